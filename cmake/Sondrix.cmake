@@ -1,0 +1,52 @@
+# Helpers shared by every folder's CMakeLists.txt.
+
+set(SONDRIX_EXPORT_DIR ${CMAKE_BINARY_DIR}/exports)
+
+# sondrix_library(<Target> SOURCES ... [LINKS ...] [PRIVATE_LINKS ...])
+# A shared library with hidden visibility and its export header "<target lower case>_export.h",
+# which defines <TARGET UPPER CASE>_EXPORT.
+function(sondrix_library target)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LINKS;PRIVATE_LINKS" ${ARGN})
+    add_library(${target} SHARED ${ARG_SOURCES})
+    string(TOLOWER ${target} lower)
+    string(TOUPPER ${target} upper)
+    generate_export_header(${target} BASE_NAME ${upper}
+                           EXPORT_FILE_NAME ${SONDRIX_EXPORT_DIR}/${lower}_export.h)
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR} ${SONDRIX_EXPORT_DIR})
+    target_link_libraries(${target} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
+endfunction()
+
+# sondrix_test(<name> SOURCES ... LIBS ...)
+# A GoogleTest program run through CTest, headless, with the shared test main.
+function(sondrix_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE SondrixTestSupport ${ARG_LIBS})
+    gtest_discover_tests(${name}
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SONDRIX_SOURCE_DIR=${PROJECT_SOURCE_DIR};SONDRIX_SHARED_DATA=${PROJECT_SOURCE_DIR}/../shared/data"
+                   TIMEOUT 300)
+endfunction()
+
+# sondrix_fuzzer(<name> SOURCES ... LIBS ... [SEEDS dir-or-files...] [RUNS n])
+# A target defining LLVMFuzzerTestOneInput. With SONDRIX_LIBFUZZER and clang it is a libFuzzer
+# program; otherwise it links a small driver that replays the seeds and deterministic mutations
+# of them, which CTest runs so every reader sees damaged input on each test run.
+function(sondrix_fuzzer name)
+    cmake_parse_arguments(ARG "" "RUNS" "SOURCES;LIBS;SEEDS" ${ARGN})
+    if(NOT ARG_RUNS)
+        set(ARG_RUNS 2000)
+    endif()
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+    if(SONDRIX_LIBFUZZER AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+        target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    else()
+        target_link_libraries(${name} PRIVATE SondrixFuzzDriver)
+        add_test(NAME ${name} COMMAND ${name} --runs ${ARG_RUNS} ${ARG_SEEDS})
+        set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+                                                TIMEOUT 300)
+    endif()
+endfunction()

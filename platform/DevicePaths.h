@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The handheld's rooted paths ("\storage card\...", "\My Documents\...", "\Program Files\app\...")
+// live as folders under one device root: $SONDRIX_ROOT, else $XDG_DATA_HOME/sondrix, else
+// ~/.local/share/sondrix.
+namespace platform {
+
+QString deviceRoot();
+// Overrides the root for this process (tests); an empty text goes back to the environment.
+void setDeviceRoot(const QString& root);
+
+// Maps a rooted backslash path to a native path under the device root. The first component is
+// matched without regard to case against the folders that exist, as the device's file system did.
+QString nativePath(const QString& cePath);
+
+// The writable stand-in for the program's own folder ("\Program Files\app").
+QString programFolder();
+// The folder that holds the simulated device drivers' files.
+QString devicesFolder();
+
+// Backslash path helpers: split drops empty components; join puts one backslash between parts.
+QStringList splitCePath(const QString& cePath);
+QString joinCePath(const QString& base, const QString& name);
+
+} // namespace platform

@@ -1,0 +1,60 @@
+#include "platform/FileNames.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace platform {
+namespace {
+
+bool isStrictlyUnder(const QString& base, const QString& path)
+{
+    const QString cleanBase = QDir::cleanPath(QFileInfo(base).absoluteFilePath());
+    const QString cleanPath = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    return cleanPath.startsWith(cleanBase + QLatin1Char('/'));
+}
+
+bool removeEntry(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink() || !info.isDir())
+        return QFile::remove(path);
+    const QStringList entries =
+        QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries)
+        if (!removeEntry(path + QLatin1Char('/') + entry))
+            return false;
+    return QDir().rmdir(path);
+}
+
+} // namespace
+
+bool isSafeFileName(const QString& name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return false;
+    for (const QChar c : name) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20 ||
+            c.unicode() == 0x7F)
+            return false;
+    }
+    return true;
+}
+
+QString joinSafe(const QString& base, const QString& name)
+{
+    if (!isSafeFileName(name))
+        return QString();
+    return QDir::cleanPath(base) + QLatin1Char('/') + name;
+}
+
+bool removeUnder(const QString& base, const QString& path)
+{
+    if (!isStrictlyUnder(base, path))
+        return false;
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return false;
+    return removeEntry(QFileInfo(path).absoluteFilePath());
+}
+
+} // namespace platform
