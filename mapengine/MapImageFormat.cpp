@@ -21,8 +21,8 @@ bool InflatedSizeAllowed(std::uint64_t compressedSize, std::uint64_t decompresse
            decompressedSize <= compressedSize * kMaxInflateRatio + 64;
 }
 
-bool InflateBlock(const std::uint8_t* compressed, std::uint64_t compressedSize,
-                  std::uint8_t* out, std::uint64_t decompressedSize)
+bool InflateBlock(const std::uint8_t* compressed, std::uint64_t compressedSize, std::uint8_t* out,
+                  std::uint64_t decompressedSize)
 {
     if (!compressed || compressedSize == 0 ||
         !InflatedSizeAllowed(compressedSize, decompressedSize))

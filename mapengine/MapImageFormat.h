@@ -147,8 +147,8 @@ AlignedBytes AllocAligned(std::uint64_t bytes);
 // Inflates one zlib block of the image into out (room for at least decompressedSize bytes).
 // True only when the block is within the format's limits and inflates to exactly
 // decompressedSize bytes.
-bool InflateBlock(const std::uint8_t* compressed, std::uint64_t compressedSize,
-                  std::uint8_t* out, std::uint64_t decompressedSize);
+bool InflateBlock(const std::uint8_t* compressed, std::uint64_t compressedSize, std::uint8_t* out,
+                  std::uint64_t decompressedSize);
 
 // Whether a declared inflated size is plausible for its compressed size.
 bool InflatedSizeAllowed(std::uint64_t compressedSize, std::uint64_t decompressedSize);

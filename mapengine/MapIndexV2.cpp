@@ -25,8 +25,7 @@ void CQueryTree::Attach(const CMapImageFile& file, std::uint64_t position,
         return;
     AlignedBytes buffer = AllocAligned(decompressedSize);
     auto* data = reinterpret_cast<std::uint8_t*>(buffer.get());
-    if (!InflateBlock(file.Bytes(position, compressedSize), compressedSize, data,
-                      decompressedSize))
+    if (!InflateBlock(file.Bytes(position, compressedSize), compressedSize, data, decompressedSize))
         return;
     std::uint64_t cursor = 0;
     if (LoadFromBinary(data, decompressedSize, cursor, -1, 0) < 0)
@@ -35,8 +34,8 @@ void CQueryTree::Attach(const CMapImageFile& file, std::uint64_t position,
 
 // Depth first: a node, then the subtree of each branch of an inner node. -1 when a node runs
 // past the block, has more than four branches or nests too deep.
-int CQueryTree::LoadFromBinary(const std::uint8_t* data, std::uint64_t size,
-                               std::uint64_t& cursor, int parent, int depth)
+int CQueryTree::LoadFromBinary(const std::uint8_t* data, std::uint64_t size, std::uint64_t& cursor,
+                               int parent, int depth)
 {
     if (depth > kMaxRTreeDepth || kRTreeNodeSize > size - cursor)
         return -1;
@@ -118,8 +117,8 @@ void CMapIndexV2::AttachFile(std::uint64_t offset, std::uint32_t size)
 }
 
 // A node, then (when it has children) the subtree of its first child, then that of its second.
-int CMapIndexV2::BuildQuadTree(const std::uint8_t* block, std::uint64_t size,
-                               std::uint64_t& cursor, int depth)
+int CMapIndexV2::BuildQuadTree(const std::uint8_t* block, std::uint64_t size, std::uint64_t& cursor,
+                               int depth)
 {
     if (depth > kMaxIndexDepth || kPartitionNodeSize > size - cursor)
         return -1;

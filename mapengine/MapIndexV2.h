@@ -49,8 +49,8 @@ public:
                 std::uint32_t compressedSize);
     bool Loaded() const { return !m_nodes.empty(); }
     const __RTreeNode* Root() const { return Loaded() ? &m_nodes.front() : nullptr; }
-    bool FindIntersect(const __RTreeNode* node, const MAP_RECT* r, CVectorMap* map,
-                       CDispEnv* view, MapNotifyFn notify) const;
+    bool FindIntersect(const __RTreeNode* node, const MAP_RECT* r, CVectorMap* map, CDispEnv* view,
+                       MapNotifyFn notify) const;
 
 private:
     int LoadFromBinary(const std::uint8_t* data, std::uint64_t size, std::uint64_t& cursor,

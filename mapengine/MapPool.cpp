@@ -22,8 +22,7 @@ CMapPool::~CMapPool()
     --m_iRef;
 }
 
-int CMapPool::Open(const CMapImageFile* file, std::uint64_t directoryOffset,
-                   std::uint64_t unitBase)
+int CMapPool::Open(const CMapImageFile* file, std::uint64_t directoryOffset, std::uint64_t unitBase)
 {
     while (!m_units.empty())
         Remove(m_units.begin());
@@ -39,7 +38,8 @@ void CMapPool::ReadDirectory(std::uint64_t directoryOffset, std::uint64_t unitBa
     m_directory.clear();
     const std::uint8_t* countField = m_file->Bytes(directoryOffset, 4);
     const std::uint64_t count = countField ? ReadU32(countField) : 0;
-    const std::uint8_t* entries = countField ? m_file->Bytes(directoryOffset + 4, 8 * count) : nullptr;
+    const std::uint8_t* entries =
+        countField ? m_file->Bytes(directoryOffset + 4, 8 * count) : nullptr;
     if (!entries) {
         qWarning("map image %s: the unit directory does not read; no unit can be loaded",
                  qUtf8Printable(m_owner->Path()));

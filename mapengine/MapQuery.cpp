@@ -47,7 +47,8 @@ int findIn(const char* text, std::size_t textLength, const char* pattern)
 // A map object's name as stored: up to its zero byte within its field.
 std::string storedName(const char* name, int storedLength)
 {
-    return std::string(name ? name : "", static_cast<std::size_t>(MapObjectNameLength(name, storedLength)));
+    return std::string(name ? name : "",
+                       static_cast<std::size_t>(MapObjectNameLength(name, storedLength)));
 }
 
 bool contains(const std::string& name, const char* pattern)
@@ -88,8 +89,7 @@ int CFindContainer::Find(const char* text, std::vector<TRItem>& results)
     return m_count;
 }
 
-int CFindContainer::FindInUnit(std::uint32_t unit, const char* text,
-                               std::vector<TRItem>& results)
+int CFindContainer::FindInUnit(std::uint32_t unit, const char* text, std::vector<TRItem>& results)
 {
     const int version = m_map->GetHeaderInfo().version;
     const CMapUnit* loaded = version == 1   ? m_map->GetMapUnit(unit)
@@ -251,7 +251,8 @@ void CMapQuery::FindInUserMap(const char* text)
                 continue;
             MAP_RECT r;
             object->GetRect(r);
-            m_results.push_back({name, {r.left / 2 + r.right / 2, r.top / 2 + r.bottom / 2}, kind, r});
+            m_results.push_back(
+                {name, {r.left / 2 + r.right / 2, r.top / 2 + r.bottom / 2}, kind, r});
         }
     }
 }

@@ -41,7 +41,7 @@ public:
     int Find(const char* text, std::vector<TRItem>& results);
     void Clear() { m_units.clear(); }
     int Count() const { return m_count; }
-    int UnitCount() const { return static_cast<int>(m_units.size()); }
+    const std::vector<TUnit>& Units() const { return m_units; }
     void OrderByDist() {}
 
 private:

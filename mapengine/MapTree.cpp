@@ -19,8 +19,7 @@ bool MapRectInside(const MAP_RECT& a, const MAP_RECT& b)
 
 CMapTree::CMapTree(const MAP_RECT& rect, std::unique_ptr<CVectorMap> map)
     : m_rect(rect), m_map(std::move(map))
-{
-}
+{}
 
 CMapTree::~CMapTree() = default;
 

@@ -15,8 +15,7 @@ class LayerCursor
 public:
     LayerCursor(const std::uint8_t* data, std::uint64_t at, std::uint64_t end)
         : m_data(data), m_at(at), m_end(end)
-    {
-    }
+    {}
 
     bool Has(std::uint64_t n) const { return n <= m_end - m_at; }
     std::uint64_t Remaining() const { return m_end - m_at; }
@@ -267,9 +266,9 @@ long CMapUnit::AttatchFromImage(const CMapImageFile& file, std::uint64_t positio
     m_id = position;
     const std::uint8_t* countField = file.Bytes(position, 4);
     const std::int32_t count = countField ? ReadI32(countField) : -1;
-    const std::uint8_t* entries =
-        count >= 0 && count <= kMaxV2UnitLayers ? file.Bytes(position + 4, kLayerEntrySize * count)
-                                                : nullptr;
+    const std::uint8_t* entries = count >= 0 && count <= kMaxV2UnitLayers
+                                      ? file.Bytes(position + 4, kLayerEntrySize * count)
+                                      : nullptr;
     if (!entries) {
         m_damaged = true;
         return 0;

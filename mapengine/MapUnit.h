@@ -85,8 +85,8 @@ public:
 private:
     void DoFreeMemory();
     bool ReadLayers(std::uint64_t layerCount, std::uint64_t dataSize);
-    bool LoadLayerV2(const CMapImageFile& file, std::uint64_t dataBase,
-                     const std::uint8_t* entry, std::uint64_t& cursor);
+    bool LoadLayerV2(const CMapImageFile& file, std::uint64_t dataBase, const std::uint8_t* entry,
+                     std::uint64_t& cursor);
 
     int m_loadKind = 0; // 0 nothing, 1 whole version-1 unit, 2 selected version-2 layers
     std::uint32_t m_selection[2] = {0xFFFFFFFFu, 0xFFFFFFFFu};

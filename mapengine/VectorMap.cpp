@@ -75,8 +75,7 @@ long CVectorMap::OpenMap(const char* path)
     m_index->OpenIndex(&m_file, m_imageHeader.indexOffset);
     if (m_imageHeader.version == 2 && CDispEnv::UsedOffset == 0 && m_imageHeader.offsetFlag == 1)
         CDispEnv::UsedOffset = 1;
-    m_pool->Open(&m_file, m_imageHeader.directoryOffset,
-                 std::uint64_t(m_imageHeader.unitBase));
+    m_pool->Open(&m_file, m_imageHeader.directoryOffset, std::uint64_t(m_imageHeader.unitBase));
     return 1;
 }
 
@@ -88,8 +87,8 @@ bool CVectorMap::ReadIndexHeader()
     const std::uint8_t* p = m_file.Bytes(at, kIndexHeaderSize);
     if (!p)
         return false;
-    m_indexHeader = {ReadU32(p),        ReadF64(p + 16), ReadF64(p + 24), ReadF64(p + 32),
-                     ReadF64(p + 40),   ReadF32(p + 48), ReadF32(p + 52), ReadI32(p + 56)};
+    m_indexHeader = {ReadU32(p),      ReadF64(p + 16), ReadF64(p + 24), ReadF64(p + 32),
+                     ReadF64(p + 40), ReadF32(p + 48), ReadF32(p + 52), ReadI32(p + 56)};
     const FILEMAPINDEXHEADER& x = m_indexHeader;
     if (!edgeToUnits(x.west, m_rect.left) || !edgeToUnits(x.south, m_rect.top) ||
         !edgeToUnits(x.east, m_rect.right) || !edgeToUnits(x.north, m_rect.bottom))
@@ -102,8 +101,8 @@ bool CVectorMap::ReadIndexHeader()
     m_levels.resize(static_cast<std::size_t>(x.levelCount));
     for (std::size_t i = 0; i < m_levels.size(); ++i) {
         const std::uint8_t* r = records + kLevelRecordSize * i;
-        m_levels[i] = {ReadI32(r),        ReadF32(r + 4),           ReadF32(r + 8),
-                       ReadI32(r + 12),   ReadU32(r + 16) + at,     ReadU32(r + 20)};
+        m_levels[i] = {ReadI32(r),      ReadF32(r + 4),       ReadF32(r + 8),
+                       ReadI32(r + 12), ReadU32(r + 16) + at, ReadU32(r + 20)};
     }
     return true;
 }
@@ -150,8 +149,7 @@ void CVectorMap::Find(const MAP_RECT* r)
     m_index->SelectMapRect(*r, nullptr);
 }
 
-void CVectorMap::OnFindMap(CVectorMap* map, CDispEnv* view, std::uint32_t unit,
-                           const MAP_RECT*)
+void CVectorMap::OnFindMap(CVectorMap* map, CDispEnv* view, std::uint32_t unit, const MAP_RECT*)
 {
     if (map->m_mode == kFindMode) {
         CMapQuery::GetQuery()->AddMapUnit(map, unit);

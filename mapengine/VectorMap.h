@@ -57,6 +57,7 @@ public:
     const MAP_RECT& GetMapRect() const { return m_rect; }
     int GetMode() const { return m_mode; }
     QString Path() const { return m_file.Path(); }
+    bool IsOpen() const { return m_file.IsOpen(); }
     CMapPool& Pool() { return *m_pool; }
 
     // Layer selection for a scale value: two words, bit k of the 64 for layer number k.

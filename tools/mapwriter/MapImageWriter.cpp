@@ -188,8 +188,10 @@ std::vector<PlannedUnit> planUnits(const MapSpec& spec, const LevelSpec& level)
         const Rect b = spec.objects[i].bounds();
         const double cx = b.centreX() / 8388608.0;
         const double cy = b.centreY() / 8388608.0;
-        const long long col = static_cast<long long>(std::floor((cx - spec.west) / level.cellDegrees));
-        const long long row = static_cast<long long>(std::floor((cy - spec.south) / level.cellDegrees));
+        const long long col =
+            static_cast<long long>(std::floor((cx - spec.west) / level.cellDegrees));
+        const long long row =
+            static_cast<long long>(std::floor((cy - spec.south) / level.cellDegrees));
         PlannedUnit& u = cells[{row, col}];
         if (u.objects.empty()) {
             const double w = spec.west + double(col) * level.cellDegrees;
@@ -641,7 +643,8 @@ private:
                 }
                 const PartitionNode root = buildPartition(units, 0);
                 // R-tree blocks follow the partition block; positions count from its start.
-                const auto rtreeBase = static_cast<std::uint32_t>(nodeCount(root) * kPartitionNodeSize);
+                const auto rtreeBase =
+                    static_cast<std::uint32_t>(nodeCount(root) * kPartitionNodeSize);
                 writePartition(root, refs, rtreeBase, blocks);
             }
             const auto partitionSize = static_cast<std::uint32_t>(blocks.partition.size());
@@ -700,8 +703,8 @@ private:
         }
         if (static_cast<std::uint64_t>(m_out.size()) >= 0x80000000ull)
             throw Failure{"the image would pass 2 GiB"};
-        m_out.patchU32(32, std::uint32_t(m_spec.gcj02 ? 1 : 0) << 8 |
-                               std::uint32_t(m_spec.version) << 16);
+        m_out.patchU32(32, std::uint32_t(m_spec.gcj02 ? 1 : 0) << 8 | std::uint32_t(m_spec.version)
+                                                                          << 16);
         m_out.patchU32(36, static_cast<std::uint32_t>(m_indexOffset));
         m_out.patchU32(44, static_cast<std::uint32_t>(directory));
         m_out.patchU32(52, static_cast<std::uint32_t>(base));

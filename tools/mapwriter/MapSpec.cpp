@@ -132,8 +132,10 @@ bool readGeometry(const QJsonObject& g, MapObject& o)
 std::optional<ObjectKind> kindFromName(const QString& name)
 {
     static const std::pair<const char*, ObjectKind> names[] = {
-        {"background", ObjectKind::Background}, {"road", ObjectKind::Road},
-        {"poi", ObjectKind::Poi},               {"dem", ObjectKind::DemPoint},
+        {"background", ObjectKind::Background},
+        {"road", ObjectKind::Road},
+        {"poi", ObjectKind::Poi},
+        {"dem", ObjectKind::DemPoint},
         {"contour", ObjectKind::Contour}};
     for (const auto& [text, kind] : names)
         if (name == QLatin1String(text))

@@ -51,9 +51,9 @@ struct MapObject
     std::uint16_t lineWidth = 1;
     std::uint16_t lineColour = 0;
     std::uint16_t fillColour = 0;
-    int extraCount = 0;           // background: extra entries written as zero bytes
-    int layerNumber = -1;         // version 2: 0..63; -1 takes the kind's default
-    QByteArray name;              // GB2312 bytes without the terminating zero
+    int extraCount = 0;   // background: extra entries written as zero bytes
+    int layerNumber = -1; // version 2: 0..63; -1 takes the kind's default
+    QByteArray name;      // GB2312 bytes without the terminating zero
     std::vector<std::vector<Point>> parts;
 
     Rect bounds() const;
