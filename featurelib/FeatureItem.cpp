@@ -154,8 +154,10 @@ void FeatureItem::Clear()
     m_title.clear();
 }
 
-void FeatureItem::copyStyleFrom(const FeatureItem& source)
+void FeatureItem::CopyStyle(const FeatureItem& source)
 {
+    if (source.m_kind != m_kind || !source.m_style)
+        return;
     switch (m_kind) {
     case featurekind::Point:
         *static_cast<FeaturePoint*>(m_style) = *static_cast<const FeaturePoint*>(source.m_style);
@@ -188,7 +190,7 @@ FeatureItem& FeatureItem::operator=(FeatureItem& source)
         m_attributes.push_back(copy);
     }
     SetFeatureType(source.m_kind);
-    copyStyleFrom(source);
+    CopyStyle(source);
     return *this;
 }
 

@@ -52,6 +52,8 @@ public:
     static void ClearAttributeList(AttributeItemList& list);
 
     void Clear();
+    // Copies every style field of a feature type of the same kind; other kinds change nothing.
+    void CopyStyle(const FeatureItem& source);
     // The key:value style text of point, line and area types; empty for the others.
     void GetFeaturesStyle(std::string& out) const;
 
@@ -67,7 +69,6 @@ public:
 private:
     static void InitDefaultFeatures();
     void releaseStyle();
-    void copyStyleFrom(const FeatureItem& source);
     bool sameStyle(const FeatureItem& other) const;
 
     std::string m_title;

@@ -16,32 +16,6 @@ std::string cutTitle(std::string title)
     return title;
 }
 
-void copyStyle(FeatureItem& target, const FeatureItem& source)
-{
-    if (!source.GetFeatureData() || target.GetFeatureType() != source.GetFeatureType())
-        return;
-    switch (source.GetFeatureType()) {
-    case featurekind::Point:
-        *static_cast<FeaturePoint*>(target.GetFeatureData()) =
-            *static_cast<const FeaturePoint*>(source.GetFeatureData());
-        break;
-    case featurekind::Line:
-        *static_cast<FeatureLine*>(target.GetFeatureData()) =
-            *static_cast<const FeatureLine*>(source.GetFeatureData());
-        break;
-    case featurekind::Area:
-        *static_cast<FeatureArea*>(target.GetFeatureData()) =
-            *static_cast<const FeatureArea*>(source.GetFeatureData());
-        break;
-    case featurekind::Grid:
-        *static_cast<FeatureGrid*>(target.GetFeatureData()) =
-            *static_cast<const FeatureGrid*>(source.GetFeatureData());
-        break;
-    default:
-        break;
-    }
-}
-
 // Replaces the target menu's tree by a root with the source's root text and fresh item ids.
 void copyMenuInPlace(AttributeMenu& target, AttributeMenu& source)
 {
@@ -216,7 +190,7 @@ FeatureItem* CopyFeatureItem(FeatureItem* source)
         return nullptr;
     auto* copy = new FeatureItem(source->GetFeatureType());
     copy->SetTitle(source->GetTitle());
-    copyStyle(*copy, *source);
+    copy->CopyStyle(*source);
     for (AttributeItem* item : source->GetAttributeList())
         copy->AddAttributeItem(CopyAttributeItem(item));
     return copy;
@@ -228,7 +202,7 @@ bool CopyFeatureItem(FeatureItem** target, FeatureItem** source)
         return false;
     FeatureItem& to = **target;
     FeatureItem& from = **source;
-    copyStyle(to, from);
+    to.CopyStyle(from);
     const int count = from.GetAttributeListSize();
     if (count > 0 && count == to.GetAttributeListSize()) {
         for (int i = 0; i < count; ++i) {
