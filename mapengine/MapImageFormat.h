@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mapengine/MapTypes.h"
+#include "mapengine/RectOps.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -133,12 +134,6 @@ struct DEMPTOBJHEAD
     std::uint16_t nameLength;
 };
 static_assert(sizeof(DEMPTOBJHEAD) == 24 && offsetof(DEMPTOBJHEAD, code) == 20);
-
-// Strict overlap: touching rectangles do not overlap.
-inline bool MapRectsOverlap(const MAP_RECT& a, const MAP_RECT& b)
-{
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
 
 // A 4-byte aligned block of inflated data; its length is kept by whoever owns it.
 using AlignedBytes = std::unique_ptr<std::uint32_t[]>;

@@ -34,10 +34,10 @@ bool CIdxCatalog::Fill(const std::uint8_t*& cursor, const std::uint8_t* end, int
 void CIdxCatalog::DoFindMapID(const MAP_RECT& r, CVectorMap* map, CDispEnv* view,
                               MapNotifyFn notify) const
 {
-    if (MapRectsOverlap(rect, r) && unitFlag != 0 && notify)
+    if (IsRectIntersect(rect, r) && unitFlag != 0 && notify)
         notify(map, view, id, &rect);
     for (const auto& child : children)
-        if (child && MapRectsOverlap(child->rect, r))
+        if (child && IsRectIntersect(child->rect, r))
             child->DoFindMapID(r, map, view, notify);
 }
 

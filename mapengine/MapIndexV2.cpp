@@ -71,7 +71,7 @@ bool CQueryTree::FindIntersect(const __RTreeNode* node, const MAP_RECT* r, CVect
         return false;
     for (int i = 0; i < node->count; ++i) {
         const __RTreeNode::Branch& b = node->branches[i];
-        if (!MapRectsOverlap(b.bounds, *r))
+        if (!IsRectIntersect(b.bounds, *r))
             continue;
         if (node->inner)
             FindIntersect(&m_nodes[static_cast<std::size_t>(b.node)], r, map, view, notify);
@@ -156,7 +156,7 @@ bool CMapIndexV2::SearchRect(int index, const MAP_RECT& r, CDispEnv* view)
     if (!m_level)
         return false;
     const __QTree_Node_Data& node = m_nodes[static_cast<std::size_t>(index)];
-    if (!MapRectsOverlap(node.bounds, r))
+    if (!IsRectIntersect(node.bounds, r))
         return true;
     if (node.hasTree) {
         CQueryTree tree;

@@ -144,7 +144,7 @@ void CMapMgr::OnChangeScale(const double& scale)
 
 void CMapMgr::Walk(CMapTree* node, const MAP_RECT& r)
 {
-    if (!node || !MapRectsOverlap(node->Rect(), r))
+    if (!node || !IsRectIntersect(node->Rect(), r))
         return;
     if (node->Map())
         OnFind(this, node);
@@ -192,7 +192,7 @@ bool CMapMgr::GetMapDbRect(MAP_DBRect* d) const
 {
     *d = {-179.0, -89.0, 180.0, 90.0};
     MAP_RECT u = m_root ? m_root->Rect() : kEmptyRect;
-    u = UnionMapRect(u, m_userMap->GetRect());
+    UnionRect(u, u, m_userMap->GetRect());
     if (!m_root && m_userMap->GetLayerCount() == 0)
         return true;
     if (u.left < u.right && u.top < u.bottom)

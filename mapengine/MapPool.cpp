@@ -135,7 +135,7 @@ void CMapPool::DropUnits(const std::uint32_t* selection)
 void CMapPool::Shrink()
 {
     for (const auto& [id, map] : m_pOpenMaps) {
-        if (map != m_owner && !MapRectsOverlap(map->GetMapRect(), CMapMgr::m_rectCurMap)) {
+        if (map != m_owner && !IsRectIntersect(map->GetMapRect(), CMapMgr::m_rectCurMap)) {
             map->Close();
             break;
         }

@@ -1,5 +1,7 @@
 #include "mapengine/MapQuery.h"
 
+#include "mapengine/BitmapText.h"
+#include "mapengine/DegreeTrig.h"
 #include "mapengine/DispTools.h"
 #include "mapengine/MapMgr.h"
 #include "mapengine/MapUnit.h"
@@ -29,21 +31,6 @@ std::int32_t toUnits(double degrees)
     return static_cast<std::int32_t>(v);
 }
 
-int findIn(const char* text, std::size_t textLength, const char* pattern)
-{
-    if (!text || !pattern)
-        return -1;
-    const std::size_t n = std::strlen(pattern);
-    if (n > std::size_t(CMapQuery::kMaxPatternBytes) || n > textLength)
-        return -1;
-    for (std::size_t start = 0; start + n <= textLength;
-         start += static_cast<unsigned char>(text[start]) >= 0x80 ? 2 : 1) {
-        if (std::memcmp(text + start, pattern, n) == 0)
-            return static_cast<int>(start);
-    }
-    return -1;
-}
-
 // A map object's name as stored: up to its zero byte within its field.
 std::string storedName(const char* name, int storedLength)
 {
@@ -53,7 +40,7 @@ std::string storedName(const char* name, int storedLength)
 
 bool contains(const std::string& name, const char* pattern)
 {
-    return findIn(name.data(), name.size(), pattern) >= 0;
+    return FindString(name.c_str(), pattern) >= 0;
 }
 
 bool withinHalfWidth(const MAP_POINT& p)
@@ -64,11 +51,6 @@ bool withinHalfWidth(const MAP_POINT& p)
 }
 
 } // namespace
-
-int FindString(const char* text, const char* pattern)
-{
-    return text ? findIn(text, std::strlen(text), pattern) : -1;
-}
 
 void CFindContainer::AddMapUnit(std::uint32_t unit)
 {
@@ -220,8 +202,8 @@ void CMapQuery::Clear()
     m_results.clear();
 }
 
-// A square of half-width m_iDis metres around the current fix; longitude widened by the
-// latitude's cosine.
+// A square of half-width m_iDis metres around the current fix; the longitude half-width widened
+// by the latitude's cosine.
 void CMapQuery::CalcSearchBound()
 {
     const tagGPSInfo& gps = CDispTools::GetCurPointGPS();
@@ -229,9 +211,12 @@ void CMapQuery::CalcSearchBound()
     const double lon = gps.fLongitude;
     const double u = m_iDis * 9.2592592e-06;
     m_ptCenter = {toUnits(lon), toUnits(lat)};
-    const double c = std::cos(std::round(lat) * M_PI / 180.0);
+    const double c = TableCos(lat);
     m_iDis = c > 0 ? toUnits(u / c) : 2147483647;
-    m_rect = {toUnits(lon - u), toUnits(lat - u), toUnits(lon + u), toUnits(lat + u)};
+    // East and west by the same widened half-width the POI test uses, so the square is square on
+    // the ground and no POI that passes the test lies in a unit the walk skipped.
+    const double halfX = double(m_iDis) / kUnitsPerDegree;
+    m_rect = {toUnits(lon - halfX), toUnits(lat - u), toUnits(lon + halfX), toUnits(lat + u)};
 }
 
 void CMapQuery::FindInUserMap(const char* text)

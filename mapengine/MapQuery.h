@@ -98,8 +98,3 @@ private:
 
     static CMapQuery* m_pInstance;
 };
-
-// Byte position of pattern in text (both 8-bit, read up to their zero byte), trying only starts
-// of whole characters (a byte of 0x80 or more starts a two-byte character); -1 when absent or
-// when pattern is longer than 63 bytes.
-OSTREL_EXPORT int FindString(const char* text, const char* pattern);

@@ -1,6 +1,6 @@
 #include "mapengine/MapTree.h"
 
-#include "mapengine/UserMap.h"
+#include "mapengine/RectOps.h"
 #include "mapengine/VectorMap.h"
 
 namespace {
@@ -12,11 +12,6 @@ std::int64_t area(const MAP_RECT& r)
 
 } // namespace
 
-bool MapRectInside(const MAP_RECT& a, const MAP_RECT& b)
-{
-    return a.left >= b.left && a.right <= b.right && a.top >= b.top && a.bottom <= b.bottom;
-}
-
 CMapTree::CMapTree(const MAP_RECT& rect, std::unique_ptr<CVectorMap> map)
     : m_rect(rect), m_map(std::move(map))
 {}
@@ -25,12 +20,12 @@ CMapTree::~CMapTree() = default;
 
 CMapTree* CMapTree::Insert(CMapTree* root, CMapTree* node)
 {
-    if (MapRectInside(node->m_rect, root->m_rect)) {
+    if (IsRectInRect(node->m_rect, root->m_rect)) {
         CMapTree* container = root;
         for (bool deeper = true; deeper;) {
             deeper = false;
             for (const auto& child : container->m_children) {
-                if (child && MapRectInside(node->m_rect, child->m_rect)) {
+                if (child && IsRectInRect(node->m_rect, child->m_rect)) {
                     container = child.get();
                     deeper = true;
                     break;
@@ -40,11 +35,13 @@ CMapTree* CMapTree::Insert(CMapTree* root, CMapTree* node)
         container->AddChild(node);
         return root;
     }
-    if (MapRectInside(root->m_rect, node->m_rect)) {
+    if (IsRectInRect(root->m_rect, node->m_rect)) {
         node->AddChild(root);
         return node;
     }
-    auto* group = new CMapTree(UnionMapRect(root->m_rect, node->m_rect), nullptr);
+    MAP_RECT both;
+    UnionRect(both, root->m_rect, node->m_rect);
+    auto* group = new CMapTree(both, nullptr);
     group->AddChild(root);
     group->AddChild(node);
     return group;
@@ -73,12 +70,14 @@ void CMapTree::Split(CMapTree* child)
     candidates[4] = child;
     child->m_parent = this;
     int bestI = 1, bestJ = 2;
-    MAP_RECT best = UnionMapRect(candidates[1]->m_rect, candidates[2]->m_rect);
+    MAP_RECT best;
+    UnionRect(best, candidates[1]->m_rect, candidates[2]->m_rect);
     for (int i = 0; i < 5; ++i) {
         for (int j = 0; j < 5; ++j) {
             if (i == j)
                 continue;
-            const MAP_RECT u = UnionMapRect(candidates[i]->m_rect, candidates[j]->m_rect);
+            MAP_RECT u;
+            UnionRect(u, candidates[i]->m_rect, candidates[j]->m_rect);
             if (area(u) < area(best)) {
                 best = u;
                 bestI = i;

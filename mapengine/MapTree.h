@@ -38,6 +38,3 @@ private:
     std::unique_ptr<CMapTree> m_children[4];
     std::uint8_t m_used = 0;
 };
-
-// Whether a lies inside b, edges included.
-bool MapRectInside(const MAP_RECT& a, const MAP_RECT& b);

@@ -1,15 +1,11 @@
 #include "mapengine/UserMap.h"
 
+#include "mapengine/RectOps.h"
+
 #include <algorithm>
 #include <cstring>
 
 std::uint32_t CUserData::uiDataID = 0;
-
-MAP_RECT UnionMapRect(const MAP_RECT& a, const MAP_RECT& b)
-{
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-            std::max(a.bottom, b.bottom)};
-}
 
 CUserData::CUserData() : m_id(uiDataID++) {}
 
@@ -50,7 +46,7 @@ const MAP_RECT& CUserLayer::GetRect()
     for (const auto& object : m_objects) {
         MAP_RECT r;
         object->GetRect(r);
-        m_rect = UnionMapRect(m_rect, r);
+        UnionRect(m_rect, m_rect, r);
     }
     return m_rect;
 }
@@ -79,5 +75,5 @@ void CUserMap::Draw(CDispEnv& env)
 void CUserMap::Prepare()
 {
     for (const auto& layer : m_layers)
-        m_rect = UnionMapRect(m_rect, layer->GetRect());
+        UnionRect(m_rect, m_rect, layer->GetRect());
 }

@@ -79,5 +79,3 @@ private:
     MAP_RECT m_rect = kEmptyRect;
     std::vector<std::unique_ptr<CUserLayer>> m_layers;
 };
-
-MAP_RECT UnionMapRect(const MAP_RECT& a, const MAP_RECT& b);
