@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -93,6 +95,16 @@ bool saveBinary(const QString& path, Ending ending, int mode, const std::string&
     return written && writer.commit();
 }
 
+// The stream's position as the base of a version-3 library; false when it has none that fits.
+bool streamBase(FILE* stream, uint32_t& base)
+{
+    const long position = stream ? std::ftell(stream) : -1;
+    if (position < 0 || static_cast<unsigned long>(position) > UINT32_MAX)
+        return false;
+    base = static_cast<uint32_t>(position);
+    return true;
+}
+
 bool fits(Ending ending, int mode, const FeatureItemList& list)
 {
     const auto format = ending == Ending::Kzw && mode != 1 ? librarycodec::Format::Version3
@@ -168,14 +180,12 @@ bool LoadFeatureFromFile(const char* path, std::string& name, uint8_t* uuid, Fea
 bool SaveFeatureToFileV3(FILE* stream, const char*, const std::string& name, const uint8_t* uuid,
                          const FeatureItemList& list)
 {
-    if (!stream || !librarycodec::groupsFit(list, librarycodec::Format::Version3))
-        return false;
-    const long base = std::ftell(stream);
-    if (base < 0)
+    uint32_t base = 0;
+    if (!streamBase(stream, base) || !librarycodec::groupsFit(list, librarycodec::Format::Version3))
         return false;
     CCFileIO io(stream);
     CQuillonFile file;
-    file.WriteToFile(&io, static_cast<uint32_t>(base));
+    file.WriteToFile(&io, base);
     int code = file.SetHeader(name, uuid);
     if (code == CQuillonFile::Ok)
         code = file.WriteFeatureList(list);
@@ -185,14 +195,12 @@ bool SaveFeatureToFileV3(FILE* stream, const char*, const std::string& name, con
 
 bool LoadFeatureFromFileV3(FILE* stream, std::string& name, uint8_t* uuid, FeatureItemList& list)
 {
-    if (!stream)
-        return false;
-    const long base = std::ftell(stream);
-    if (base < 0)
+    uint32_t base = 0;
+    if (!streamBase(stream, base))
         return false;
     CCFileIO io(stream);
     CQuillonFile file;
-    if (file.ReadFromFile(&io, static_cast<uint32_t>(base)) != CQuillonFile::Ok)
+    if (file.ReadFromFile(&io, base) != CQuillonFile::Ok)
         return false;
     FeatureItemList read;
     for (uint32_t i = 0; i < file.GetFeatureCount(); ++i) {
