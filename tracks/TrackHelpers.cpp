@@ -25,6 +25,7 @@ constexpr double kRadToDeg = 57.29577951308239;
 constexpr double kFullTurn = 6.28318530717958;
 constexpr double kTolerance = 1e-7;
 constexpr double kSquareDegree = 12392029030.466246;
+constexpr int64_t kUnitsPerSecond = 10000000LL;
 // The program folder of the device; the platform maps it under the device root.
 const char16_t* const kProgramFolder = u"\\Program Files\\app";
 
@@ -51,41 +52,6 @@ std::size_t gbCut(const QByteArray& gb, std::size_t maxBytes)
         used += step;
     }
     return used;
-}
-
-// Day number since 1970-01-01 of a proleptic Gregorian date.
-int64_t daysFromCivil(int64_t y, int64_t m, int64_t d)
-{
-    y -= m <= 2;
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const int64_t yoe = y - era * 400;
-    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
-void civilFromDays(int64_t z, int64_t& y, int64_t& m, int64_t& d)
-{
-    z += 719468;
-    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const int64_t doe = z - era * 146097;
-    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const int64_t mp = (5 * doy + 2) / 153;
-    d = doy - (153 * mp + 2) / 5 + 1;
-    m = mp + (mp < 10 ? 3 : -9);
-    y = yoe + era * 400 + (m <= 2);
-}
-
-bool isLeap(int64_t y)
-{
-    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-}
-
-int daysInMonth(int64_t y, int64_t m)
-{
-    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return m == 2 && isLeap(y) ? 29 : days[m - 1];
 }
 
 // atoi without its undefined overflow: leading blanks, a sign, digits.
@@ -234,39 +200,17 @@ void UpWString(std::u16string& text)
 uint32_t ChangeSYSTIMEToTime_T(SYSTEMTIME time)
 {
     // Dates the device could not convert (month 13, 31 February, 25 o'clock) give 0.
-    if (time.wYear < 1601 || time.wMonth < 1 || time.wMonth > 12 || time.wDay < 1 ||
-        time.wDay > daysInMonth(time.wYear, time.wMonth) || time.wHour > 23 || time.wMinute > 59 ||
-        time.wSecond > 59 || time.wMilliseconds > 999)
+    int64_t fileTime = 0;
+    if (!platform::systemTimeToFileTime(time, fileTime))
         return 0;
-    const int64_t days = daysFromCivil(time.wYear, time.wMonth, time.wDay);
-    const int64_t seconds = days * 86400 + time.wHour * 3600 + time.wMinute * 60 + time.wSecond;
-    // (file time - epoch offset) / 10^7 truncates toward zero: before 1970 the milliseconds
-    // move the result one second up. Done on seconds so that no year overflows 64 bits.
-    const int64_t truncated = (seconds < 0 && time.wMilliseconds > 0) ? seconds + 1 : seconds;
-    return static_cast<uint32_t>(truncated);
+    return static_cast<uint32_t>((fileTime - platform::kUnixEpochFileTime) / kUnitsPerSecond);
 }
 
 void TimetToSystemTime(int32_t seconds, SYSTEMTIME* time)
 {
-    if (!time)
-        return;
-    const int64_t s = seconds;
-    int64_t days = s / 86400;
-    int64_t rest = s % 86400;
-    if (rest < 0) {
-        rest += 86400;
-        --days;
-    }
-    int64_t y, m, d;
-    civilFromDays(days, y, m, d);
-    time->wYear = static_cast<uint16_t>(y);
-    time->wMonth = static_cast<uint16_t>(m);
-    time->wDay = static_cast<uint16_t>(d);
-    time->wDayOfWeek = static_cast<uint16_t>(((days % 7) + 11) % 7); // 1970-01-01 was a Thursday
-    time->wHour = static_cast<uint16_t>(rest / 3600);
-    time->wMinute = static_cast<uint16_t>(rest / 60 % 60);
-    time->wSecond = static_cast<uint16_t>(rest % 60);
-    time->wMilliseconds = 0;
+    if (time)
+        platform::fileTimeToSystemTime(
+            static_cast<int64_t>(seconds) * kUnitsPerSecond + platform::kUnixEpochFileTime, *time);
 }
 
 std::string GetLocalTimeStr()

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "harnex_export.h"
-#include "tracks/SystemTime.h"
+#include "platform/SystemTime.h"
 #include "tracks/TckPtList.h"
 
 #include <QString>
