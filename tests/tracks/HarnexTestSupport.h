@@ -16,8 +16,7 @@
 
 namespace sondrix::test {
 
-// A fresh device root that Harnex sees too: the library carries its own copy of the platform
-// layer, which takes the root from the environment.
+// A fresh device root, also put into the environment for the helper programs a test starts.
 class HarnexRoot
 {
 public:
