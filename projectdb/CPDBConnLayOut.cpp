@@ -28,13 +28,7 @@ CPDBConnection::Check_Result CPDBConnLayOut::CheckDB(int& version, QSqlDatabase&
 {
     if (!db.tables().contains(QStringLiteral("GisDBVer")))
         return CHECK_EMPTY_DB;
-    if (!readVersion(db, version)) {
-        version = 1;
-        return CHECK_BAD_VERSION;
-    }
-    if (version == CurrentVersion)
-        return CHECK_OK;
-    return version == 1 || version == 2 ? CHECK_OLD_VERSION : CHECK_BAD_VERSION;
+    return checkVersionRow(db, version);
 }
 
 bool CPDBConnLayOut::UpgradeDB(int version, QSqlDatabase& db)

@@ -16,15 +16,8 @@ bool CPDBConnLib::intiDb()
 CPDBConnection::Check_Result CPDBConnLib::CheckDB(int& version, QSqlDatabase& db)
 {
     const QStringList tables = db.tables();
-    if (tables.contains(QStringLiteral("GisDBVer"))) {
-        if (!readVersion(db, version)) {
-            version = 1;
-            return CHECK_BAD_VERSION;
-        }
-        if (version == CurrentVersion)
-            return CHECK_OK;
-        return version == 1 || version == 2 ? CHECK_OLD_VERSION : CHECK_BAD_VERSION;
-    }
+    if (tables.contains(QStringLiteral("GisDBVer")))
+        return checkVersionRow(db, version);
     const bool lib = tables.contains(QStringLiteral("LIB"));
     const bool featureType = tables.contains(QStringLiteral("Feature_TYPE"));
     if (lib && featureType && tables.contains(QStringLiteral("ATTR_TYPE"))) {

@@ -185,6 +185,17 @@ bool CPDBConnection::readVersion(QSqlDatabase& db, int& version)
     return true;
 }
 
+CPDBConnection::Check_Result CPDBConnection::checkVersionRow(QSqlDatabase& db, int& version)
+{
+    if (!readVersion(db, version)) {
+        version = 1;
+        return CHECK_BAD_VERSION;
+    }
+    if (version == CurrentVersion)
+        return CHECK_OK;
+    return version == 1 || version == 2 ? CHECK_OLD_VERSION : CHECK_BAD_VERSION;
+}
+
 QStringList CPDBConnection::columnNames(QSqlDatabase& db, const QString& table)
 {
     QStringList names;
