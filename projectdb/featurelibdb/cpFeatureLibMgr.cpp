@@ -1,7 +1,6 @@
 #include "projectdb/featurelibdb/cpFeatureLibMgr.h"
 
 #include "projectdb/CPDBConnLib.h"
-#include "projectdb/FeatureLibList.h"
 
 #include <QDebug>
 #include <QSqlDatabase>
@@ -161,34 +160,6 @@ bool cpFeatureLibMgr::GetLibIdByName(int& id, const QString& name)
         return false;
     id = query.value(0).toInt();
     return true;
-}
-
-QVector<FeatureLibList> cpFeatureLibMgr::GetAllFeatureLib()
-{
-    QVector<FeatureLibList> libs;
-    if (!isDbOpen())
-        return libs;
-    QSqlQuery query = newQuery();
-    if (!query.exec(QStringLiteral("SELECT NAME, ID FROM LIB ORDER BY ID")))
-        return libs;
-    while (query.next()) {
-        FeatureLibList entry;
-        entry.name = query.value(0).toString();
-        entry.id = query.value(1).toInt();
-        libs.append(entry);
-    }
-    return libs;
-}
-
-FeatureLibList cpFeatureLibMgr::GetDefaultFeatureLib()
-{
-    FeatureLibList entry;
-    QString name;
-    if (GetLibNameByLibID(1, name)) {
-        entry.name = name;
-        entry.id = 1;
-    }
-    return entry;
 }
 
 bool cpFeatureLibMgr::DelLib(int id)

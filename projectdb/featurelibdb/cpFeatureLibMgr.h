@@ -13,6 +13,7 @@ class AttributeItem;
 class AttributeMenu;
 class AttributeNumber;
 class AttributeText;
+class Attachment;
 class CPProgressEvent;
 struct FeatureArea;
 struct FeatureGrid;
@@ -22,6 +23,7 @@ struct FeatureLine;
 struct FeaturePoint;
 class QSqlDatabase;
 class QSqlQuery;
+class QXmlStreamWriter;
 struct FeatureLibList;
 
 // Feature libraries kept as rows of LIB, Feature_TYPE and ATTR_TYPE in one SQLite database: the
@@ -131,7 +133,26 @@ public:
     // The stored library's id; -1 no database or name taken; -2 not a library file; 0 failed.
     int loadFeatureLibToDate(const std::string& path);
 
+    // Exports. A progress listener set before receives the progress and the final status.
+    // 1 when the library file was written, 0 otherwise.
+    int SaveLibToKzw2ByLibId(int libId, const std::string& path);
+    // A project database holding every library and the project's objects, values and
+    // attachments; an existing file is replaced only by a complete export.
+    bool SaveDataToProjectFile(int projectId, const std::string& path);
+    // Sets the folder for attachment pictures and makes its "images" folder.
+    void CreateKzxDir(const std::string& folder);
+    // Writes one "attachment" element per attachment of the object and the pictures into the
+    // export folder; false when a cancellation was asked for.
+    bool writeRelationToXml(int objectId, QXmlStreamWriter* xml);
+    static QString GetAttachmentName(int attachmentId, const QString& fileType);
+
 private:
+    void reportProgress(int percent);
+    void finishExport();
+    bool copyProjectTables(int projectId);
+    void writeAttachmentElement(const Attachment& attachment, QXmlStreamWriter& xml);
+    static QString safeFileType(const QString& fileType);
+    bool exportAttchmentPic(const Attachment& attachment);
     FeatureLib* readLib(QSqlQuery& query);
     int storedLibIdByUuid(const QString& uuid);
     // Top-level templates of a feature type, groups with their members included.

@@ -2,17 +2,15 @@
 // stored library in line with a changed one, and importing library files.
 #include "projectdb/featurelibdb/cpFeatureLibMgr.h"
 
+#include "projectdb/featurelibdb/FeatureStyleText.h"
 #include "projectdb/featurelibdb/LibUuidText.h"
 #include "projectdb/featurelibdb/SqlSavepoint.h"
-
-#include "projectdb/FeatureLibList.h"
 
 #include "featurelib/AttributeGroup.h"
 #include "featurelib/AttributeItem.h"
 #include "featurelib/FeatureItem.h"
 #include "featurelib/FeatureLib.h"
 #include "featurelib/Kinds.h"
-#include "featurelib/LibraryFiles.h"
 #include "platform/Text.h"
 
 #include <QSqlDatabase>
@@ -32,12 +30,6 @@ Item* findByTitle(const std::vector<Item*>& list, const std::string& title)
         return item && item->GetTitle() == title;
     });
     return found == list.end() ? nullptr : *found;
-}
-
-QString extensionOf(const QString& path)
-{
-    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 ? QString() : path.mid(dot);
 }
 
 } // namespace
@@ -75,15 +67,6 @@ FeatureLib* cpFeatureLibMgr::GetLib(int id)
     query.prepare(QStringLiteral("SELECT ID, NAME, UUID FROM LIB WHERE ID = ?"));
     query.addBindValue(id);
     return readLib(query);
-}
-
-QVector<FeatureLib*> cpFeatureLibMgr::GetLibLst(const QVector<FeatureLibList>& entries)
-{
-    QVector<FeatureLib*> libs;
-    for (const FeatureLibList& entry : entries)
-        if (FeatureLib* lib = GetLib(entry.id))
-            libs.append(lib);
-    return libs;
 }
 
 int cpFeatureLibMgr::storedLibIdByUuid(const QString& uuid)
@@ -203,33 +186,4 @@ bool cpFeatureLibMgr::UpdateLib(int libId, FeatureLib* lib)
         if (!findByTitle(lib->GetFeatureList(), old->GetTitle()) && !deleteFeature(old->GetId()))
             return false;
     return savepoint.commit();
-}
-
-int cpFeatureLibMgr::loadFeatureLibToDate(const std::string& path)
-{
-    if (!isDbOpen())
-        return -1;
-    const QString extension = extensionOf(platform::fromGb(path));
-    FeatureLib lib;
-    if (extension.compare(QLatin1String(".kzw"), Qt::CaseInsensitive) == 0) {
-        if (CQuillonFile::LoadFeatureLibFromDiskFile(path, lib, true) != 0)
-            return -2;
-    } else if (extension.compare(libFileSuffix, Qt::CaseInsensitive) == 0) {
-        std::string name;
-        uint8_t uuid[featurelibdb::kUuidBytes] = {};
-        if (!LoadFeatureFromXML(path.c_str(), name, uuid, lib.GetFeatureList()))
-            return -2;
-        lib.SetLibName(name);
-        lib.SetLibUUId(uuid, featurelibdb::kUuidBytes);
-    } else {
-        return -2;
-    }
-    int existing = 0;
-    if (IfLibNameExists(platform::fromGb(lib.GetLibName()), existing))
-        return -1;
-    featurelibdb::SqlSavepoint savepoint(*m_db);
-    if (!savepoint.isActive())
-        return 0;
-    const int id = InsertLib(&lib);
-    return id != 0 && savepoint.commit() ? id : 0;
 }

@@ -57,7 +57,8 @@ protected:
 
     void addValue(int attrId, int object = 1)
     {
-        exec(QStringLiteral("INSERT INTO ATTR_VALUE VALUES ('v', %1, %2, 0)")
+        exec(QStringLiteral("INSERT INTO ATTR_VALUE (VALUE, ATTR_TYPE_ID, Gis_Data_ID, idx) VALUES "
+                            "('v', %1, %2, 0)")
                  .arg(attrId)
                  .arg(object));
     }

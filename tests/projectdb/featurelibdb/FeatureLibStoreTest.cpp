@@ -1,7 +1,5 @@
 #include "tests/projectdb/featurelibdb/LibDbFixture.h"
 
-#include "projectdb/FeatureLibList.h"
-
 #include "featurelib/AttributeText.h"
 #include "featurelib/FeatureStyles.h"
 
@@ -37,20 +35,6 @@ TEST_F(LibDbTest, NewLibraryDatabaseHoldsTheDefaultLibrary)
     EXPECT_EQ(count(QStringLiteral("Feature_TYPE")), 3);
 }
 
-TEST_F(LibDbTest, DefaultLibraryTakesIdOneBesideOtherLibraries)
-{
-    int first = 0;
-    int second = 0;
-    ASSERT_TRUE(mgr.createLib(QStringLiteral("Survey"), first));
-    ASSERT_TRUE(mgr.createLib(QStringLiteral("Roads"), second));
-    mgr.DelLib(first);
-    ASSERT_TRUE(mgr.CreateDefaultLib(QStringLiteral("Default")));
-    EXPECT_EQ(mgr.GetDefaultFeatureLib().name, QStringLiteral("Default"));
-    EXPECT_EQ(mgr.GetDefaultFeatureLib().id, 1);
-    EXPECT_EQ(count(QStringLiteral("Feature_TYPE"), QStringLiteral("LIB_ID = 1")), 3);
-    EXPECT_EQ(count(QStringLiteral("LIB")), 2);
-}
-
 TEST_F(LibDbTest, DefaultLibraryFailsWholeWhenATypeCannotBeStored)
 {
     // A type the database refuses makes the whole creation fail; nothing stays.
@@ -59,13 +43,6 @@ TEST_F(LibDbTest, DefaultLibraryFailsWholeWhenATypeCannotBeStored)
     EXPECT_FALSE(mgr.CreateDefaultLib(QStringLiteral("Default")));
     EXPECT_EQ(count(QStringLiteral("LIB")), 0);
     EXPECT_EQ(count(QStringLiteral("Feature_TYPE")), 0);
-}
-
-TEST_F(LibDbTest, DefaultLibraryMissingGivesAnEmptyEntry)
-{
-    const FeatureLibList entry = mgr.GetDefaultFeatureLib();
-    EXPECT_TRUE(entry.name.isEmpty());
-    EXPECT_EQ(entry.id, 0);
 }
 
 TEST_F(LibDbTest, RenamingForALanguageTouchesOnlyTheBuiltInTypes)
@@ -117,24 +94,6 @@ INSTANTIATE_TEST_SUITE_P(Names, LibraryNames,
                                            NameCase{"Road", "R_ad", false, false},
                                            NameCase{"R%", "r%", true, false},
                                            NameCase{"测量", "测量", true, true}));
-
-TEST_F(LibDbTest, LookupsAndListing)
-{
-    int a = 0;
-    int b = 0;
-    ASSERT_TRUE(mgr.createLib(QStringLiteral("A"), a));
-    ASSERT_TRUE(mgr.createLib(QString::fromUtf8("乙"), b));
-    QString name = QStringLiteral("unchanged");
-    EXPECT_TRUE(mgr.GetLibNameByLibID(b, name));
-    EXPECT_EQ(name, QString::fromUtf8("乙"));
-    name = QStringLiteral("unchanged");
-    EXPECT_FALSE(mgr.GetLibNameByLibID(99, name));
-    EXPECT_EQ(name, QStringLiteral("unchanged"));
-    const QVector<FeatureLibList> all = mgr.GetAllFeatureLib();
-    ASSERT_EQ(all.size(), 2);
-    EXPECT_EQ(all[0].id, a);
-    EXPECT_EQ(all[1].name, QString::fromUtf8("乙"));
-}
 
 TEST_F(LibDbTest, DeletingALibraryTakesItsTypesAndTemplates)
 {
@@ -196,7 +155,6 @@ TEST(FeatureLibStore, WithoutADatabaseEverythingAnswersEmpty)
     EXPECT_FALSE(mgr.createLib(QStringLiteral("a"), id));
     EXPECT_FALSE(mgr.IfLibNameExists(QStringLiteral("a"), id));
     EXPECT_FALSE(mgr.GetLibNameByLibID(1, name));
-    EXPECT_TRUE(mgr.GetAllFeatureLib().isEmpty());
     EXPECT_FALSE(mgr.DelLib(1));
     EXPECT_FALSE(mgr.CreateDefaultLib(QStringLiteral("Default")));
     EXPECT_FALSE(mgr.UpdateDefaultLibByLanguage(0));

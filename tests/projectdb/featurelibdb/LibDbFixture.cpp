@@ -2,6 +2,8 @@
 
 #include "tests/projectdb/SqlFixture.h"
 
+#include "projectdb/CPDBConnProject.h"
+
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -19,19 +21,10 @@ void LibDbTest::openProjectLikeDb()
 {
     mgr.RemoveDbConnect();
     path = root.filePath(QStringLiteral("data/project.kzx2"));
-    runSqlOnFile(
-        path,
-        {QStringLiteral("CREATE TABLE Gis_Data ([ID] INTEGER PRIMARY KEY, [STATE] INTEGER, "
-                        "[OBSERVER_TIME] INTEGER, [TYPE] INTEGER, [CREATE_TIME] DATETIME, "
-                        "[NAME] NVARCHAR(500), [REMARK] NVARCHAR(4000), [Styles] NVARCHAR(500), "
-                        "[PROJECT_ID] INTEGER, [FEATURE_TYPE_ID] INTEGER, [GEOMETRY] BLOB)"),
-         QStringLiteral("CREATE TABLE ATTR_VALUE ([VALUE] TEXT, [ATTR_TYPE_ID] INTEGER, "
-                        "[Gis_Data_ID] INTEGER, [idx] INTEGER, "
-                        "PRIMARY KEY (Gis_Data_ID, ATTR_TYPE_ID, idx))")});
-    ASSERT_TRUE(mgr.InitDataBase(path));
-    exec(QStringLiteral("CREATE TRIGGER if not exists [DELATTRTYPE] AFTER DELETE ON [ATTR_TYPE] "
-                        "FOR EACH ROW BEGIN DELETE FROM ATTR_Value WHERE ATTR_TYPE_Id=OLD.id; "
-                        "END;"));
+    project = std::make_unique<CPDBConnProject>();
+    ASSERT_TRUE(project->createConnection(path, path.toUtf8().constData()));
+    ASSERT_TRUE(project->intiDb());
+    mgr.SetDataBase(project->GetDataBase());
 }
 
 QString LibDbTest::sql(const QString& command)

@@ -2,10 +2,14 @@
 
 #include "projectdb/featurelibdb/cpFeatureLibMgr.h"
 
+#include "projectdb/CPDBConnProject.h"
+
 #include "tests/support/TempDeviceRoot.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -17,8 +21,7 @@ class LibDbTest : public ::testing::Test
 protected:
     void SetUp() override;
 
-    // Opens a file that also holds the project tables the library code touches (objects,
-    // values and the trigger that deletes the values of a deleted template).
+    // Works on a new project database instead, borrowed from its own connection.
     void openProjectLikeDb();
 
     // Output of the sqlite3 tool on the database file; skips the test when it is absent.
@@ -29,6 +32,7 @@ protected:
     void exec(const QString& statement);
 
     TempDeviceRoot root;
+    std::unique_ptr<CPDBConnProject> project;
     cpFeatureLibMgr mgr;
     QString path;
 };
