@@ -40,15 +40,7 @@ const AttributeItem* findByTitle(const cpFeatureLibMgr::AttributeList& list,
 bool cpFeatureLibMgr::IfPropertyNameExistByFeatureID(const QString& name, int featureId,
                                                      int groupId)
 {
-    if (!isDbOpen())
-        return false;
-    QSqlQuery query = newQuery();
-    query.prepare(QStringLiteral("SELECT COUNT(*) FROM ATTR_TYPE WHERE Name = ? COLLATE NOCASE "
-                                 "AND FEATURE_TYPE_ID = ? AND Group_ID = ?"));
-    query.addBindValue(name);
-    query.addBindValue(featureId);
-    query.addBindValue(groupId);
-    return countRows(query) != 0;
+    return IfPropertyNameTakenByOther(name, featureId, groupId, 0);
 }
 
 bool cpFeatureLibMgr::insertAttrRow(const QString& name, int kind, const QString& params,
