@@ -79,6 +79,11 @@ QString nativePath(const QString& cePath)
     return path;
 }
 
+QString resolvePath(const QString& path)
+{
+    return path.startsWith(QLatin1Char('\\')) ? nativePath(path) : path;
+}
+
 QString programFolder()
 {
     return nativePath(QStringLiteral("\\Program Files\\app"));

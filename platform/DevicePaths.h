@@ -15,6 +15,9 @@ void setDeviceRoot(const QString& root);
 // Maps a rooted backslash path to a native path under the device root. The first component is
 // matched without regard to case against the folders that exist, as the device's file system did.
 QString nativePath(const QString& cePath);
+// A path that may be either form: one starting with a backslash goes through nativePath, any
+// other is taken as native already.
+QString resolvePath(const QString& path);
 
 // The writable stand-in for the program's own folder ("\Program Files\app").
 QString programFolder();

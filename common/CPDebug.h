@@ -1,0 +1,31 @@
+#pragma once
+
+#include "common_export.h"
+
+#include <QObject>
+#include <QString>
+#include <QtGlobal>
+
+class QFile;
+
+// The log file "log.txt" in the program's folder and Qt's message handler that writes to it:
+// one line per message, a prefix by kind, flushed before the handler returns. Safe to enter from
+// every thread.
+class COMMON_EXPORT CPDebug : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit CPDebug(QObject* parent = nullptr);
+    ~CPDebug() override;
+
+    static QFile* g_DebugFile;
+
+    // Opens the file for appending on first use; later calls return the same file.
+    static QFile* GetDebugFile();
+    static void MessageOutput(QtMsgType type, const QMessageLogContext& context,
+                              const QString& message);
+    static void OutputMemory();
+    // Closes the file; the next message opens it again.
+    static void Close();
+};

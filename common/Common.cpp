@@ -1,0 +1,12 @@
+#include "common/Common.h"
+
+Common::Common() {}
+
+Common::~Common() {}
+
+Common::Common(const Common&) {}
+
+Common& Common::operator=(const Common&)
+{
+    return *this;
+}

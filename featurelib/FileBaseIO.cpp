@@ -1,0 +1,3 @@
+#include "featurelib/FileBaseIO.h"
+
+CFileBaseIO::~CFileBaseIO() = default;

@@ -1,0 +1,5 @@
+#include "projectdb/Morvask.h"
+
+Morvask::Morvask() = default;
+
+Morvask::~Morvask() = default;

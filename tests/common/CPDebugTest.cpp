@@ -1,0 +1,113 @@
+#include "common/CPDebug.h"
+
+#include "platform/DevicePaths.h"
+#include "tests/support/TempDeviceRoot.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using sondrix::test::TempDeviceRoot;
+
+// Installs the log handler on a fresh device root and restores Qt's handler afterwards.
+class CPDebugTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CPDebug::Close();
+        m_previous = qInstallMessageHandler(CPDebug::MessageOutput);
+    }
+    void TearDown() override
+    {
+        qInstallMessageHandler(m_previous);
+        CPDebug::Close();
+    }
+    QByteArray logBytes() const
+    {
+        return sondrix::test::readFile(platform::programFolder() + QStringLiteral("/log.txt"));
+    }
+
+    TempDeviceRoot m_root;
+    QtMessageHandler m_previous = nullptr;
+};
+
+TEST_F(CPDebugTest, OneLinePerMessageWithItsPrefixFlushedAtOnce)
+{
+    m_root.writeFile(QStringLiteral("Program Files/app/log.txt"), "earlier line\n");
+
+    struct Case
+    {
+        std::function<void()> log;
+        QByteArray line;
+    };
+    const std::vector<Case> cases = {
+        {[] { qDebug("point %d saved", 7); }, "Debug: point 7 saved\n"},
+        {[] { qWarning("x"); }, "Warning: x\n"},
+        {[] { qCritical("disk full"); }, "Critical: disk full\n"},
+        {[] { CPDebug::MessageOutput(QtFatalMsg, QMessageLogContext(), QStringLiteral("stop")); },
+         "Fatal: stop\n"},
+        {[] { qInfo("not a kind of its own"); }, ""},
+        {[] { qDebug() << "a" << 2; }, "Debug: a 2\n"},
+    };
+    QByteArray expected = "earlier line\n";
+    for (const Case& c : cases) {
+        c.log();
+        expected += c.line;
+        EXPECT_EQ(logBytes(), expected) << c.line.constData(); // on disk before Close
+    }
+}
+
+TEST_F(CPDebugTest, CloseThenReopenAppends)
+{
+    qWarning("before");
+    CPDebug::Close();
+    EXPECT_EQ(CPDebug::g_DebugFile, nullptr);
+    qWarning("after");
+    {
+        CPDebug scoped; // its destruction closes the file
+    }
+    EXPECT_EQ(CPDebug::g_DebugFile, nullptr);
+    qDebug("again");
+    EXPECT_EQ(logBytes(), QByteArray("Warning: before\nWarning: after\nDebug: again\n"));
+}
+
+TEST_F(CPDebugTest, LinesStayWholeUnderConcurrentLogging)
+{
+    constexpr int kThreads = 8;
+    constexpr int kLines = 300;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([t] {
+            for (int n = 0; n < kLines; ++n) {
+                if (n % 50 == 0)
+                    CPDebug::Close();
+                qDebug("thread %d line %d %s", t, n, "padding-padding-padding-padding");
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+
+    const QList<QByteArray> lines = logBytes().split('\n');
+    ASSERT_EQ(lines.size(), kThreads * kLines + 1);
+    EXPECT_TRUE(lines.last().isEmpty());
+    const QRegularExpression pattern(
+        QStringLiteral("^Debug: thread (\\d) line (\\d+) padding-padding-padding-padding$"));
+    std::set<std::pair<int, int>> seen;
+    for (int i = 0; i + 1 < lines.size(); ++i) {
+        const QRegularExpressionMatch match = pattern.match(QString::fromLatin1(lines[i]));
+        ASSERT_TRUE(match.hasMatch()) << lines[i].constData();
+        seen.insert({match.captured(1).toInt(), match.captured(2).toInt()});
+    }
+    EXPECT_EQ(seen.size(), static_cast<std::size_t>(kThreads * kLines));
+}
+
+} // namespace

@@ -1,0 +1,124 @@
+#include "mapengine/Gcj02.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+
+namespace {
+
+// The published GCJ-02 equations, written independently of the engine's code: library sine,
+// exact 2/3 weights and the full eccentricity.
+struct Reference
+{
+    static double lat(double x, double y)
+    {
+        const double pi = M_PI;
+        double r =
+            -100.0 + 2.0 * x + 3.0 * y + 0.2 * y * y + 0.1 * x * y + 0.2 * std::sqrt(std::fabs(x));
+        r += (20.0 * std::sin(6.0 * x * pi) + 20.0 * std::sin(2.0 * x * pi)) * 2.0 / 3.0;
+        r += (20.0 * std::sin(y * pi) + 40.0 * std::sin(y / 3.0 * pi)) * 2.0 / 3.0;
+        r += (160.0 * std::sin(y / 12.0 * pi) + 320.0 * std::sin(y * pi / 30.0)) * 2.0 / 3.0;
+        return r;
+    }
+    static double lon(double x, double y)
+    {
+        const double pi = M_PI;
+        double r = 300.0 + x + 2.0 * y + 0.1 * x * x + 0.1 * x * y + 0.1 * std::sqrt(std::fabs(x));
+        r += (20.0 * std::sin(6.0 * x * pi) + 20.0 * std::sin(2.0 * x * pi)) * 2.0 / 3.0;
+        r += (20.0 * std::sin(x * pi) + 40.0 * std::sin(x / 3.0 * pi)) * 2.0 / 3.0;
+        r += (150.0 * std::sin(x / 12.0 * pi) + 300.0 * std::sin(x / 30.0 * pi)) * 2.0 / 3.0;
+        return r;
+    }
+    static void shift(double wgLat, double wgLon, double& mgLat, double& mgLon)
+    {
+        const double a = 6378245.0;
+        const double ee = 0.00669342162296594323;
+        double dLat = lat(wgLon - 105.0, wgLat - 35.0);
+        double dLon = lon(wgLon - 105.0, wgLat - 35.0);
+        const double radLat = wgLat / 180.0 * M_PI;
+        double magic = std::sin(radLat);
+        magic = 1 - ee * magic * magic;
+        const double sqrtMagic = std::sqrt(magic);
+        dLat = (dLat * 180.0) / ((a * (1 - ee)) / (magic * sqrtMagic) * M_PI);
+        dLon = (dLon * 180.0) / (a / sqrtMagic * std::cos(radLat) * M_PI);
+        mgLat = wgLat + dLat;
+        mgLon = wgLon + dLon;
+    }
+};
+
+bool sameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+} // namespace
+
+TEST(Gcj02, BeijingExampleGivesTheKnownUnits)
+{
+    uint32_t lng = 0, lat = 0;
+    EXPECT_EQ(OffsetWgs84ToGcj02(427622400u, 147456000u, &lng, &lat), 0);
+    EXPECT_EQ(lng, 427645038u);
+    EXPECT_EQ(lat, 147460474u);
+
+    double outLat = 0, outLon = 0;
+    const double inLat = 40.0, inLon = 116.0;
+    ConvertWgs84ToGcj02(&inLat, &inLon, &outLat, &outLon);
+    EXPECT_NEAR(outLon, 427645038 * 2.712673611111111e-07, 2.8e-7);
+    EXPECT_NEAR(outLat, 147460474 * 2.712673611111111e-07, 2.8e-7);
+}
+
+TEST(Gcj02, OutsideTheBoxComesBackBitForBit)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double cases[][2] = {
+        {30.0, 72.0},    {55.83, 110.0}, {-33.9, 151.2}, {40.0, -74.0},
+        {-1e300, 1e300}, {nan, 116.0},   {40.0, 5000.0}, {1e20, 1e20},
+    };
+    for (const auto& c : cases) {
+        double outLat = 1, outLon = 1;
+        ConvertWgs84ToGcj02(&c[0], &c[1], &outLat, &outLon);
+        EXPECT_TRUE(sameBits(outLat, c[0])) << c[0] << "," << c[1];
+        EXPECT_TRUE(sameBits(outLon, c[1])) << c[0] << "," << c[1];
+    }
+    uint32_t lng = 7, lat = 7;
+    EXPECT_EQ(OffsetWgs84ToGcj02(0, 0, &lng, &lat), -27137);
+    EXPECT_EQ(lng, 0u);
+    EXPECT_EQ(lat, 0u);
+}
+
+TEST(Gcj02, OutputsMayAliasTheInputs)
+{
+    double lat = 40.0, lon = 116.0;
+    ConvertWgs84ToGcj02(&lat, &lon, &lat, &lon);
+    EXPECT_NEAR(lon, 427645038 * 2.712673611111111e-07, 2.8e-7);
+    EXPECT_NEAR(lat, 147460474 * 2.712673611111111e-07, 2.8e-7);
+}
+
+TEST(Gcj02, AgreesWithThePublishedFormulaInsideTheBox)
+{
+    std::mt19937_64 rng(20261214);
+    std::uniform_real_distribution<double> lonDist(72.1, 137.7);
+    std::uniform_real_distribution<double> latDist(0.9, 55.8);
+    double worst = 0.0;
+    for (int i = 0; i < 10000; ++i) {
+        const double lat = latDist(rng), lon = lonDist(rng);
+        double ours[2] = {0, 0};
+        ConvertWgs84ToGcj02(&lat, &lon, &ours[0], &ours[1]);
+        double ref[2] = {0, 0};
+        Reference::shift(lat, lon, ref[0], ref[1]);
+        const double north = (ours[0] - ref[0]) * 111320.0;
+        const double east = (ours[1] - ref[1]) * 111320.0 * std::cos(lat * M_PI / 180.0);
+        worst = std::max(worst, std::hypot(north, east));
+    }
+    EXPECT_LT(worst, 0.2);
+}
+
+TEST(Gcj02, SeriesSine)
+{
+    EXPECT_NEAR(GcjSine(-M_PI / 2), -0.99999994, 5e-8);
+    EXPECT_EQ(GcjSine(7.0), GcjSine(7.0 - 6.28318530717959));
+    EXPECT_EQ(GcjSine(0.0), 0.0);
+}
