@@ -1,5 +1,11 @@
 #include "gnss/CPGpsInfo.h"
 
+#include "common/Globe.h"
+#include "common/PositionInfo.h"
+
+#include <QDateTime>
+
+#include <algorithm>
 #include <cstring>
 
 std::atomic<CPGpsInfo::NeedCheckValidFun> CPGpsInfo::m_pNeedCheckCallFun{nullptr};
@@ -56,4 +62,22 @@ bool CPGpsInfo::IsValidGpsData() const
 void CPGpsInfo::SetNeedCheckValidCallFun(NeedCheckValidFun fun)
 {
     m_pNeedCheckCallFun.store(fun);
+}
+
+void CPGpsInfo::ToPostionInfo(PositionInfo& pos) const
+{
+    pos.dLon = dLon;
+    pos.dLat = dLat;
+    pos.dHeight = dHeight; // the corrected height, not the altitude
+    const QDateTime utc = Globe::UTCTmToQDateTime(tmUtc);
+    const qint64 secs = utc.isValid() ? utc.toSecsSinceEpoch() : 0;
+    pos.uUtcTime = static_cast<uint32_t>(std::clamp<qint64>(secs, 0, UINT32_MAX));
+    pos.dPdop = dPdop;
+    pos.dDop2 = dPdop;
+    pos.dSpeed = dSpeed;
+    const auto used = std::count_if(lstPlanet.cbegin(), lstPlanet.cend(),
+                                    [](const PLANET_INFO& planet) { return planet.bUsed; });
+    pos.usSatNum = static_cast<uint16_t>(std::min<qsizetype>(used, UINT16_MAX));
+    pos.dHdop = dHdop;
+    pos.fGeoidSep = static_cast<float>(dGeoidSep);
 }

@@ -191,9 +191,6 @@ TEST(ReaderEpochTest, GarbageFillingTheBufferIsDroppedAndReadingGoesOn)
 class ReplayFixture : public ::testing::Test
 {
 protected:
-    ReplayFixture() { qputenv("SONDRIX_ROOT", m_root.path().toUtf8()); }
-    ~ReplayFixture() override { qunsetenv("SONDRIX_ROOT"); }
-
     // Replays the bytes through the reader thread until all of them were read and it has ended.
     void replay(const QByteArray& bytes, const QString& recordPath = QString())
     {
