@@ -325,7 +325,7 @@ void CNmeaParse::ParseGST(const char* text, int32_t len, CPGpsInfo& info)
         else if (index == 8)
             altDev = leadingNumber(field);
     }
-    info.dHError = std::sqrt(latDev * latDev + lonDev * lonDev);
+    info.dHError = std::hypot(latDev, lonDev);
     info.dVError = altDev;
 }
 
