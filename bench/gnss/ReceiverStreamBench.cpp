@@ -80,16 +80,17 @@ void BM_Gpsdecode(benchmark::State& state)
         process.setStandardOutputFile(QProcess::nullDevice());
         process.setStandardErrorFile(QProcess::nullDevice());
         process.start(tool, {});
-        if (!process.waitForFinished(120000)) {
-            state.SkipWithError("gpsdecode did not finish");
+        if (!process.waitForFinished(120000) || process.exitCode() != 0) {
+            state.SkipWithError("gpsdecode failed");
             return;
         }
     }
     state.SetBytesProcessed(state.iterations() * stream().size());
 }
 
-BENCHMARK(BM_CurvaleCutAndParse)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Gpsdecode)->Unit(benchmark::kMillisecond);
+// Wall-clock time for both: the peer's work happens in a child process.
+BENCHMARK(BM_CurvaleCutAndParse)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Gpsdecode)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
