@@ -15,7 +15,7 @@ namespace {
 
 QJsonObject seed(const char* name)
 {
-    QFile file(qEnvironmentVariable("SONDRIX_SOURCE_DIR") + "/fuzz/mapengine/seeds/" + name);
+    QFile file(QStringLiteral(MAP_SEED_DESCRIPTIONS "/") + name);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
     return QJsonDocument::fromJson(file.readAll()).object();
 }
