@@ -114,7 +114,7 @@ bool cpFeatureLibMgr::SaveDataToProjectFile(int projectId, const std::string& pa
         return false;
     // The export is built beside its target and renamed over it only when complete, so a
     // failed export leaves an existing file as it was.
-    const QString target = QFileInfo(platform::fromGb(path)).absoluteFilePath();
+    const QString target = QFileInfo(QFile::decodeName(path.c_str())).absoluteFilePath();
     QTemporaryFile building(target + QStringLiteral(".XXXXXX"));
     bool exported = building.open();
     const QString buildPath = building.fileName();
@@ -144,7 +144,7 @@ bool cpFeatureLibMgr::SaveDataToProjectFile(int projectId, const std::string& pa
 
 void cpFeatureLibMgr::CreateKzxDir(const std::string& folder)
 {
-    m_exportFolder = platform::fromGb(folder);
+    m_exportFolder = QFile::decodeName(folder.c_str());
     QDir().mkdir(m_exportFolder + QStringLiteral("/images"));
 }
 

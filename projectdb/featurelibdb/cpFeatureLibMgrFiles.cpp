@@ -7,9 +7,12 @@
 
 #include "featurelib/FeatureItem.h"
 #include "featurelib/FeatureLib.h"
-#include "featurelib/LibraryFiles.h"
+#include "featurelib/FeatureLibFiles.h"
+#include "featurelib/FeatureLibXML.h"
+#include "featurelib/QuillonFile.h"
 #include "platform/Text.h"
 
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QVariant>
@@ -28,7 +31,7 @@ int cpFeatureLibMgr::loadFeatureLibToDate(const std::string& path)
 {
     if (!isDbOpen())
         return -1;
-    const QString extension = extensionOf(platform::fromGb(path));
+    const QString extension = extensionOf(QFile::decodeName(path.c_str()));
     FeatureLib lib;
     if (extension.compare(QLatin1String(".kzw"), Qt::CaseInsensitive) == 0) {
         if (CQuillonFile::LoadFeatureLibFromDiskFile(path, lib, true) != 0)
@@ -70,7 +73,7 @@ int cpFeatureLibMgr::SaveLibToKzw2ByLibId(int libId, const std::string& path)
 
     FeatureList list;
     const bool written = getFeatureListFromLibId(libId, list) &&
-                         SaveFeatureToFile(path, name, uuid, list, 3, nullptr, nullptr);
+                         SaveFeatureToFile(path.c_str(), name, uuid, list, 3, nullptr, nullptr);
     finishExport();
     ReleaseFeatureTypeList(list);
     return written ? 1 : 0;
