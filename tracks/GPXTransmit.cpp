@@ -1,10 +1,13 @@
 #include "tracks/GPXTransmit.h"
 
+#include "platform/FileMove.h"
 #include "tracks/TrackHelpers.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QString>
+#include <QTemporaryFile>
 
 #include <rapidxml/rapidxml.hpp>
 #include <rapidxml/rapidxml_print.hpp>
@@ -250,6 +253,8 @@ void readSegment(const Node* segment, TckInfo& info)
 {
     if (!info.pPtList)
         return;
+    if (info.pSegmentStarts)
+        info.pSegmentStarts->push_back(static_cast<int>(info.pPtList->size()));
     for (const Node* trkpt = segment->first_node("trkpt"); trkpt;
          trkpt = trkpt->next_sibling("trkpt")) {
         // Every point stands alone: a missing elevation or time is absent, never inherited.
@@ -379,7 +384,20 @@ bool CGPXTransmit::BuildTrkDocument(std::string& out)
 
         Node* segment = build.element(trk, "trkseg");
         if (info.pPtList) {
-            for (const TckPt& point : *info.pPtList) {
+            std::size_t nextStart = 0;
+            for (std::size_t i = 0; i < info.pPtList->size(); ++i) {
+                // Further segments begin where the head says, the first one at index 0 always.
+                if (info.pSegmentStarts) {
+                    const std::vector<int>& starts = *info.pSegmentStarts;
+                    while (nextStart < starts.size() && starts[nextStart] <= 0)
+                        ++nextStart;
+                    if (nextStart < starts.size() &&
+                        static_cast<std::size_t>(starts[nextStart]) == i) {
+                        segment = build.element(trk, "trkseg");
+                        ++nextStart;
+                    }
+                }
+                const TckPt& point = (*info.pPtList)[i];
                 Node* trkpt = build.element(segment, "trkpt");
                 build.attribute(trkpt, "lat", fixed6(point.dLat).c_str());
                 build.attribute(trkpt, "lon", fixed6(point.dLon).c_str());
@@ -400,12 +418,26 @@ bool CGPXTransmit::BuildTrkDocument(std::string& out)
     return true;
 }
 
-bool CGPXTransmit::WriteTrkFile(const std::u16string& path)
+bool CGPXTransmit::WriteTrkFile(const std::u16string& path, bool replaceExisting)
 {
     std::string text;
     if (!BuildTrkDocument(text))
         return false;
-    QSaveFile file(HarnexNativePath(QString::fromStdU16String(path)));
+    const QString target = HarnexNativePath(QString::fromStdU16String(path));
+    if (!replaceExisting) {
+        // Written aside, then moved to a name that must still be free.
+        QTemporaryFile file(QFileInfo(target).absolutePath() + QStringLiteral("/.gpx-XXXXXX"));
+        const qint64 size = static_cast<qint64>(text.size());
+        if (!file.open() || file.write(text.data(), size) != size || !file.flush())
+            return false;
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                            QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        if (!platform::moveNoReplace(file.fileName(), target))
+            return false;
+        file.setAutoRemove(false);
+        return true;
+    }
+    QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     const qint64 size = static_cast<qint64>(text.size());

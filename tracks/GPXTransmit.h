@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 // The head of a track as it is written to and read from a GPX file.
 struct HARNEX_EXPORT TckInfo
@@ -21,6 +22,9 @@ struct HARNEX_EXPORT TckInfo
     int32_t lStartTime = 0;
     int32_t lEndTime = 0;
     TckPtList* pPtList = nullptr; // points to write, or the list reading appends to
+    // Optional: where each segment begins in the point list; reading fills it, writing starts a
+    // new trkseg at each of these indexes. Without it all points form one segment.
+    std::vector<int>* pSegmentStarts = nullptr;
 };
 
 // File-level metadata: eight texts of at most 64 bytes and the bounds.
@@ -67,8 +71,9 @@ public:
     void SetTrkInfo(TckInfo* info) { m_pTrkInfo = info; }
 
     // False when the document cannot be built or the file cannot be written completely; an
-    // existing file is then left as it was.
-    bool WriteTrkFile(const std::u16string& path);
+    // existing file is then left as it was. Without replaceExisting an existing file is never
+    // replaced and the write fails.
+    bool WriteTrkFile(const std::u16string& path, bool replaceExisting = true);
     bool ReadTrkFile(const std::u16string& path, TckInfo* info);
     bool ReadTrkHead(const std::u16string& path, TckInfo* info);
     bool ReadTrkPoints(const std::u16string& path, TckInfo* info);

@@ -367,7 +367,7 @@ void CTrack::GetKeyPtList(TckPtList& out)
         out.push_back(m_vecPtList[n - 1]);
 }
 
-bool CTrack::Save(std::string path)
+bool CTrack::Save(std::string path, bool replaceExisting)
 {
     if (m_strTrkName.empty())
         m_strTrkName = m_strName;
@@ -394,7 +394,7 @@ bool CTrack::Save(std::string path)
     CGPXTransmit transmit;
     transmit.SetMetadata(metadata);
     transmit.SetTrkInfo(&info);
-    return transmit.WriteTrkFile(widePath);
+    return transmit.WriteTrkFile(widePath, replaceExisting);
 }
 
 bool CTrack::Load(std::string path)

@@ -55,8 +55,9 @@ public:
     void SimplifyPt(TckPtList& out, int maxPoints, bool coarse) const;
     void GetKeyPtList(TckPtList& out) override;
 
-    // GPX file (the path is 8-bit text, a device path or a native one).
-    bool Save(std::string path);
+    // GPX file (the path is 8-bit text, a device path or a native one). Without replaceExisting
+    // an existing file is never replaced and the save fails.
+    bool Save(std::string path, bool replaceExisting = true);
     bool Load(std::string path);
     // Binary head record and point list through an open FILE*.
     bool Save(void* stream) override;
