@@ -3,7 +3,6 @@
 
 #include "gnss/CGpsAnaThread.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -93,12 +92,3 @@ BENCHMARK(BM_CurvaleCutAndParse)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Gpsdecode)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

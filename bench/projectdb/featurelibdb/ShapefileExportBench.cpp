@@ -11,7 +11,6 @@
 #include "projectdb/CPProgressEvent.h"
 #include "projectdb/CPProject.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -199,12 +198,3 @@ BENCHMARK(BM_ExportProject)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Ogr2ogr)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
