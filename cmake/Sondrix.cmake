@@ -25,7 +25,7 @@ function(sondrix_test name)
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SONDRIX_SOURCE_DIR=${PROJECT_SOURCE_DIR};SONDRIX_SHARED_DATA=${PROJECT_SOURCE_DIR}/../shared/data"
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
                    TIMEOUT 300)
 endfunction()
 
