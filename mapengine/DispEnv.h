@@ -68,8 +68,16 @@ public:
 
     // Redraw pipeline.
     void Invalidate(long flags);
+    void DrawTools();
+    void DrawAnno();
+    void DispAnno();
+    void MoveXPix(int dx, int anno);
+    void MoveYPix(int dy, int anno);
+    long Prepare();
+    long ZoomAll();
     void CenterToPt(double lat, double lon);
     void NaviTo(const double& lat, const double& lon);
+    void SetFillAdm(long on);
 
     // Accessors.
     uint16_t* GetDisplayMem() const { return m_displayMem.get(); }
@@ -111,6 +119,12 @@ private:
     void ClampMapRectToWorld();
     void FixMapRectAtWorldEdge();
     void NotifyScaleChange();
+    void MemDraw(const MAP_RECT& rect);
+    void FillWindow(uint16_t colour);
+    uint16_t StripColour() const;
+    void DrawStrip(const MAP_RECT& winStrip, const MAP_RECT& mapStrip);
+    void SaveToBackBuffer();
+    void RestoreFromBackBuffer();
 
     uint16_t m_bkByte = 255;
     std::unique_ptr<uint16_t[]> m_displayMem;
