@@ -6,6 +6,7 @@
 #include "mapengine/Gcj02.h"
 #include "mapengine/MapDrawer.h"
 #include "mapengine/MapMgr.h"
+#include "mapengine/VectorMap.h"
 #include "mapengine/PoiClass.h"
 #include "mapengine/RasterDraw.h"
 #include "mapengine/UserMap.h"

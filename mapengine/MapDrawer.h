@@ -69,7 +69,7 @@ public:
 
     static void CreateDrawer();
     static void DestroyDrawer();
-    static void DrawMapUnit(CDispEnv& view, CMapUnit* unit);
+    static void DrawMapUnit(CDispEnv& view, const CMapUnit* unit);
     static int GetAnnoCount() { return m_AnnoCount; }
     static const tagAnno* GetAnno(int i);
     static void ReSetAnno();

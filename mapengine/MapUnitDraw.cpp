@@ -47,7 +47,7 @@ bool Overlaps(const MAP_RECT& bounds, const CDispEnv& view)
 
 } // namespace
 
-void CMapDrawer::DrawMapUnit(CDispEnv& view, CMapUnit* unit)
+void CMapDrawer::DrawMapUnit(CDispEnv& view, const CMapUnit* unit)
 {
     if (!unit || !unit->IsOpened())
         return;

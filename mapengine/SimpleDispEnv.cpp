@@ -5,6 +5,7 @@
 #include "mapengine/FixedMath.h"
 #include "mapengine/MapDrawer.h"
 #include "mapengine/MapMgr.h"
+#include "mapengine/VectorMap.h"
 #include "mapengine/ScreenSize.h"
 #include "mapengine/UserMap.h"
 #include "mapengine/ViewThinning.h"

@@ -2,7 +2,10 @@
 
 #include "mapengine/UserData.h"
 
+#include "mapengine/DisplayMem.h"
+
 #include <memory>
+#include <vector>
 
 // A user line in map units with its colour, style (the codes of DrawPolyLineByStyle) and width.
 class OSTREL_EXPORT CUserLine : public CUserData

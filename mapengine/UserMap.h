@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mapengine/RectOps.h"
 #include "mapengine/UserLayer.h"
 #include "ostrel_export.h"
 
