@@ -6,11 +6,11 @@
 #include "mapengine/Gcj02.h"
 #include "mapengine/MapDrawer.h"
 #include "mapengine/MapMgr.h"
-#include "mapengine/VectorMap.h"
 #include "mapengine/PoiClass.h"
 #include "mapengine/RasterDraw.h"
 #include "mapengine/UserMap.h"
 #include "mapengine/UserPt.h"
+#include "mapengine/VectorMap.h"
 
 #include <algorithm>
 #include <cstring>
@@ -161,14 +161,14 @@ void CDispEnv::DrawStrip(const MAP_RECT& winStrip, const MAP_RECT& mapStrip)
 
 void CDispEnv::MoveXPix(int dx, int anno)
 {
-    const int32_t wx = ostrel::truncToI32(dx / m_xZoomScale * kUnitsPerDegree);
+    const int32_t wx = ostrel::truncToI32(dx / m_t.xScale * kUnitsPerDegree);
     m_mapRect.left =
         std::max(ostrel::saturateI32(static_cast<int64_t>(m_mapRect.left) - wx), -kWorldMaxX);
     m_mapRect.right =
         std::min(ostrel::saturateI32(static_cast<int64_t>(m_mapRect.right) - wx), kWorldMaxX);
-    m_mapCenter.x = std::clamp(ostrel::saturateI32(static_cast<int64_t>(m_mapCenter.x) - wx),
-                               -kWorldMaxX, kWorldMaxX);
-    const int64_t extra = ostrel::truncToI64(134217728.0 / m_xZoomScale); // 16 pixels
+    m_t.mapCenter.x = std::clamp(ostrel::saturateI32(static_cast<int64_t>(m_t.mapCenter.x) - wx),
+                                 -kWorldMaxX, kWorldMaxX);
+    const int64_t extra = ostrel::truncToI64(134217728.0 / m_t.xScale); // 16 pixels
     MAP_RECT winStrip = m_winRect;
     MAP_RECT mapStrip = m_mapRect;
     if (dx >= 0) {
@@ -198,14 +198,14 @@ void CDispEnv::MoveXPix(int dx, int anno)
 
 void CDispEnv::MoveYPix(int dy, int anno)
 {
-    const int32_t wy = ostrel::truncToI32(dy / m_zoomScale * kUnitsPerDegree);
+    const int32_t wy = ostrel::truncToI32(dy / m_t.yScale * kUnitsPerDegree);
     m_mapRect.top =
         std::max(ostrel::saturateI32(static_cast<int64_t>(m_mapRect.top) + wy), -kWorldMaxY);
     m_mapRect.bottom =
         std::min(ostrel::saturateI32(static_cast<int64_t>(m_mapRect.bottom) + wy), kWorldMaxY);
-    m_mapCenter.y = std::clamp(ostrel::saturateI32(static_cast<int64_t>(m_mapCenter.y) + wy),
-                               -kWorldMaxY, kWorldMaxY);
-    const int64_t extra = 2 * ostrel::truncToI64(30.0 * kUnitsPerDegree / m_xZoomScale);
+    m_t.mapCenter.y = std::clamp(ostrel::saturateI32(static_cast<int64_t>(m_t.mapCenter.y) + wy),
+                                 -kWorldMaxY, kWorldMaxY);
+    const int64_t extra = 2 * ostrel::truncToI64(30.0 * kUnitsPerDegree / m_t.xScale);
     MAP_RECT winStrip = m_winRect;
     MAP_RECT mapStrip = m_mapRect;
     if (dy >= 0) {
@@ -240,7 +240,7 @@ long CDispEnv::Prepare()
     const int64_t r = ostrel::truncToI64(extent.right * kUnitsPerDegree);
     const int64_t t = ostrel::truncToI64(extent.top * kUnitsPerDegree);
     const int64_t b = ostrel::truncToI64(extent.bottom * kUnitsPerDegree);
-    m_mapCenter = {ostrel::saturateI32((l + r) / 2), ostrel::saturateI32((t + b) / 2)};
+    m_t.mapCenter = {ostrel::saturateI32((l + r) / 2), ostrel::saturateI32((t + b) / 2)};
     CalcScale();
     return 1;
 }
@@ -248,7 +248,7 @@ long CDispEnv::Prepare()
 long CDispEnv::ZoomAll()
 {
     Prepare();
-    double scale = m_zoomScale;
+    double scale = m_t.yScale;
     return Zoom(scale, true);
 }
 
@@ -267,8 +267,8 @@ void CDispEnv::CenterToPt(double lat, double lon)
 {
     if (UsedOffset == 1)
         ConvertWgs84ToGcj02(&lat, &lon, &lat, &lon);
-    m_mapCenter = {ostrel::truncToI32(lon * kUnitsPerDegree),
-                   ostrel::truncToI32(lat * kUnitsPerDegree)};
+    m_t.mapCenter = {ostrel::truncToI32(lon * kUnitsPerDegree),
+                     ostrel::truncToI32(lat * kUnitsPerDegree)};
     CalcMapRect();
     Invalidate(3);
 }

@@ -36,6 +36,16 @@ int BoundedLength(const char* text, int limit)
     return zero ? static_cast<int>(static_cast<const char*>(zero) - text) : limit;
 }
 
+// A zero-terminated copy of at most kMaxNameBytes bytes of a name; returns its length.
+int CopyName(const char* raw, char (&name)[kMaxNameBytes + 1])
+{
+    const int length = BoundedLength(raw, kMaxNameBytes);
+    if (length > 0)
+        std::memcpy(name, raw, static_cast<size_t>(length));
+    name[length] = 0;
+    return length;
+}
+
 // Removes break markers in place; returns the remaining count.
 int DropMarkers(MAP_POINT* pts, int n)
 {
@@ -238,11 +248,9 @@ void CMapDrawer::CalcAnno1(CDispEnv&, const char* rawName, MAP_POINT* pts, int n
                            uint16_t textColour, bool spread, int doorplate, uint16_t doorColour)
 {
     char name[kMaxNameBytes + 1];
-    const int length = BoundedLength(rawName, kMaxNameBytes);
+    const int length = CopyName(rawName, name);
     if (length == 0)
         return;
-    std::memcpy(name, rawName, static_cast<size_t>(length));
-    name[length] = 0;
     tagCharIndex index[kMaxNameBytes];
     int kind = 0;
     const int entries = TextProcessEx(name, length, index, kind);
@@ -278,9 +286,7 @@ void CMapDrawer::CalcContourAnno(CDispEnv&, const char* rawName, MAP_POINT* pts,
                                  uint16_t textColour)
 {
     char name[kMaxNameBytes + 1];
-    const int length = BoundedLength(rawName, kMaxNameBytes);
-    std::memcpy(name, rawName, static_cast<size_t>(length));
-    name[length] = 0;
+    const int length = CopyName(rawName, name);
     tagCharIndex index[kMaxNameBytes];
     const int entries = TextProcess(name, length, index);
     if (entries <= 0 || entries > kMaxNameChars)

@@ -45,6 +45,21 @@ bool Overlaps(const MAP_RECT& bounds, const CDispEnv& view)
     return IsRectIntersect(bounds, view.GetMapRect());
 }
 
+// Places a point's icon and, when that fits, its name.
+void PlacePoint(CDispEnv& view, const MAP_POINT& position, int code, const char* storedName,
+                int nameLength)
+{
+    if (!IsPtInRect(&position, &view.GetMapRect()))
+        return;
+    MAP_POINT w{};
+    view.MapToWin(position.x, position.y, w.x, w.y);
+    if (!CMapDrawer::CalcPOIIcon(view, w, GetPOIClass(code), tagAnno::MapIcon))
+        return;
+    const NameCopy name(storedName, nameLength);
+    if (name.get())
+        CMapDrawer::CalcPOIAnno(view, w, name.size() + 1, name.get(), code);
+}
+
 } // namespace
 
 void CMapDrawer::DrawMapUnit(CDispEnv& view, const CMapUnit* unit)
@@ -201,18 +216,8 @@ void CMapDrawer::DrawPOI(CDispEnv& view, const LAYER& layer)
 {
     if (!(m_DrawInfos & DrawPoints))
         return;
-    for (const POIMAPOBJINFO& obj : layer.pois) {
-        const POIOBJHEAD& head = *obj.head;
-        if (!IsPtInRect(&head.position, &view.GetMapRect()))
-            continue;
-        MAP_POINT w{};
-        view.MapToWin(head.position.x, head.position.y, w.x, w.y);
-        if (!CalcPOIIcon(view, w, GetPOIClass(head.code), tagAnno::MapIcon))
-            continue;
-        const NameCopy name(obj.name, head.nameLength);
-        if (name.get())
-            CalcPOIAnno(view, w, name.size() + 1, name.get(), head.code);
-    }
+    for (const POIMAPOBJINFO& obj : layer.pois)
+        PlacePoint(view, obj.head->position, obj.head->code, obj.name, obj.head->nameLength);
 }
 
 void CMapDrawer::DrawDEMPt(CDispEnv& view, const LAYER& layer)
@@ -226,18 +231,8 @@ void CMapDrawer::DrawDEMPt(CDispEnv& view, const LAYER& layer)
     view.MapToWin(last.x, last.y, p1.x, p1.y);
     if (int64_t{p1.x} - p0.x < 50 || int64_t{p0.y} - p1.y < 50)
         return;
-    for (const DEMPTMAPOBJINFO& obj : layer.demPoints) {
-        const DEMPTOBJHEAD& head = *obj.head;
-        if (!IsPtInRect(&head.position, &view.GetMapRect()))
-            continue;
-        MAP_POINT w{};
-        view.MapToWin(head.position.x, head.position.y, w.x, w.y);
-        if (!CalcPOIIcon(view, w, GetPOIClass(head.code), tagAnno::MapIcon))
-            continue;
-        const NameCopy name(obj.name, head.nameLength);
-        if (name.get())
-            CalcPOIAnno(view, w, name.size() + 1, name.get(), head.code);
-    }
+    for (const DEMPTMAPOBJINFO& obj : layer.demPoints)
+        PlacePoint(view, obj.head->position, obj.head->code, obj.name, obj.head->nameLength);
 }
 
 void CMapDrawer::DrawContour(CDispEnv& view, const LAYER& layer)

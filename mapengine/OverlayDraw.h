@@ -11,6 +11,15 @@
 // Conversions of overlay geometry to window pixels shared by both views.
 namespace ostrel {
 
+// Thins n map points into buf; the count of window points kept.
+template <class View>
+int ThinInto(const View& view, const MAP_POINT* pts, int n, const DrawPtBuf& buf, MAP_RECT& box)
+{
+    int count = 0;
+    view.CalcDrawPt(pts, n, buf.get(), count, box);
+    return count;
+}
+
 // Thinned window points of a polyline, clipped with break markers when they reach outside.
 template <class View>
 int LineToWindow(const View& view, const MAP_POINT* pts, int n, std::vector<MAP_POINT>& out)
@@ -19,9 +28,8 @@ int LineToWindow(const View& view, const MAP_POINT* pts, int n, std::vector<MAP_
     if (n < 2)
         return 0;
     DrawPtBuf buf(n);
-    int count = 0;
     MAP_RECT box{};
-    view.CalcDrawPt(pts, n, buf.get(), count, box);
+    const int count = ThinInto(view, pts, n, buf, box);
     if (count < 2)
         return 0;
     if (BoxInside(box, view.GetWinRect()))
@@ -39,9 +47,8 @@ int RingToWindow(const View& view, const MAP_POINT* pts, int n, std::vector<MAP_
     if (n < 2)
         return 0;
     DrawPtBuf buf(n);
-    int count = 0;
     MAP_RECT box{};
-    view.CalcDrawPt(pts, n, buf.get(), count, box);
+    const int count = ThinInto(view, pts, n, buf, box);
     if (count >= 2 && !BoxInside(box, view.GetWinRect()))
         ClipPolygon(view.GetWinRect(), buf.get(), count, out);
     else

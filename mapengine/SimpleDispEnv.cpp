@@ -5,9 +5,9 @@
 #include "mapengine/FixedMath.h"
 #include "mapengine/MapDrawer.h"
 #include "mapengine/MapMgr.h"
-#include "mapengine/VectorMap.h"
 #include "mapengine/ScreenSize.h"
 #include "mapengine/UserMap.h"
+#include "mapengine/VectorMap.h"
 #include "mapengine/ViewThinning.h"
 
 #include <algorithm>
@@ -35,37 +35,32 @@ CSimpleDispEnv::~CSimpleDispEnv() = default;
 void CSimpleDispEnv::SetWinRect(const MAP_RECT& win)
 {
     m_winRect = win;
-    m_winCenter = {static_cast<int32_t>((static_cast<int64_t>(win.left) + win.right) / 2),
-                   static_cast<int32_t>((static_cast<int64_t>(win.top) + win.bottom) / 2)};
+    m_t.winCenter = {static_cast<int32_t>((static_cast<int64_t>(win.left) + win.right) / 2),
+                     static_cast<int32_t>((static_cast<int64_t>(win.top) + win.bottom) / 2)};
 }
 
 void CSimpleDispEnv::SetBothScales(double scale)
 {
-    m_xZoomScale = scale;
-    m_zoomScale = scale;
+    m_t.xScale = scale;
+    m_t.yScale = scale;
 }
 
 void CSimpleDispEnv::SplitScale()
 {
     // Both axes use the x zoom scale: pixels are square in degrees.
-    ostrel::SplitScaleFactor(m_xZoomScale, m_xFactor, m_xShift);
-    m_yFactor = m_xFactor;
-    m_yShift = m_xShift;
+    ostrel::SplitScaleFactor(m_t.xScale, m_t.xFactor, m_t.xShift);
+    m_t.yFactor = m_t.xFactor;
+    m_t.yShift = m_t.xShift;
 }
 
 void CSimpleDispEnv::CalcMapRect()
 {
-    const int64_t halfW = truncToI64(GetRectWidth(m_winRect) / m_xZoomScale * kUnitsPerDegree) / 2;
-    const int64_t halfH = truncToI64(GetRectHeight(m_winRect) / m_zoomScale * kUnitsPerDegree) / 2;
-    m_mapRect.left = static_cast<int32_t>(std::max<int64_t>(m_mapCenter.x - halfW, -kWorldMaxX));
-    m_mapRect.right = static_cast<int32_t>(std::min<int64_t>(m_mapCenter.x + halfW, kWorldMaxX));
-    m_mapRect.top = static_cast<int32_t>(std::max<int64_t>(m_mapCenter.y - halfH, -kWorldMaxY));
-    m_mapRect.bottom = static_cast<int32_t>(std::min<int64_t>(m_mapCenter.y + halfH, kWorldMaxY));
+    m_mapRect = m_t.MapRect(m_winRect);
 }
 
 void CSimpleDispEnv::CalcAbsScale()
 {
-    m_scale = 7020000.0 / m_xZoomScale;
+    m_scale = 7020000.0 / m_t.xScale;
     if (m_pMapMgr)
         m_pMapMgr->OnChangeScale(m_scale);
 }
@@ -81,7 +76,7 @@ void CSimpleDispEnv::CalcScale()
         v = GetDBRectHeight(m_extent) / h;
     }
     SetBothScales((u == 0.0 && v == 0.0) ? 1.0 : 1.0 / (u > v ? u : v));
-    m_minInterval = truncToI32(kUnitsPerDegree / m_xZoomScale);
+    m_minInterval = truncToI32(kUnitsPerDegree / m_t.xScale);
     SplitScale();
     CalcMapRect();
     CalcAbsScale();
@@ -90,11 +85,11 @@ void CSimpleDispEnv::CalcScale()
 void CSimpleDispEnv::SetMapRect(double south, double west, double north, double east, bool)
 {
     m_extent = {west, south, east, north};
-    m_xZoomScale = GetRectWidth(m_winRect) / GetDBRectWidth(m_extent);
-    m_zoomScale = GetRectHeight(m_winRect) / GetDBRectHeight(m_extent);
-    m_mapCenter.x = truncToI32((m_extent.left + m_extent.right) * kUnitsPerDegree * 0.5);
-    m_mapCenter.y = truncToI32((m_extent.top + m_extent.bottom) * kUnitsPerDegree * 0.5);
-    m_minInterval = truncToI32(kUnitsPerDegree / m_xZoomScale);
+    m_t.xScale = GetRectWidth(m_winRect) / GetDBRectWidth(m_extent);
+    m_t.yScale = GetRectHeight(m_winRect) / GetDBRectHeight(m_extent);
+    m_t.mapCenter.x = truncToI32((m_extent.left + m_extent.right) * kUnitsPerDegree * 0.5);
+    m_t.mapCenter.y = truncToI32((m_extent.top + m_extent.bottom) * kUnitsPerDegree * 0.5);
+    m_minInterval = truncToI32(kUnitsPerDegree / m_t.xScale);
     SplitScale();
     CalcMapRect();
     CalcAbsScale();
@@ -107,9 +102,9 @@ void CSimpleDispEnv::SetMapRect(const MAP_POINT& centre, const double& scale)
     const double lat = centre.y * kDegreesPerUnit;
     if (lon >= -180.0 && lon <= 180.0 && lat >= -90.0 && lat <= 90.0 && scale >= m_lowestScale &&
         scale <= m_highestScale) {
-        m_mapCenter = centre;
+        m_t.mapCenter = centre;
         SetBothScales(scale);
-        m_minInterval = truncToI32(kUnitsPerDegree / m_xZoomScale);
+        m_minInterval = truncToI32(kUnitsPerDegree / m_t.xScale);
         SplitScale();
         CalcMapRect();
         CalcAbsScale();
@@ -123,8 +118,8 @@ void CSimpleDispEnv::SetMapRect(const MAP_RECT* rect)
 {
     m_extent = {rect->left * kDegreesPerUnit, rect->top * kDegreesPerUnit,
                 rect->right * kDegreesPerUnit, rect->bottom * kDegreesPerUnit};
-    m_mapCenter = {static_cast<int32_t>((static_cast<int64_t>(rect->left) + rect->right) / 2),
-                   static_cast<int32_t>((static_cast<int64_t>(rect->top) + rect->bottom) / 2)};
+    m_t.mapCenter = {static_cast<int32_t>((static_cast<int64_t>(rect->left) + rect->right) / 2),
+                     static_cast<int32_t>((static_cast<int64_t>(rect->top) + rect->bottom) / 2)};
     CalcScale();
     CalcMapRect();
     Invalidate();
@@ -140,7 +135,7 @@ long CSimpleDispEnv::Prepare()
     const int64_t r = truncToI64(extent.right * kUnitsPerDegree);
     const int64_t t = truncToI64(extent.top * kUnitsPerDegree);
     const int64_t b = truncToI64(extent.bottom * kUnitsPerDegree);
-    m_mapCenter = {saturateI32((l + r) / 2), saturateI32((t + b) / 2)};
+    m_t.mapCenter = {saturateI32((l + r) / 2), saturateI32((t + b) / 2)};
     CalcScale();
     return 1;
 }
@@ -159,20 +154,20 @@ long CSimpleDispEnv::Zoom(double& scale, bool)
 
 long CSimpleDispEnv::ZoomIn()
 {
-    double scale = m_xZoomScale * 0.5;
+    double scale = m_t.xScale * 0.5;
     return Zoom(scale, true);
 }
 
 long CSimpleDispEnv::ZoomOut()
 {
-    double scale = m_xZoomScale * 2.0;
+    double scale = m_t.xScale * 2.0;
     return Zoom(scale, true);
 }
 
 long CSimpleDispEnv::ZoomAll()
 {
     Prepare();
-    double scale = m_xZoomScale;
+    double scale = m_t.xScale;
     return Zoom(scale, true);
 }
 
@@ -187,23 +182,23 @@ void CSimpleDispEnv::ChangeScreen(const MAP_RECT& win, int byWidth)
 
 void CSimpleDispEnv::CenterToPt(const MAP_POINT* pt)
 {
-    m_mapCenter = *pt;
+    m_t.mapCenter = *pt;
     CalcMapRect();
     Invalidate();
 }
 
 void CSimpleDispEnv::MoveXYPix(int dx, int dy)
 {
-    const int32_t wx = truncToI32(dx / m_xZoomScale * kUnitsPerDegree);
-    const int32_t wy = truncToI32(dy / m_zoomScale * kUnitsPerDegree);
+    const int32_t wx = truncToI32(dx / m_t.xScale * kUnitsPerDegree);
+    const int32_t wy = truncToI32(dy / m_t.yScale * kUnitsPerDegree);
     m_mapRect.left = saturateI32(static_cast<int64_t>(m_mapRect.left) - wx);
     m_mapRect.right = saturateI32(static_cast<int64_t>(m_mapRect.right) - wx);
     m_mapRect.top = saturateI32(static_cast<int64_t>(m_mapRect.top) + wy);
     m_mapRect.bottom = saturateI32(static_cast<int64_t>(m_mapRect.bottom) + wy);
-    m_mapCenter.x =
-        std::clamp(saturateI32(static_cast<int64_t>(m_mapCenter.x) - wx), -kWorldMaxX, kWorldMaxX);
-    m_mapCenter.y =
-        std::clamp(saturateI32(static_cast<int64_t>(m_mapCenter.y) + wy), -kWorldMaxY, kWorldMaxY);
+    m_t.mapCenter.x = std::clamp(saturateI32(static_cast<int64_t>(m_t.mapCenter.x) - wx),
+                                 -kWorldMaxX, kWorldMaxX);
+    m_t.mapCenter.y = std::clamp(saturateI32(static_cast<int64_t>(m_t.mapCenter.y) + wy),
+                                 -kWorldMaxY, kWorldMaxY);
     m_mapRect.left = std::max(m_mapRect.left, -kWorldMaxX);
     m_mapRect.right = std::min(m_mapRect.right, kWorldMaxX);
     m_mapRect.top = std::max(m_mapRect.top, -kWorldMaxY);
@@ -232,29 +227,17 @@ void CSimpleDispEnv::MoveXYPix(int dx, int dy)
 
 void CSimpleDispEnv::MapToWin(int x, int y, int& px, int& py) const
 {
-    const int64_t dy = static_cast<int64_t>(m_mapCenter.y) - y;
-    py = saturateI32(m_winCenter.y + ostrel::ScaleByFactor(dy, m_yFactor, m_yShift));
-    const int64_t dx = static_cast<int64_t>(x) - m_mapCenter.x;
-    if (dx < 0 || dx > 0x7FFFFFFF)
-        px = saturateI32(m_winCenter.x - truncToI64(-dx * m_xZoomScale * kDegreesPerUnit));
-    else
-        px = saturateI32(m_winCenter.x + ostrel::ScaleByFactor(dx, m_xFactor, m_xShift));
+    m_t.MapToWin(x, y, px, py);
 }
 
 void CSimpleDispEnv::WinToMap(int px, int py, int& x, int& y) const
 {
-    const double dx = static_cast<double>(static_cast<int64_t>(px) - m_winCenter.x);
-    const double dy = static_cast<double>(static_cast<int64_t>(m_winCenter.y) - py);
-    x = saturateI32(m_mapCenter.x + truncToI64(dx / m_xZoomScale * kUnitsPerDegree));
-    y = saturateI32(m_mapCenter.y + truncToI64(dy / m_zoomScale * kUnitsPerDegree));
+    m_t.WinToMap(px, py, x, y);
 }
 
 void CSimpleDispEnv::WinToMap(double px, double py, double& x, double& y) const
 {
-    const double dx = static_cast<double>(truncToI64(px) - m_winCenter.x);
-    const double dy = std::trunc(m_winCenter.y - py);
-    x = static_cast<double>(m_mapCenter.x + truncToI64(dx / m_xZoomScale * kUnitsPerDegree));
-    y = static_cast<double>(m_mapCenter.y + truncToI64(dy / m_zoomScale * kUnitsPerDegree));
+    m_t.WinToMap(px, py, x, y);
 }
 
 void CSimpleDispEnv::CalcDrawPt(const MAP_POINT* pts, int n, MAP_POINT* out, int& count,
@@ -271,13 +254,13 @@ void CSimpleDispEnv::CalcDrawPt(const MAP_POINT* pts, const int* partSizes, int 
 
 double CSimpleDispEnv::GetScalePixelbyDis(double metres) const
 {
-    return m_xZoomScale * metres * 9.259259259259259e-06;
+    return m_t.xScale * metres * 9.259259259259259e-06;
 }
 
 void CSimpleDispEnv::GetMapRect(MAP_POINT& centre, double& scale) const
 {
-    centre = m_mapCenter;
-    scale = m_xZoomScale;
+    centre = m_t.mapCenter;
+    scale = m_t.xScale;
 }
 
 int CSimpleDispEnv::GetToolState() const

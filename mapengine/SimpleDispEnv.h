@@ -2,6 +2,7 @@
 
 #include "mapengine/DisplayMem.h"
 #include "mapengine/MapTypes.h"
+#include "mapengine/ViewTransform.h"
 #include "ostrel_export.h"
 
 #include <cstdint>
@@ -57,9 +58,9 @@ public:
     const MAP_RECT& GetMapRect() const { return m_mapRect; }
     void GetMapRect(MAP_POINT& centre, double& scale) const;
     const MAP_RECT& GetWinRect() const { return m_winRect; }
-    const MAP_POINT& GetMapCenPt() const { return m_mapCenter; }
-    const MAP_POINT& GetWinCenPt() const { return m_winCenter; }
-    double GetZoomScale() const { return m_xZoomScale; }
+    const MAP_POINT& GetMapCenPt() const { return m_t.mapCenter; }
+    const MAP_POINT& GetWinCenPt() const { return m_t.winCenter; }
+    double GetZoomScale() const { return m_t.xScale; }
     double GetScale() const { return m_scale; }
     int32_t GetMinInterval() const { return m_minInterval; }
     CDispTools* GetDisTool() const { return m_pTools.get(); }
@@ -81,16 +82,9 @@ private:
     MAP_DBRect m_extent{};
     MAP_RECT m_mapRect{};
     MAP_RECT m_winRect{};
-    MAP_POINT m_mapCenter{};
-    MAP_POINT m_winCenter{};
-    double m_xZoomScale = 3.51;
-    double m_zoomScale = 3.51;
+    ostrel::ViewTransform m_t;
     double m_scale = 0.0;
     int32_t m_minInterval;
-    int16_t m_xShift = 0;
-    int16_t m_yShift = 0;
-    uint32_t m_xFactor = 0;
-    uint32_t m_yFactor = 0;
     std::unique_ptr<CDispTools> m_pTools;
     double m_lowestScale = 3.51;
     double m_highestScale = 3510000.0;

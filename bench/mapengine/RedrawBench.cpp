@@ -66,8 +66,10 @@ mapwriter::MapSpec CitySpec()
         block.fillColour = static_cast<uint16_t>(0x8000 + i * 97);
         const double x = spec.west + 0.01 * (i % 20) + 0.0005;
         const double y = spec.south + 0.005 * (i / 20) + 0.0003;
-        block.parts = {{{Units(x), Units(y)}, {Units(x + 0.008), Units(y)},
-                        {Units(x + 0.008), Units(y + 0.004)}, {Units(x), Units(y + 0.004)}}};
+        block.parts = {{{Units(x), Units(y)},
+                        {Units(x + 0.008), Units(y)},
+                        {Units(x + 0.008), Units(y + 0.004)},
+                        {Units(x), Units(y + 0.004)}}};
         spec.objects.push_back(block);
     }
     for (int i = 0; i < 1500; ++i) {

@@ -52,7 +52,8 @@ TEST(PcfFont, DamagedFilesFailWithAReason)
     std::vector<Case> cases;
     cases.push_back({"empty", {}});
     cases.push_back({"header only", std::vector<uint8_t>(good.begin(), good.begin() + 8)});
-    cases.push_back({"cut in the tables", std::vector<uint8_t>(good.begin(), good.begin() + good.size() / 2)});
+    cases.push_back(
+        {"cut in the tables", std::vector<uint8_t>(good.begin(), good.begin() + good.size() / 2)});
     cases.push_back({"cut in the contents", std::vector<uint8_t>(good.begin(), good.begin() + 40)});
     auto badMagic = good;
     badMagic[0] = 'X';

@@ -173,8 +173,8 @@ TEST_F(Render, RegionScaleRoad)
     // The map reaches 0.3 degrees either side of the centre: about 51 pixels here.
     const int y = roadRow();
     const int x = m_view->GetWinCenPt().x + 42; // clear of the road's name
-    EXPECT_EQ(pixel(x, y), 0xFFFF);     // white centre, width 1
-    EXPECT_EQ(pixel(x, y - 1), 0xF800); // red, width 3
+    EXPECT_EQ(pixel(x, y), 0xFFFF);             // white centre, width 1
+    EXPECT_EQ(pixel(x, y - 1), 0xF800);         // red, width 3
 }
 
 TEST_F(Render, VersionTwoGround)
@@ -195,7 +195,8 @@ TEST_F(Render, LabelsNeverOverlap)
 
     const int n = CMapDrawer::GetAnnoCount();
     ASSERT_GT(n, 3);
-    QFile dump(renderPath(QStringLiteral("city-v1-labels")).replace(QStringLiteral(".png"), QStringLiteral(".txt")));
+    QFile dump(renderPath(QStringLiteral("city-v1-labels"))
+                   .replace(QStringLiteral(".png"), QStringLiteral(".txt")));
     ASSERT_TRUE(dump.open(QIODevice::WriteOnly | QIODevice::Text));
     int names = 0;
     for (int i = 0; i < n; ++i) {
@@ -222,10 +223,14 @@ TEST_F(Render, LabelsNeverOverlap)
         const MAP_POINT p = {icon.left + (icon.right - icon.left + 1) / 2,
                              icon.top + (icon.bottom - icon.top) / 2};
         const MAP_RECT boxes[8] = {
-            {p.x - w / 2, p.y - 20, p.x - w / 2 + w, p.y - 8}, {p.x + 8, p.y - 8, p.x + 8 + w, p.y + 4},
-            {p.x - w / 2, p.y + 8, p.x - w / 2 + w, p.y + 20}, {p.x - w - 8, p.y + 8, p.x - 8, p.y + 20},
-            {p.x + 8, p.y - 20, p.x + 8 + w, p.y - 8},         {p.x + 8, p.y + 8, p.x + 8 + w, p.y + 20},
-            {p.x - w - 8, p.y - 8, p.x - 8, p.y + 4},          {p.x - w - 8, p.y - 20, p.x - 8, p.y - 8},
+            {p.x - w / 2, p.y - 20, p.x - w / 2 + w, p.y - 8},
+            {p.x + 8, p.y - 8, p.x + 8 + w, p.y + 4},
+            {p.x - w / 2, p.y + 8, p.x - w / 2 + w, p.y + 20},
+            {p.x - w - 8, p.y + 8, p.x - 8, p.y + 20},
+            {p.x + 8, p.y - 20, p.x + 8 + w, p.y - 8},
+            {p.x + 8, p.y + 8, p.x + 8 + w, p.y + 20},
+            {p.x - w - 8, p.y - 8, p.x - 8, p.y + 4},
+            {p.x - w - 8, p.y - 20, p.x - 8, p.y - 8},
         };
         bool placed = false;
         for (const MAP_RECT& b : boxes)
@@ -240,8 +245,7 @@ TEST_F(Render, OverlayRedrawKeepsTheSavedMap)
 {
     open(streetMap());
     drawAt(kTownZoom, QStringLiteral("overlay-before"));
-    const std::vector<uint16_t> saved(m_view->GetBackBuffer(),
-                                      m_view->GetBackBuffer() + 360 * 480);
+    const std::vector<uint16_t> saved(m_view->GetBackBuffer(), m_view->GetBackBuffer() + 360 * 480);
     CUserLayer* layer = m_mgr.GetUserMap()->GetActivityLayer(1);
     auto* line = static_cast<CUserLine*>(layer->AddUser(DataLine));
     const MAP_POINT pts[] = {{units(kLon - 0.02), units(kLat - 0.02)},
@@ -290,7 +294,8 @@ TEST_F(Render, StripPansMatchAFullRedraw)
     // them without the labels), along the road and along the railway.
     const int y = roadRow();
     for (int x = 0; x < 360; ++x)
-        EXPECT_EQ(panned[static_cast<size_t>(y * 360 + x)], m_view->GetBackBuffer()[y * 360 + x]) << x;
+        EXPECT_EQ(panned[static_cast<size_t>(y * 360 + x)], m_view->GetBackBuffer()[y * 360 + x])
+            << x;
     const int rail = railColumn();
     for (int row = 0; row < 480; ++row)
         EXPECT_EQ(panned[static_cast<size_t>(row * 360 + rail)],
