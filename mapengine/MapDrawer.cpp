@@ -6,6 +6,7 @@
 #include "mapengine/PoiClass.h"
 #include "mapengine/RectOps.h"
 #include "mapengine/ScreenSize.h"
+#include "mapengine/VectorMap.h"
 
 #include <algorithm>
 #include <cstring>
@@ -90,6 +91,7 @@ void CMapDrawer::CreateDrawer()
     m_pAnno.assign(static_cast<size_t>(m_AnnoLen), tagAnno{});
     m_pNames.assign(static_cast<size_t>(m_AnnoLen), 0);
     ReSetAnno();
+    CVectorMap::SetUnitDrawer(DrawFoundUnit);
 }
 
 void CMapDrawer::DestroyDrawer()
@@ -103,6 +105,7 @@ void CMapDrawer::DestroyDrawer()
     m_AnnoLen = 0;
     ReSetAnno();
     m_pDrawPtMgr.reset();
+    CVectorMap::SetUnitDrawer(nullptr);
 }
 
 const tagAnno* CMapDrawer::GetAnno(int i)

@@ -70,6 +70,8 @@ public:
     static void CreateDrawer();
     static void DestroyDrawer();
     static void DrawMapUnit(CDispEnv& view, const CMapUnit* unit);
+    // The unit drawer the map images call for every unit found in a view.
+    static void DrawFoundUnit(CDispEnv& view, const CMapUnit& unit);
     static int GetAnnoCount() { return m_AnnoCount; }
     static const tagAnno* GetAnno(int i);
     static void ReSetAnno();

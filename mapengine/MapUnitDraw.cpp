@@ -4,6 +4,7 @@
 #include "mapengine/MapUnit.h"
 #include "mapengine/PoiClass.h"
 #include "mapengine/RectOps.h"
+#include "mapengine/VectorMap.h"
 #include "mapengine/ViewThinning.h"
 
 #include <cstring>
@@ -61,6 +62,11 @@ void PlacePoint(CDispEnv& view, const MAP_POINT& position, int code, const char*
 }
 
 } // namespace
+
+void CMapDrawer::DrawFoundUnit(CDispEnv& view, const CMapUnit& unit)
+{
+    DrawMapUnit(view, &unit);
+}
 
 void CMapDrawer::DrawMapUnit(CDispEnv& view, const CMapUnit* unit)
 {

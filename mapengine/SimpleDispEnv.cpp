@@ -282,6 +282,7 @@ void CSimpleDispEnv::MemDraw(const MAP_RECT& rect)
     std::memset(m_displayMem.get(), static_cast<uint8_t>(m_bkByte), count * sizeof(uint16_t));
     CMapDrawer::ReSetAnno();
     CMapDrawer::g_YRow = 0;
-    MAP_RECT r = rect;
-    m_pMapMgr->DrawSim(*this, &r);
+    // The simplified path of the map manager: the user map alone, no map units.
+    CMapMgr::m_rectCurMap = rect;
+    m_pMapMgr->GetUserMap()->DrawSim(*this);
 }
