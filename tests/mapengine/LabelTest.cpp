@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 using sondrix::test::makeView;
@@ -133,4 +134,20 @@ TEST_F(Labels, ListAndPoolNeverOverflow)
     }
     EXPECT_LE(CMapDrawer::GetAnnoCount(), CMapDrawer::m_AnnoLen);
     EXPECT_LE(CMapDrawer::m_iNamePos, CMapDrawer::m_AnnoLen);
+}
+
+TEST_F(Labels, NamesOfMoreThanSixtyFourCharactersAreLeftOut)
+{
+    std::string wide;
+    for (int i = 0; i < 70; ++i)
+        wide += "\xd6\xd0";
+    MAP_POINT line[] = {{0, 100}, {3000, 100}};
+    CMapDrawer::CalcAnno1(*m_view, wide.c_str(), line, 2, 0, false, 0, 0);
+    EXPECT_EQ(CMapDrawer::GetAnnoCount(), 0);
+    // A name without its terminating zero inside the stored length is read no further.
+    const char unterminated[4] = {'a', 'b', 'c', 'd'};
+    ASSERT_EQ(CMapDrawer::CalcPOIIcon(*m_view, {100, 300}, 28, 0), 1);
+    CMapDrawer::CalcPOIAnno(*m_view, {100, 300}, 3, unterminated, 0);
+    ASSERT_EQ(CMapDrawer::GetAnnoCount(), 2);
+    EXPECT_STREQ(CMapDrawer::GetAnno(1)->text, "ab");
 }
