@@ -1,5 +1,7 @@
 #include "common/TimeCe.h"
 
+#include "platform/SystemTime.h"
+
 #include <QDateTime>
 
 #include <climits>
@@ -9,15 +11,10 @@ namespace {
 constexpr int64_t kSecondsPerDay = 86400;
 constexpr int64_t kDaysPer400Years = 146097;
 
-bool isLeapYear(int64_t year)
-{
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
+// Month 0-11 of a calendar year.
 int64_t monthLength(int64_t month, int64_t year)
 {
-    static const int lengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 1 && isLeapYear(year) ? 29 : lengths[month];
+    return platform::daysInMonth(year, static_cast<unsigned>(month + 1));
 }
 
 // Leap days in the years 1 .. year (Gregorian rule).

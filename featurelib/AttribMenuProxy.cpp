@@ -52,6 +52,8 @@ void AttribMenuProxy::StringToAttribMenu(AttributeMenu* menu, const std::string&
 {
     if (!menu)
         return;
+    if (!xmltext::nestingWithin(text, xmltext::MaxNesting))
+        return;
     TiXmlDocument document;
     document.Parse(text.c_str(), nullptr, raw ? TIXML_ENCODING_UNKNOWN : TIXML_ENCODING_UTF8);
     XmlElementToAttribMenu(menu, document.FirstChildElement("attribute"), raw);
@@ -109,6 +111,8 @@ void AttribMenuProxy::ZandorMenuStringToAttrMenu(AttributeMenu* menu, const std:
                                                  const std::string& rootText)
 {
     if (!menu)
+        return;
+    if (!xmltext::nestingWithin(text, xmltext::MaxNesting))
         return;
     TiXmlDocument document;
     document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);

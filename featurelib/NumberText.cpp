@@ -2,6 +2,8 @@
 
 #include "platform/Numbers.h"
 
+#include <QLocale>
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -28,6 +30,15 @@ int truncToInt(double value)
 std::string fixed(double value, int precision)
 {
     return platform::formatNumber(value, 'f', clampPrecision(precision)).toStdString();
+}
+
+std::string exact(double value)
+{
+    const QString six = platform::formatNumber(value, 'f', 6);
+    double back = 0;
+    if (platform::parseDouble(std::string_view(six.toStdString()), back) && back == value)
+        return six.toStdString();
+    return platform::formatNumber(value, 'f', QLocale::FloatingPointShortest).toStdString();
 }
 
 std::string integer(long long value)

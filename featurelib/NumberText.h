@@ -13,5 +13,7 @@ int truncToInt(double value);
 // value with the clamped number of decimals.
 std::string fixed(double value, int precision);
 std::string integer(long long value);
+// Six decimals when they give the value back exactly, else as many as it takes (C locale).
+std::string exact(double value);
 
 } // namespace numbertext

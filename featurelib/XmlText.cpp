@@ -1,6 +1,8 @@
 #include "featurelib/XmlText.h"
 
+#include <charconv>
 #include <climits>
+#include <cstring>
 
 namespace xmltext {
 
@@ -53,6 +55,64 @@ int leadingInt(const char* text)
     if (value > INT_MAX)
         value = INT_MAX;
     return static_cast<int>(value);
+}
+
+double leadingDouble(const char* text)
+{
+    if (!text)
+        return 0.0;
+    while (*text == ' ' || *text == '\t' || *text == '\n' || *text == '\r')
+        ++text;
+    if (*text == '+')
+        ++text;
+    double value = 0.0;
+    const auto result = std::from_chars(text, text + std::strlen(text), value);
+    return result.ec == std::errc() ? value : 0.0;
+}
+
+bool nestingWithin(const std::string& text, int maxDepth)
+{
+    int depth = 0;
+    size_t i = 0;
+    while ((i = text.find('<', i)) != std::string::npos) {
+        // Declarations, comments and sections open no element: skip to their end.
+        const char* end = nullptr;
+        if (text.compare(i, 4, "<!--") == 0)
+            end = "-->";
+        else if (text.compare(i, 9, "<![CDATA[") == 0)
+            end = "]]>";
+        else if (text.compare(i, 2, "<?") == 0 || text.compare(i, 2, "<!") == 0)
+            end = ">";
+        if (end) {
+            const size_t close = text.find(end, i + 2);
+            if (close == std::string::npos)
+                return true;
+            i = close + std::strlen(end);
+            continue;
+        }
+        const bool closing = text.compare(i, 2, "</") == 0;
+        // Find the end of the tag, stepping over quoted attribute values.
+        char quote = 0;
+        size_t j = i + 1;
+        for (; j < text.size(); ++j) {
+            const char c = text[j];
+            if (quote) {
+                if (c == quote)
+                    quote = 0;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '>') {
+                break;
+            }
+        }
+        const bool empty = j < text.size() && text[j - 1] == '/';
+        if (closing)
+            depth = depth > 0 ? depth - 1 : 0;
+        else if (!empty && ++depth > maxDepth)
+            return false;
+        i = j;
+    }
+    return true;
 }
 
 } // namespace xmltext

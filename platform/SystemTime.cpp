@@ -7,18 +7,18 @@ constexpr int64_t kTicksPerSecond = 10000000;
 constexpr int64_t kTicksPerDay = kTicksPerSecond * 86400;
 constexpr int64_t kEpochDays1601 = kUnixEpochFileTime / kTicksPerDay; // 134774
 
-bool isLeap(int64_t year)
+} // namespace
+
+bool isLeapYear(int64_t year)
 {
     return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
 }
 
-unsigned monthLength(int64_t year, unsigned month)
+unsigned daysInMonth(int64_t year, unsigned month)
 {
     static const unsigned lengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && isLeap(year) ? 29 : lengths[month - 1];
+    return month == 2 && isLeapYear(year) ? 29 : lengths[month - 1];
 }
-
-} // namespace
 
 // Howard Hinnant's civil-date algorithms.
 int64_t daysFromCivil(int64_t year, unsigned month, unsigned day)
@@ -71,7 +71,7 @@ bool fileTimeToSystemTime(int64_t fileTime, SYSTEMTIME& time)
 bool systemTimeToFileTime(const SYSTEMTIME& time, int64_t& fileTime)
 {
     if (time.wYear < 1601 || time.wYear > 30827 || time.wMonth < 1 || time.wMonth > 12 ||
-        time.wDay < 1 || time.wDay > monthLength(time.wYear, time.wMonth) || time.wHour > 23 ||
+        time.wDay < 1 || time.wDay > daysInMonth(time.wYear, time.wMonth) || time.wHour > 23 ||
         time.wMinute > 59 || time.wSecond > 59 || time.wMilliseconds > 999)
         return false;
     const int64_t days = daysFromCivil(time.wYear, time.wMonth, time.wDay) + kEpochDays1601;

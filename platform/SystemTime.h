@@ -29,6 +29,10 @@ bool fileTimeToSystemTime(int64_t fileTime, SYSTEMTIME& time);
 // False for fields out of range (year 1601-30827, month 1-12, valid day, hour < 24, ...).
 bool systemTimeToFileTime(const SYSTEMTIME& time, int64_t& fileTime);
 
+// Gregorian calendar: leap years and the length of month 1-12.
+bool isLeapYear(int64_t year);
+unsigned daysInMonth(int64_t year, unsigned month);
+
 // Days since 1970-01-01 of a proleptic Gregorian date, and back.
 int64_t daysFromCivil(int64_t year, unsigned month, unsigned day);
 void civilFromDays(int64_t days, int64_t& year, unsigned& month, unsigned& day);

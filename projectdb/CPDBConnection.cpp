@@ -2,6 +2,7 @@
 
 #include "platform/Text.h"
 #include "projectdb/SchemaSql.h"
+#include "projectdb/SqlHelpers.h"
 
 #include <QDebug>
 #include <QDir>
@@ -159,17 +160,7 @@ bool CPDBConnection::UpgradeDBVer(int version)
 
 bool CPDBConnection::inTransaction(QSqlDatabase& db, const std::function<bool()>& fn)
 {
-    if (!db.transaction()) {
-        qDebug() << "cannot begin a transaction:" << db.lastError().text();
-        return false;
-    }
-    if (fn() && db.commit())
-        return true;
-    if (db.lastError().isValid())
-        qDebug() << db.lastError().text();
-    if (!db.rollback())
-        qDebug() << "rollback failed:" << db.lastError().text();
-    return false;
+    return sqlhelp::transaction(db, fn);
 }
 
 bool CPDBConnection::readVersion(QSqlDatabase& db, int& version)

@@ -1,5 +1,7 @@
 #include "common/CPDebug.h"
 
+#include "common/CPSound.h"
+
 #include "platform/DevicePaths.h"
 #include "tests/support/TempDeviceRoot.h"
 
@@ -108,6 +110,20 @@ TEST_F(CPDebugTest, LinesStayWholeUnderConcurrentLogging)
         seen.insert({match.captured(1).toInt(), match.captured(2).toInt()});
     }
     EXPECT_EQ(seen.size(), static_cast<std::size_t>(kThreads * kLines));
+}
+
+TEST_F(CPDebugTest, LinesOfTheMemoryReportAndTheMissingShutterSound)
+{
+    CPDebug::OutputMemory();
+    CPSound::Beep();
+    CPSound::PlayCollectionSound();
+    CPSound::PlayShutterSound(); // no Shutter.wav beside the test program
+    const QList<QByteArray> lines = logBytes().split('\n');
+    ASSERT_EQ(lines.size(), 3);
+    const QRegularExpression memory(
+        QStringLiteral("^Debug: AvailVirtual =  \\d+ ,AvailPhysis \\d+$"));
+    EXPECT_TRUE(memory.match(QString::fromLatin1(lines[0])).hasMatch()) << lines[0].constData();
+    EXPECT_EQ(lines[1], "Debug: Shutter.wav not exist!");
 }
 
 } // namespace

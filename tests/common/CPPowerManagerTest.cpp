@@ -17,6 +17,16 @@ namespace {
 
 using sondrix::test::TempDeviceRoot;
 
+// True once the spy holds at least count signals; counts those that came before the call too.
+bool waitForCount(QSignalSpy& spy, int count, int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (spy.count() < count && timer.elapsed() < milliseconds)
+        spy.wait(20);
+    return spy.count() >= count;
+}
+
 // A device root with a storage card, a fake power-supply tree and g_SysFunc initialised on it.
 class CPPowerManagerTest : public testing::Test
 {
@@ -61,7 +71,7 @@ TEST_F(CPPowerManagerTest, PullingTheCardIsReportedWithinASecondAndAHalf)
     ASSERT_TRUE(QDir(m_root.filePath(QStringLiteral("Storage Card"))).removeRecursively());
     QElapsedTimer timer;
     timer.start();
-    ASSERT_TRUE(removed.wait(1500));
+    ASSERT_TRUE(waitForCount(removed, 1, 1500));
     EXPECT_LT(timer.elapsed(), 1500);
     ASSERT_EQ(removed.count(), 1);
     EXPECT_FALSE(removed.at(0).at(0).toBool());
@@ -76,7 +86,7 @@ TEST_F(CPPowerManagerTest, NoCardAtStartNeverReports)
     CPPowerManager monitor;
     QSignalSpy removed(&monitor, &CPPowerManager::SDcardStateChange);
     monitor.start();
-    EXPECT_FALSE(removed.wait(700));
+    EXPECT_FALSE(waitForCount(removed, 1, 700));
     stop(monitor);
 }
 
@@ -87,7 +97,7 @@ TEST_F(CPPowerManagerTest, AnotherVolumeGoingAwayIsNotTheCard)
     QSignalSpy removed(&monitor, &CPPowerManager::SDcardStateChange);
     monitor.start();
     QDir(m_root.filePath(QStringLiteral("USB Disk"))).removeRecursively();
-    EXPECT_FALSE(removed.wait(700));
+    EXPECT_FALSE(waitForCount(removed, 1, 700));
     EXPECT_TRUE(monitor.isRunning());
     stop(monitor);
 }
@@ -97,12 +107,12 @@ TEST_F(CPPowerManagerTest, BatteryChangesAreSignalled)
     CPPowerManager monitor;
     QSignalSpy battery(&monitor, &CPPowerManager::BatteryStateChanged);
     monitor.start();
-    EXPECT_FALSE(battery.wait(600)); // nothing changed yet
+    EXPECT_FALSE(waitForCount(battery, 1, 600)); // nothing changed yet
     writeSupply(QStringLiteral("BAT0/capacity"), "79\n");
-    EXPECT_TRUE(battery.wait(1500));
+    EXPECT_TRUE(waitForCount(battery, 1, 1500));
     battery.clear();
     writeSupply(QStringLiteral("AC/online"), "1\n");
-    EXPECT_TRUE(battery.wait(1500));
+    EXPECT_TRUE(waitForCount(battery, 1, 1500));
     stop(monitor);
 }
 
@@ -122,7 +132,7 @@ TEST_F(CPPowerManagerTest, PowerStateTransitions)
     };
     for (const auto& [name, expected] : steps) {
         m_root.writeFile(QStringLiteral("devices/power_state"), name + '\n');
-        ASSERT_TRUE(states.wait(1500)) << name.constData();
+        ASSERT_TRUE(waitForCount(states, 1, 1500)) << name.constData();
         EXPECT_EQ(states.takeLast().at(0).value<CPPowerManager::PowerState>(), expected)
             << name.constData();
         EXPECT_EQ(monitor.GetPowerState(), expected);

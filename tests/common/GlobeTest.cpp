@@ -138,6 +138,13 @@ TEST(GlobeTest, SmallConversions)
 
     EXPECT_FLOAT_EQ(Globe::CalLens3D(1, 2, 3, 4, 6, 15), 13.0);
 
+    QPixmap source(100, 50);
+    source.fill(Qt::red);
+    QPixmap target;
+    EXPECT_TRUE(Globe::ZoomForQPixmap(target, source, QSize(40, 40)));
+    EXPECT_EQ(target.size(), QSize(40, 20)); // the aspect ratio is kept
+    EXPECT_EQ(Globe::IsScreen320240(), Globe::m_bScreen320240);
+
     struct tm utc = {};
     utc.tm_year = 140; // 2040
     utc.tm_mon = 1;

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "morvask_export.h"
+
+#include <QString>
+#include <QVector>
+
+#include <vector>
+
+class CPProgressEvent;
+class CPProject;
+class FeatureItem;
+class OGRFeature;
+class OGRLayer;
+class QSqlDatabase;
+class cpFeatureLibMgr;
+
+// Writes the finished objects of one project as ESRI Shapefiles: under the chosen folder one
+// folder per library the project uses, in it one file per point, line or area feature type, with
+// the object's name, its attribute values and its note. Coordinates are WGS 84 longitude,
+// latitude and height; texts are written in the device's code page, named in a .cpg file.
+//
+// Names from the libraries become single file-name components, so nothing is written or deleted
+// outside the chosen folder.
+class MORVASK_EXPORT cpExportKzx2AsShp
+{
+public:
+    cpExportKzx2AsShp() = default;
+    cpExportKzx2AsShp(const cpExportKzx2AsShp&) = default;
+    cpExportKzx2AsShp& operator=(const cpExportKzx2AsShp&) = default;
+    ~cpExportKzx2AsShp() = default;
+
+    void SetProject(CPProject* project);
+    void SetProgressEventListener(CPProgressEvent* listener) { m_listener = listener; }
+    void FreeProgressEventListener() { m_listener = nullptr; }
+
+    // 1 when every feature type was written; 0 when some could not be; -1 when the database is
+    // not open or the listener asked for cancellation. The listener must be set.
+    int SaveDataToSHP(int projectId, const QString& folder);
+
+    // Objects passed over because no position of theirs is stored.
+    int GetSkippedCount() const { return m_skipped; }
+
+protected:
+    void IfEmitSignalRate();
+    void receviceSaveRate();
+
+private:
+    struct TemplateField
+    {
+        int attrId;
+        unsigned kind;
+        int field;
+    };
+    using FeatureList = std::vector<FeatureItem*>;
+
+    bool isDbOpen() const;
+    bool exportLibrary(cpFeatureLibMgr& libs, int libId, const QString& folder, int projectId);
+    bool SaveFeaturnListToSHP(const FeatureList& list, const QString& libFolder, int projectId);
+    bool saveFeatureTypeToSHP(const QString& libFolder, const FeatureItem& item, int projectId);
+    QVector<TemplateField> ExportAttributeField(OGRLayer* layer, const FeatureItem& item);
+    OGRFeature* InitOGRFeatureAttributes(OGRLayer* layer, const QString& name, int objectId,
+                                         const QVector<TemplateField>& fields,
+                                         const QString& remark);
+    bool ExportObjAttributeSHP(int objectId, OGRFeature* feature,
+                               const QVector<TemplateField>& fields);
+
+    int m_total = 0;
+    int m_done = 0;
+    int m_skipped = 0;
+    CPProgressEvent* m_listener = nullptr;
+    QSqlDatabase* m_db = nullptr;
+    CPProject* m_project = nullptr;
+};

@@ -1,0 +1,152 @@
+#include "tests/mapengine/MapImageFixture.h"
+
+#include <QFile>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include "platform/Text.h"
+
+namespace sondrix::test {
+
+namespace {
+
+// A fixed pseudo-random sequence, so every run builds the same map.
+class Lcg
+{
+public:
+    double next()
+    {
+        m_state = m_state * 6364136223846793005ull + 1442695040888963407ull;
+        return double(m_state >> 11) / double(1ull << 53);
+    }
+
+private:
+    std::uint64_t m_state = 12345;
+};
+
+mapwriter::Point at(double lon, double lat)
+{
+    return {units(lon), units(lat)};
+}
+
+} // namespace
+
+std::int32_t units(double degrees)
+{
+    return mapwriter::degreesToUnits(degrees);
+}
+
+mapwriter::MapSpec cityMapSpec(int version, std::uint32_t mapId)
+{
+    using mapwriter::MapObject;
+    using mapwriter::ObjectKind;
+    mapwriter::MapSpec spec;
+    spec.version = version;
+    spec.mapId = mapId;
+    spec.west = 116.0;
+    spec.south = 40.0;
+    spec.east = 116.2;
+    spec.north = 40.1;
+    spec.minScale = 10;
+    spec.maxScale = 100000;
+    spec.levels = {{0, 0.0f, 1000.0f, 0.025}, {1, 1000.0f, 100000.0f, 0.1}};
+    Lcg rng;
+    const QStringList poiNames = {QStringLiteral("北京站"), QStringLiteral("天安门"),
+                                  QStringLiteral("图书馆"), QStringLiteral("Post office")};
+    for (int i = 0; i < 120; ++i) {
+        MapObject o;
+        o.kind = ObjectKind::Poi;
+        o.classCode = static_cast<std::uint16_t>(1 + i % 30);
+        o.name = platform::toGb(poiNames[i % poiNames.size()] + QString::number(i));
+        o.parts = {{at(116.0 + 0.2 * rng.next(), 40.0 + 0.1 * rng.next())}};
+        spec.objects.push_back(o);
+    }
+    for (int i = 0; i < 24; ++i) {
+        MapObject o;
+        o.kind = ObjectKind::Road;
+        o.classCode = static_cast<std::uint16_t>(1 + i % 6);
+        o.roadAttribute = i % 5 == 0 ? 1 : 0;
+        o.layerNumber = version == 2 && i % 2 ? 11 : -1; // drawn from 2000 to 10000 too
+        o.name = i % 3 == 0 ? QByteArray() : platform::toGb(QStringLiteral("长安街%1").arg(i % 4));
+        const double x = 116.0 + 0.19 * rng.next(), y = 40.0 + 0.09 * rng.next();
+        o.parts = {{at(x, y), at(x + 0.004, y + 0.001), at(x + 0.008, y - 0.002)}};
+        if (i % 4 == 1)
+            o.parts.push_back({at(x, y + 0.003), at(x + 0.002, y + 0.004)});
+        spec.objects.push_back(o);
+    }
+    for (int i = 0; i < 16; ++i) {
+        MapObject o;
+        o.kind = ObjectKind::Background;
+        o.classCode = static_cast<std::uint16_t>(i % 4);
+        o.geometry = i % 4 == 3 ? 1 : 2;
+        o.extraCount = i % 5 == 0 ? 2 : 0;
+        o.lineColour = 0x1234;
+        o.fillColour = 0xEF7C;
+        o.name = i % 2 ? platform::toGb(QStringLiteral("公园%1").arg(i)) : QByteArray();
+        const double x = 116.0 + 0.19 * rng.next(), y = 40.0 + 0.09 * rng.next();
+        o.parts = {{at(x, y), at(x + 0.005, y), at(x + 0.005, y + 0.004), at(x, y)}};
+        if (i % 3 == 0)
+            o.parts.push_back(
+                {at(x + 0.001, y + 0.001), at(x + 0.002, y + 0.001), at(x + 0.001, y + 0.001)});
+        spec.objects.push_back(o);
+    }
+    if (version == 1) {
+        for (int i = 0; i < 6; ++i) {
+            MapObject dem;
+            dem.kind = ObjectKind::DemPoint;
+            dem.classCode = 1;
+            dem.name = QByteArray::number(100 + i * 7);
+            dem.parts = {{at(116.01 + 0.03 * i, 40.02 + 0.01 * i)}};
+            spec.objects.push_back(dem);
+            MapObject contour;
+            contour.kind = ObjectKind::Contour;
+            contour.classCode = 12;
+            contour.name = QByteArray::number(50 * i);
+            contour.parts = {{at(116.02 + 0.03 * i, 40.03), at(116.025 + 0.03 * i, 40.035)}};
+            spec.objects.push_back(contour);
+        }
+    }
+    return spec;
+}
+
+QString MapImageFiles::write(const QString& name, const mapwriter::MapSpec& spec,
+                             mapwriter::Manifest* manifest)
+{
+    QString why;
+    const auto written = mapwriter::writeMapImage(spec, &why);
+    if (!written) {
+        ADD_FAILURE() << "writer refused the map: " << why.toStdString();
+        return {};
+    }
+    if (manifest)
+        *manifest = written->manifest;
+    return writeBytes(name, written->image);
+}
+
+QString MapImageFiles::writeBytes(const QString& name, const QByteArray& bytes)
+{
+    const QString path = m_dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+        ADD_FAILURE() << "cannot write " << path.toStdString();
+        return {};
+    }
+    return path;
+}
+
+void putU32(QByteArray& bytes, std::uint64_t at, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[static_cast<qsizetype>(at) + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+std::uint32_t getU32(const QByteArray& bytes, std::uint64_t at)
+{
+    std::uint32_t v = 0;
+    for (int i = 0; i < 4; ++i)
+        v |= std::uint32_t(std::uint8_t(bytes[static_cast<qsizetype>(at) + i])) << (8 * i);
+    return v;
+}
+
+} // namespace sondrix::test

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "tools/mapwriter/MapImageWriter.h"
+#include "tools/mapwriter/MapSpec.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <cstdint>
+
+namespace sondrix::test {
+
+// A city-sized test map around 116.1 E, 40.05 N: POIs, roads, areas and lines (and, in version
+// 1, DEM points and contours) with GB2312 names, cut into units on two levels: (0, 1000] with
+// small units and (1000, 100000] with large ones.
+mapwriter::MapSpec cityMapSpec(int version, std::uint32_t mapId = 7);
+
+// Degrees to map units, as the writer converts them.
+std::int32_t units(double degrees);
+
+// Writes images into a temporary folder and keeps what the writer reported.
+class MapImageFiles
+{
+public:
+    // Writes the spec to <name>; the test fails (and the path is empty) when it cannot.
+    QString write(const QString& name, const mapwriter::MapSpec& spec,
+                  mapwriter::Manifest* manifest = nullptr);
+    QString writeBytes(const QString& name, const QByteArray& bytes);
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Little-endian patching of image bytes.
+void putU32(QByteArray& bytes, std::uint64_t at, std::uint32_t value);
+std::uint32_t getU32(const QByteArray& bytes, std::uint64_t at);
+
+} // namespace sondrix::test

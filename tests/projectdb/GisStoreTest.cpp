@@ -1,0 +1,344 @@
+#include "projectdb/CPGpsPoint.h"
+#include "projectdb/CPGpsPolygon.h"
+#include "projectdb/CPLayOut.h"
+#include "projectdb/KZX2_Global.h"
+#include "tests/projectdb/SqlFixture.h"
+#include "tests/support/TempDeviceRoot.h"
+
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using sondrix::test::runSqlOnFile;
+using sondrix::test::sqliteCli;
+using sondrix::test::sqliteOutput;
+
+namespace {
+
+// The shared store with packing switched on, over a project database, without a project row:
+// the geometry rules of the project store without its library manager.
+class PackingStore : public CPGisStore
+{
+public:
+    PackingStore() { SetConnType(DB_CONN_PROJECT); }
+
+protected:
+    QString projectFilter() const override { return QString(); }
+    int newRowProjectId() const override { return 1; }
+    bool packsGeometry() const override { return true; }
+};
+
+PositionInfo at(double lat, double lon, uint32_t time = 0)
+{
+    PositionInfo pos;
+    pos.dLat = lat;
+    pos.dLon = lon;
+    pos.uUtcTime = time;
+    return pos;
+}
+
+// Great circle on the sphere whose arc minute is one nautical mile.
+double sphereDistance(const PositionInfo& a, const PositionInfo& b)
+{
+    const double r = 1852.0 * 60.0 * 180.0 / M_PI;
+    const double p1 = a.dLat * M_PI / 180.0;
+    const double p2 = b.dLat * M_PI / 180.0;
+    const double dp = p2 - p1;
+    const double dl = (b.dLon - a.dLon) * M_PI / 180.0;
+    const double h = std::sin(dp / 2) * std::sin(dp / 2) +
+                     std::cos(p1) * std::cos(p2) * std::sin(dl / 2) * std::sin(dl / 2);
+    return 2 * r * std::asin(std::sqrt(h));
+}
+
+void append(CPGpsBaseLine& line, const PositionInfo& pos)
+{
+    PositionInfo* copy = PositionInfo::AllocPosInfo();
+    new (copy) PositionInfo(pos);
+    line.m_posList.push_back(copy);
+}
+
+class GisStoreTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (sqliteCli().isEmpty())
+            GTEST_SKIP() << "sqlite3 is not installed";
+        ASSERT_TRUE(layout.Load(root.filePath("LayOut.lyOt")));
+        ASSERT_TRUE(packing.Load(root.filePath("P/P.kzx2")));
+    }
+    QString layoutSql(const QString& sql)
+    {
+        return sqliteOutput(root.filePath("LayOut.lyOt"), sql);
+    }
+    QString packingSql(const QString& sql) { return sqliteOutput(root.filePath("P/P.kzx2"), sql); }
+
+    sondrix::test::TempDeviceRoot root;
+    CPLayOut layout;
+    PackingStore packing;
+};
+
+TEST_F(GisStoreTest, HostileNamesAreStoredVerbatim)
+{
+    const QStringList names = {"x'; drop table Gis_Data;--", "semi;colon", "quote\"d", "%_"};
+    for (const QString& name : names) {
+        CPGpsPoint point;
+        point.m_name = name;
+        point.m_remark = name;
+        ASSERT_TRUE(layout.InsertPoint(point, false)) << name.toStdString();
+        CPGpsPoint back;
+        ASSERT_TRUE(layout.GetPoint(back, name, true));
+        EXPECT_EQ(back.m_name, name);
+        EXPECT_EQ(back.m_remark, name);
+    }
+    EXPECT_EQ(layoutSql("select count(*) from Gis_Data"), "4");
+    QList<GisDataBaseInfo> list;
+    ASSERT_TRUE(layout.GetNameList(READ_POINT, list, "'"));
+    EXPECT_EQ(list.size(), 1);
+    list.clear();
+    ASSERT_TRUE(layout.GetNameList(READ_POINT, list, "%"));
+    EXPECT_EQ(list.size(), 4); // "%" matches anything
+}
+
+TEST_F(GisStoreTest, NamesAreUniquePerKindAmongFinishedObjects)
+{
+    CPGpsPoint first;
+    first.m_name = "T1";
+    ASSERT_TRUE(layout.InsertPoint(first, true));
+    CPGpsPoint second;
+    second.m_name = "T1";
+    EXPECT_FALSE(layout.InsertPoint(second, true));
+    EXPECT_EQ(second.m_id, 0);
+    EXPECT_FALSE(layout.ModifyPoint(second));
+    CPGpsLine line;
+    line.m_name = "T1";
+    EXPECT_TRUE(layout.InsertLine(line));
+    EXPECT_TRUE(layout.CheckSameNamedPtExist("T1", 0));
+    EXPECT_FALSE(layout.CheckSameNamedPtExist("T1", first.m_id));
+    EXPECT_EQ(layoutSql("select count(*) from Geometry"), "1"); // the point's, none for the line
+}
+
+TEST_F(GisStoreTest, ReadsOfMissingObjectsFail)
+{
+    CPGpsPoint point;
+    point.m_name = "keep";
+    CPGpsLine line;
+    line.m_name = "keep";
+    CPGpsPolygon polygon;
+    EXPECT_FALSE(layout.GetPoint(point, 42, true));
+    EXPECT_FALSE(layout.GetLine(line, 42, true));
+    EXPECT_FALSE(layout.GetPolygon(polygon, 42, true));
+    EXPECT_FALSE(layout.GetLine(line, "nobody", true));
+    EXPECT_EQ(point.m_name, "keep");
+    EXPECT_EQ(line.m_name, "keep");
+}
+
+TEST_F(GisStoreTest, StylesAndFieldsRoundTrip)
+{
+    CPGpsPolygon polygon;
+    polygon.m_name = "A";
+    polygon.m_fillColor = 4294967295u;
+    polygon.m_fillStyle = 3;
+    polygon.m_color = 255;
+    polygon.m_lineStyle = 2;
+    polygon.m_lineWidth = 5;
+    polygon.m_observeTime = 77;
+    for (const auto& p : {at(0, 0), at(0, 0.001), at(0.001, 0.001)})
+        append(polygon, p);
+    ASSERT_TRUE(layout.InsertPolygon(polygon));
+    EXPECT_TRUE(polygon.m_createTime.isValid());
+    EXPECT_EQ(layoutSql("select Styles from Gis_Data"), "4294967295;3;255;2;5");
+
+    CPGpsPolygon back;
+    ASSERT_TRUE(layout.GetPolygon(back, polygon.m_id, true));
+    EXPECT_EQ(back.m_fillColor, 4294967295u);
+    EXPECT_EQ(back.m_fillStyle, 3);
+    EXPECT_EQ(back.m_color, 255u);
+    EXPECT_EQ(back.m_lineWidth, 5);
+    EXPECT_EQ(back.m_observeTime, 77);
+    EXPECT_EQ(back.m_createTime, polygon.m_createTime);
+    EXPECT_EQ(back.m_count, 3);
+    EXPECT_NEAR(back.m_area, polygon.CalArea(), 1e-6);
+
+    runSqlOnFile(root.filePath("LayOut.lyOt"), {"insert into Gis_Data (ID, TYPE, STATE, NAME, "
+                                                "Styles) values (50, 2, 0, 'L', ';1;3')"});
+    CPGpsLine line;
+    line.m_lineWidth = 9;
+    ASSERT_TRUE(layout.GetLine(line, 50, false));
+    EXPECT_EQ(line.m_lineWidth, 9);
+}
+
+TEST_F(GisStoreTest, StakeOutAppendsAreNeverPacked)
+{
+    CPGpsLine line;
+    line.m_name = "L";
+    ASSERT_TRUE(layout.InsertLine(line));
+    for (int i = 0; i < 60; ++i) {
+        PositionInfo pos = at(1.0 + i * 1e-4, 2.0);
+        ASSERT_TRUE(layout.AppendGeometryPt(pos, line.m_id));
+    }
+    EXPECT_EQ(layoutSql("select count(*), min(TYPE), max(TYPE) from Geometry"), "60|1|1");
+    EXPECT_EQ(layout.GetGeometryNoneBlockPtsCount(line.m_id), 0);
+    EXPECT_EQ(layout.GetGeometryDataCount(line.m_id), 60);
+    ASSERT_TRUE(layout.DelAllGisData());
+    EXPECT_EQ(
+        layoutSql("select (select count(*) from Gis_Data) || (select count(*) from Geometry)"),
+        "00");
+}
+
+TEST_F(GisStoreTest, SingleAppendsArePackedByFiftyOne)
+{
+    CPGpsPoint holder;
+    holder.m_name = "track";
+    ASSERT_TRUE(packing.InsertPoint(holder, false));
+    for (int i = 0; i < 102; ++i) {
+        PositionInfo pos = at(30.0 + i * 1e-5, 120.0 - i * 1e-5, 1000u + i);
+        ASSERT_TRUE(packing.AppendGeometryPt(pos, holder.m_id));
+        if (i == 49) {
+            EXPECT_EQ(packingSql("select count(*), min(TYPE) from Geometry"), "50|1");
+        }
+        if (i == 50) {
+            EXPECT_EQ(packingSql("select count(*), TYPE, PT_COUNT from Geometry"), "1|0|51");
+        }
+    }
+    EXPECT_EQ(packingSql("select group_concat(TYPE || ':' || PT_COUNT) from (select * from "
+                         "Geometry order by ID)"),
+              "0:51,0:51");
+    // Independent decode: 109-byte records, latitude at byte 8, time at byte 24.
+    const QByteArray blobs = QByteArray::fromHex(
+        packingSql(
+            "select group_concat(hex(GEOMETRY), '') from (select * from Geometry order by ID)")
+            .toLatin1());
+    ASSERT_EQ(blobs.size(), 102 * 109);
+    for (int i = 0; i < 102; ++i) {
+        EXPECT_DOUBLE_EQ(qFromLittleEndian<double>(blobs.constData() + i * 109 + 8),
+                         30.0 + i * 1e-5);
+        EXPECT_EQ(qFromLittleEndian<quint32>(blobs.constData() + i * 109 + 24), 1000u + i);
+    }
+    PosList all;
+    ASSERT_TRUE(packing.GetGeometryData(all, holder.m_id));
+    EXPECT_EQ(all.size(), 102u);
+    EXPECT_EQ(all.back()->uUtcTime, 1101u);
+    KZX2_Global::ClearPosLst(all);
+}
+
+TEST_F(GisStoreTest, PagedSummaryEqualsTheWholeLine)
+{
+    CPGpsLine line;
+    line.m_name = "long";
+    ASSERT_TRUE(packing.InsertLine(line));
+    double expected = 0.0;
+    PositionInfo previous;
+    PosList batch;
+    // 45 rows of 3 positions: three pages of 20, 20 and 5 rows.
+    for (int row = 0; row < 45; ++row) {
+        CPGpsLine chunk;
+        for (int k = 0; k < 3; ++k) {
+            const int i = row * 3 + k;
+            const PositionInfo pos = at(30.0 + 0.001 * i, 120.0 + 0.0007 * (i % 7));
+            if (i > 0)
+                expected += sphereDistance(previous, pos);
+            previous = pos;
+            append(chunk, pos);
+        }
+        ASSERT_TRUE(packing.AppendGeometryPts(chunk.m_posList, line.m_id));
+    }
+    EXPECT_EQ(packing.GetRcdPageCountInReadByPage(line.m_id), 3);
+    CPGpsLine back;
+    ASSERT_TRUE(packing.GetLine(back, line.m_id, true));
+    EXPECT_EQ(back.m_count, 135);
+    EXPECT_NEAR(back.m_length, expected, 1e-4);
+    EXPECT_DOUBLE_EQ(back.m_border.Left(), 30.0);
+    EXPECT_DOUBLE_EQ(back.m_border.Right(), 30.0 + 0.001 * 134);
+    EXPECT_DOUBLE_EQ(back.m_last.dLat, 30.0 + 0.001 * 134);
+    EXPECT_DOUBLE_EQ(back.m_previous.dLat, 30.0 + 0.001 * 133);
+
+    int offset = 45;
+    PosList past;
+    EXPECT_TRUE(packing.GetGeometryData(past, line.m_id, offset, 20));
+    EXPECT_TRUE(past.empty());
+    EXPECT_EQ(offset, 45);
+}
+
+TEST_F(GisStoreTest, PointUpdateLeavesOneRow)
+{
+    CPGpsPoint point;
+    point.m_name = "p";
+    ASSERT_TRUE(packing.InsertPoint(point, false));
+    PositionInfo first = at(1, 1);
+    ASSERT_TRUE(packing.UpdatePointGeometry(first, point.m_id));
+    EXPECT_EQ(packingSql("select TYPE, PT_COUNT from Geometry"), "1|1");
+    PositionInfo second = at(2, 2);
+    ASSERT_TRUE(packing.AppendGeometryPt(second, point.m_id));
+    PositionInfo mean = at(3, 3);
+    ASSERT_TRUE(packing.UpdatePointGeometry(mean, point.m_id));
+    EXPECT_EQ(packingSql("select count(*), TYPE, PT_COUNT from Geometry"), "1|0|1");
+    CPGpsPoint back;
+    ASSERT_TRUE(packing.GetPoint(back, point.m_id, true));
+    EXPECT_EQ(back.m_pos.dLat, 3.0);
+}
+
+TEST_F(GisStoreTest, FailedPositionsLeaveNoHalfObject)
+{
+    runSqlOnFile(root.filePath("P/P.kzx2"),
+                 {"CREATE TRIGGER refuse BEFORE INSERT ON Geometry BEGIN SELECT RAISE(ABORT, "
+                  "'disk full'); END"});
+    CPGpsLine line;
+    line.m_name = "half";
+    append(line, at(1, 1));
+    EXPECT_FALSE(packing.InsertLine(line));
+    EXPECT_EQ(line.m_id, 0);
+    EXPECT_EQ(packingSql("select count(*) from Gis_Data"), "0");
+}
+
+TEST_F(GisStoreTest, ModifyInsertsUnknownObjectsAndKeepsPositions)
+{
+    CPGpsPoint point;
+    point.m_name = "new";
+    point.m_pos = at(5, 6);
+    ASSERT_TRUE(layout.ModifyPoint(point));
+    EXPECT_GT(point.m_id, 0);
+    EXPECT_EQ(layoutSql("select count(*) from Geometry"), "1");
+    point.m_name = "renamed";
+    point.m_style = 7;
+    ASSERT_TRUE(layout.ModifyPoint(point));
+    EXPECT_EQ(layoutSql("select NAME, Styles, STATE from Gis_Data"), "renamed|7|0");
+    EXPECT_EQ(layoutSql("select count(*) from Geometry"), "1");
+
+    CPGpsLine line;
+    line.m_id = point.m_id; // a point's id: a new line is inserted instead
+    line.m_name = "line";
+    ASSERT_TRUE(layout.ModifyLine(line));
+    EXPECT_NE(line.m_id, point.m_id);
+    EXPECT_TRUE(layout.IsExistGisObject(point.m_id, GIS_POINT));
+    EXPECT_FALSE(layout.IsExistGisObject(point.m_id, GIS_LINE));
+    EXPECT_TRUE(layout.DelGisData(9999));
+}
+
+TEST_F(GisStoreTest, ClosedStoreAnswersAtOnce)
+{
+    CPLayOut closed;
+    CPGpsPoint point;
+    QList<GisDataBaseInfo> list;
+    PositionInfo pos;
+    EXPECT_EQ(closed.GetPointCount(), 0);
+    EXPECT_FALSE(closed.GetNameList(READ_POINT, list));
+    EXPECT_FALSE(closed.InsertPoint(point, true));
+    EXPECT_FALSE(closed.AppendGeometryPt(pos, 1));
+    EXPECT_EQ(closed.GetGisObjectIdFromName("x", GIS_POINT), 0);
+    EXPECT_TRUE(closed.Release());
+    EXPECT_TRUE(closed.GetIsStoredInSd());
+}
+
+TEST_F(GisStoreTest, DamagedStoreDoesNotLoad)
+{
+    const QString path = root.writeFile("bad.lyOt", QByteArray(3000, 'x'));
+    CPLayOut store;
+    EXPECT_FALSE(store.Load(path));
+    CPGpsPoint point;
+    EXPECT_FALSE(store.InsertPoint(point, false));
+}
+
+} // namespace

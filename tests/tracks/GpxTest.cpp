@@ -1,0 +1,427 @@
+#include "tests/tracks/HarnexTestSupport.h"
+#include "tracks/GPXTransmit.h"
+#include "tracks/Track.h"
+#include "tracks/TrackHelpers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <cstring>
+
+using namespace sondrix::test;
+
+namespace {
+
+std::u16string wide(const QString& path)
+{
+    return path.toStdU16String();
+}
+
+TckInfo sampleHead(TckPtList& points)
+{
+    points = {makePoint(30.123456, 120.654321, 1406195937, 12.5),
+              makePoint(30.123556, 120.654421, 1406195940, 0.0),
+              makePoint(-33.9, -151.25, 0, -11.0), makePoint(30.2, 120.7, 1406196000, 101.25)};
+    TckInfo info;
+    std::strcpy(info.szName, "Walk \xD6\xD0"); // "Walk" and a GB2312 character
+    info.iCount = static_cast<int32_t>(points.size());
+    info.ulColor = 255;
+    info.bVisible = true;
+    info.dLength = 1234.5678;
+    info.dArea = 98765.4321;
+    info.lStartTime = 1406195937;
+    info.lEndTime = 1406196000;
+    info.pPtList = &points;
+    return info;
+}
+
+QString writeSample(const QString& folder, TckPtList& points)
+{
+    const QString path = folder + "/sample.gpx";
+    TckInfo info = sampleHead(points);
+    GpxMetadata metadata;
+    std::strcpy(metadata.name, "track2014-07-24T09:58:57Z");
+    std::strcpy(metadata.time, "2014-07-24T09:58:57Z");
+    CGPXTransmit transmit;
+    transmit.SetMetadata(metadata);
+    transmit.SetTrkInfo(&info);
+    EXPECT_TRUE(transmit.WriteTrkFile(wide(path)));
+    return path;
+}
+
+bool readWhole(const QByteArray& bytes, TckInfo& info)
+{
+    CGPXTransmit transmit;
+    return transmit.ReadTrkData(bytes, &info, CGPXTransmit::ReadPart::WholeTrack);
+}
+
+const char kTwoSegments[] =
+    "<?xml version=\"1.0\"?>\n<gpx version=\"1.0\"><trk><name>two</name>"
+    "<trkseg><trkpt lat=\"1\" lon=\"2\"><ele>12</ele><time>2014-07-24T09:58:57Z</time></trkpt>"
+    "<trkpt lat=\"1.5\" lon=\"2.5\"><time/></trkpt></trkseg>"
+    "<trkseg><trkpt lat=\"3\" lon=\"4\"/></trkseg></trk></gpx>\n";
+
+} // namespace
+
+TEST(Gpx, WrittenFileIsValidGpx10WithBom)
+{
+    QTemporaryDir dir;
+    TckPtList points;
+    const QString path = writeSample(dir.path(), points);
+    const QByteArray bytes = readFile(path);
+    ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\" "
+                                 "standalone=\"yes\"?>"));
+    EXPECT_TRUE(bytes.contains("\t\t<trkseg>"));
+
+    // GPX 1.0 takes foreign elements only strictly, that is with a schema for their namespace.
+    // The track's own values (colour, visibility, statistics) sit in their own namespace without
+    // a published schema, so that one element is what the validator rejects; the rest of the
+    // file is valid GPX 1.0.
+    SONDRIX_FIND_TOOL(xmllint, "xmllint");
+    const QString schema = sharedDataPath("schemas/gpx10.xsd");
+    const ToolResult whole = runTool(xmllint, {"--noout", "--schema", schema, path});
+    ASSERT_TRUE(whole.ran);
+    const QList<QByteArray> errors = whole.err.trimmed().split('\n');
+    ASSERT_EQ(errors.size(), 2) << whole.err.toStdString(); // the error and "fails to validate"
+    EXPECT_TRUE(errors[0].contains("{urn:sondrix:track:1}extensions")) << whole.err.toStdString();
+    EXPECT_TRUE(errors[0].contains("strict wildcard"));
+
+    QByteArray stripped = bytes;
+    const qsizetype from = stripped.indexOf("\t\t<extensions");
+    const qsizetype to = stripped.indexOf("</extensions>") + int(std::strlen("</extensions>\n"));
+    ASSERT_GT(from, 0);
+    stripped.remove(from, to - from);
+    const QString strippedPath = dir.filePath("stripped.gpx");
+    QFile out(strippedPath);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(stripped);
+    out.close();
+    const ToolResult check = runTool(xmllint, {"--noout", "--schema", schema, strippedPath});
+    EXPECT_EQ(check.exitCode, 0) << check.err.toStdString();
+}
+
+TEST(Gpx, GpsbabelReadsTheSameCoordinatesAndTimes)
+{
+    SONDRIX_FIND_TOOL(gpsbabel, "gpsbabel");
+    QTemporaryDir dir;
+    TckPtList points;
+    const QString path = writeSample(dir.path(), points);
+    const ToolResult tool =
+        runTool(gpsbabel, {"-t", "-i", "gpx", "-f", path, "-o", "unicsv,utc=0", "-F", "-"});
+    ASSERT_TRUE(tool.ran);
+    ASSERT_EQ(tool.exitCode, 0) << tool.err.toStdString();
+    QList<QByteArray> lines = tool.out.trimmed().split('\n');
+    ASSERT_EQ(lines.size(), static_cast<qsizetype>(points.size()) + 1);
+    const QList<QByteArray> header = lines.takeFirst().trimmed().split(',');
+    const auto column = [&](const char* name) { return header.indexOf(QByteArray(name)); };
+    ASSERT_GE(column("Latitude"), 0);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const QList<QByteArray> f = lines[static_cast<qsizetype>(i)].trimmed().split(',');
+        EXPECT_NEAR(f[column("Latitude")].toDouble(), points[i].dLat, 5e-7);
+        EXPECT_NEAR(f[column("Longitude")].toDouble(), points[i].dLon, 5e-7);
+        if (points[i].lTime != 0) {
+            const std::string t = FormatGpxTime(points[i].lTime);
+            const QByteArray date = QByteArray(f[column("Date")]).replace('/', '-');
+            EXPECT_EQ(date.toStdString() + "T" + f[column("Time")].toStdString() + "Z", t);
+        }
+    }
+}
+
+TEST(Gpx, RoundTripKeepsHeadAndPoints)
+{
+    QTemporaryDir dir;
+    TckPtList points;
+    const QString path = writeSample(dir.path(), points);
+    TckPtList read;
+    TckInfo info;
+    info.pPtList = &read;
+    CGPXTransmit transmit;
+    ASSERT_TRUE(transmit.ReadTrkFile(wide(path), &info));
+    EXPECT_STREQ(info.szName, "Walk \xD6\xD0");
+    EXPECT_EQ(info.iCount, 4);
+    EXPECT_EQ(info.ulColor, 255u);
+    EXPECT_TRUE(info.bVisible);
+    EXPECT_NEAR(info.dLength, 1234.5678, 1234.5678 * 1e-7); // 4-byte float precision
+    EXPECT_NEAR(info.dArea, 98765.4321, 98765.4321 * 1e-7);
+    EXPECT_EQ(info.lStartTime, 1406195937);
+    EXPECT_EQ(info.lEndTime, 1406196000);
+    ASSERT_EQ(read.size(), points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        EXPECT_NEAR(read[i].dLat, points[i].dLat, 5e-7);
+        EXPECT_NEAR(read[i].dLon, points[i].dLon, 5e-7);
+        EXPECT_NEAR(read[i].dEle, points[i].dEle, std::abs(points[i].dEle) * 1e-7);
+        EXPECT_EQ(read[i].lTime, points[i].lTime);
+        EXPECT_EQ(read[i].dSpeed, 0.0);
+    }
+}
+
+TEST(Gpx, OmitsEmptyValues)
+{
+    TckPtList points{makePoint(1, 2, 0, 0.0)};
+    TckInfo info;
+    info.pPtList = &points;
+    CGPXTransmit transmit;
+    transmit.SetTrkInfo(&info);
+    std::string text;
+    ASSERT_TRUE(transmit.BuildTrkDocument(text));
+    for (const char* absent :
+         {"<number>", "<length>", "<area>", "<ele>", "<time>", "<name>", "<starttime>", "<bounds"})
+        EXPECT_EQ(text.find(absent), std::string::npos) << absent;
+    EXPECT_NE(text.find("<color>0</color>"), std::string::npos);
+
+    TckPtList none;
+    info.pPtList = &none;
+    ASSERT_TRUE(transmit.BuildTrkDocument(text));
+    EXPECT_NE(text.find("<trkseg/>"), std::string::npos);
+}
+
+TEST(Gpx, NameChecks)
+{
+    QTemporaryDir dir;
+    const QByteArray body(kTwoSegments);
+    struct Case
+    {
+        const char* name;
+        bool whole, head, points;
+    } cases[] = {
+        {"walk.gpx", true, true, true},    {"walk.GPX", true, true, true},
+        {"walk.xml", false, false, false}, {"walk", false, false, false},
+        {".gpx", true, false, false},
+    };
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(c.name);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(body);
+        f.close();
+        TckPtList list;
+        TckInfo info;
+        info.pPtList = &list;
+        CGPXTransmit t1, t2, t3;
+        EXPECT_EQ(t1.ReadTrkFile(wide(path), &info), c.whole) << c.name;
+        EXPECT_EQ(t2.ReadTrkHead(wide(path), &info), c.head) << c.name;
+        EXPECT_EQ(t3.ReadTrkPoints(wide(path), &info), c.points) << c.name;
+        QFile::remove(path);
+    }
+}
+
+TEST(Gpx, SegmentsAndAbsentValues)
+{
+    TckPtList all;
+    TckInfo info;
+    info.pPtList = &all;
+    ASSERT_TRUE(readWhole(kTwoSegments, info));
+    EXPECT_STREQ(info.szName, "two");
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0].dEle, 12.0);
+    EXPECT_EQ(all[0].lTime, 1406195937);
+    // No elevation and an empty time are absent, not inherited and not "now".
+    EXPECT_EQ(all[1].dEle, 0.0);
+    EXPECT_EQ(all[1].lTime, 0);
+    EXPECT_EQ(all[2].dLat, 3.0);
+
+    TckPtList first;
+    TckInfo firstInfo;
+    firstInfo.pPtList = &first;
+    CGPXTransmit transmit;
+    ASSERT_TRUE(
+        transmit.ReadTrkData(kTwoSegments, &firstInfo, CGPXTransmit::ReadPart::FirstSegment));
+    EXPECT_EQ(first.size(), 2u);
+    EXPECT_STREQ(firstInfo.szName, ""); // no head values
+}
+
+TEST(Gpx, ExtensionValuesDirectlyUnderTrack)
+{
+    const char text[] = "<gpx><trk><color>65280</color><visible>7</visible><length>5.5</length>"
+                        "<starttime>2014-07-24T09:58:57Z</starttime>"
+                        "<trkseg><trkpt lat=\"1\" lon=\"1\"/></trkseg></trk></gpx>";
+    TckInfo info;
+    CGPXTransmit transmit;
+    ASSERT_TRUE(transmit.ReadTrkData(text, &info, CGPXTransmit::ReadPart::HeadOnly));
+    EXPECT_EQ(info.ulColor, 65280u);
+    EXPECT_TRUE(info.bVisible);
+    EXPECT_EQ(info.dLength, 5.5);
+    EXPECT_EQ(info.lStartTime, 1406195937);
+}
+
+TEST(Gpx, LineEndsAndUtf16AreReadInMemory)
+{
+    const QString body = QString::fromUtf8(
+        "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n\n<gpx version=\"1.0\">\n<trk>\n"
+        "<name>\xE4\xB8\xAD\xE6\x96\x87</name>\n\n<trkseg>\n<trkpt lat=\"30.5\" lon=\"120.25\">"
+        "<time>2014-07-24T09:58:57Z</time></trkpt>\n</trkseg>\n</trk>\n</gpx>\n");
+    QByteArray lf = body.toUtf8();
+    QByteArray crlf = lf;
+    crlf.replace("\n", "\r\n");
+    QByteArray little("\xFF\xFE", 2);
+    QByteArray big("\xFE\xFF", 2);
+    const QString wideBody = QString(body).replace("\n", "\r\n");
+    for (const QChar c : wideBody) {
+        little.append(static_cast<char>(c.unicode() & 0xFF))
+            .append(static_cast<char>(c.unicode() >> 8));
+        big.append(static_cast<char>(c.unicode() >> 8))
+            .append(static_cast<char>(c.unicode() & 0xFF));
+    }
+    HarnexRoot root;
+    QTemporaryDir dir;
+    for (const QByteArray& bytes : {lf, crlf, little, big}) {
+        const QString path = dir.filePath("in.gpx");
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        TckPtList points;
+        TckInfo info;
+        info.pPtList = &points;
+        CGPXTransmit transmit;
+        ASSERT_TRUE(transmit.ReadTrkFile(wide(path), &info));
+        EXPECT_STREQ(info.szName, "\xD6\xD0\xCE\xC4");
+        ASSERT_EQ(points.size(), 1u);
+        EXPECT_EQ(points[0].dLat, 30.5);
+        EXPECT_EQ(points[0].lTime, 1406195937);
+        EXPECT_EQ(readFile(path), bytes); // the input is never rewritten
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+    }
+    // Nothing was written to the device root either.
+    EXPECT_TRUE(QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}
+
+TEST(Gpx, ReadsEveryFileOfOtherProgramsWithoutTouchingThem)
+{
+    HarnexRoot root;
+    const QString folder = sharedDataPath("gpx");
+    const auto before = hashTree(folder);
+    ASSERT_FALSE(before.isEmpty());
+    std::size_t tracks = 0;
+    for (const QString& name : before.keys()) {
+        TckPtList points;
+        TckInfo info;
+        info.pPtList = &points;
+        CGPXTransmit transmit;
+        EXPECT_TRUE(transmit.ReadTrkFile(wide(folder + "/" + name), &info)) << name.toStdString();
+        tracks += points.size();
+    }
+    EXPECT_GT(tracks, 100u);
+    EXPECT_EQ(hashTree(folder), before);
+    EXPECT_TRUE(QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}
+
+TEST(Gpx, ReadsTracksWrittenByGpsbabel)
+{
+    SONDRIX_FIND_TOOL(gpsbabel, "gpsbabel");
+    QTemporaryDir dir;
+    for (const char* source : {"dusky.gpx", "igc1.gpx", "arc-project.gpx"}) {
+        const QString in = sharedDataPath(QString("gpx/") + source);
+        const QString out = dir.filePath("babel.gpx");
+        const ToolResult convert =
+            runTool(gpsbabel, {"-t", "-i", "gpx", "-f", in, "-o", "gpx,gpxver=1.0", "-F", out});
+        ASSERT_EQ(convert.exitCode, 0) << convert.err.toStdString();
+        const ToolResult listing =
+            runTool(gpsbabel, {"-t", "-i", "gpx", "-f", out, "-o", "unicsv", "-F", "-"});
+        const qsizetype expected = listing.out.trimmed().split('\n').size() - 1;
+
+        CTrack track;
+        ASSERT_TRUE(track.Load(out.toStdString())) << source;
+        // Every segment of the first track; gpsbabel lists the points of all tracks.
+        EXPECT_GT(track.GetPtCount(), 0u) << source;
+        EXPECT_LE(static_cast<qsizetype>(track.GetPtCount()), expected) << source;
+        EXPECT_EQ(track.GetName(), "babel");
+        EXPECT_EQ(track.GetColor(), 0u); // no extension elements
+        EXPECT_FALSE(track.GetVisible());
+    }
+}
+
+TEST(Gpx, MalformedInputIsRefusedCleanly)
+{
+    const QByteArray deep = QByteArray("<gpx>") + QByteArray("<a>").repeated(100000);
+    struct Case
+    {
+        const char* what;
+        QByteArray bytes;
+        bool whole;
+        std::size_t points;
+    } cases[] = {
+        {"empty", "", false, 0},
+        {"not xml", "hello world", false, 0},
+        {"truncated", QByteArray(kTwoSegments).left(120), false, 0},
+        {"no gpx root", "<gpz><trk/></gpz>", false, 0},
+        {"gpx without trk", "<gpx/>", true, 0},
+        {"wrong case root", "<GPX><trk/></GPX>", false, 0},
+        {"deep nesting", deep, false, 0},
+        {"unclosed attribute", "<gpx><trk><trkseg><trkpt lat=\"1></trkseg></trk></gpx>", false, 0},
+        {"huge numbers",
+         "<gpx><trk><number>99999999999999999999</number><trkseg>"
+         "<trkpt lat=\"1e999\" lon=\"nan\"><ele>-1e400</ele>"
+         "<time>99999-99-99T99:99:99Z</time></trkpt></trkseg></trk></gpx>",
+         true, 1},
+        {"odd utf-16", QByteArray("\xFF\xFE<\0g\0p\0x\0/\0>\0X", 15), true, 0},
+        {"embedded zero", QByteArray("<gpx><trk>\0</trk></gpx>", 23), false, 0},
+    };
+    for (Case& c : cases) {
+        TckPtList points;
+        TckInfo info;
+        info.pPtList = &points;
+        EXPECT_EQ(readWhole(c.bytes, info), c.whole) << c.what;
+        EXPECT_EQ(points.size(), c.points) << c.what;
+        for (const TckPt& p : points) {
+            EXPECT_EQ(p.dLat, 0.0) << c.what;
+            EXPECT_EQ(p.dLon, 0.0) << c.what;
+            EXPECT_EQ(p.lTime, 0) << c.what;
+        }
+    }
+}
+
+TEST(Gpx, FailedWriteReportsFailureAndKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    TckPtList points;
+    TckInfo info = sampleHead(points);
+    CGPXTransmit transmit;
+    transmit.SetTrkInfo(&info);
+    EXPECT_FALSE(transmit.WriteTrkFile(wide(dir.filePath("missing/folder/x.gpx"))));
+
+    // A folder in the way of the file: the write fails and the folder stays.
+    const QString blocked = dir.filePath("blocked.gpx");
+    ASSERT_TRUE(QDir().mkdir(blocked));
+    EXPECT_FALSE(transmit.WriteTrkFile(wide(blocked)));
+    EXPECT_TRUE(QFileInfo(blocked).isDir());
+}
+
+TEST(Gpx, TrackSaveAndLoadThroughFiles)
+{
+    QTemporaryDir dir;
+    CTrack track;
+    track.SetName("Walk 1");
+    track.AppendPt(makePoint(1, 1, 100, 5), true);
+    track.AppendPt(makePoint(1, 1.001, 160, 6), true);
+    track.SetColor(0x00FF00);
+    const std::string path = (dir.path() + "/Walk 1.gpx").toStdString();
+    ASSERT_TRUE(track.Save(path));
+    const QByteArray text = readFile(QString::fromStdString(path));
+    EXPECT_TRUE(text.contains("<name>Walk 1</name>"));
+    // The file's time is UTC: it matches the clock's UTC "now" to the minute.
+    const std::string now = FormatGpxTime(CurrentUtcSeconds()).substr(0, 16);
+    EXPECT_TRUE(text.contains(("<time>" + now).c_str())) << text.toStdString();
+
+    CTrack loaded;
+    ASSERT_TRUE(loaded.Load(path));
+    EXPECT_EQ(loaded.GetName(), "Walk 1");
+    EXPECT_EQ(loaded.GetTrkName(), "Walk 1");
+    EXPECT_EQ(loaded.GetPtCount(), 2u);
+    EXPECT_EQ(loaded.GetColor(), 0x00FF00u);
+    EXPECT_TRUE(loaded.GetVisible());
+    EXPECT_EQ(loaded.GetStartTime(), 100);
+
+    CTrack unnamed;
+    unnamed.SetName("inner");
+    CTrack fresh;
+    fresh = unnamed; // m_strName "inner", m_strTrkName empty
+    ASSERT_TRUE(fresh.Save((dir.path() + "/f.gpx").toStdString()));
+    EXPECT_EQ(fresh.GetTrkName(), "inner");
+    EXPECT_FALSE(loaded.Load((dir.path() + "/none.gpx").toStdString()));
+    EXPECT_EQ(loaded.GetPtCount(), 0u);
+}

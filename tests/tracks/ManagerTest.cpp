@@ -1,0 +1,321 @@
+#include "tests/tracks/LogFixtures.h"
+#include "tracks/GPXTransmit.h"
+#include "tracks/Track.h"
+#include "tracks/TrackMan.h"
+#include "tracks/TrackMangSet.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+#include <atomic>
+#include <cstring>
+
+using namespace sondrix::test;
+
+namespace {
+
+std::vector<TckPt> g_shown;
+std::atomic<int> g_loadCalls{0};
+std::atomic<bool> g_loadedOnOwnerThread{false};
+QThread* g_ownerThread = nullptr;
+bool g_cardRoom = true;
+bool g_internalRoom = true;
+
+void showPoint(const TckPt& p)
+{
+    g_shown.push_back(p);
+}
+
+void loadToMap()
+{
+    ++g_loadCalls;
+    g_loadedOnOwnerThread = QThread::currentThread() == g_ownerThread;
+}
+
+bool hasSpace(bool card)
+{
+    return card ? g_cardRoom : g_internalRoom;
+}
+
+class ManagerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        manager = CTrackMan::Instance();
+        manager->StopLoadDataToMapThread();
+        manager->Stop();
+        manager->GetLogTrack()->CloseEx();
+        manager->Init();
+        settings = CTrackMangSet::Instance();
+        settings->Init();
+        root.root().makeFolder("UserData");
+        settings->SetNdUserDataPath("\\UserData");
+        settings->SetNdExtTrackPath("\\UserData\\Track");
+        settings->SetNdTmpTrackAutoSavePath("\\UserData\\Tmp");
+        settings->SetStoreTrkPlace(StoreTrackInternal);
+        g_shown.clear();
+        g_loadCalls = 0;
+        g_cardRoom = g_internalRoom = true;
+        g_ownerThread = QThread::currentThread();
+        manager->SetTmpTrackPtShowInMapCallFun(showPoint);
+        manager->SetLoadTrackToMapCallFun(loadToMap);
+        manager->SetIsHasEnoughSpaceCallFun(hasSpace);
+    }
+
+    void TearDown() override
+    {
+        manager->StopLoadDataToMapThread();
+        manager->Stop();
+        manager->GetLogTrack()->CloseEx();
+    }
+
+    void loadAndWait()
+    {
+        manager->LoadData();
+        QElapsedTimer timer;
+        timer.start();
+        while (manager->IsLoadingDataToMap() && timer.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_FALSE(manager->IsLoadingDataToMap());
+    }
+
+    QString trackFolder() const { return root.path() + "/UserData/Track"; }
+
+    void writeGpx(const QString& fileName, const char* innerName, int points, qint64 mtime,
+                  bool visible = true)
+    {
+        TckPtList list;
+        for (int i = 0; i < points; ++i)
+            list.push_back(makePoint(30 + i * 1e-4, 120, 1000 + i));
+        TckInfo info;
+        std::strncpy(info.szName, innerName, 32);
+        info.iCount = points;
+        info.bVisible = visible;
+        info.pPtList = &list;
+        CGPXTransmit transmit;
+        transmit.SetTrkInfo(&info);
+        const QString path = trackFolder() + "/" + fileName;
+        ASSERT_TRUE(transmit.WriteTrkFile(path.toStdU16String()));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::fromSecsSinceEpoch(mtime),
+                                     QFileDevice::FileModificationTime));
+    }
+
+    HarnexRoot root;
+    CTrackMan* manager = nullptr;
+    CTrackMangSet* settings = nullptr;
+};
+
+} // namespace
+
+TEST_F(ManagerTest, RecordingFillsTheLogExactly)
+{
+    settings->SetTrackRecordMode(RecTrackByTime, 3, 1);
+    loadAndWait();
+    EXPECT_EQ(g_loadCalls, 1);
+    EXPECT_TRUE(g_loadedOnOwnerThread);
+    ASSERT_TRUE(manager->Start());
+    EXPECT_FALSE(manager->Start());
+    for (int i = 0; i < 75; ++i)
+        EXPECT_TRUE(manager->SaveToTempTrack(makePoint(30 + i * 1e-5, 120, 5000 + i, 1, 1)));
+    EXPECT_EQ(g_shown.size(), 75u);
+    ASSERT_TRUE(manager->Stop());
+    EXPECT_FALSE(manager->Stop());
+
+    const QByteArray bytes = readFile(root.path() + "/Program Files/app/Log.dat");
+    EXPECT_EQ(bytes.size(), 4 + 48 * 75);
+    const DecodedLog log = decodeLog(bytes);
+    EXPECT_EQ(log.count, 75);
+    EXPECT_TRUE(log.everySlotChecks);
+    EXPECT_EQ(readFile(root.path() + "/Program Files/app/LogHd.dat").size(), 96);
+    EXPECT_NEAR(manager->GetSpaceRate(), 0.0075, 1e-12);
+}
+
+TEST_F(ManagerTest, StopKeepsTheLastStretchOfADistanceRecording)
+{
+    settings->SetTrackRecordMode(RecTrackByDistance, 1000, 1);
+    loadAndWait();
+    ASSERT_TRUE(manager->Start());
+    for (int i = 0; i < 10; ++i)
+        manager->SaveToTempTrack(makePoint(30, 120 + i * 1e-4, 5000 + i, 0, 1));
+    ASSERT_TRUE(manager->Stop());
+    const DecodedLog log = decodeLog(readFile(root.path() + "/Program Files/app/Log.dat"));
+    ASSERT_EQ(log.count, 2);
+    EXPECT_EQ(log.records[0].lTime, 5000);
+    EXPECT_EQ(log.records[1].lTime, 5009);
+}
+
+TEST_F(ManagerTest, RecordingEdgeCases)
+{
+    settings->SetTrackRecordMode(static_cast<EnumRecTrack>(5), 3, 1);
+    loadAndWait();
+    EXPECT_TRUE(manager->Start());
+    EXPECT_FALSE(manager->isStart());
+    manager->SaveToTempTrack(makePoint(1, 1, 100));
+    EXPECT_TRUE(g_shown.empty());
+    EXPECT_FALSE(manager->Stop());
+    EXPECT_TRUE(manager->FlushOut());
+
+    // A fix that arrives while the loading flag is set is neither stored nor shown.
+    settings->SetTrackRecordMode(RecTrackByTime, 3, 1);
+    manager->Init();
+    manager->SetTmpTrackPtShowInMapCallFun(showPoint);
+    ASSERT_TRUE(manager->Start());
+    manager->SaveToTempTrack(makePoint(1, 1, 100));
+    EXPECT_TRUE(g_shown.empty());
+}
+
+TEST_F(ManagerTest, AFailingLogIsReported)
+{
+    settings->SetTrackRecordMode(RecTrackByTime, 60, 60); // hold limit 1: every fix is a batch
+    root.root().makeFolder("Program Files/app/Log.dat");  // a folder where the file should be
+    loadAndWait();
+    EXPECT_FALSE(manager->GetLogTrack()->IsOpen());
+    ASSERT_TRUE(manager->Start());
+    EXPECT_FALSE(manager->SaveToTempTrack(makePoint(1, 1, 100)));
+}
+
+TEST_F(ManagerTest, StoragePlace)
+{
+    struct Case
+    {
+        bool card, cardRoom;
+        EnumStoreTrack wanted;
+        bool internalRoom;
+        bool result, onCard;
+    } cases[] = {
+        {true, true, StoreTrackCard, false, true, true},
+        {true, true, StoreTrackCardWhenRoom, false, true, true},
+        {true, true, StoreTrackInternal, true, true, false},
+        {true, false, StoreTrackCardWhenRoom, true, true, false},
+        {true, false, StoreTrackCard, true, false, false},
+        {false, true, StoreTrackCardWhenRoom, true, true, false},
+        {false, true, StoreTrackCard, true, false, false},
+        {true, false, StoreTrackInternal, false, false, false},
+    };
+    for (const Case& c : cases) {
+        settings->SetbHasSdCard(c.card);
+        settings->SetStoreTrkPlace(c.wanted);
+        g_cardRoom = c.cardRoom;
+        g_internalRoom = c.internalRoom;
+        bool onCard = false;
+        EXPECT_EQ(manager->GetStoragePlace(onCard), c.result);
+        EXPECT_EQ(onCard, c.onCard);
+    }
+    manager->SetIsHasEnoughSpaceCallFun(nullptr);
+    bool onCard = false;
+    EXPECT_FALSE(manager->GetStoragePlace(onCard));
+}
+
+TEST_F(ManagerTest, ScanListsTenVisibleRepairedTracksNewestFirst)
+{
+    root.root().makeFolder("UserData/Track");
+    const qint64 base = 1600000000;
+    writeGpx("a.GPX", "Upper", 3, base + 1);
+    writeGpx("b.gpx", "Walk", 3, base + 2);
+    writeGpx("c.gpx", "Walk", 3, base + 3);
+    writeGpx("d.gpx", "Walk", 3, base + 4);
+    writeGpx("e.gpx", "a?b", 3, base + 5);
+    writeGpx("f.gpx", "", 2, base + 6); // takes its 40-byte file name below
+    QFile::rename(trackFolder() + "/f.gpx",
+                  trackFolder() + "/0123456789012345678901234567890123456789.gpx");
+    QFile f(trackFolder() + "/0123456789012345678901234567890123456789.gpx");
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.setFileTime(QDateTime::fromSecsSinceEpoch(base + 6), QFileDevice::FileModificationTime);
+    f.close();
+    writeGpx("g.gpx", "Seven", 1, base + 7);
+    writeGpx("h.gpx", "Eight", 1, base + 8);
+    writeGpx("i.gpx", "Nine", 1, base + 9);
+    writeGpx("j.gpx", "Ten", 1, base + 10);
+    writeGpx("k.gpx", "Eleven", 1, base + 11);
+    writeGpx("empty.gpx", "Empty", 0, base + 12); // a track without points is not listed
+    root.root().writeFile("UserData/Track/notes.gpx", "not a track at all");
+    root.root().writeFile("UserData/Track/readme.txt", "ignored");
+    const auto before = hashTree(trackFolder());
+
+    loadAndWait();
+    ASSERT_EQ(manager->GetCnt(), 11u);
+    EXPECT_EQ(manager->GetVisibleTrkCnt(), 10);
+    std::vector<std::string> names;
+    for (unsigned long i = 0; i < manager->GetCnt(); ++i)
+        names.push_back(manager->GetTrack(i)->GetName());
+    const std::vector<std::string> expected = {
+        "Eleven", "Ten",  "Nine",   "Eight",  "Seven", "01234567890123456789012345678901",
+        "a_b",    "Walk", "Walk_1", "Walk_2", "Upper"};
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(hashTree(trackFolder()), before);
+    EXPECT_EQ(manager->GetTrackFiles().size(), 13u);
+
+    EXPECT_NE(manager->GetTrack(std::string("WALK")), nullptr);
+    EXPECT_EQ(manager->GetTrackSel("WALK"), -1);
+    EXPECT_EQ(manager->GetTrack(manager->GetCnt()), nullptr);
+    EXPECT_EQ(manager->GetUseable(), 9);
+}
+
+TEST_F(ManagerTest, AddedTracksNeverReplaceFiles)
+{
+    root.root().makeFolder("UserData/Track");
+    loadAndWait();
+    CTrack track;
+    track.SetName("Walk");
+    track.AppendPt(makePoint(1, 1, 100), true);
+    track.AppendPt(makePoint(1, 1.001, 160), true);
+    root.root().writeFile("UserData/Track/Walk.gpx", "someone else's file");
+    ASSERT_TRUE(manager->AddTrack(track));
+    EXPECT_EQ(readFile(trackFolder() + "/Walk.gpx"), QByteArray("someone else's file"));
+    CTrackProxy* proxy = manager->GetTrack(std::string("Walk"));
+    ASSERT_NE(proxy, nullptr);
+    EXPECT_EQ(proxy->GetTrkFileName(), "Walk_1");
+    EXPECT_TRUE(QFileInfo::exists(trackFolder() + "/Walk_1.gpx"));
+    EXPECT_FALSE(manager->AddTrack(track)); // same name listed: the new file is not kept listed
+
+    // A rename onto an existing name fails and both files stay.
+    const QByteArray mine = readFile(trackFolder() + "/Walk_1.gpx");
+    EXPECT_FALSE(proxy->SetTrkFileName("Walk"));
+    EXPECT_EQ(readFile(trackFolder() + "/Walk.gpx"), QByteArray("someone else's file"));
+    EXPECT_EQ(readFile(trackFolder() + "/Walk_1.gpx"), mine);
+    EXPECT_FALSE(proxy->SetTrkFileName("../escape"));
+    EXPECT_TRUE(proxy->SetTrkFileName("Renamed"));
+    EXPECT_EQ(readFile(trackFolder() + "/Renamed.gpx"), mine);
+    EXPECT_EQ(proxy->GetName(), "Walk");
+
+    // Automatic saves within one second get names of their own.
+    TckPtList none;
+    ASSERT_TRUE(manager->SaveTempTrkToTrack(none));
+    ASSERT_TRUE(manager->SaveTempTrkToTrack(none));
+    const QStringList saved =
+        QDir(root.path() + "/UserData/Tmp").entryList({"AutoSaveTrk-*.gpx"}, QDir::Files);
+    EXPECT_EQ(saved.size(), 2);
+
+    manager->DelTrack(std::string("Walk"));
+    EXPECT_FALSE(QFileInfo::exists(trackFolder() + "/Renamed.gpx"));
+    EXPECT_TRUE(QFileInfo::exists(trackFolder() + "/Walk.gpx")); // not ours: stays
+}
+
+TEST_F(ManagerTest, HeadRewriteKeepsEverySegment)
+{
+    root.root().makeFolder("UserData/Track");
+    root.root().writeFile(
+        "UserData/Track/two.gpx",
+        "<gpx><trk><name>two</name><trkseg><trkpt lat=\"1\" lon=\"2\"/><trkpt lat=\"1.1\" "
+        "lon=\"2\"/></trkseg><trkseg><trkpt lat=\"3\" lon=\"4\"/></trkseg></trk></gpx>");
+    loadAndWait();
+    CTrackProxy* proxy = manager->GetTrack(0ul);
+    ASSERT_NE(proxy, nullptr);
+    proxy->SetName("renamed");
+    proxy->SetColor(0x123456);
+    ASSERT_TRUE(proxy->SaveTrackData());
+    CTrackProxy reread(proxy->GetTrackPath());
+    EXPECT_EQ(reread.GetName(), "renamed");
+    EXPECT_EQ(reread.GetTrkFileName(), "two");
+    TckPtList points;
+    reread.GetPtList(points);
+    EXPECT_EQ(points.size(), 3u);
+    EXPECT_EQ(readFile(trackFolder() + "/two.gpx").count("<trkseg>"), 2);
+}

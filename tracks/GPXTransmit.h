@@ -1,0 +1,96 @@
+#pragma once
+
+#include "harnex_export.h"
+#include "tracks/TckPtList.h"
+
+#include <QByteArray>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The head of a track as it is written to and read from a GPX file.
+struct HARNEX_EXPORT TckInfo
+{
+    char szName[33] = {};
+    int32_t iCount = 0;
+    uint32_t ulColor = 0;
+    bool bVisible = false;
+    double dLength = 0.0;
+    double dArea = 0.0;
+    int32_t lStartTime = 0;
+    int32_t lEndTime = 0;
+    TckPtList* pPtList = nullptr; // points to write, or the list reading appends to
+    // Optional: where each segment begins in the point list; reading fills it, writing starts a
+    // new trkseg at each of these indexes. Without it all points form one segment.
+    std::vector<int>* pSegmentStarts = nullptr;
+};
+
+// File-level metadata: eight texts of at most 64 bytes and the bounds.
+struct HARNEX_EXPORT GpxMetadata
+{
+    char name[65] = {};
+    char desc[65] = {};
+    char author[65] = {};
+    char email[65] = {};
+    char url[65] = {};
+    char urlname[65] = {};
+    char time[65] = {};
+    char keywords[65] = {};
+    float minlat = 0.0f;
+    float minlon = 0.0f;
+    float maxlat = 0.0f;
+    float maxlon = 0.0f;
+};
+
+namespace rapidxml {
+template <class Ch>
+class xml_document;
+}
+
+// Writes and reads one track as GPX 1.0. One transmitter serves one operation; the XML document
+// exists only while it runs. Reading never writes: line ends and UTF-16 are handled in memory.
+class HARNEX_EXPORT CGPXTransmit
+{
+public:
+    enum class ReadPart
+    {
+        WholeTrack,   // head and the points of every segment of the first track
+        HeadOnly,     // head of a track that has a segment with a point
+        FirstSegment, // points of the first segment of such a track, no head values
+    };
+
+    CGPXTransmit();
+    virtual ~CGPXTransmit();
+    CGPXTransmit(const CGPXTransmit&) = delete;
+    CGPXTransmit& operator=(const CGPXTransmit&) = delete;
+
+    void Release();
+    void SetMetadata(const GpxMetadata& metadata) { m_metadata = metadata; }
+    void SetTrkInfo(TckInfo* info) { m_pTrkInfo = info; }
+
+    // False when the document cannot be built or the file cannot be written completely; an
+    // existing file is then left as it was. Without replaceExisting an existing file is never
+    // replaced and the write fails.
+    bool WriteTrkFile(const std::u16string& path, bool replaceExisting = true);
+    bool ReadTrkFile(const std::u16string& path, TckInfo* info);
+    bool ReadTrkHead(const std::u16string& path, TckInfo* info);
+    bool ReadTrkPoints(const std::u16string& path, TckInfo* info);
+
+    // The reader behind the three above, on the file's bytes (also used by the fuzz target).
+    bool ReadTrkData(const QByteArray& bytes, TckInfo* info, ReadPart part);
+    // The printed document with its byte-order mark, as WriteTrkFile stores it.
+    bool BuildTrkDocument(std::string& out);
+
+    // Files above this size are refused before they are read.
+    static constexpr qint64 kMaxFileBytes = 256LL * 1024 * 1024;
+
+private:
+    bool Read(const std::u16string& path, TckInfo* info, ReadPart part);
+
+    GpxMetadata m_metadata;
+    std::unique_ptr<rapidxml::xml_document<char>> m_document;
+    TckInfo* m_pTrkInfo = nullptr;
+    char m_szUtf8[513] = {};
+};

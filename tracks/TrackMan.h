@@ -1,0 +1,151 @@
+#pragma once
+
+#include "harnex_export.h"
+#include "tracks/TrackEx.h"
+#include "tracks/TrackProxy.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+class CTrack;
+class CTrackMangSet;
+class ITrackSaveStragy;
+class QObject;
+
+struct HARNEX_EXPORT TrackFileItem
+{
+    std::string path;          // scanned folder, a backslash and the file name
+    int32_t lastWriteTime = 0; // UTC seconds
+};
+
+using TrackProxyList = std::vector<std::unique_ptr<CTrackProxy>>;
+
+// The track store's manager: the stored track list, the log track and, while recording, the
+// point-saving strategy. Everything runs on the thread that owns it (the GUI thread) except the
+// folder scan, which runs on a loader thread of its own on private data and hands its result
+// back through a queued call; the load-to-map callback then runs on the owning thread.
+class HARNEX_EXPORT CTrackMan
+{
+public:
+    using PfnTmpTrackPtShowInMap = void (*)(const TckPt&);
+    using PfnLoadTrackToMap = void (*)();
+    using PfnLoadSgTrackToMap = void (*)(CTrackProxy*);
+    using PfnIsHasEnoughSpace = bool (*)(bool card);
+
+    static CTrackMan* Instance();
+    virtual ~CTrackMan();
+    CTrackMan(const CTrackMan&) = delete;
+    CTrackMan& operator=(const CTrackMan&) = delete;
+
+    virtual void Init();
+    virtual bool Load(void*) { return true; }
+    virtual bool Save(void*) { return true; }
+    bool IsFull() const { return false; }
+    void SaveConfig() {}
+    CTrackEx* GetLogTrack() { return &m_LogTrack; }
+    CTrackMangSet* GetTrackMangSet() { return m_pTrackMangSet; }
+
+    // Recording.
+    bool Start();
+    bool Stop();
+    bool isStart() const { return m_pSaveStragy != nullptr; }
+    // False when a batch the strategy released could not be stored in the log (also logged).
+    bool SaveToTempTrack(const TckPt& fix);
+    bool FlushOut();
+    bool SaveTempTrkToTrack(TckPtList& points);
+    void GetTopTmpPtLst(TckPtList& out, int seconds);
+    double GetSpaceRate();
+
+    // Stored track list.
+    unsigned long GetCnt() const { return m_vecTrack.size(); }
+    CTrackProxy* GetTrack(unsigned long index);
+    CTrackProxy* GetTrack(const std::string& name);
+    CTrackProxy* GetTrackByFile(const std::string& name);
+    int GetTrackSel(const std::string& name);
+    int GetVisibleTrkCnt();
+    bool AddTrack(CTrackProxy* proxy);
+    bool AddTrack(CTrack& track);
+    void DelTrack(unsigned long index);
+    void DelTrack(const std::string& name);
+    void DelAllTrack();
+    std::string GetUnusedName() const;
+    int GetUseable() const;
+    bool InUse(unsigned long) const { return false; }
+    void SetInUse(bool inUse) { m_bInUse = inUse; }
+    bool GetInUse() const { return m_bInUse; }
+
+    // Storage and callbacks.
+    bool GetStoragePlace(bool& card);
+    bool hasEnoughSpace(bool card);
+    void SetTmpTrackPtShowInMapCallFun(PfnTmpTrackPtShowInMap fn) { m_pfnTmpTrackPtShowInMap = fn; }
+    void SetLoadTrackToMapCallFun(PfnLoadTrackToMap fn) { m_pfnLoadTrackToMap = fn; }
+    void SetLoadSgTrackToMapCallFun(PfnLoadSgTrackToMap fn) { m_pfnLoadSgTrackToMap = fn; }
+    void SetIsHasEnoughSpaceCallFun(PfnIsHasEnoughSpace fn) { m_pfnIsHasEnoughSpace = fn; }
+    void InitTrackMap();
+
+    // Stored-track scan.
+    void LoadData();
+    bool IsLoadingDataToMap() const { return m_bLoadingDataToMap.load(); }
+    // Asks a running scan to stop and waits for it; its result is dropped.
+    void StopLoadDataToMapThread();
+    // Rebuilds the list on the calling thread.
+    void RefreshFilelist();
+    const std::vector<TrackFileItem>& GetTrackFiles() const { return m_vecTrackFile; }
+
+protected:
+    CTrackMan();
+
+private:
+    struct ScanFolders
+    {
+        std::string internal;
+        std::string card;
+        bool hasCard = false;
+    };
+    struct ScanResult
+    {
+        std::vector<TrackFileItem> files;
+        TrackProxyList tracks;
+    };
+
+    ITrackSaveStragy* CreateSaveStragy();
+    bool AppendToLog(TckPtList& points);
+    void InitSetting();
+    bool StartLoadDataToMapThread();
+    ScanFolders CurrentFolders() const;
+    void AdoptScan(ScanResult result);
+
+    static ScanResult Scan(const ScanFolders& folders, const std::atomic<bool>& stop);
+    static void RefreshStorage(const std::string& folder, std::vector<TrackFileItem>& files);
+    static void LoadTrack(const std::vector<TrackFileItem>& files, TrackProxyList& tracks,
+                          const std::atomic<bool>& stop);
+    static void CheckTrackIsSameName(TrackProxyList& tracks);
+    static bool GetTrackName(TrackProxyList& tracks, const std::string& name, std::string& out);
+    static void ConstructTrackName(TrackProxyList& tracks, const std::string& name,
+                                   std::string& out);
+    static void SortTrackFile(TrackProxyList& tracks);
+    static CTrackProxy* FindByName(TrackProxyList& tracks, const std::string& name);
+    static CTrackProxy* FindByFile(TrackProxyList& tracks, const std::string& name);
+
+    static CTrackMan* m_pInstance;
+
+    TrackProxyList m_vecTrack;
+    CTrackEx m_LogTrack{10000};
+    CTrackMangSet* m_pTrackMangSet = nullptr;
+    std::vector<TrackFileItem> m_vecTrackFile;
+    std::unique_ptr<ITrackSaveStragy> m_pSaveStragy;
+    PfnTmpTrackPtShowInMap m_pfnTmpTrackPtShowInMap = nullptr;
+    PfnLoadTrackToMap m_pfnLoadTrackToMap = nullptr;
+    PfnLoadSgTrackToMap m_pfnLoadSgTrackToMap = nullptr;
+    PfnIsHasEnoughSpace m_pfnIsHasEnoughSpace = nullptr;
+    bool m_bInUse = false;
+    std::thread m_hLoadThread;
+    std::atomic<bool> m_bLoadingDataToMap{true};
+    std::atomic<bool> m_bStopLoading{false};
+    int m_iLoadGeneration = 0;
+    std::unique_ptr<QObject> m_pOwnerContext;
+};
