@@ -52,10 +52,12 @@ void AttribMenuProxy::StringToAttribMenu(AttributeMenu* menu, const std::string&
 {
     if (!menu)
         return;
-    if (!xmltext::nestingWithin(text, xmltext::MaxNesting))
+    if (!xmltext::nestingWithin(text, xmltext::MaxNesting) || (!raw && !xmltext::isValidUtf8(text)))
         return;
+    // Raw code-page text is parsed byte by byte: a declaration inside it must not switch the
+    // parser to UTF-8.
     TiXmlDocument document;
-    document.Parse(text.c_str(), nullptr, raw ? TIXML_ENCODING_UNKNOWN : TIXML_ENCODING_UTF8);
+    document.Parse(text.c_str(), nullptr, raw ? TIXML_ENCODING_LEGACY : TIXML_ENCODING_UTF8);
     XmlElementToAttribMenu(menu, document.FirstChildElement("attribute"), raw);
 }
 
@@ -112,7 +114,7 @@ void AttribMenuProxy::ZandorMenuStringToAttrMenu(AttributeMenu* menu, const std:
 {
     if (!menu)
         return;
-    if (!xmltext::nestingWithin(text, xmltext::MaxNesting))
+    if (!xmltext::nestingWithin(text, xmltext::MaxNesting) || !xmltext::isValidUtf8(text))
         return;
     TiXmlDocument document;
     document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);

@@ -262,7 +262,7 @@ bool CFeatureLibXML::LoadFeatureFromXML(const char* path, std::string& name, uin
 bool CFeatureLibXML::LoadFeatureFromXMLText(const std::string& text, std::string& name,
                                             uint8_t* uuid, FeatureItemList& list)
 {
-    if (!xmltext::nestingWithin(text, xmltext::MaxNesting))
+    if (!xmltext::isValidUtf8(text) || !xmltext::nestingWithin(text, xmltext::MaxNesting))
         return false;
     TiXmlDocument document;
     document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);

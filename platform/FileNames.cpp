@@ -6,11 +6,16 @@
 namespace platform {
 namespace {
 
+// True when path names an entry strictly inside base once symbolic links in its folders are
+// resolved; the entry itself may be a link, which is removed and never followed.
 bool isStrictlyUnder(const QString& base, const QString& path)
 {
-    const QString cleanBase = QDir::cleanPath(QFileInfo(base).absoluteFilePath());
-    const QString cleanPath = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    return cleanPath.startsWith(cleanBase + QLatin1Char('/'));
+    const QString realBase = QFileInfo(base).canonicalFilePath();
+    const QFileInfo entry(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+    const QString realFolder = QFileInfo(entry.absolutePath()).canonicalFilePath();
+    if (realBase.isEmpty() || realFolder.isEmpty() || !isSafeFileName(entry.fileName()))
+        return false;
+    return realFolder == realBase || realFolder.startsWith(realBase + QLatin1Char('/'));
 }
 
 bool removeEntry(const QString& path)

@@ -38,6 +38,8 @@ TEST(Crc16Test, RecordFollowedByItsCrcChecksAndAnyFlippedBitFails)
     ASSERT_EQ(record[9], 0x6E);
     ASSERT_EQ(record[10], 0x90);
     EXPECT_TRUE(IsCrc16_OK(record.data(), static_cast<int32_t>(record.size())));
+    // The register over a record and its CRC ends at the residue 0xF0B8 (complemented here).
+    EXPECT_EQ(GetCrc16(record.data(), static_cast<int32_t>(record.size())), 0xF0B8 ^ 0xFFFF);
 
     for (size_t byte = 0; byte < record.size(); ++byte) {
         for (int bit = 0; bit < 8; ++bit) {

@@ -137,6 +137,13 @@ TEST(FeatureLibXmlTest, ReadingTable)
          nullptr},
         {"no id", head + "<lib corp=\"Tervalink\" version=\"2.0\"/>", false, nullptr},
         {"not XML", "\x01\x02garbage<<", false, nullptr},
+        // A UTF-8 lead byte at the very end once made the parser read past the text.
+        {"truncated UTF-8 sequence",
+         "\n<lib \x91\x91\x91=\"lib\" id=\"000\" corp=\"Tervalink\" version = \"2<\xC2", false,
+         nullptr},
+        {"code-page bytes where UTF-8 belongs",
+         head + "<lib name=\"\xC4\xAC\xC8\xCF\xFF\" id=\"0\" corp=\"Tervalink\" version=\"2.0\"/>",
+         false, nullptr},
         {"other root", head + "<library/>", false, nullptr},
         {"deep nesting", head + std::string(100000, '<') + "a>", false, nullptr},
         {"deeply nested elements",

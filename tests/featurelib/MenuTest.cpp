@@ -128,7 +128,9 @@ TEST(AttribMenuProxyTest, AttributeTextLayout)
 TEST(AttribMenuProxyTest, BothFormsAreWellFormedAndRoundTrip)
 {
     const std::string chinese = platform::toGbString(QStringLiteral("沙土"));
-    const std::vector<std::string> items = {"a&b", "\"quoted\"", "<tag>", "it's", chinese, "plain"};
+    // Long texts too: no fixed buffer limits them.
+    const std::vector<std::string> items = {"a&b",   "\"quoted\"",         "<tag>", "it's", chinese,
+                                            "plain", std::string(300, 'z')};
     AttributeMenu menu;
     fill(menu, platform::toGbString(QStringLiteral("土壤 <&>")), items);
 
@@ -178,6 +180,10 @@ TEST(AttribMenuProxyTest, ReadingAttributeTextTable)
         {"empty name", "<attribute name=\"\" type=\"menu\"></attribute>", {}},
         {"no attribute element", "<other/>", {}},
         {"not XML at all", "\x01\xff<<<", {}},
+        {"truncated UTF-8 sequence",
+         "<attribute name=\"k\" type=\"menu\"><multimenu id=\"1\" parentid=\"0\" "
+         "menutext=\"\xF0\x9D",
+         {}},
         {"huge ids",
          "<attribute name=\"k\" type=\"menu\"><multimenu id=\"99999999999999\" "
          "parentid=\"-0\" menutext=\"z\"/></attribute>",
@@ -208,6 +214,17 @@ TEST(AttribMenuProxyTest, NestedItemsBelowItemsAreDropped)
     fill(untouched, "keep", {});
     AttribMenuProxy::ZandorMenuStringToAttrMenu(&untouched, "<Other/>", "root");
     EXPECT_EQ(texts(untouched), std::vector<std::string>{"keep"});
+    AttribMenuProxy::ZandorMenuStringToAttrMenu(&untouched, "<Item value=\"\"><Item v\xCC\xC0",
+                                                "r");
+    EXPECT_EQ(texts(untouched), std::vector<std::string>{"keep"});
+    // Raw code-page text with a UTF-8 declaration is still read byte by byte.
+    AttributeMenu raw;
+    AttribMenuProxy::StringToAttribMenu(
+        &raw,
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><attribute name=\"k\" type=\"menu\">"
+        "<multimenu id=\"1\" parentid=\"0\" menutext=\"\xB5\xE3\"/></attribute>\xF0",
+        true);
+    EXPECT_EQ(texts(raw), (std::vector<std::string>{"k", "\xB5\xE3"}));
 }
 
 } // namespace

@@ -206,9 +206,19 @@ TEST(V3LayoutTest, LongNamesAreCutAndMenusRenumbered)
     item->AddAttributeItem(menu);
     item->AddAttributeItem(new AttributeItem(99)); // no kind: not written
     lib.AddFeatureItem(item);
+    auto* none = new FeatureItem(0);
+    none->SetTitle("none");
+    lib.AddFeatureItem(none);
 
+    // A type without kind is written without parameters, and refused on reading.
+    const QByteArray bytes = writeV3(lib);
+    const V3File decoded = decodeV3(bytes);
+    ASSERT_EQ(decoded.error, "");
+    ASSERT_EQ(decoded.features.size(), 2u);
+    EXPECT_TRUE(decoded.features[1].styleWords.empty());
     FeatureLib back;
-    ASSERT_EQ(loadV3(writeV3(lib), back), 0);
+    ASSERT_EQ(loadV3(bytes, back), CQuillonFile::BadFeatureKind);
+    ASSERT_EQ(back.GetFeatureItemCounts(), 1);
     EXPECT_EQ(back.GetLibName(), std::string(32, 'n'));
     FeatureItem* read = back.GetFeatureItem(0);
     EXPECT_EQ(read->GetTitle(), std::string(60, 't'));

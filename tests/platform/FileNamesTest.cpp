@@ -49,4 +49,20 @@ TEST(FileNamesTest, RemovesTreesUnderBaseWithoutFollowingLinks)
     EXPECT_FALSE(platform::removeUnder(base, base + "/victim"));
 }
 
+TEST(FileNamesTest, LinkedFolderInsideBaseDoesNotLeadOutside)
+{
+    sondrix::test::TempDeviceRoot root;
+    const QString outside = root.makeFolder("outside");
+    root.writeFile("outside/target.txt", "keep");
+    const QString base = root.makeFolder("base");
+    ASSERT_TRUE(QFile::link(outside, base + "/door"));
+
+    EXPECT_FALSE(platform::removeUnder(base, base + "/door/target.txt"));
+    EXPECT_TRUE(QFileInfo::exists(outside + "/target.txt"));
+    // The link itself lies inside the base and goes; its target stays.
+    EXPECT_TRUE(platform::removeUnder(base, base + "/door"));
+    EXPECT_FALSE(QFileInfo(base + "/door").isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(outside + "/target.txt"));
+}
+
 } // namespace

@@ -319,3 +319,26 @@ TEST_F(ManagerTest, HeadRewriteKeepsEverySegment)
     EXPECT_EQ(points.size(), 3u);
     EXPECT_EQ(readFile(trackFolder() + "/two.gpx").count("<trkseg>"), 2);
 }
+
+TEST_F(ManagerTest, AFullLogIsSavedAsATrackBeforeItWraps)
+{
+    std::vector<TckPt> records;
+    for (int i = 0; i < 9999; ++i)
+        records.push_back(makePoint(30 + (i % 100) * 1e-4, 120 + (i / 100) * 1e-4, 10000 + i));
+    root.root().writeFile("Program Files/app/Log.dat", logFile(0, records));
+    settings->SetTmpTkIsSaveInFull(true);
+    settings->SetTmpTkStartPos(0);
+    settings->SetTrackRecordMode(RecTrackByTime, 3, 61); // every kept fix is a batch of its own
+    loadAndWait();
+    ASSERT_EQ(manager->GetLogTrack()->GetPtCount(), 9999u);
+    ASSERT_TRUE(manager->Start());
+    EXPECT_TRUE(manager->SaveToTempTrack(makePoint(31, 121, 50000)));
+    const QStringList saved =
+        QDir(root.path() + "/UserData/Tmp").entryList({"AutoSaveTrk-*.gpx"}, QDir::Files);
+    ASSERT_EQ(saved.size(), 1);
+    CTrack track;
+    ASSERT_TRUE(track.Load((root.path() + "/UserData/Tmp/" + saved[0]).toStdString()));
+    EXPECT_GT(track.GetPtCount(), 1u);
+    EXPECT_EQ(track.GetPtList().back().lTime, 50000);
+    EXPECT_EQ(manager->GetLogTrack()->GetPtCount(), 10000u);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "curvale_export.h"
+
+#include <cstdint>
+
+// The reader's receive buffer: a linear run of bytes over storage the reader owns, compacted after
+// every frame so unread bytes always start at the beginning. Frames run from a "$" through the
+// following CR LF.
+class CURVALE_EXPORT CNmeaBuffer
+{
+public:
+    CNmeaBuffer() = default;
+    virtual ~CNmeaBuffer() = default;
+    CNmeaBuffer(const CNmeaBuffer&) = delete;
+    CNmeaBuffer& operator=(const CNmeaBuffer&) = delete;
+
+    void SetBuffer(char* storage, int32_t capacity);
+    // First free byte and the free size; false when there is no storage or no room.
+    bool GetWritePos(char*& pos, int32_t& freeSize) const;
+    void AddDataLen(int32_t count);
+    // Cuts the next complete frame. Its text is copied when shorter than textSize; a longer frame
+    // is removed all the same and reported with its length and an empty text.
+    bool GetFrame(char* text, int32_t textSize, int32_t& len, int32_t& type);
+    // Makes room when the storage is full without a complete frame: keeps the bytes from the last
+    // "$" on when that is not at the start, otherwise drops everything. Returns the bytes dropped.
+    int32_t DropStale();
+    int32_t GetUsed() const { return m_nUsed; }
+
+    static const char* FindStr(const char* bytes, const char* pattern, int32_t length);
+    static bool GetFrameType(const char* text, int32_t length, int32_t& type);
+
+private:
+    void Consume(int32_t count);
+
+    int32_t m_nUsed = 0;
+    int32_t m_nCapacity = 0;
+    char* m_pStorage = nullptr;
+};

@@ -1,0 +1,171 @@
+// Every receiver capture of the shared data replayed through the reader from its file, compared
+// with the independent decode stored beside it.
+
+#include "gnss/CGpsAnaThread.h"
+#include "tests/support/TempDeviceRoot.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+struct Report
+{
+    int mode = 0;
+    double lat = 0;
+    double lon = 0;
+    bool hasAlt = false;
+    double alt = 0;
+};
+
+// The last TPV report of each whole UTC second, keyed by seconds since 1970.
+QMap<qint64, Report> readReports(const QString& chkPath)
+{
+    QMap<qint64, Report> reports;
+    QFile file(chkPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return reports;
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine().trimmed();
+        if (!line.startsWith("{\"class\":\"TPV\""))
+            continue;
+        const QJsonObject tpv = QJsonDocument::fromJson(line).object();
+        const QDateTime time =
+            QDateTime::fromString(tpv.value("time").toString(), Qt::ISODateWithMs);
+        if (!time.isValid())
+            continue;
+        Report report;
+        report.mode = tpv.value("mode").toInt();
+        report.lat = tpv.value("lat").toDouble();
+        report.lon = tpv.value("lon").toDouble();
+        const char* altKey = tpv.contains("altMSL") ? "altMSL" : "alt";
+        report.hasAlt = tpv.contains(altKey);
+        report.alt = tpv.value(altKey).toDouble();
+        // A position reported in a second outweighs a later no-fix report of the same second.
+        Report& kept = reports[time.toSecsSinceEpoch()];
+        if (report.mode >= 2 || kept.mode < 2)
+            kept = report;
+    }
+    return reports;
+}
+
+qint64 secondsOf(const std::tm& utc)
+{
+    const QDateTime time(QDate(utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday),
+                         QTime(utc.tm_hour, utc.tm_min, utc.tm_sec), Qt::UTC);
+    return time.isValid() ? time.toSecsSinceEpoch() : -1;
+}
+
+// Receivers end sentences with CR LF; captures saved with bare LF get their CR back.
+QString withCrLf(const QString& capture, const sondrix::test::TempDeviceRoot& root)
+{
+    QByteArray bytes = sondrix::test::readFile(capture);
+    QByteArray fixed;
+    fixed.reserve(bytes.size() + bytes.size() / 16);
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r'))
+            fixed += '\r';
+        fixed += bytes[i];
+    }
+    return root.writeFile("replay.nmea", fixed);
+}
+
+QVector<CPGpsInfo> replay(const QString& path)
+{
+    QVector<CPGpsInfo> fixes;
+    qint64 bytes = 0;
+    QObject receiver;
+    CGpsAnaThread reader;
+    reader.SetPacing({0, 2, 0});
+    QObject::connect(&reader, &CGpsAnaThread::GPSUpdated, &receiver,
+                     [&fixes](const CPGpsInfo& info) { fixes.append(info); });
+    QObject::connect(&reader, &CGpsAnaThread::GPSBINUpdated, &receiver,
+                     [&bytes](const QByteArray& raw) { bytes += raw.size(); });
+    if (!reader.InitGPS(path, 0, true))
+        return fixes;
+    const qint64 size = QFileInfo(path).size();
+    QElapsedTimer timer;
+    timer.start();
+    while (bytes < size && timer.elapsed() < 60000) {
+        QCoreApplication::processEvents();
+        QThread::msleep(2);
+    }
+    reader.RequestExit();
+    reader.wait();
+    QCoreApplication::processEvents();
+    if (!fixes.isEmpty())
+        fixes.removeLast(); // the empty fix published when the reader ends
+    return fixes;
+}
+
+class ReplayCapturesTest : public ::testing::TestWithParam<std::string>
+{};
+
+TEST_P(ReplayCapturesTest, PublishedFixesAgreeWithIndependentDecode)
+{
+    const QString log = sondrix::test::sharedDataPath("nmea/" + QString::fromStdString(GetParam()));
+    const QMap<qint64, Report> reports = readReports(log + ".chk");
+    sondrix::test::TempDeviceRoot root;
+    const QVector<CPGpsInfo> fixes = replay(withCrLf(log, root));
+
+    // Rules where our epochs differ from the independent decode:
+    // - only the first fix published with a given UTC second is compared: an RMC with status "V"
+    //   stores no time, so the no-fix epochs after it repeat the last good time;
+    // - our fix mode follows the GGA quality (1 or 2 is three-dimensional), the other decoder
+    //   calls a fix without an altitude two-dimensional.
+    int compared = 0;
+    qint64 lastSecond = -1;
+    for (const CPGpsInfo& fix : fixes) {
+        const qint64 second = secondsOf(fix.tmUtc);
+        const auto found = reports.constFind(second);
+        if (second == lastSecond || found == reports.constEnd())
+            continue;
+        lastSecond = second;
+        const Report& report = *found;
+        ++compared;
+        const QString at = QDateTime::fromSecsSinceEpoch(second, Qt::UTC).toString(Qt::ISODate);
+        SCOPED_TRACE(at.toStdString());
+        if (!(fix.nFixMode == 3 && report.mode == 2 && !report.hasAlt)) {
+            EXPECT_EQ(fix.nFixMode, report.mode);
+        }
+        if (report.mode < 2)
+            continue;
+        EXPECT_NEAR(fix.dLat, report.lat, 1e-6);
+        EXPECT_NEAR(fix.dLon, report.lon, 1e-6);
+        if (report.hasAlt && fix.nFixMode == 3) {
+            EXPECT_NEAR(fix.dAltitude, report.alt, 0.01);
+        }
+    }
+    if (reports.size() > 1) {
+        EXPECT_GT(compared, 0) << fixes.size() << " fixes published";
+    }
+}
+
+std::vector<std::string> captures()
+{
+    std::vector<std::string> names;
+    const QDir folder(sondrix::test::sharedDataPath("nmea"));
+    for (const QString& name : folder.entryList({"*.log"}, QDir::Files, QDir::Name))
+        names.push_back(name.toStdString());
+    return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Captures, ReplayCapturesTest, ::testing::ValuesIn(captures()),
+    [](const ::testing::TestParamInfo<std::string>& info) {
+        QString name = QString::fromStdString(info.param);
+        name.chop(4);
+        return name.replace(QRegularExpression("[^A-Za-z0-9]"), "_").toStdString();
+    });
+
+} // namespace

@@ -1,0 +1,220 @@
+#include "gnss/CCom.h"
+#include "gnss/CGPSMan.h"
+#include "gnss/CPSerialPortEnum.h"
+#include "platform/PseudoTerminal.h"
+#include "platform/SerialPortList.h"
+#include "tests/gnss/NmeaText.h"
+#include "tests/support/TempDeviceRoot.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using sondrix::test::nmea;
+
+bool waitFor(const std::function<bool()>& done, int ms = 10000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < ms) {
+        QCoreApplication::processEvents();
+        QThread::msleep(2);
+    }
+    return done();
+}
+
+// Connection --------------------------------------------------------------------------------------
+
+TEST(CComTest, MissingPortFailsAndStaysClosed)
+{
+    CCom com;
+    EXPECT_FALSE(com.Open("/dev/no-such-receiver", 9600, false));
+    EXPECT_FALSE(com.IsUsable());
+    int got = 0;
+    char byte;
+    EXPECT_FALSE(com.Read(&byte, 1, got));
+}
+
+TEST(CComTest, ReplayFileRefusesWritesAndLineSettings)
+{
+    sondrix::test::TempDeviceRoot root;
+    root.writeFile("Storage Card/gps.txt", nmea("GPGGA,1"));
+    CCom com;
+    ASSERT_TRUE(com.Open("\\storage card\\gps.txt", 9600, true));
+    EXPECT_TRUE(com.IsDiskFile());
+    EXPECT_FALSE(com.ChangeBaudRate(9600));
+    int written = 0;
+    EXPECT_FALSE(com.Write("x", 1, written));
+    char buffer[64];
+    int got = 0;
+    ASSERT_TRUE(com.Read(buffer, sizeof buffer, got));
+    EXPECT_EQ(QByteArray(buffer, got), nmea("GPGGA,1"));
+    ASSERT_TRUE(com.Read(buffer, sizeof buffer, got)); // the end of the file reads nothing
+    EXPECT_EQ(got, 0);
+    EXPECT_TRUE(com.Close());
+    EXPECT_FALSE(com.IsUsable());
+    EXPECT_TRUE(com.Close());
+}
+
+TEST(CComTest, PortReadsNothingWhenQuietAndRejectsUnknownRates)
+{
+    platform::PseudoTerminal pty;
+    ASSERT_TRUE(pty.isOpen());
+    CCom com;
+    EXPECT_FALSE(com.Open(pty.slavePath(), 12345, false));
+    ASSERT_TRUE(com.Open(pty.slavePath(), 115200, false));
+    char buffer[16];
+    int got = -1;
+    EXPECT_TRUE(com.Read(buffer, sizeof buffer, got));
+    EXPECT_EQ(got, 0);
+}
+
+TEST(CComTest, WriteIsNotHeldUpByAWaitingRead)
+{
+    platform::PseudoTerminal pty;
+    CCom com;
+    ASSERT_TRUE(com.Open(pty.slavePath(), 9600, false));
+    std::atomic<bool> stop{false};
+    QThread* reader = QThread::create([&com, &stop] {
+        char buffer[64];
+        int got = 0;
+        while (!stop)
+            com.Read(buffer, sizeof buffer, got);
+    });
+    reader->start();
+    QThread::msleep(20);
+    QElapsedTimer timer;
+    timer.start();
+    int written = 0;
+    EXPECT_TRUE(com.Write("$JASC,GPGGA,1\r", 14, written));
+    EXPECT_LT(timer.elapsed(), CCom::kReadWaitMs / 2);
+    EXPECT_EQ(pty.read(14, 2000), QByteArray("$JASC,GPGGA,1\r"));
+    stop = true;
+    reader->wait();
+    delete reader;
+}
+
+// Port list ---------------------------------------------------------------------------------------
+
+class PortListTest : public ::testing::Test
+{
+protected:
+    PortListTest()
+    {
+        for (const char* node :
+             {"ttyS0", "ttyUSB1", "ttyACM0", "rfcomm0", "ttyUSB10", "tty1", "ttyUSBx"})
+            m_sys.makeFolder(QStringLiteral("class/tty/") + node);
+        platform::setSysRoot(m_sys.path());
+    }
+    ~PortListTest() override { platform::setSysRoot(QString()); }
+
+    sondrix::test::TempDeviceRoot m_sys; // a tree standing in for /sys
+};
+
+TEST_F(PortListTest, ListsReceiversUnderPortNames)
+{
+    CPSerialPortEnum ports;
+    ASSERT_EQ(ports.GetCount(), 3u);
+    EXPECT_EQ(ports[0], "COM11:"); // sorted by code unit: '1' comes before ':'
+    EXPECT_EQ(ports[1], "COM21:");
+    EXPECT_EQ(ports[2], "COM2:");
+    EXPECT_EQ(ports[3], QString());
+    EXPECT_EQ(ports.EnumeratePorts(), 3u); // wired ports first, then Bluetooth links
+    EXPECT_EQ(ports[0], "COM2:");
+    EXPECT_EQ(ports[1], "COM11:");
+    EXPECT_EQ(ports[2], "COM21:");
+    const CPSerialPortEnum copy(ports);
+    ports.Clear();
+    EXPECT_EQ(copy.GetCount(), 3u);
+}
+
+TEST_F(PortListTest, PortNamesMapToDeviceNodes)
+{
+    EXPECT_EQ(platform::serialDevicePath("COM2:"), "/dev/ttyUSB1");
+    EXPECT_EQ(platform::serialDevicePath("com11"), "/dev/ttyACM0");
+    EXPECT_EQ(platform::serialDevicePath("COM30:"), "/dev/rfcomm9");
+    EXPECT_EQ(platform::serialDevicePath("COM31:"), QString());
+    EXPECT_EQ(platform::serialDevicePath("COM0:"), QString());
+    EXPECT_EQ(platform::serialDevicePath("/dev/ttyUSB0"), QString());
+    EXPECT_EQ(CCom::NativePath("/dev/pts/4"), "/dev/pts/4");
+}
+
+// A receiver on a pseudo-terminal -----------------------------------------------------------------
+
+double twoMetres()
+{
+    return 2.0;
+}
+
+TEST(ReceiverOverPtyTest, SetsUpTheReceiverAndDeliversCorrectedFixesOnTheGuiThread)
+{
+    platform::PseudoTerminal pty;
+    ASSERT_TRUE(pty.isOpen());
+    CGPSMan man;
+    man.SetTxHeightCallFun(&twoMetres);
+    man.Reader().SetPacing({0, 1, 0});
+    QVector<CPGpsInfo> fixes;
+    bool onGuiThread = true;
+    QObject::connect(&man, &CGPSMan::GPSUpdated, &man, [&](const CPGpsInfo& info) {
+        onGuiThread = onGuiThread && QThread::currentThread() == qApp->thread();
+        fixes.append(info);
+    });
+    ASSERT_TRUE(man.InitGPS(pty.slavePath(), 9600, false));
+
+    const QByteArray commands = pty.read(45, 5000);
+    EXPECT_EQ(commands, QByteArray("$JASC,GPRRE,1\r\0$JASC,GPGST,1\r\0$JASC,GPGGA,1\r\0", 45));
+
+    const QByteArray epoch1 = nmea("GPRMC,120000,A,4807.038,N,01131.000,E,000.5,084.4,230314,,") +
+                              nmea("GPGGA,120000,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,");
+    ASSERT_TRUE(pty.write(epoch1));
+    ASSERT_TRUE(pty.write(nmea("GPRMC,120001,A,4807.038,N,01131.000,E,000.5,084.4,230314,,")));
+    ASSERT_TRUE(waitFor([&] { return !fixes.isEmpty(); }));
+    EXPECT_TRUE(onGuiThread);
+    EXPECT_TRUE(fixes[0].IsValidGpsData());
+    EXPECT_DOUBLE_EQ(fixes[0].dHeight, 543.4);
+    EXPECT_FALSE(man.isNoGpsData());
+
+    int written = 0;
+    EXPECT_TRUE(man.Write("$JASC,GPZDA,1\r", 14, written));
+    EXPECT_EQ(pty.read(14, 2000), QByteArray("$JASC,GPZDA,1\r"));
+
+    // The receiver goes away: reads fail and the manager hears of it.
+    int noData = 0;
+    QObject::connect(&man, &CGPSMan::GpsNoData, &man, [&noData] { ++noData; });
+    pty.close();
+    EXPECT_TRUE(waitFor([&] { return noData > 0; }));
+    EXPECT_FALSE(man.IsValidGpsData());
+
+    bool stopped = false;
+    QObject::connect(&man, &CGPSMan::GPSStop, &man, [&stopped] { stopped = true; });
+    man.RequestExit();
+    EXPECT_TRUE(man.wait(5000));
+    EXPECT_TRUE(waitFor([&] { return stopped; }));
+    EXPECT_TRUE(man.isNoGpsData());
+}
+
+TEST(ReceiverOverPtyTest, ReplayFileSendsNoCommands)
+{
+    sondrix::test::TempDeviceRoot root;
+    const QString path = root.writeFile("replay.nmea", nmea("GPGGA,1"));
+    CGPSMan man;
+    man.Reader().SetPacing({0, 1, 0});
+    int failed = 0;
+    QObject::connect(&man, &CGPSMan::GPSFailed, &man, [&failed] { ++failed; });
+    EXPECT_FALSE(man.InitGPS(root.filePath("missing"), 0, true));
+    EXPECT_TRUE(waitFor([&] { return failed == 1; }, 2000));
+    ASSERT_TRUE(man.InitGPS(path, 0, true));
+    EXPECT_TRUE(man.isRunning());
+    int written = 0;
+    EXPECT_FALSE(man.Write("x", 1, written));
+    man.RequestExit();
+    EXPECT_TRUE(man.wait(5000));
+}
+
+} // namespace
