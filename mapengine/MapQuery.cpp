@@ -17,6 +17,7 @@ CMapQuery* CMapQuery::m_pInstance = nullptr;
 int CMapQuery::find_count = 0;
 std::int32_t CMapQuery::m_iDis = 0;
 MAP_POINT CMapQuery::m_ptCenter{0, 0};
+std::int32_t CMapQuery::m_iDisY = 0;
 
 namespace {
 
@@ -47,7 +48,7 @@ bool withinHalfWidth(const MAP_POINT& p)
 {
     const std::int64_t dx = std::llabs(std::int64_t(p.x) - CMapQuery::m_ptCenter.x);
     const std::int64_t dy = std::llabs(std::int64_t(p.y) - CMapQuery::m_ptCenter.y);
-    return dx < CMapQuery::m_iDis && dy < CMapQuery::m_iDis;
+    return dx < CMapQuery::m_iDis && dy < CMapQuery::m_iDisY;
 }
 
 } // namespace
@@ -213,6 +214,7 @@ void CMapQuery::CalcSearchBound()
     m_ptCenter = {toUnits(lon), toUnits(lat)};
     const double c = TableCos(lat);
     m_iDis = c > 0 ? toUnits(u / c) : 2147483647;
+    m_iDisY = toUnits(u);
     // East and west by the same widened half-width the POI test uses, so the square is square on
     // the ground and no POI that passes the test lies in a unit the walk skipped.
     const double halfX = double(m_iDis) / kUnitsPerDegree;

@@ -84,6 +84,8 @@ public:
     static int find_count;
     static std::int32_t m_iDis;
     static MAP_POINT m_ptCenter;
+    // North-south half-width in map units: the square's, not the widened east-west one.
+    static std::int32_t m_iDisY;
 
 private:
     void CalcSearchBound();

@@ -18,6 +18,11 @@ CMapTree::CMapTree(const MAP_RECT& rect, std::unique_ptr<CVectorMap> map)
 
 CMapTree::~CMapTree() = default;
 
+void CMapTree::ReleaseMap()
+{
+    m_map.reset();
+}
+
 CMapTree* CMapTree::Insert(CMapTree* root, CMapTree* node)
 {
     if (IsRectInRect(node->m_rect, root->m_rect)) {

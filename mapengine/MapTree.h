@@ -25,7 +25,7 @@ public:
     const MAP_RECT& Rect() const { return m_rect; }
     CMapTree* Parent() const { return m_parent; }
     CVectorMap* Map() const { return m_map.get(); }
-    void ReleaseMap() { m_map.reset(); }
+    void ReleaseMap();
     CMapTree* Child(int slot) const { return m_children[slot].get(); }
     std::uint8_t UsedSlots() const { return m_used; }
 

@@ -115,13 +115,12 @@ int CPGisStore::GetPolygonCount()
     return countObjects(GIS_POLYGON);
 }
 
-bool CPGisStore::GetNameList(READ_FLAG flag, QList<GisDataBaseInfo>& list, const QString& filter)
+bool CPGisStore::readNameList(const QString& where, QVariantList values, const QString& filter,
+                              QList<GisDataBaseInfo>& list)
 {
     if (!isDbOpen())
         return false;
-    QString sql = QStringLiteral("select ID,TYPE,name,Styles from Gis_Data where state=0") +
-                  typeClause(flag) + projectFilter();
-    QVariantList values;
+    QString sql = QStringLiteral("select ID,TYPE,name,Styles from Gis_Data where ") + where;
     if (!filter.isEmpty()) {
         sql += QStringLiteral(" and NAME like ?");
         values << QStringLiteral("%") + filter + QStringLiteral("%");
@@ -133,6 +132,12 @@ bool CPGisStore::GetNameList(READ_FLAG flag, QList<GisDataBaseInfo>& list, const
         list.append(
             {q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString(), q.value(3).toString()});
     return true;
+}
+
+bool CPGisStore::GetNameList(READ_FLAG flag, QList<GisDataBaseInfo>& list, const QString& filter)
+{
+    return readNameList(QStringLiteral("state=0") + typeClause(flag) + projectFilter(), {}, filter,
+                        list);
 }
 
 bool CPGisStore::GetNameList(READ_FLAG flag, QList<GisDataBaseInfo>& list)

@@ -88,6 +88,9 @@ protected:
     bool appendOne(const PositionInfo& pos, int dataId);
     bool insertBlock(const PosList& list, int dataId);
     QSqlQuery query() const;
+    // Entries of the rows matching where (with an optional LIKE filter on the name), by id.
+    bool readNameList(const QString& where, QVariantList values, const QString& filter,
+                      QList<GisDataBaseInfo>& list);
 
 private:
     bool readObjectRow(CPGpsGisData& object, CGisObjectType type, int id, bool full,

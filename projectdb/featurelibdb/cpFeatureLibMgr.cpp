@@ -16,8 +16,7 @@ cpFeatureLibMgr::cpFeatureLibMgr() = default;
 cpFeatureLibMgr::cpFeatureLibMgr(QSqlDatabase* db) : m_db(db) {}
 
 cpFeatureLibMgr::cpFeatureLibMgr(const cpFeatureLibMgr& other)
-    : m_progressTotal(other.m_progressTotal), m_progressDone(other.m_progressDone),
-      m_listener(other.m_listener), m_db(other.m_db), m_ownsDb(false),
+    : m_listener(other.m_listener), m_db(other.m_db), m_ownsDb(false),
       m_exportFolder(other.m_exportFolder)
 {}
 
@@ -26,8 +25,6 @@ cpFeatureLibMgr& cpFeatureLibMgr::operator=(const cpFeatureLibMgr& other)
     if (this == &other)
         return *this;
     RemoveDbConnect();
-    m_progressTotal = other.m_progressTotal;
-    m_progressDone = other.m_progressDone;
     m_listener = other.m_listener;
     m_db = other.m_db;
     m_ownsDb = false;

@@ -182,8 +182,6 @@ private:
     bool deleteGroupMembers(int groupAttrId);
     bool renameDefaultType(int kind, const QString& name);
 
-    int m_progressTotal = 0;
-    int m_progressDone = 0;
     CPProgressEvent* m_listener = nullptr;
     QSqlDatabase* m_db = nullptr;
     bool m_ownsDb = false;

@@ -1,7 +1,7 @@
-// Every receiver capture of the shared data replayed through the reader from its file, compared
-// with the independent decode stored beside it.
+// Every receiver capture of the shared data replayed from its file through the reader and the
+// receiver manager, compared with the independent decode stored beside it.
 
-#include "gnss/CGpsAnaThread.h"
+#include "gnss/CGPSMan.h"
 #include "tests/support/TempDeviceRoot.h"
 
 #include <QCoreApplication>
@@ -84,14 +84,13 @@ QVector<CPGpsInfo> replay(const QString& path)
 {
     QVector<CPGpsInfo> fixes;
     qint64 bytes = 0;
-    QObject receiver;
-    CGpsAnaThread reader;
-    reader.SetPacing({0, 2, 0});
-    QObject::connect(&reader, &CGpsAnaThread::GPSUpdated, &receiver,
+    CGPSMan man; // no correction functions: the height is the altitude
+    man.Reader().SetPacing({0, 2, 0});
+    QObject::connect(&man, &CGPSMan::GPSUpdated, &man,
                      [&fixes](const CPGpsInfo& info) { fixes.append(info); });
-    QObject::connect(&reader, &CGpsAnaThread::GPSBINUpdated, &receiver,
+    QObject::connect(&man, &CGPSMan::GPSBINUpdated, &man,
                      [&bytes](const QByteArray& raw) { bytes += raw.size(); });
-    if (!reader.InitGPS(path, 0, true))
+    if (!man.InitGPS(path, 0, true))
         return fixes;
     const qint64 size = QFileInfo(path).size();
     QElapsedTimer timer;
@@ -100,8 +99,8 @@ QVector<CPGpsInfo> replay(const QString& path)
         QCoreApplication::processEvents();
         QThread::msleep(2);
     }
-    reader.RequestExit();
-    reader.wait();
+    man.RequestExit();
+    man.wait(60000);
     QCoreApplication::processEvents();
     if (!fixes.isEmpty())
         fixes.removeLast(); // the empty fix published when the reader ends
@@ -143,7 +142,7 @@ TEST_P(ReplayCapturesTest, PublishedFixesAgreeWithIndependentDecode)
         EXPECT_NEAR(fix.dLat, report.lat, 1e-6);
         EXPECT_NEAR(fix.dLon, report.lon, 1e-6);
         if (report.hasAlt && fix.nFixMode == 3) {
-            EXPECT_NEAR(fix.dAltitude, report.alt, 0.01);
+            EXPECT_NEAR(fix.dHeight, report.alt, 0.01);
         }
     }
     if (reports.size() > 1) {

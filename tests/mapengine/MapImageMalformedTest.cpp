@@ -269,6 +269,11 @@ const Row kRows[] = {
      [](Image& i) { i.rewriteRTree([](QByteArray& d) { d[88] = 1; }); }, Expect::NothingFound},
 };
 
+void PrintTo(const Row& row, std::ostream* out)
+{
+    *out << row.what;
+}
+
 class MalformedImage : public ::testing::TestWithParam<Row>
 {};
 

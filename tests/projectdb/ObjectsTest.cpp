@@ -200,3 +200,34 @@ TEST(ObjectsTest, AttachmentNamesFollowTheCreationTime)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ThinningTest, ShortListsStayWholeAndHalvesAreThinnedApart)
+{
+    CPGpsLine line;
+    for (int i = 0; i < 3; ++i)
+        append(line, 10.0 + i, 20.0 - i);
+    KZX2_Global::TckPtList out;
+    KZX2_Global::SimplifyPt(line.m_posList, out);
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(out[2].dLat, 12.0);
+    EXPECT_EQ(out[2].dLon, 18.0);
+
+    // A straight, evenly spaced run: each half keeps only its own two ends.
+    CPGpsLine straight;
+    for (int i = 0; i < 100; ++i)
+        append(straight, 30.0 + i * 0.001, 120.0);
+    KZX2_Global::SimplifyPt(straight.m_posList, out);
+    ASSERT_EQ(out.size(), 4u);
+    EXPECT_DOUBLE_EQ(out[0].dLat, 30.0);
+    EXPECT_DOUBLE_EQ(out[1].dLat, 30.0 + 49 * 0.001);
+    EXPECT_DOUBLE_EQ(out[2].dLat, 30.0 + 50 * 0.001);
+    EXPECT_DOUBLE_EQ(out[3].dLat, 30.0 + 99 * 0.001);
+
+    CPGpsLine empty;
+    KZX2_Global::SimplifyPt(empty.m_posList, out);
+    EXPECT_TRUE(out.empty());
+}
+
+} // namespace

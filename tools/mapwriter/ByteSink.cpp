@@ -11,14 +11,15 @@ void ByteSink::u8(std::uint8_t v)
 
 void ByteSink::u16(std::uint16_t v)
 {
-    u8(static_cast<std::uint8_t>(v & 0xFF));
-    u8(static_cast<std::uint8_t>(v >> 8));
+    const char bytes[2] = {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
+    m_data.append(bytes, 2);
 }
 
 void ByteSink::u32(std::uint32_t v)
 {
-    for (int shift = 0; shift < 32; shift += 8)
-        u8(static_cast<std::uint8_t>((v >> shift) & 0xFF));
+    const char bytes[4] = {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF),
+                           static_cast<char>((v >> 16) & 0xFF), static_cast<char>(v >> 24)};
+    m_data.append(bytes, 4);
 }
 
 void ByteSink::f32(float v)

@@ -1,0 +1,227 @@
+#include "projectdb/CPProject.h"
+
+#include "common/Globe.h"
+#include "featurelib/FeatureLib.h"
+#include "projectdb/CPProjectMgr.h"
+#include "projectdb/SqlHelpers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <memory>
+
+namespace {
+
+void deleteLibs(QVector<FeatureLib*>& libs)
+{
+    qDeleteAll(libs);
+    libs.clear();
+}
+
+} // namespace
+
+bool CPProject::existsRow(const QString& sql, int argument)
+{
+    QSqlQuery q = query();
+    return sqlhelp::run(q, sql, {argument}) && q.next();
+}
+
+QVector<int> CPProject::distinctInts(const QString& sql, int argument)
+{
+    QVector<int> ids;
+    if (!isDbOpen())
+        return ids;
+    QSqlQuery q = query();
+    if (!sqlhelp::run(q, sql, {argument}))
+        return ids;
+    while (q.next()) {
+        const int id = q.value(0).toInt();
+        if (!ids.contains(id))
+            ids.append(id);
+    }
+    return ids;
+}
+
+bool CPProject::GetNameList(int featureTypeId, QList<GisDataBaseInfo>& list, const QString& filter)
+{
+    return readNameList(QStringLiteral("state=0 and FEATURE_TYPE_ID=?"), {featureTypeId}, filter,
+                        list);
+}
+
+QVector<int> CPProject::GetIDList(int featureTypeId, int& kind)
+{
+    QVector<int> ids;
+    if (!isDbOpen())
+        return ids;
+    QSqlQuery q = query();
+    if (!sqlhelp::run(q,
+                      QStringLiteral("select ID, TYPE from Gis_Data where state=0 and "
+                                     "FEATURE_TYPE_ID=?"),
+                      {featureTypeId}))
+        return ids;
+    while (q.next()) {
+        ids.append(q.value(0).toInt());
+        kind = q.value(1).toInt();
+    }
+    return ids;
+}
+
+bool CPProject::ImportLib(QVector<FeatureLibList>& libs)
+{
+    if (libs.isEmpty())
+        return true;
+    if (!isDbOpen() || !CPProjectMgr::m_pLibMgr)
+        return false;
+    QVector<FeatureLib*> found;
+    for (const FeatureLibList& entry : libs) {
+        if (FeatureLib* lib = CPProjectMgr::m_pLibMgr->GetLib(entry.id))
+            found.append(lib);
+    }
+    const bool ok = ImportLib(found);
+    deleteLibs(found);
+    return ok;
+}
+
+bool CPProject::ImportLib(QVector<FeatureLib*>& libs)
+{
+    if (!isDbOpen())
+        return false;
+    return libs.isEmpty() || m_libMgr.InsertLib(libs);
+}
+
+bool CPProject::DelLib(QVector<FeatureLibList>& libs)
+{
+    if (!isDbOpen())
+        return false;
+    bool ok = true;
+    for (const FeatureLibList& lib : libs)
+        ok = m_libMgr.DelLib(lib.id) && ok;
+    return ok;
+}
+
+bool CPProject::UpdateLib(FeatureLibList& lib)
+{
+    if (!isDbOpen() || !CPProjectMgr::m_pLibMgr)
+        return false;
+    const std::unique_ptr<FeatureLib> source(CPProjectMgr::m_pLibMgr->GetLib(lib.name));
+    if (!source)
+        return false;
+    return sqlhelp::transaction(*GetDabaBase(),
+                                [&] { return m_libMgr.UpdateLib(lib.id, source.get()); });
+}
+
+int CPProject::GetDataCountByProID(int projectId)
+{
+    if (!isDbOpen())
+        return 0;
+    QSqlQuery q = query();
+    if (!sqlhelp::run(q,
+                      QStringLiteral("select count(ID) from Gis_Data where Project_ID=? and state "
+                                     "=0"),
+                      {projectId}) ||
+        !q.next())
+        return 0;
+    return q.value(0).toInt();
+}
+
+int CPProject::GetLibIdByGisDataId(int dataId)
+{
+    if (!isDbOpen())
+        return -1;
+    QSqlQuery q = query();
+    if (!sqlhelp::run(q, QStringLiteral("select LIB_ID from PROJ_LIB_VIEW where GIS_DATA_ID=?"),
+                      {dataId}) ||
+        !q.next())
+        return 0;
+    return q.value(0).toInt();
+}
+
+QVector<int> CPProject::GetFeatureIdByProjectId(int projectId)
+{
+    return distinctInts(QStringLiteral("select Lib_Id from PROJ_LIB_VIEW where PROJECT_ID=?"),
+                        projectId);
+}
+
+QVector<int> CPProject::GetProjectIdByLibId(int libId)
+{
+    return distinctInts(QStringLiteral("select Project_ID from PROJ_LIB_VIEW where LIB_ID=?"),
+                        libId);
+}
+
+QString CPProject::GetProjectNameById(int projectId)
+{
+    if (!isDbOpen())
+        return QString();
+    QSqlQuery q = query();
+    if (!sqlhelp::run(q, QStringLiteral("select NAME from PROJECT where ID=?"), {projectId}) ||
+        !q.next())
+        return QString();
+    return q.value(0).toString();
+}
+
+bool CPProject::ExistsDataFromProject(int projectId)
+{
+    return isDbOpen() &&
+           existsRow(QStringLiteral("select id from Gis_Data where Project_ID=?"), projectId);
+}
+
+bool CPProject::ExistsDataFromLib(int libId)
+{
+    return isDbOpen() && existsRow(QStringLiteral("select GIS_DATA_ID from PROJ_LIB_VIEW where "
+                                                  "LIB_ID=?"),
+                                   libId);
+}
+
+bool CPProject::ExistsDataFromFeatureType(int featureTypeId)
+{
+    return isDbOpen() &&
+           existsRow(QStringLiteral("select id from Gis_Data where Feature_Type_ID=?"),
+                     featureTypeId);
+}
+
+QString CPProject::GetLastRecordedDataNameByFeatureId(int featureTypeId)
+{
+    if (!isDbOpen())
+        return QString();
+    QSqlQuery q = query();
+    if (!sqlhelp::run(q,
+                      QStringLiteral("select max(id),name from Gis_Data where state=0 and "
+                                     "Feature_Type_ID=?"),
+                      {featureTypeId}) ||
+        !q.next())
+        return QString();
+    return q.value(1).toString();
+}
+
+bool CPProject::ExportProject(QString& destination)
+{
+    const QString source = QDir::cleanPath(m_dirPath);
+    const QString target = QDir::cleanPath(destination);
+    if (m_dirPath.isEmpty() || target == source || target.startsWith(source + QLatin1Char('/')))
+        return false;
+    QDir().rmdir(target); // an empty destination is made afresh
+    if (!QDir().mkpath(target))
+        return false;
+    bool ok = true;
+    const QFileInfoList entries =
+        QDir(source).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QFileInfo& entry : entries) {
+        const QString name = entry.fileName();
+        const int dot = name.lastIndexOf(QLatin1Char('.'));
+        const QString extension = dot < 0 ? QString() : name.mid(dot);
+        if ((extension == projectFileSuffix && name != m_fileName) ||
+            extension == badPrjFileSuffix || entry.isSymLink())
+            continue;
+        const QString copy = target + QLatin1Char('/') + name;
+        if (entry.isDir()) {
+            ok = Globe::qCopyDirectory(QDir(entry.filePath()), QDir(copy), true) && ok;
+        } else {
+            QFile::remove(copy);
+            ok = QFile::copy(entry.filePath(), copy) && ok;
+        }
+    }
+    return ok;
+}

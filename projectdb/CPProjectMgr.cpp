@@ -1,0 +1,250 @@
+#include "projectdb/CPProjectMgr.h"
+
+#include "common/Globe.h"
+#include "platform/DevicePaths.h"
+#include "platform/FileNames.h"
+#include "platform/Text.h"
+#include "projectdb/CPProject.h"
+#include "projectdb/SqlHelpers.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+constexpr int kMaxNameBytes = 31;
+constexpr int kMaxBadSuffix = 101;
+
+QString cutToBytes(const QString& name, int bytes)
+{
+    std::string cut;
+    Globe::GetLeftStr(platform::toGbString(name), cut, bytes);
+    return platform::fromGb(cut);
+}
+
+} // namespace
+
+cpFeatureLibMgr* CPProjectMgr::m_pLibMgr = nullptr;
+
+CPProjectMgr* CPProjectMgr::Instance()
+{
+    static CPProjectMgr* instance = new CPProjectMgr;
+    return instance;
+}
+
+QString CPProjectMgr::defaultCardFolder()
+{
+    return platform::nativePath(QStringLiteral("\\storage card\\Tervalink\\Projects"));
+}
+
+QString CPProjectMgr::defaultDeviceFolder()
+{
+    return platform::nativePath(QStringLiteral("\\My Documents\\Tervalink\\Projects"));
+}
+
+CPProjectMgr::CPProjectMgr() = default;
+
+CPProjectMgr::~CPProjectMgr()
+{
+    qDeleteAll(m_projects);
+    m_projects.clear();
+}
+
+void CPProjectMgr::Init(const QString& cardFolder, const QString& deviceFolder)
+{
+    qDeleteAll(m_projects);
+    m_projects.clear();
+    m_cardFolder = QDir::cleanPath(cardFolder);
+    m_deviceFolder = QDir::cleanPath(deviceFolder);
+    // The card's own root stands for an inserted card; without it nothing is made there.
+    const QString cardRoot = platform::nativePath(QStringLiteral("\\storage card"));
+    if (QFileInfo(cardRoot).isDir() && !QFileInfo::exists(m_cardFolder))
+        QDir().mkpath(m_cardFolder);
+    if (!QFileInfo::exists(m_deviceFolder))
+        QDir().mkpath(m_deviceFolder);
+    LoadProjects();
+    if (m_projects.isEmpty())
+        CreateProject(QStringLiteral("Default Project"), QString(), false);
+}
+
+void CPProjectMgr::LoadProjects()
+{
+    const QDir::Filters filter = QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks;
+    const QStringList device = QDir(m_deviceFolder).entryList(filter, QDir::Time);
+    const QStringList card = QDir(m_cardFolder).entryList(filter, QDir::Time);
+    GetProjectsInfo(device, false);
+    GetProjectsInfo(card, true);
+    CheckSameNameProjects();
+}
+
+void CPProjectMgr::GetProjectsInfo(const QStringList& folders, bool onCard)
+{
+    for (const QString& sub : folders) {
+        const QString folder = rootOf(onCard) + QLatin1Char('/') + sub;
+        QString fileName = sub + CPProject::projectFileSuffix;
+        QString dbPath;
+        while (GetProjPath(folder, dbPath, fileName)) {
+            auto* project = new CPProject;
+            if (project->Load(dbPath) && project->GetProjectInfo()) {
+                project->SetDirPath(folder);
+                project->SetFileName(fileName);
+                project->SetIsStoredInSd(onCard);
+                project->Release();
+                m_projects.append(project);
+                break;
+            }
+            delete project;
+            // A file that cannot be set aside would be found again: give up this folder.
+            if (!ReNameBadPrjectFile(dbPath))
+                break;
+        }
+    }
+}
+
+bool CPProjectMgr::GetProjPath(const QString& folder, QString& dbPath, QString& fileName) const
+{
+    const QDir dir(folder);
+    if (!dir.exists())
+        return false;
+    const QStringList found = dir.entryList({QStringLiteral("*") + CPProject::projectFileSuffix},
+                                            QDir::Files | QDir::NoSymLinks, QDir::Name);
+    if (found.isEmpty())
+        return false;
+    if (!found.contains(fileName))
+        fileName = found.last();
+    dbPath = folder + QLatin1Char('/') + fileName;
+    return true;
+}
+
+bool CPProjectMgr::ReNameBadPrjectFile(const QString& dbPath)
+{
+    const QString bad = dbPath + CPProject::badPrjFileSuffix;
+    if (QFile::rename(dbPath, bad))
+        return true;
+    for (int n = 1; n <= kMaxBadSuffix; ++n) {
+        if (QFile::rename(dbPath, bad + QString::number(n)))
+            return true;
+    }
+    qWarning() << "cannot set aside the damaged project database" << dbPath;
+    return false;
+}
+
+bool CPProjectMgr::CheckSameNameProjects()
+{
+    for (CPProject* project : m_projects) {
+        QString name;
+        if (!CheckSameProjectAndRename(project, name))
+            continue;
+        // The new name goes into the row as well, so the next start finds no duplicate.
+        if (project->Load() && !project->ReNameProject(name, true))
+            qWarning() << "cannot rename project" << project->GetName() << "to" << name;
+        project->Release();
+    }
+    return true;
+}
+
+bool CPProjectMgr::CheckSameProjectAndRename(CPProject* project, QString& name) const
+{
+    if (!project)
+        return false;
+    const int index = GetProIndex(project);
+    const QString root = rootOf(project->GetIsStoredInSd());
+    QString candidate = project->GetName();
+    QString path = root + QLatin1Char('/') + candidate;
+    for (int n = 1; CheckProjectExist(candidate, index, FIND_PRJ_BY_NAME) ||
+                    CheckProjectExist(path, index, FIND_PRJ_BY_PATH);
+         ++n) {
+        const QString suffix = QStringLiteral("_%1").arg(n);
+        candidate = cutToBytes(project->GetName(), kMaxNameBytes - suffix.size()) + suffix;
+        path = root + QLatin1Char('/') + candidate;
+    }
+    name = candidate;
+    return candidate != project->GetName();
+}
+
+bool CPProjectMgr::CheckProjectExist(const QString& key, int index, enumfindPrjType type) const
+{
+    const int found = GetProIndex(key, type);
+    return found != -1 && found != index;
+}
+
+CPProject* CPProjectMgr::CreateProject(const QString& name, const QString& remark, bool onCard)
+{
+    const QString folder = platform::joinSafe(rootOf(onCard), name);
+    if (folder.isEmpty() || rootOf(onCard).isEmpty() || !QDir().mkpath(folder))
+        return nullptr;
+    const QString fileName = name + CPProject::projectFileSuffix;
+    auto* project = new CPProject;
+    if (!project->Load(folder + QLatin1Char('/') + fileName)) {
+        delete project;
+        return nullptr;
+    }
+    const QDateTime now = sqlhelp::validTime(QDateTime());
+    project->SetCreateTime(now);
+    project->SetModifiedTime(now);
+    project->SetID(1);
+    project->SetRemark(remark);
+    project->SetName(name);
+    project->SetDirPath(folder);
+    project->SetFileName(fileName);
+    project->SetCurLibID(1);
+    project->SetIsStoredInSd(onCard);
+    if (!project->UpdateProjectInfo()) {
+        delete project;
+        return nullptr;
+    }
+    m_projects.append(project);
+    return project;
+}
+
+bool CPProjectMgr::isDirectChildOfRoot(const QString& folder) const
+{
+    const QString parent = QFileInfo(QDir::cleanPath(folder)).absolutePath();
+    return (!m_deviceFolder.isEmpty() && parent == QFileInfo(m_deviceFolder).absoluteFilePath()) ||
+           (!m_cardFolder.isEmpty() && parent == QFileInfo(m_cardFolder).absoluteFilePath());
+}
+
+bool CPProjectMgr::DelProject(int index)
+{
+    CPProject* project = GetSinglePro(index);
+    if (!project)
+        return false;
+    project->Release();
+    const QString folder = QDir::cleanPath(project->GetDirPath());
+    delete project;
+    m_projects.removeAt(index);
+    if (!isDirectChildOfRoot(folder) || !platform::isSafeFileName(QFileInfo(folder).fileName()))
+        return false;
+    return platform::removeUnder(QFileInfo(folder).absolutePath(), folder);
+}
+
+CPProject* CPProjectMgr::GetSinglePro(int index) const
+{
+    return index >= 0 && index < m_projects.size() ? m_projects[index] : nullptr;
+}
+
+CPProject* CPProjectMgr::GetSinglePro(QString name) const
+{
+    return GetSinglePro(GetProIndex(name, FIND_PRJ_BY_NAME));
+}
+
+int CPProjectMgr::GetProIndex(const CPProject* project) const
+{
+    return m_projects.indexOf(const_cast<CPProject*>(project));
+}
+
+int CPProjectMgr::GetProIndex(QString key, enumfindPrjType type) const
+{
+    for (int i = 0; i < m_projects.size(); ++i) {
+        const CPProject* project = m_projects[i];
+        const QString value = type == FIND_PRJ_BY_NAME   ? project->GetName()
+                              : type == FIND_PRJ_BY_PATH ? project->GetDirPath()
+                              : type == FIND_PRJ_BY_FILE ? project->GetFileName()
+                                                         : QString();
+        if (!value.isNull() && value == key)
+            return i;
+    }
+    return -1;
+}

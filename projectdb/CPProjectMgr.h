@@ -1,0 +1,68 @@
+#pragma once
+
+#include "morvask_export.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class CPProject;
+class cpFeatureLibMgr;
+
+enum enumfindPrjType
+{
+    FIND_PRJ_BY_NAME = 0,
+    FIND_PRJ_BY_PATH = 1,
+    FIND_PRJ_BY_FILE = 2
+};
+
+// The user's projects in the two project folders (device memory and storage card): one
+// sub-folder per project holding its ".kzx2" database. Scanning sets aside databases that do not
+// open (".bad"), and gives later projects of a name already taken a numbered name.
+//
+// Project names become folder names only as single safe name components, and only direct
+// children of the two project folders are ever created, renamed or deleted.
+class MORVASK_EXPORT CPProjectMgr
+{
+public:
+    static CPProjectMgr* Instance();
+    // The manager of the feature-library database, from which projects import libraries.
+    static cpFeatureLibMgr* m_pLibMgr;
+
+    // The default project folders under the device root.
+    static QString defaultCardFolder();
+    static QString defaultDeviceFolder();
+
+    virtual ~CPProjectMgr();
+    CPProjectMgr(const CPProjectMgr&) = delete;
+    CPProjectMgr& operator=(const CPProjectMgr&) = delete;
+
+    void Init(const QString& cardFolder, const QString& deviceFolder);
+    bool CheckSameNameProjects();
+    int GetProjectCount() const { return m_projects.size(); }
+    // True when a project other than the one at index has this key.
+    bool CheckProjectExist(const QString& key, int index, enumfindPrjType type) const;
+    CPProject* CreateProject(const QString& name, const QString& remark, bool onCard);
+    bool DelProject(int index);
+    CPProject* GetSinglePro(int index) const;
+    CPProject* GetSinglePro(QString name) const;
+    int GetProIndex(const CPProject* project) const;
+    int GetProIndex(QString key, enumfindPrjType type) const;
+    QVector<CPProject*>& GetList() { return m_projects; }
+
+protected:
+    CPProjectMgr();
+
+private:
+    void LoadProjects();
+    void GetProjectsInfo(const QStringList& folders, bool onCard);
+    bool GetProjPath(const QString& folder, QString& dbPath, QString& fileName) const;
+    bool ReNameBadPrjectFile(const QString& dbPath);
+    bool CheckSameProjectAndRename(CPProject* project, QString& name) const;
+    QString rootOf(bool onCard) const { return onCard ? m_cardFolder : m_deviceFolder; }
+    bool isDirectChildOfRoot(const QString& folder) const;
+
+    QVector<CPProject*> m_projects;
+    QString m_cardFolder;
+    QString m_deviceFolder;
+};

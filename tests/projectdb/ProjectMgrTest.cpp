@@ -1,0 +1,135 @@
+#include "projectdb/CPProject.h"
+#include "projectdb/CPProjectMgr.h"
+#include "tests/projectdb/SqlFixture.h"
+#include "tests/support/TempDeviceRoot.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using sondrix::test::sqliteCli;
+using sondrix::test::sqliteOutput;
+
+namespace {
+
+// A manager of its own per test (the process-wide one is left alone).
+class TestManager : public CPProjectMgr
+{};
+
+QStringList treeOf(const QString& folder)
+{
+    QStringList entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        entries << it.next();
+    entries.sort();
+    return entries;
+}
+
+class ProjectMgrTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (sqliteCli().isEmpty())
+            GTEST_SKIP() << "sqlite3 is not installed";
+        root.makeFolder("Storage Card");
+        card = CPProjectMgr::defaultCardFolder();
+        device = CPProjectMgr::defaultDeviceFolder();
+    }
+    // Makes a project the way a previous run did and closes it.
+    void makeProject(bool onCard, const QString& name)
+    {
+        TestManager maker;
+        maker.Init(card, device);
+        ASSERT_NE(maker.CreateProject(name, QString(), onCard), nullptr);
+    }
+
+    sondrix::test::TempDeviceRoot root;
+    QString card;
+    QString device;
+};
+
+TEST_F(ProjectMgrTest, FirstStartCreatesTheDefaultProject)
+{
+    TestManager manager;
+    manager.Init(card, device);
+    ASSERT_EQ(manager.GetProjectCount(), 1);
+    CPProject* project = manager.GetSinglePro(0);
+    EXPECT_EQ(project->GetName(), "Default Project");
+    EXPECT_TRUE(QFile::exists(device + "/Default Project/Default Project.kzx2"));
+    EXPECT_GT(project->GetPointCount() + 1, 0);
+    EXPECT_TRUE(QFileInfo(card).isDir());
+    EXPECT_EQ(manager.GetSinglePro(-1), nullptr);
+    EXPECT_EQ(manager.GetSinglePro(1), nullptr);
+    EXPECT_TRUE(manager.CheckProjectExist("Default Project", -1, FIND_PRJ_BY_NAME));
+    EXPECT_FALSE(manager.CheckProjectExist("Default Project", 0, FIND_PRJ_BY_NAME));
+}
+
+TEST_F(ProjectMgrTest, DamagedDatabasesAreSetAside)
+{
+    makeProject(false, "Good");
+    root.writeFile("My Documents/Tervalink/Projects/X/X.kzx2", QByteArray(2048, 'z'));
+    QDir().mkpath(device + "/B");
+    QFile::copy(device + "/Good/Good.kzx2", device + "/B/old.kzx2");
+    sondrix::test::runSqlOnFile(device + "/B/old.kzx2", {"update Project set NAME='B'"});
+    root.writeFile("My Documents/Tervalink/Projects/B/B.kzx2", QByteArray(100, 'q'));
+    root.writeFile("My Documents/Tervalink/Projects/B/B.kzx2.bad", "earlier");
+
+    TestManager manager;
+    manager.Init(card, device);
+    EXPECT_TRUE(QFile::exists(device + "/X/X.kzx2.bad"));
+    EXPECT_FALSE(QFile::exists(device + "/X/X.kzx2"));
+    EXPECT_TRUE(QFile::exists(device + "/B/B.kzx2.bad1"));
+    const int b = manager.GetProIndex(device + "/B", FIND_PRJ_BY_PATH);
+    ASSERT_GE(b, 0);
+    EXPECT_EQ(manager.GetSinglePro(b)->GetFileName(), "old.kzx2");
+}
+
+TEST_F(ProjectMgrTest, DuplicateNamesAreNumberedOnceAndForAll)
+{
+    makeProject(false, "Survey");
+    makeProject(true, "Survey");
+    for (int start = 0; start < 2; ++start) {
+        TestManager manager;
+        manager.Init(card, device);
+        ASSERT_EQ(manager.GetProjectCount(), 3); // with the first start's default project
+        ASSERT_NE(manager.GetSinglePro("Survey"), nullptr);
+        ASSERT_NE(manager.GetSinglePro("Survey_1"), nullptr);
+        EXPECT_FALSE(manager.GetSinglePro("Survey")->GetIsStoredInSd());
+        EXPECT_TRUE(manager.GetSinglePro("Survey_1")->GetIsStoredInSd());
+        EXPECT_TRUE(QFile::exists(card + "/Survey_1/Survey_1.kzx2"));
+        EXPECT_EQ(sqliteOutput(card + "/Survey_1/Survey_1.kzx2", "select NAME from Project"),
+                  "Survey_1");
+    }
+}
+
+TEST_F(ProjectMgrTest, UnsafeNamesChangeNothingOnDisk)
+{
+    TestManager manager;
+    manager.Init(card, device);
+    const QStringList before = treeOf(root.path());
+    for (const char* name : {"..", "../x", "a/b", "/abs", ".", ""})
+        EXPECT_EQ(manager.CreateProject(name, QString(), false), nullptr) << name;
+    EXPECT_EQ(treeOf(root.path()), before);
+    EXPECT_FALSE(manager.DelProject(5));
+}
+
+TEST_F(ProjectMgrTest, DeletingFollowsNoLinks)
+{
+    const QString outside = root.writeFile("keep/precious.txt", "data");
+    TestManager manager;
+    manager.Init(card, device);
+    CPProject* project = manager.CreateProject("Linked", QString(), false);
+    ASSERT_NE(project, nullptr);
+    ASSERT_TRUE(QFile::link(root.filePath("keep"), device + "/Linked/images"));
+    ASSERT_TRUE(manager.DelProject(manager.GetProIndex(project)));
+    EXPECT_FALSE(QFileInfo::exists(device + "/Linked"));
+    EXPECT_TRUE(QFile::exists(outside));
+    EXPECT_EQ(manager.GetProIndex("Linked", FIND_PRJ_BY_NAME), -1);
+}
+
+} // namespace

@@ -1,0 +1,272 @@
+#include "featurelib/AttrValue.h"
+#include "featurelib/AttributeGroup.h"
+#include "featurelib/AttributeMenu.h"
+#include "featurelib/AttributeNumber.h"
+#include "featurelib/AttributeText.h"
+#include "projectdb/Attachment.h"
+#include "projectdb/CPGpsPoint.h"
+#include "projectdb/CPGpsPolygon.h"
+#include "projectdb/CPProject.h"
+#include "tests/projectdb/SqlFixture.h"
+#include "tests/support/TempDeviceRoot.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+using sondrix::test::runSqlOnFile;
+using sondrix::test::sqliteCli;
+using sondrix::test::sqliteOutput;
+
+namespace {
+
+class ProjectTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (sqliteCli().isEmpty())
+            GTEST_SKIP() << "sqlite3 is not installed";
+        folder = root.makeFolder("Projects/Survey");
+        project.SetDirPath(folder);
+        project.SetFileName("Survey.kzx2");
+        project.SetName("Survey");
+        ASSERT_TRUE(project.Load());
+        ASSERT_TRUE(project.UpdateProjectInfo());
+    }
+    QString sql(const QString& command) { return sqliteOutput(folder + "/Survey.kzx2", command); }
+
+    // Feature type 10 of library 1 with the templates Width (number, precision 2), a group,
+    // Note (text) and Kind (menu), in this id order.
+    void addTemplates()
+    {
+        runSqlOnFile(folder + "/Survey.kzx2",
+                     {"insert into Feature_TYPE values (10, 'Road', 2, '', 1)"});
+        cpFeatureLibMgr& libs = project.GetLibMgr();
+        AttributeNumber width;
+        width.m_precision = 2;
+        width.m_defaultVal = 1.5;
+        ASSERT_TRUE(libs.insertNumProperty(width, "Width", 10, widthId, 0));
+        AttributeGroup group;
+        ASSERT_TRUE(libs.insertGroupProperty(group, "Parts", 10, groupId));
+        AttributeText note;
+        note.m_defaultText = "dflt";
+        ASSERT_TRUE(libs.insertTextProperty(note, "Note", 10, noteId, 0));
+        AttributeMenu menu;
+        ASSERT_TRUE(libs.insertMenuProperty(menu, "Kind", 10, kindId, 0));
+    }
+
+    sondrix::test::TempDeviceRoot root;
+    QString folder;
+    CPProject project;
+    int widthId = 0;
+    int groupId = 0;
+    int noteId = 0;
+    int kindId = 0;
+};
+
+TEST_F(ProjectTest, LoadingMakesTheDefaultLibraryOnce)
+{
+    EXPECT_EQ(sql("select ID, NAME from LIB"), "1|Default");
+    EXPECT_EQ(sql("select count(*) from Feature_TYPE where LIB_ID=1"), "3");
+    CPProject::SetCurLanguageCallFun([] { return 1; });
+    ASSERT_TRUE(project.Load());
+    CPProject::SetCurLanguageCallFun(nullptr);
+    EXPECT_EQ(sql("select count(*) from LIB"), "1");
+    EXPECT_EQ(project.SetCurLibID(7).size(), 3u);
+    EXPECT_EQ(project.GetCurLibID(), 1);
+}
+
+TEST_F(ProjectTest, ProjectRowRoundTripsItsUtcTimes)
+{
+    EXPECT_EQ(project.GetID(), 1);
+    runSqlOnFile(folder + "/Survey.kzx2",
+                 {"update Project set CREATE_TIME='2013-05-01 08:30:00', REMARK='r'"});
+    CPProject again;
+    ASSERT_TRUE(again.Load(folder + "/Survey.kzx2"));
+    ASSERT_TRUE(again.GetProjectInfo());
+    EXPECT_EQ(again.GetCreateTime(), QDateTime(QDate(2013, 5, 1), QTime(8, 30), Qt::UTC));
+    EXPECT_EQ(again.GetRemark(), "r");
+    again.SetName("Renamed row");
+    ASSERT_TRUE(again.UpdateProjectInfo());
+    EXPECT_EQ(sql("select NAME, CREATE_TIME from Project"), "Renamed row|2013-05-01 08:30:00");
+}
+
+TEST_F(ProjectTest, AttributeValuesFollowTheTemplates)
+{
+    addTemplates();
+    CPGpsLine line;
+    line.m_name = "R1";
+    line.m_featureTypeId = 10;
+    CAttrValue width;
+    width.SetNum(3.14159);
+    CAttrValue note;
+    note.SetText("hello");
+    CAttrValue kind;
+    kind.SetMenuSel("a");
+    line.m_attrValues = {width, note, kind};
+    line.m_attrIds = {widthId, noteId, kindId};
+    ASSERT_TRUE(project.InsertLine(line));
+    EXPECT_EQ(sql("select group_concat(VALUE, '|') from (select VALUE from ATTR_VALUE order by "
+                  "ATTR_TYPE_ID)"),
+              "3.14||hello|a");
+
+    CPProject::AttrValues typed;
+    ASSERT_TRUE(project.SetAttrValueV1(typed, QString::number(line.m_id)));
+    ASSERT_EQ(typed.size(), 3u); // the group's own row is skipped, not the end
+    EXPECT_DOUBLE_EQ(typed[0].GetNum(), 3.14);
+    EXPECT_EQ(typed[1].GetText(), "hello");
+    EXPECT_EQ(typed[2].GetMenuSel(), "a");
+
+    CPProject::AttrValues values;
+    QVector<int> ids;
+    ASSERT_TRUE(project.ModifyAttr(line.m_id, 10, values, ids));
+    EXPECT_EQ(sql("select group_concat(VALUE, '|') from (select VALUE from ATTR_VALUE order by "
+                  "ATTR_TYPE_ID)"),
+              "1.50||dflt|");
+    ASSERT_TRUE(project.GetAttrValue(line.m_id, 10, values, ids));
+    EXPECT_EQ(ids, (QVector<int>{widthId, groupId, noteId, kindId}));
+    EXPECT_DOUBLE_EQ(values[0].GetNum(), 1.5);
+    EXPECT_EQ(values[3].GetMenuSel(), "");
+}
+
+TEST_F(ProjectTest, FailedAttributeRowRollsBackTheWholeObject)
+{
+    addTemplates();
+    runSqlOnFile(folder + "/Survey.kzx2",
+                 {"CREATE TRIGGER refuse BEFORE INSERT ON ATTR_VALUE WHEN NEW.VALUE='bad' BEGIN "
+                  "SELECT RAISE(ABORT, 'refused'); END"});
+    CPGpsPoint point;
+    point.m_name = "P";
+    point.m_featureTypeId = 10;
+    CAttrValue note;
+    note.SetText("bad");
+    point.m_attrValues = {note};
+    point.m_attrIds = {noteId};
+    EXPECT_FALSE(project.InsertPoint(point, true));
+    EXPECT_EQ(point.m_id, 0);
+    EXPECT_EQ(sql("select (select count(*) from Gis_Data) || (select count(*) from ATTR_VALUE) || "
+                  "(select count(*) from Geometry)"),
+              "000");
+}
+
+TEST_F(ProjectTest, CollectionStateMovesAsRecorded)
+{
+    CPGpsPoint point;
+    point.m_name = "P1";
+    ASSERT_TRUE(project.BeginCollectPt(point));
+    EXPECT_EQ(sql("select STATE from Gis_Data"), "1");
+    EXPECT_EQ(project.GetCollectingPtID(), point.m_id);
+    EXPECT_EQ(project.GetPointCount(), 0);
+    CPGpsPoint second;
+    second.m_name = "P2";
+    EXPECT_FALSE(project.BeginCollectPt(second));
+    ASSERT_TRUE(project.FinishedCollectPt());
+    EXPECT_EQ(sql("select STATE from Gis_Data"), "0");
+    EXPECT_EQ(project.GetPointCount(), 1);
+    ASSERT_TRUE(project.BeginCollectPt(point)); // a finished point taken up again
+    EXPECT_EQ(sql("select count(*), STATE from Gis_Data"), "1|1");
+    ASSERT_TRUE(project.FinishedCollectPt());
+
+    CPGpsLine line;
+    line.m_name = "L1";
+    ASSERT_TRUE(project.BeginCollectLine(line));
+    PositionInfo pos;
+    ASSERT_TRUE(project.AppendGeometryPt(pos, line.m_id));
+    Attachment photo;
+    photo.dataId = -1;
+    photo.name = "1.jpg";
+    ASSERT_TRUE(project.InsertAttachment(photo));
+    ASSERT_TRUE(project.ConvertAttachmentsDataId(-1, line.m_id));
+    EXPECT_TRUE(project.ExistAttachmentOfDataID(line.m_id));
+    ASSERT_TRUE(project.CancelCollectLine());
+    EXPECT_EQ(project.GetCollectingLineID(), -1);
+    EXPECT_EQ(sql("select (select count(*) from Gis_Data) || (select count(*) from Geometry) || "
+                  "(select count(*) from Attachment)"),
+              "100");
+}
+
+TEST_F(ProjectTest, AttachmentCountsAndNames)
+{
+    QDir().mkpath(project.imagesFolder());
+    for (int i = 1; i <= 3; ++i) {
+        Attachment photo;
+        photo.dataId = 5;
+        photo.name = QString("%1.jpg").arg(i);
+        ASSERT_TRUE(project.InsertAttachment(photo));
+        EXPECT_TRUE(photo.createTime.isValid());
+        QFile file(project.imagesFolder() + "/" + photo.name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    QFile::remove(project.imagesFolder() + "/2.jpg");
+    EXPECT_EQ(project.GetAttachmentCount(5, false), 2);
+    EXPECT_EQ(project.GetNewAttachmentName("jpg"), "0003.jpg");
+
+    Attachment hostile;
+    hostile.name = "../../outside.jpg";
+    EXPECT_FALSE(project.InsertAttachment(hostile));
+    runSqlOnFile(folder + "/Survey.kzx2",
+                 {"insert into Attachment (id, dataId, name, lat, lon) values (90, 5, "
+                  "'../../../etc/passwd', '1', '2')"});
+    Attachment read;
+    ASSERT_TRUE(project.GetAttachment(read, 90, false));
+    EXPECT_EQ(read.name, "passwd");
+    EXPECT_EQ(read.lat, "1.0000000");
+    ASSERT_TRUE(project.DelAllAttachments(5));
+    EXPECT_TRUE(QFile::exists(project.imagesFolder() + "/1.jpg"));
+}
+
+TEST_F(ProjectTest, RenameRefusesUnsafeNamesAndMovesOthersAside)
+{
+    for (const char* bad : {"", "../x", "a/b", ".", "..", "Survey", "tab\tname"})
+        EXPECT_FALSE(project.ReNameProject(bad, true)) << bad;
+    root.makeFolder("Projects/B");
+    root.makeFolder("Projects/B_bk1");
+    ASSERT_TRUE(project.ReNameProject("B", true));
+    EXPECT_TRUE(QFile::exists(root.filePath("Projects/B/B.kzx2")));
+    EXPECT_TRUE(QFileInfo(root.filePath("Projects/B_bk12")).isDir());
+    EXPECT_EQ(sqliteOutput(root.filePath("Projects/B/B.kzx2"), "select NAME from Project"), "B");
+    ASSERT_TRUE(project.ReNameProject("C", false));
+    EXPECT_EQ(project.GetName(), "C");
+    EXPECT_EQ(project.GetPointCount(), 0); // closed
+    EXPECT_EQ(QDir(root.filePath("Projects")).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+              (QStringList{"B_bk1", "B_bk12", "C"}));
+}
+
+TEST_F(ProjectTest, ExportCopiesTheProjectButNotOtherDatabases)
+{
+    QDir().mkpath(project.imagesFolder());
+    QFile photo(project.imagesFolder() + "/1.jpg");
+    ASSERT_TRUE(photo.open(QIODevice::WriteOnly));
+    photo.write("jpeg");
+    photo.close();
+    for (const char* name : {"old.kzx2", "Survey.kzx2.bad", "notes.txt"}) {
+        QFile extra(folder + "/" + name);
+        ASSERT_TRUE(extra.open(QIODevice::WriteOnly));
+    }
+    QString self = folder;
+    EXPECT_FALSE(project.ExportProject(self));
+    QString inside = folder + "/images/x";
+    EXPECT_FALSE(project.ExportProject(inside));
+    QString destination = root.makeFolder("Export/Survey");
+    ASSERT_TRUE(project.ExportProject(destination));
+
+    const QString diff = QStandardPaths::findExecutable("diff");
+    if (diff.isEmpty())
+        GTEST_SKIP() << "diff is not installed";
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LC_ALL", "C");
+    process.setProcessEnvironment(environment);
+    process.start(diff, {"-rq", folder, destination});
+    process.waitForFinished();
+    const QString out = QString::fromUtf8(process.readAllStandardOutput());
+    EXPECT_EQ(out.count("\n"), 2) << out.toStdString() << folder.toStdString();
+    EXPECT_TRUE(out.contains("Only in " + folder + ": old.kzx2")) << out.toStdString();
+    EXPECT_TRUE(out.contains("Only in " + folder + ": Survey.kzx2.bad"));
+}
+
+} // namespace

@@ -1,0 +1,313 @@
+#include "projectdb/featurelibdb/cpExportKzx2AsShp.h"
+#include "projectdb/featurelibdb/cpFeatureLibMgr.h"
+
+#include "common/PositionInfo.h"
+#include "featurelib/AttributeGroup.h"
+#include "featurelib/AttributeItem.h"
+#include "featurelib/AttributeNumber.h"
+#include "featurelib/FeatureItem.h"
+#include "featurelib/FeatureLib.h"
+#include "featurelib/Kinds.h"
+#include "platform/Text.h"
+#include "projectdb/CPProgressEvent.h"
+#include "projectdb/CPProject.h"
+#include "tests/support/TempDeviceRoot.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QVariant>
+#include <QVector3D>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+
+namespace {
+
+class Listener : public CPProgressEvent
+{
+public:
+    void OnSaveRate(int percent) override { percents.push_back(percent); }
+    std::vector<int> percents;
+};
+
+AttributeItem* attribute(unsigned kind, const char* utf8Title)
+{
+    auto* item = new AttributeItem(kind);
+    item->SetTitle(platform::toGbString(QString::fromUtf8(utf8Title)));
+    return item;
+}
+
+FeatureItem* featureType(unsigned kind, const char* title,
+                         std::initializer_list<AttributeItem*> templates = {})
+{
+    auto* item = new FeatureItem(kind);
+    item->SetTitle(title);
+    for (AttributeItem* t : templates)
+        item->AddAttributeItem(t);
+    return item;
+}
+
+std::unique_ptr<FeatureLib> library(const char* name, uint8_t seed,
+                                    std::initializer_list<FeatureItem*> types)
+{
+    auto lib = std::make_unique<FeatureLib>();
+    lib->SetLibName(name);
+    std::array<uint8_t, 16> uuid{};
+    uuid.fill(seed);
+    lib->SetLibUUId(uuid.data(), 16);
+    for (FeatureItem* t : types)
+        lib->GetFeatureList().push_back(t);
+    return lib;
+}
+
+QByteArray packed(const std::vector<QVector3D>& positions)
+{
+    QByteArray blob;
+    for (const QVector3D& p : positions) {
+        PositionInfo info;
+        info.dLon = p.x();
+        info.dLat = p.y();
+        info.dHeight = p.z();
+        QByteArray record;
+        info.writeToBuffer(record);
+        blob += record;
+    }
+    return blob;
+}
+
+QString tool(const char* name)
+{
+    return QStandardPaths::findExecutable(QLatin1String(name));
+}
+
+QString ogrinfo(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(tool("ogrinfo"), arguments);
+    EXPECT_TRUE(process.waitForFinished(30000));
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+class ShapefileExport : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(project.Load(root.filePath(QStringLiteral("proj/p.kzx2"))));
+        exec(QStringLiteral("INSERT INTO Project (ID, NAME) VALUES (1, 'P')"));
+        auto survey = library(
+            "Survey", 1,
+            {featureType(featurekind::Point, "Well",
+                         {attribute(attrkind::Number, "Depth"), attribute(attrkind::Group, "Owner"),
+                          attribute(attrkind::Text, "LongTitle123456"),
+                          attribute(attrkind::Menu, "LongTitle123457"),
+                          attribute(attrkind::Text, "测量深度甲乙")}),
+             featureType(featurekind::Line, "Pipe"), featureType(featurekind::Area, "Lake"),
+             featureType(featurekind::Grid, "Grid")});
+        static_cast<AttributeNumber*>(
+            survey->GetFeatureItem(0)->GetAttributeItem(0)->GetAttributeData())
+            ->m_precision = 2;
+        static_cast<AttributeGroup*>(
+            survey->GetFeatureItem(0)->GetAttributeItem(1)->GetAttributeData())
+            ->m_members.push_back(attribute(attrkind::Text, "Member"));
+        ASSERT_GT(project.GetLibMgr().InsertLib(survey.get()), 0);
+        well = idOf(QStringLiteral("Feature_TYPE"), QStringLiteral("Well"));
+        pipe = idOf(QStringLiteral("Feature_TYPE"), QStringLiteral("Pipe"));
+        lake = idOf(QStringLiteral("Feature_TYPE"), QStringLiteral("Lake"));
+        exporter.SetProject(&project);
+        exporter.SetProgressEventListener(&listener);
+        out = root.filePath(QStringLiteral("out"));
+    }
+
+    void exec(const QString& statement, const QVariantList& values = {})
+    {
+        QSqlQuery query(*project.GetDabaBase());
+        query.prepare(statement);
+        for (const QVariant& value : values)
+            query.addBindValue(value);
+        EXPECT_TRUE(query.exec()) << query.lastError().text().toStdString();
+    }
+
+    int idOf(const QString& table, const QString& name)
+    {
+        QSqlQuery query(*project.GetDabaBase());
+        query.prepare(QStringLiteral("SELECT ID FROM %1 WHERE Name = ?").arg(table));
+        query.addBindValue(name);
+        EXPECT_TRUE(query.exec() && query.next());
+        return query.value(0).toInt();
+    }
+
+    // An object with its positions in geometry rows of the given sizes.
+    int addObject(int kind, int featureId, const QString& name, const QString& remark,
+                  const std::vector<QVector3D>& positions, std::vector<size_t> rows = {},
+                  int state = 0)
+    {
+        exec(QStringLiteral("INSERT INTO Gis_Data (STATE, TYPE, NAME, REMARK, PROJECT_ID, "
+                            "FEATURE_TYPE_ID) VALUES (?, ?, ?, ?, 1, ?)"),
+             {state, kind, name, remark, featureId});
+        QSqlQuery last(*project.GetDabaBase());
+        EXPECT_TRUE(last.exec(QStringLiteral("SELECT MAX(ID) FROM Gis_Data")) && last.next());
+        const int id = last.value(0).toInt();
+        if (rows.empty() && !positions.empty())
+            rows = {positions.size()};
+        size_t start = 0;
+        for (const size_t count : rows) {
+            const std::vector<QVector3D> part(positions.begin() + start,
+                                              positions.begin() + start + count);
+            exec(QStringLiteral("INSERT INTO Geometry (Gis_Data_ID, TYPE, PT_COUNT, GEOMETRY) "
+                                "VALUES (?, 0, ?, ?)"),
+                 {id, static_cast<int>(count), packed(part)});
+            start += count;
+        }
+        return id;
+    }
+
+    void addValue(int objectId, const char* templateName, const QString& value)
+    {
+        exec(QStringLiteral("INSERT INTO ATTR_VALUE (VALUE, ATTR_TYPE_ID, Gis_Data_ID, idx) "
+                            "VALUES (?, ?, ?, 0)"),
+             {value, idOf(QStringLiteral("ATTR_TYPE"), QString::fromUtf8(templateName)), objectId});
+    }
+
+    QStringList filesUnder(const QString& folder)
+    {
+        QStringList files;
+        QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::AllDirs | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (it.fileInfo().isFile())
+                files << QDir(root.path()).relativeFilePath(path);
+        }
+        files.sort();
+        return files;
+    }
+
+    sondrix::test::TempDeviceRoot root;
+    CPProject project;
+    Listener listener;
+    cpExportKzx2AsShp exporter;
+    QString out;
+    int well = 0;
+    int pipe = 0;
+    int lake = 0;
+};
+
+TEST_F(ShapefileExport, WritesOneLayerPerTypeWithFieldsAndValues)
+{
+    if (tool("ogrinfo").isEmpty())
+        GTEST_SKIP() << "ogrinfo is not installed";
+    const int w1 = addObject(1, well, QString::fromUtf8("井一"), QString::fromUtf8("备注"),
+                             {{114.25f, 30.5f, 12.0f}});
+    addValue(w1, "Depth", QStringLiteral("2.50"));
+    addValue(w1, "Owner", QString());
+    addValue(w1, "LongTitle123456", QStringLiteral("steel"));
+    addValue(w1, "LongTitle123457", QStringLiteral("Red"));
+    addValue(w1, "测量深度甲乙", QString::fromUtf8("中文值"));
+    addObject(1, well, QStringLiteral("empty"), QString(), {});
+    addObject(1, well, QStringLiteral("open"), QString(), {{1, 2, 3}}, {}, 1);
+    std::vector<QVector3D> line;
+    for (int i = 0; i < 60; ++i)
+        line.emplace_back(100.0f + i, 20.0f, static_cast<float>(i));
+    std::vector<size_t> rows{50};
+    rows.resize(11, 1);
+    addObject(2, pipe, QStringLiteral("p"), QString(), line, rows);
+    addObject(3, lake, QStringLiteral("open ring"), QString(), {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}});
+    addObject(3, lake, QStringLiteral("closed ring"), QString(),
+              {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 0, 1}});
+
+    EXPECT_EQ(exporter.SaveDataToSHP(1, out), 1);
+    EXPECT_EQ(exporter.GetSkippedCount(), 1);
+    EXPECT_EQ(listener.percents, (std::vector<int>{20, 40, 60, 80, 100, 100}));
+    EXPECT_EQ(listener.GetProgressStatus(), PROGRESS_FINISHED);
+    QStringList expected;
+    for (const char* name : {"Lake", "Pipe", "Well"})
+        for (const char* ext : {"cpg", "dbf", "prj", "shp", "shx"})
+            expected
+                << QStringLiteral("out/Survey/%1.%2").arg(QLatin1String(name), QLatin1String(ext));
+    EXPECT_EQ(filesUnder(out), expected);
+
+    const QString wellInfo = ogrinfo(
+        {QStringLiteral("-al"), QStringLiteral("-so"), out + QStringLiteral("/Survey/Well.shp")});
+    for (const char* line :
+         {"Geometry: 3D Point", "Feature Count: 1", "WGS 84", "_Name_: String (128.0)",
+          "Depth: Real", "LongTitle1: String (128.0)", "LongTitl_1: String (128.0)",
+          "测量深度甲: String (128.0)", "_Note_: String (128.0)"})
+        EXPECT_TRUE(wellInfo.contains(QString::fromUtf8(line))) << line << "\n"
+                                                                << wellInfo.toStdString();
+    EXPECT_FALSE(wellInfo.contains(QStringLiteral("Owner")));
+    const QString wellData =
+        ogrinfo({QStringLiteral("-al"), out + QStringLiteral("/Survey/Well.shp")});
+    for (const char* line :
+         {"_Name_ (String) = 井一", "Depth (Real) = 2.5", "LongTitle1 (String) = steel",
+          "LongTitl_1 (String) = Red", "测量深度甲 (String) = 中文值", "_Note_ (String) = 备注",
+          "POINT Z (114.25 30.5 12)"})
+        EXPECT_TRUE(wellData.contains(QString::fromUtf8(line))) << line << "\n"
+                                                                << wellData.toStdString();
+
+    const QString pipeInfo =
+        ogrinfo({QStringLiteral("-al"), out + QStringLiteral("/Survey/Pipe.shp")});
+    EXPECT_TRUE(pipeInfo.contains(QStringLiteral("Geometry: 3D Line String")));
+    EXPECT_TRUE(pipeInfo.contains(QStringLiteral("LINESTRING Z (100 20 0,101 20 1,")));
+    EXPECT_TRUE(pipeInfo.contains(QStringLiteral("158 20 58,159 20 59)")));
+    const QString lakeInfo =
+        ogrinfo({QStringLiteral("-al"), out + QStringLiteral("/Survey/Lake.shp")});
+    EXPECT_TRUE(lakeInfo.contains(QStringLiteral("Geometry: 3D Polygon")));
+    EXPECT_TRUE(lakeInfo.contains(QStringLiteral("Feature Count: 2")));
+    EXPECT_EQ(lakeInfo.count(QStringLiteral("POLYGON Z ((0 0 1,1 1 1,1 0 1,0 0 1))")), 2)
+        << lakeInfo.toStdString();
+}
+
+TEST_F(ShapefileExport, ReplacesOldFilesAndReportsCancellation)
+{
+    addObject(1, well, QStringLiteral("w"), QString(), {{1, 2, 3}});
+    ASSERT_EQ(exporter.SaveDataToSHP(1, out), 1);
+    listener.OnStatusChange(PROGRESS_CANCEL_REQUESTED);
+    cpExportKzx2AsShp again;
+    again.SetProject(&project);
+    again.SetProgressEventListener(&listener);
+    EXPECT_EQ(again.SaveDataToSHP(1, out), -1);
+    EXPECT_EQ(listener.GetProgressStatus(), PROGRESS_CANCELED);
+    if (!tool("ogrinfo").isEmpty())
+        EXPECT_TRUE(ogrinfo({QStringLiteral("-al"), QStringLiteral("-so"),
+                             out + QStringLiteral("/Survey/Well.shp")})
+                        .contains(QStringLiteral("Feature Count: 1")));
+}
+
+TEST_F(ShapefileExport, HostileNamesStayInsideTheExportFolder)
+{
+    auto evil = library("../evil", 7, {featureType(featurekind::Point, "../../escape")});
+    ASSERT_GT(project.GetLibMgr().InsertLib(evil.get()), 0);
+    const int escape = idOf(QStringLiteral("Feature_TYPE"), QStringLiteral("../../escape"));
+    addObject(1, escape, QStringLiteral("x"), QString(), {{1, 2, 3}});
+    const QString outside = root.writeFile(QStringLiteral("evil/keep.txt"), "keep");
+
+    EXPECT_EQ(exporter.SaveDataToSHP(1, out), 1);
+    EXPECT_EQ(filesUnder(root.filePath(QStringLiteral("evil"))),
+              QStringList{QStringLiteral("evil/keep.txt")});
+    const QStringList written = filesUnder(out);
+    ASSERT_FALSE(written.isEmpty());
+    for (const QString& file : written)
+        EXPECT_TRUE(file.startsWith(QStringLiteral("out/.._evil/.._.._escape.")))
+            << file.toStdString();
+}
+
+TEST(ShapefileExportClosed, NoProjectMeansNoExport)
+{
+    sondrix::test::TempDeviceRoot root;
+    cpExportKzx2AsShp exporter;
+    Listener listener;
+    exporter.SetProgressEventListener(&listener);
+    EXPECT_EQ(exporter.SaveDataToSHP(1, root.filePath(QStringLiteral("out"))), -1);
+    EXPECT_FALSE(QDir(root.filePath(QStringLiteral("out"))).exists());
+    EXPECT_TRUE(listener.percents.empty());
+}
+
+} // namespace
