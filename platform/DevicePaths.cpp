@@ -70,11 +70,10 @@ QString nativePath(const QString& cePath)
 {
     QString path = deviceRoot();
     const QStringList parts = splitCePath(cePath);
-    for (int i = 0; i < parts.size(); ++i) {
-        const QString& part = parts.at(i);
+    for (const QString& part : parts) {
         if (part == QLatin1String(".") || part == QLatin1String(".."))
             continue; // rooted paths never climb out of the device root
-        path += QLatin1Char('/') + (i == 0 ? matchExisting(path, part) : part);
+        path += QLatin1Char('/') + matchExisting(path, part);
     }
     return path;
 }

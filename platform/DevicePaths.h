@@ -12,8 +12,9 @@ QString deviceRoot();
 // Overrides the root for this process (tests); an empty text goes back to the environment.
 void setDeviceRoot(const QString& root);
 
-// Maps a rooted backslash path to a native path under the device root. The first component is
-// matched without regard to case against the folders that exist, as the device's file system did.
+// Maps a rooted backslash path to a native path under the device root. Each component is matched
+// without regard to case against the entries that exist, as the device's file system did, so
+// "\Program Files\App\Track" and "\Program Files\app" name the same folder.
 QString nativePath(const QString& cePath);
 // A path that may be either form: one starting with a backslash goes through nativePath, any
 // other is taken as native already.

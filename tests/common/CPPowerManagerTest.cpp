@@ -122,7 +122,13 @@ TEST_F(CPPowerManagerTest, PowerStateTransitions)
     QSignalSpy states(&monitor, &CPPowerManager::PowerStateChange);
     m_root.writeFile(QStringLiteral("devices/power_state"), "on\n");
     monitor.start();
-    QThread::msleep(300); // the monitor takes the first state as it stands
+    // The monitor takes the first state as it stands; give it time to read it even on a busy
+    // machine, or the first change would be taken for the starting state.
+    QElapsedTimer started;
+    started.start();
+    while (!monitor.isRunning() && started.elapsed() < 5000)
+        QThread::msleep(10);
+    QThread::msleep(1000);
     EXPECT_EQ(states.count(), 0);
     const std::vector<std::pair<QByteArray, CPPowerManager::PowerState>> steps = {
         {"unattended", CPPowerManager::PowerUnattended},

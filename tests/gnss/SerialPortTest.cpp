@@ -89,12 +89,16 @@ TEST(CComTest, WriteIsNotHeldUpByAWaitingRead)
     });
     reader->start();
     QThread::msleep(20);
+    // Twenty commands: were each held up by a waiting read, they would take seconds.
     QElapsedTimer timer;
     timer.start();
-    int written = 0;
-    EXPECT_TRUE(com.Write("$JASC,GPGGA,1\r", 14, written));
-    EXPECT_LT(timer.elapsed(), CCom::kReadWaitMs / 2);
-    EXPECT_EQ(pty.read(14, 2000), QByteArray("$JASC,GPGGA,1\r"));
+    for (int i = 0; i < 20; ++i) {
+        int written = 0;
+        EXPECT_TRUE(com.Write("$JASC,GPGGA,1\r", 14, written));
+        EXPECT_EQ(written, 14);
+    }
+    EXPECT_LT(timer.elapsed(), 5 * CCom::kReadWaitMs);
+    EXPECT_EQ(pty.read(20 * 14, 2000), QByteArray("$JASC,GPGGA,1\r").repeated(20));
     stop = true;
     reader->wait();
     delete reader;

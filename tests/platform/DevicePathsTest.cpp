@@ -19,6 +19,15 @@ TEST(DevicePathsTest, MapsRootedPathsUnderTheRoot)
     EXPECT_EQ(platform::devicesFolder(), root.path() + "/devices");
 }
 
+TEST(DevicePathsTest, EveryComponentMatchesExistingEntriesWithoutCase)
+{
+    sondrix::test::TempDeviceRoot root;
+    root.makeFolder("Program Files/app/Track");
+    EXPECT_EQ(platform::nativePath("\\Program Files\\App\\TRACK\\new.gpx"),
+              root.path() + "/Program Files/app/Track/new.gpx");
+    EXPECT_EQ(platform::nativePath("\\program files\\APP"), root.path() + "/Program Files/app");
+}
+
 TEST(DevicePathsTest, RootComesFromEnvironmentWithoutOverride)
 {
     qputenv("SONDRIX_ROOT", "/tmp/sx-root/");

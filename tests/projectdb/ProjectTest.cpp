@@ -7,6 +7,7 @@
 #include "projectdb/CPGpsPoint.h"
 #include "projectdb/CPGpsPolygon.h"
 #include "projectdb/CPProject.h"
+#include "projectdb/CPProjectMgr.h"
 #include "tests/projectdb/SqlFixture.h"
 #include "tests/support/TempDeviceRoot.h"
 
@@ -267,6 +268,43 @@ TEST_F(ProjectTest, ExportCopiesTheProjectButNotOtherDatabases)
     EXPECT_EQ(out.count("\n"), 2) << out.toStdString() << folder.toStdString();
     EXPECT_TRUE(out.contains("Only in " + folder + ": old.kzx2")) << out.toStdString();
     EXPECT_TRUE(out.contains("Only in " + folder + ": Survey.kzx2.bad"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ProjectTest, LibrariesComeFromTheLibraryDatabase)
+{
+    QVector<FeatureLibList> wanted{{"Roads", 0}};
+    CPProjectMgr::m_pLibMgr = nullptr;
+    EXPECT_FALSE(project.ImportLib(wanted));
+    FeatureLibList roads{"Roads", 2};
+    EXPECT_FALSE(project.UpdateLib(roads));
+
+    cpFeatureLibMgr library;
+    ASSERT_TRUE(library.InitDataBase(root.filePath("Lib.dat")));
+    ASSERT_TRUE(library.CreateDefaultLib("Default"));
+    int roadsId = 0;
+    ASSERT_TRUE(library.createLib("Roads", roadsId));
+    wanted[0].id = roadsId;
+    CPProjectMgr::m_pLibMgr = &library;
+    ASSERT_TRUE(project.ImportLib(wanted));
+    ASSERT_TRUE(project.ImportLib(wanted)); // same UUID: nothing new
+    CPProjectMgr::m_pLibMgr = nullptr;
+    EXPECT_EQ(sql("select group_concat(NAME) from LIB"), "Default,Roads");
+
+    const QString projectRoads = sql("select ID from LIB where NAME='Roads'");
+    runSqlOnFile(folder + "/Survey.kzx2",
+                 {"insert into Feature_TYPE values (20, 'Lane', 2, '', " + projectRoads + ")",
+                  "insert into Gis_Data (ID, STATE, TYPE, NAME, PROJECT_ID, FEATURE_TYPE_ID) "
+                  "values (70, 0, 2, 'L', 1, 20)"});
+    EXPECT_EQ(project.GetFeatureIdByProjectId(1), QVector<int>{projectRoads.toInt()});
+    QVector<FeatureLibList> drop{{"Roads", projectRoads.toInt()}};
+    ASSERT_TRUE(project.DelLib(drop));
+    EXPECT_EQ(sql("select count(*) from Feature_TYPE where ID=20"), "0");
+    EXPECT_EQ(sql("select count(*) from Gis_Data"), "1");
+    EXPECT_TRUE(project.GetFeatureIdByProjectId(1).isEmpty());
 }
 
 } // namespace
