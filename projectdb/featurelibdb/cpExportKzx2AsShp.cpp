@@ -80,24 +80,37 @@ const char* layerNameOf(unsigned kind)
     }
 }
 
-// Every stored position of an object, its geometry rows in order, each a run of packed records;
-// a short remainder of a row is ignored.
-std::vector<OGRPoint> readPositions(QSqlQuery& rows, int objectId)
+// Geometry rows of the objects of one feature type, read in one pass in object order (the
+// geometry table has no index on its object column, so one selection per object would scan it
+// for every object).
+class PositionReader
 {
-    std::vector<OGRPoint> points;
-    rows.bindValue(0, objectId);
-    if (!rows.exec())
-        return points;
-    while (rows.next()) {
-        const QByteArray blob = rows.value(0).toByteArray();
-        for (qsizetype offset = 0; offset + kRecordSize <= blob.size(); offset += kRecordSize) {
-            PositionInfo position;
-            position.readFromBuffer(blob.constData() + offset);
-            points.emplace_back(position.dLon, position.dLat, position.dHeight);
+public:
+    explicit PositionReader(QSqlQuery& rows) : m_rows(rows) { m_valid = m_rows.next(); }
+
+    // Every stored position of the object, its rows in order, each a run of packed records; a
+    // short remainder of a row is ignored. Objects must be asked for in ascending id.
+    std::vector<OGRPoint> positionsOf(int objectId)
+    {
+        std::vector<OGRPoint> points;
+        while (m_valid && m_rows.value(0).toInt() < objectId)
+            m_valid = m_rows.next();
+        while (m_valid && m_rows.value(0).toInt() == objectId) {
+            const QByteArray blob = m_rows.value(1).toByteArray();
+            for (qsizetype offset = 0; offset + kRecordSize <= blob.size(); offset += kRecordSize) {
+                PositionInfo position;
+                position.readFromBuffer(blob.constData() + offset);
+                points.emplace_back(position.dLon, position.dLat, position.dHeight);
+            }
+            m_valid = m_rows.next();
         }
+        return points;
     }
-    return points;
-}
+
+private:
+    QSqlQuery& m_rows;
+    bool m_valid = false;
+};
 
 std::unique_ptr<OGRGeometry> geometryOf(unsigned kind, const std::vector<OGRPoint>& points)
 {
@@ -224,10 +237,20 @@ bool cpExportKzx2AsShp::saveFeatureTypeToSHP(const QString& libFolder, const Fea
     const QVector<TemplateField> fields = ExportAttributeField(layer, item);
 
     QSqlQuery rows(*m_db);
-    rows.prepare(QStringLiteral("SELECT GEOMETRY FROM Geometry WHERE Gis_Data_ID = ? ORDER BY ID"));
+    rows.setForwardOnly(true);
+    rows.prepare(QStringLiteral(
+        "SELECT g.Gis_Data_ID, g.GEOMETRY FROM Geometry g JOIN Gis_Data d ON d.ID = g.Gis_Data_ID "
+        "WHERE d.TYPE = ? AND d.FEATURE_TYPE_ID = ? AND d.PROJECT_ID = ? AND d.STATE = 0 "
+        "ORDER BY g.Gis_Data_ID, g.ID"));
+    rows.addBindValue(kind);
+    rows.addBindValue(item.GetId());
+    rows.addBindValue(projectId);
+    if (!rows.exec())
+        return false;
+    PositionReader reader(rows);
     while (objects.next()) {
         const int objectId = objects.value(1).toInt();
-        const std::vector<OGRPoint> points = readPositions(rows, objectId);
+        const std::vector<OGRPoint> points = reader.positionsOf(objectId);
         ++m_done;
         if (points.empty()) {
             ++m_skipped;
