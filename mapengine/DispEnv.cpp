@@ -21,30 +21,8 @@ bool EQ(int a, int b, int tolerance)
     return lo <= a && a <= hi;
 }
 
-namespace ostrel {
-
-void SplitScaleFactor(double scale, uint32_t& factor, int16_t& shift)
-{
-    uint64_t bits = 0;
-    std::memcpy(&bits, &scale, sizeof bits);
-    const int exponent = static_cast<int>((bits >> 52) & 0x7FF);
-    const uint64_t fraction = bits & ((uint64_t{1} << 52) - 1);
-    factor = 0x80000000u | static_cast<uint32_t>(fraction >> 21);
-    shift = static_cast<int16_t>(1045 - exponent);
-}
-
-int64_t ScaleByFactor(int64_t d, uint32_t factor, int16_t shift)
-{
-    // A shift past 62 leaves only the sign (scales far below the clamp range).
-    const int total = std::clamp(32 + static_cast<int>(shift), 0, 63);
-    return (d * static_cast<int64_t>(factor)) >> total;
-}
-
-} // namespace ostrel
-
 CDispEnv::CDispEnv(int)
-    : m_xZoomScale(3.51), m_zoomScale(3.51),
-      m_minInterval(static_cast<int32_t>(kUnitsPerDegree / 3.51)),
+    : m_minInterval(static_cast<int32_t>(kUnitsPerDegree / 3.51)),
       m_pTools(std::make_unique<CDispTools>())
 {
     AllocatePaper(static_cast<int>(GetScreenWidth()), static_cast<int>(GetScreenHeight()));
@@ -71,7 +49,7 @@ int CDispEnv::NewPaper(int width, int height)
     SetScreenWidth(width);
     SetScreenHeight(height);
     AllocatePaper(width, height);
-    SetMapRect(m_mapCenter, m_xZoomScale, true);
+    SetMapRect(m_t.mapCenter, m_t.xScale, true);
     return 1;
 }
 
@@ -83,9 +61,9 @@ int CDispEnv::ResetPaper()
 
 void CDispEnv::SetWindowCentre()
 {
-    m_winCenter.x =
+    m_t.winCenter.x =
         static_cast<int32_t>((static_cast<int64_t>(m_winRect.left) + m_winRect.right) / 2);
-    m_winCenter.y =
+    m_t.winCenter.y =
         static_cast<int32_t>((static_cast<int64_t>(m_winRect.top) + m_winRect.bottom) / 2);
 }
 
@@ -119,8 +97,8 @@ void CDispEnv::SetMinScale(const double& mapScale)
 
 void CDispEnv::SetBothScales(double scale)
 {
-    m_zoomScale = scale;
-    m_xZoomScale = scale;
+    m_t.yScale = scale;
+    m_t.xScale = scale;
 }
 
 void CDispEnv::SetMapRect(double south, double west, double north, double east, bool redraw)
@@ -128,13 +106,13 @@ void CDispEnv::SetMapRect(double south, double west, double north, double east, 
     m_extent = {west, south, east, north};
     const double w = GetRectWidth(m_winRect);
     const double h = GetRectHeight(m_winRect);
-    m_xZoomScale = ostrel::clampScale(w / GetDBRectWidth(m_extent), m_lowestScale, m_highestScale);
-    m_zoomScale = ostrel::clampScale(h / GetDBRectHeight(m_extent), m_lowestScale, m_highestScale);
-    m_mapCenter.x =
+    m_t.xScale = ostrel::clampScale(w / GetDBRectWidth(m_extent), m_lowestScale, m_highestScale);
+    m_t.yScale = ostrel::clampScale(h / GetDBRectHeight(m_extent), m_lowestScale, m_highestScale);
+    m_t.mapCenter.x =
         truncToI32((m_extent.left * kUnitsPerDegree + m_extent.right * kUnitsPerDegree) * 0.5);
-    m_mapCenter.y =
+    m_t.mapCenter.y =
         truncToI32((m_extent.top * kUnitsPerDegree + m_extent.bottom * kUnitsPerDegree) * 0.5);
-    m_minInterval = truncToI32(kUnitsPerDegree / m_zoomScale);
+    m_minInterval = truncToI32(kUnitsPerDegree / m_t.yScale);
     UpdateXScale();
     SplitScale();
     CalcMapRect();
@@ -147,11 +125,11 @@ bool CDispEnv::SetMapRect(const MAP_POINT& centre, double scale, bool redraw)
 {
     const double lon = std::clamp(centre.x * kDegreesPerUnit, -180.0, 180.0);
     const double lat = std::clamp(centre.y * kDegreesPerUnit, -90.0, 90.0);
-    m_mapCenter.x = truncToI32(lon * kUnitsPerDegree);
-    m_mapCenter.y = truncToI32(lat * kUnitsPerDegree);
+    m_t.mapCenter.x = truncToI32(lon * kUnitsPerDegree);
+    m_t.mapCenter.y = truncToI32(lat * kUnitsPerDegree);
     SetBothScales(ostrel::clampScale(scale, m_lowestScale, m_highestScale));
     UpdateXScale();
-    m_minInterval = truncToI32(kUnitsPerDegree / m_xZoomScale);
+    m_minInterval = truncToI32(kUnitsPerDegree / m_t.xScale);
     SplitScale();
     CalcMapRect();
     CalcAbsScale();
@@ -164,8 +142,8 @@ void CDispEnv::SetMapRect(const MAP_RECT* rect)
 {
     m_extent = {rect->left * kDegreesPerUnit, rect->top * kDegreesPerUnit,
                 rect->right * kDegreesPerUnit, rect->bottom * kDegreesPerUnit};
-    m_mapCenter.x = static_cast<int32_t>((static_cast<int64_t>(rect->left) + rect->right) / 2);
-    m_mapCenter.y = static_cast<int32_t>((static_cast<int64_t>(rect->top) + rect->bottom) / 2);
+    m_t.mapCenter.x = static_cast<int32_t>((static_cast<int64_t>(rect->left) + rect->right) / 2);
+    m_t.mapCenter.y = static_cast<int32_t>((static_cast<int64_t>(rect->top) + rect->bottom) / 2);
     CalcScale();
     CalcMapRect();
     Invalidate(3);
@@ -210,13 +188,13 @@ long CDispEnv::Zoom(double& scale, bool redraw)
 
 long CDispEnv::ZoomIn()
 {
-    double scale = m_zoomScale * 0.5;
+    double scale = m_t.yScale * 0.5;
     return Zoom(scale, true);
 }
 
 long CDispEnv::ZoomOut()
 {
-    double scale = m_zoomScale * 2.0;
+    double scale = m_t.yScale * 2.0;
     return Zoom(scale, true);
 }
 
@@ -254,28 +232,28 @@ void CDispEnv::SetRotateMapRect(const MAP_RECT* rect)
     m_mapRect = *rect;
     m_extent = {rect->left * kDegreesPerUnit, rect->top * kDegreesPerUnit,
                 rect->right * kDegreesPerUnit, rect->bottom * kDegreesPerUnit};
-    m_mapCenter.x = static_cast<int32_t>((static_cast<int64_t>(rect->left) + rect->right) / 2);
-    m_mapCenter.y = static_cast<int32_t>((static_cast<int64_t>(rect->top) + rect->bottom) / 2);
+    m_t.mapCenter.x = static_cast<int32_t>((static_cast<int64_t>(rect->left) + rect->right) / 2);
+    m_t.mapCenter.y = static_cast<int32_t>((static_cast<int64_t>(rect->top) + rect->bottom) / 2);
     Invalidate(3);
 }
 
 void CDispEnv::CenterToPt(const MAP_POINT* pt)
 {
-    m_mapCenter = *pt;
+    m_t.mapCenter = *pt;
     CalcMapRect();
     Invalidate(3);
 }
 
 void CDispEnv::CenterToRotatePt(const MAP_POINT* pt)
 {
-    m_mapCenter = *pt;
+    m_t.mapCenter = *pt;
     Invalidate(3);
 }
 
 void CDispEnv::ClampCentreToWorld()
 {
-    m_mapCenter.x = std::clamp(m_mapCenter.x, -kWorldMaxX, kWorldMaxX);
-    m_mapCenter.y = std::clamp(m_mapCenter.y, -kWorldMaxY, kWorldMaxY);
+    m_t.mapCenter.x = std::clamp(m_t.mapCenter.x, -kWorldMaxX, kWorldMaxX);
+    m_t.mapCenter.y = std::clamp(m_t.mapCenter.y, -kWorldMaxY, kWorldMaxY);
 }
 
 void CDispEnv::ClampMapRectToWorld()
@@ -311,14 +289,14 @@ void CDispEnv::FixMapRectAtWorldEdge()
 
 void CDispEnv::MoveXYPix(int dx, int dy, int redraw)
 {
-    const int32_t wx = truncToI32(dx / m_xZoomScale * kUnitsPerDegree);
-    const int32_t wy = truncToI32(dy / m_zoomScale * kUnitsPerDegree);
+    const int32_t wx = truncToI32(dx / m_t.xScale * kUnitsPerDegree);
+    const int32_t wy = truncToI32(dy / m_t.yScale * kUnitsPerDegree);
     m_mapRect.left = ostrel::saturateI32(static_cast<int64_t>(m_mapRect.left) - wx);
     m_mapRect.right = ostrel::saturateI32(static_cast<int64_t>(m_mapRect.right) - wx);
     m_mapRect.top = ostrel::saturateI32(static_cast<int64_t>(m_mapRect.top) + wy);
     m_mapRect.bottom = ostrel::saturateI32(static_cast<int64_t>(m_mapRect.bottom) + wy);
-    m_mapCenter.x = ostrel::saturateI32(static_cast<int64_t>(m_mapCenter.x) - wx);
-    m_mapCenter.y = ostrel::saturateI32(static_cast<int64_t>(m_mapCenter.y) + wy);
+    m_t.mapCenter.x = ostrel::saturateI32(static_cast<int64_t>(m_t.mapCenter.x) - wx);
+    m_t.mapCenter.y = ostrel::saturateI32(static_cast<int64_t>(m_t.mapCenter.y) + wy);
     ClampCentreToWorld();
     ClampMapRectToWorld();
     FixMapRectAtWorldEdge();
@@ -328,58 +306,38 @@ void CDispEnv::MoveXYPix(int dx, int dy, int redraw)
 
 void CDispEnv::UpdateXScale()
 {
-    if (m_zoomScale <= 20.0)
+    if (m_t.yScale <= 20.0)
         return;
-    double phi = m_mapCenter.y * kDegreesPerUnit;
+    double phi = m_t.mapCenter.y * kDegreesPerUnit;
     if (std::abs(static_cast<int>(phi)) > 80)
         phi = phi < 0 ? -80.0 : 80.0;
-    m_xZoomScale = m_zoomScale * std::cos(phi * 0.017453293);
+    m_t.xScale = m_t.yScale * std::cos(phi * 0.017453293);
 }
 
 void CDispEnv::SplitScale()
 {
-    ostrel::SplitScaleFactor(m_xZoomScale, m_xFactor, m_xShift);
-    ostrel::SplitScaleFactor(m_zoomScale, m_yFactor, m_yShift);
+    ostrel::SplitScaleFactor(m_t.xScale, m_t.xFactor, m_t.xShift);
+    ostrel::SplitScaleFactor(m_t.yScale, m_t.yFactor, m_t.yShift);
 }
 
 void CDispEnv::CalcMapRect()
 {
-    const int64_t halfW = truncToI64(GetRectWidth(m_winRect) / m_xZoomScale * kUnitsPerDegree) / 2;
-    const int64_t halfH = truncToI64(GetRectHeight(m_winRect) / m_zoomScale * kUnitsPerDegree) / 2;
-    m_mapRect.left = static_cast<int32_t>(std::max<int64_t>(m_mapCenter.x - halfW, -kWorldMaxX));
-    m_mapRect.right = static_cast<int32_t>(std::min<int64_t>(m_mapCenter.x + halfW, kWorldMaxX));
-    m_mapRect.top = static_cast<int32_t>(std::max<int64_t>(m_mapCenter.y - halfH, -kWorldMaxY));
-    m_mapRect.bottom = static_cast<int32_t>(std::min<int64_t>(m_mapCenter.y + halfH, kWorldMaxY));
+    m_mapRect = m_t.MapRect(m_winRect);
 }
 
 void CDispEnv::MapToWin(int x, int y, int& px, int& py) const
 {
-    const int64_t dy = static_cast<int64_t>(m_mapCenter.y) - y;
-    py = ostrel::saturateI32(m_winCenter.y + ostrel::ScaleByFactor(dy, m_yFactor, m_yShift));
-    const int64_t dx = static_cast<int64_t>(x) - m_mapCenter.x;
-    if (dx < 0 || dx > 0x7FFFFFFF) {
-        // West of the centre (and far east) the column is computed in doubles.
-        const int64_t offset = truncToI64(-dx * m_xZoomScale * kDegreesPerUnit);
-        px = ostrel::saturateI32(m_winCenter.x - offset);
-    } else {
-        px = ostrel::saturateI32(m_winCenter.x + ostrel::ScaleByFactor(dx, m_xFactor, m_xShift));
-    }
+    m_t.MapToWin(x, y, px, py);
 }
 
 void CDispEnv::WinToMap(int px, int py, int& x, int& y) const
 {
-    const double dx = static_cast<double>(static_cast<int64_t>(px) - m_winCenter.x);
-    const double dy = static_cast<double>(static_cast<int64_t>(m_winCenter.y) - py);
-    x = ostrel::saturateI32(m_mapCenter.x + truncToI64(dx / m_xZoomScale * kUnitsPerDegree));
-    y = ostrel::saturateI32(m_mapCenter.y + truncToI64(dy / m_zoomScale * kUnitsPerDegree));
+    m_t.WinToMap(px, py, x, y);
 }
 
 void CDispEnv::WinToMap(double px, double py, double& x, double& y) const
 {
-    const double dx = static_cast<double>(truncToI64(px) - m_winCenter.x);
-    const double dy = std::trunc(m_winCenter.y - py);
-    x = static_cast<double>(m_mapCenter.x + truncToI64(dx / m_xZoomScale * kUnitsPerDegree));
-    y = static_cast<double>(m_mapCenter.y + truncToI64(dy / m_zoomScale * kUnitsPerDegree));
+    m_t.WinToMap(px, py, x, y);
 }
 
 void CDispEnv::CalcDrawPt(const MAP_POINT* pts, int n, MAP_POINT* out, int& count,
@@ -396,7 +354,7 @@ void CDispEnv::CalcDrawPt(const MAP_POINT* pts, const int* partSizes, int parts,
 
 double CDispEnv::GetScalePixelbyDis(double metres) const
 {
-    return m_zoomScale * metres * 9.259259259259259e-06;
+    return m_t.yScale * metres * 9.259259259259259e-06;
 }
 
 void CDispEnv::CalcAbsScale()
@@ -411,13 +369,13 @@ void CDispEnv::CalcAbsScale()
 
 void CDispEnv::GetMapRect(MAP_POINT& centre, double& scale) const
 {
-    centre = m_mapCenter;
-    scale = m_xZoomScale;
+    centre = m_t.mapCenter;
+    scale = m_t.xScale;
 }
 
 void CDispEnv::StartMeasure()
 {
-    m_pTools->StartMeasure(m_mapCenter);
+    m_pTools->StartMeasure(m_t.mapCenter);
 }
 
 void CDispEnv::StopMeasure()

@@ -2,6 +2,7 @@
 
 #include "mapengine/DisplayMem.h"
 #include "mapengine/MapTypes.h"
+#include "mapengine/ViewTransform.h"
 #include "ostrel_export.h"
 
 #include <cstdint>
@@ -68,8 +69,16 @@ public:
 
     // Redraw pipeline.
     void Invalidate(long flags);
+    void DrawTools();
+    void DrawAnno();
+    void DispAnno();
+    void MoveXPix(int dx, int anno);
+    void MoveYPix(int dy, int anno);
+    long Prepare();
+    long ZoomAll();
     void CenterToPt(double lat, double lon);
     void NaviTo(const double& lat, const double& lon);
+    void SetFillAdm(long on);
 
     // Accessors.
     uint16_t* GetDisplayMem() const { return m_displayMem.get(); }
@@ -81,10 +90,10 @@ public:
     const MAP_RECT& GetMapRect() const { return m_mapRect; }
     void GetMapRect(MAP_POINT& centre, double& scale) const;
     const MAP_DBRect& GetMapExtent() const { return m_extent; }
-    const MAP_POINT& GetMapCenPt() const { return m_mapCenter; }
-    const MAP_POINT& GetWinCenPt() const { return m_winCenter; }
-    double GetXZoomScale() const { return m_xZoomScale; }
-    double GetZoomScale() const { return m_zoomScale; }
+    const MAP_POINT& GetMapCenPt() const { return m_t.mapCenter; }
+    const MAP_POINT& GetWinCenPt() const { return m_t.winCenter; }
+    double GetXZoomScale() const { return m_t.xScale; }
+    double GetZoomScale() const { return m_t.yScale; }
     double GetScale() const { return m_scale; }
     int32_t GetMinInterval() const { return m_minInterval; }
     CDispTools* GetDisTool() const { return m_pTools.get(); }
@@ -111,6 +120,12 @@ private:
     void ClampMapRectToWorld();
     void FixMapRectAtWorldEdge();
     void NotifyScaleChange();
+    void MemDraw(const MAP_RECT& rect);
+    void FillWindow(uint16_t colour);
+    uint16_t StripColour() const;
+    void DrawStrip(const MAP_RECT& winStrip, const MAP_RECT& mapStrip);
+    void SaveToBackBuffer();
+    void RestoreFromBackBuffer();
 
     uint16_t m_bkByte = 255;
     std::unique_ptr<uint16_t[]> m_displayMem;
@@ -121,16 +136,9 @@ private:
     MAP_DBRect m_extent{};
     MAP_RECT m_mapRect{};
     MAP_RECT m_winRect{};
-    MAP_POINT m_mapCenter{};
-    MAP_POINT m_winCenter{};
-    double m_xZoomScale;
-    double m_zoomScale;
+    ostrel::ViewTransform m_t;
     double m_scale = 0.0;
     int32_t m_minInterval;
-    int16_t m_xShift = 0;
-    int16_t m_yShift = 0;
-    uint32_t m_xFactor = 0;
-    uint32_t m_yFactor = 0;
     std::unique_ptr<CDispTools> m_pTools;
     double m_lowestScale = 3.51;
     double m_highestScale = 8020000.0;

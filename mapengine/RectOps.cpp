@@ -20,6 +20,13 @@ bool UnionRect(MAP_RECT& out, const MAP_RECT& a, const MAP_RECT& b)
     return true;
 }
 
+MAP_RECT UnionMapRect(const MAP_RECT& a, const MAP_RECT& b)
+{
+    MAP_RECT out{};
+    UnionRect(out, a, b);
+    return out;
+}
+
 bool CalcCrossedRect(const MAP_RECT& a, const MAP_RECT& b, MAP_RECT& out)
 {
     if (!IsRectIntersect(a, b))

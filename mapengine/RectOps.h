@@ -10,6 +10,7 @@ OSTREL_EXPORT bool IsRectIntersect(const MAP_RECT& a, const MAP_RECT& b);
 // a inside b, edges included.
 OSTREL_EXPORT bool IsRectInRect(const MAP_RECT& a, const MAP_RECT& b);
 OSTREL_EXPORT bool UnionRect(MAP_RECT& out, const MAP_RECT& a, const MAP_RECT& b);
+OSTREL_EXPORT MAP_RECT UnionMapRect(const MAP_RECT& a, const MAP_RECT& b);
 OSTREL_EXPORT bool CalcCrossedRect(const MAP_RECT& a, const MAP_RECT& b, MAP_RECT& out);
 OSTREL_EXPORT void ZoomRect(const MAP_POINT& pt, MAP_RECT& rect);
 OSTREL_EXPORT void OffsetRect(MAP_RECT* rect, int dx, int dy);

@@ -1,75 +1,113 @@
 #include "mapengine/UserMap.h"
 
+#include "mapengine/DispEnv.h"
 #include "mapengine/RectOps.h"
 
 #include <algorithm>
-#include <cstring>
 
-std::uint32_t CUserData::uiDataID = 0;
+namespace {
 
-CUserData::CUserData() : m_id(uiDataID++) {}
+constexpr uint32_t kActivityBit = 0x80000000u;
 
-const char* CUserData::GetName() const
+int32_t ActivityId(int32_t id)
 {
-    return m_name.isEmpty() ? nullptr : m_name.constData();
+    return static_cast<int32_t>(static_cast<uint32_t>(id) | kActivityBit);
 }
 
-void CUserData::SetName(const char* text)
-{
-    m_name = text ? QByteArray(text, static_cast<qsizetype>(std::strlen(text))) : QByteArray();
-}
+} // namespace
 
-void CUserLayer::AddUserData(CUserData* object)
-{
-    if (object)
-        m_objects.emplace_back(object);
-}
-
-CUserData* CUserLayer::operator[](int index) const
-{
-    if (index < 0 || index >= count())
-        return nullptr;
-    return m_objects[static_cast<std::size_t>(index)].get();
-}
-
-void CUserLayer::Draw(CDispEnv& env)
-{
-    if (!m_visible)
-        return;
-    for (const auto& object : m_objects)
-        if (object->m_visible)
-            object->Draw(env, false, false);
-}
-
-const MAP_RECT& CUserLayer::GetRect()
-{
-    for (const auto& object : m_objects) {
-        MAP_RECT r;
-        object->GetRect(r);
-        UnionRect(m_rect, m_rect, r);
-    }
-    return m_rect;
-}
-
-CUserLayer* CUserMap::AddUserLayer(std::int32_t id)
+CUserLayer* CUserMap::AddUserLayer(int32_t id)
 {
     m_layers.push_back(std::make_unique<CUserLayer>(id));
     return m_layers.back().get();
 }
 
-CUserLayer* CUserMap::GetUserLayer(std::int32_t id) const
+CUserLayer* CUserMap::GetUserLayer(int32_t id) const
 {
-    for (const auto& layer : m_layers)
+    for (const auto& layer : m_layers) {
         if (layer->GetID() == id)
             return layer.get();
+    }
     return nullptr;
 }
 
-void CUserMap::Draw(CDispEnv& env)
+CUserLayer* CUserMap::GetActivityLayer(int32_t id)
 {
-    for (const auto& layer : m_layers)
+    const int32_t activity = ActivityId(id);
+    if (CUserLayer* layer = GetUserLayer(activity))
+        return layer;
+    return AddUserLayer(activity);
+}
+
+void CUserMap::DeleteUserLayer(int32_t id)
+{
+    auto it = std::find_if(m_layers.begin(), m_layers.end(),
+                           [&](const std::unique_ptr<CUserLayer>& l) { return l->GetID() == id; });
+    if (it != m_layers.end())
+        m_layers.erase(it);
+}
+
+void CUserMap::DeleteUserLayer()
+{
+    m_layers.clear();
+}
+
+void CUserMap::SetDisplayMask(int bit, bool on)
+{
+    if (bit < 0 || bit >= 32)
+        return;
+    if (on)
+        m_displayMask |= 1u << bit;
+    else
+        m_displayMask &= ~(1u << bit);
+}
+
+void CUserMap::Draw(CDispEnv& view)
+{
+    for (const auto& layer : m_layers) {
         if (layer->GetID() >= 0)
-            layer->Draw(env);
+            layer->Draw(view);
+    }
+}
+
+void CUserMap::DrawSim(CSimpleDispEnv& view)
+{
+    for (const auto& layer : m_layers) {
+        if (layer->GetID() >= 0)
+            layer->DrawSim(view);
+    }
+}
+
+void CUserMap::DrawActivityLayer(CDispEnv& view)
+{
+    for (const auto& layer : m_layers) {
+        if (layer->GetID() < 0)
+            layer->Draw(view);
+    }
+    if (m_pExtra)
+        m_pExtra->Draw(view, false, false);
+}
+
+void CUserMap::DrawActivityLayerSim(CSimpleDispEnv& view)
+{
+    for (const auto& layer : m_layers) {
+        if (layer->GetID() < 0)
+            layer->DrawSim(view);
+    }
+}
+
+CUserData* CUserMap::Find(CDispEnv& view, int x, int y)
+{
+    MAP_POINT pt{};
+    view.WinToMap(x, y, pt.x, pt.y);
+    for (const auto& layer : m_layers) {
+        const uint32_t low = static_cast<uint32_t>(layer->GetID()) & 0xFF;
+        if (low >= 32 || !(m_displayMask & (1u << low)))
+            continue;
+        if (CUserData* hit = layer->Find(view, pt))
+            return hit;
+    }
+    return nullptr;
 }
 
 void CUserMap::Prepare()

@@ -22,7 +22,8 @@ class Cursor
 {
 public:
     Cursor(const std::vector<uint8_t>& bytes, uint64_t begin, uint64_t end)
-        : m_bytes(bytes), m_pos(begin), m_end(std::min<uint64_t>(end, bytes.size()))
+        : m_bytes(bytes), m_pos(begin), m_end(std::min<uint64_t>(end, bytes.size())),
+          m_ok(begin <= m_end)
     {}
 
     bool ok() const { return m_ok; }
@@ -62,8 +63,8 @@ private:
     const std::vector<uint8_t>& m_bytes;
     uint64_t m_pos;
     uint64_t m_end;
+    bool m_ok;
     bool m_big = false;
-    bool m_ok = true;
 };
 
 Cursor TableCursor(const std::vector<uint8_t>& bytes, uint32_t offset, uint32_t size,

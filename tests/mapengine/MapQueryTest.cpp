@@ -154,6 +154,8 @@ class NamedPoint : public CUserData
 public:
     NamedPoint(const char* name, MAP_POINT p) : m_point(p) { SetName(name); }
     void Draw(CDispEnv&, bool, bool) override {}
+    void DrawSim(CSimpleDispEnv&, bool, bool) override {}
+    CUserData* Find(CDispEnv&, const MAP_POINT&) override { return nullptr; }
     void GetRect(MAP_RECT& r) const override
     {
         r = {m_point.x, m_point.y, m_point.x + 2, m_point.y + 4};

@@ -1,0 +1,185 @@
+// The redraw pipeline of a 360 x 480 view over a generated city-sized map: a full redraw with a
+// cold unit cache, a full redraw with a warm one, and an overlay-only redraw with a recorded
+// track of 10 000 points, each at three scale-bar lengths (100 m, 5 km, 50 km). Run it under
+// valgrind --tool=callgrind for instruction counts beside the wall-clock figures.
+
+#include "mapengine/ActivityLine.h"
+#include "mapengine/DispEnv.h"
+#include "mapengine/MapDrawer.h"
+#include "mapengine/MapMgr.h"
+#include "mapengine/ScreenSize.h"
+#include "mapengine/UserMap.h"
+#include "mapengine/VectorMap.h"
+#include "tools/mapwriter/MapImageWriter.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+constexpr double kLon = 116.10;
+constexpr double kLat = 40.05;
+// Zoom scales whose scale bar is 100 m, 5 km and 50 km at the city's latitude.
+constexpr double kZooms[] = {111120.0, 2222.4, 222.24};
+
+int32_t Units(double degrees)
+{
+    return mapwriter::degreesToUnits(degrees);
+}
+
+// A city of 0.2 x 0.1 degrees: a street grid of 200 roads, 400 blocks and 1500 named POIs.
+mapwriter::MapSpec CitySpec()
+{
+    mapwriter::MapSpec spec;
+    spec.version = 1;
+    spec.mapId = 9;
+    spec.west = kLon - 0.1;
+    spec.south = kLat - 0.05;
+    spec.east = kLon + 0.1;
+    spec.north = kLat + 0.05;
+    spec.minScale = 1;
+    spec.maxScale = 1000000;
+    spec.levels = {{0, 0.0f, 1000000.0f, 0.02}};
+    for (int i = 0; i < 100; ++i) {
+        mapwriter::MapObject ew;
+        ew.kind = mapwriter::ObjectKind::Road;
+        ew.classCode = static_cast<uint16_t>(1 + i % 9);
+        ew.name = "Road";
+        const double y = spec.south + 0.001 * i;
+        ew.parts = {{{Units(spec.west), Units(y)}, {Units(spec.east), Units(y)}}};
+        spec.objects.push_back(ew);
+        mapwriter::MapObject ns = ew;
+        const double x = spec.west + 0.002 * i;
+        ns.parts = {{{Units(x), Units(spec.south)}, {Units(x), Units(spec.north)}}};
+        spec.objects.push_back(ns);
+    }
+    for (int i = 0; i < 400; ++i) {
+        mapwriter::MapObject block;
+        block.kind = mapwriter::ObjectKind::Background;
+        block.classCode = static_cast<uint16_t>(10 + i % 5);
+        block.geometry = 2;
+        block.fillColour = static_cast<uint16_t>(0x8000 + i * 97);
+        const double x = spec.west + 0.01 * (i % 20) + 0.0005;
+        const double y = spec.south + 0.005 * (i / 20) + 0.0003;
+        block.parts = {{{Units(x), Units(y)},
+                        {Units(x + 0.008), Units(y)},
+                        {Units(x + 0.008), Units(y + 0.004)},
+                        {Units(x), Units(y + 0.004)}}};
+        spec.objects.push_back(block);
+    }
+    for (int i = 0; i < 1500; ++i) {
+        mapwriter::MapObject poi;
+        poi.kind = mapwriter::ObjectKind::Poi;
+        poi.classCode = static_cast<uint16_t>(0x2000 + (i % 12) * 0x1000);
+        poi.name = QByteArray("Place ") + QByteArray::number(i);
+        poi.parts = {{{Units(spec.west + 0.2 * ((i * 37) % 1500) / 1500.0),
+                       Units(spec.south + 0.1 * ((i * 91) % 1500) / 1500.0)}}};
+        spec.objects.push_back(poi);
+    }
+    return spec;
+}
+
+class City
+{
+public:
+    City()
+    {
+        const auto written = mapwriter::writeMapImage(CitySpec(), nullptr);
+        m_path = m_dir.filePath(QStringLiteral("city.img"));
+        QFile file(m_path);
+        if (written && file.open(QIODevice::WriteOnly))
+            file.write(written->image);
+    }
+    QByteArray path() const { return QFile::encodeName(m_path); }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+};
+
+const City& TheCity()
+{
+    static const City city;
+    return city;
+}
+
+struct View
+{
+    explicit View(double zoom)
+    {
+        view = std::make_unique<CDispEnv>(16);
+        view->NewPaper(360, 480);
+        view->SetWinRect({0, 0, 359, 479});
+        mgr = std::make_unique<CMapMgr>();
+        mgr->AddMap(TheCity().path().constData());
+        view->SelectMapManager(mgr.get());
+        view->SetMapRect(MAP_POINT{Units(kLon), Units(kLat)}, zoom, false);
+    }
+    std::unique_ptr<CMapMgr> mgr;
+    std::unique_ptr<CDispEnv> view;
+};
+
+void FullRedrawCold(benchmark::State& state)
+{
+    const double zoom = kZooms[state.range(0)];
+    for (auto _ : state) {
+        state.PauseTiming();
+        View v(zoom);
+        state.ResumeTiming();
+        v.view->Invalidate(3);
+        state.PauseTiming();
+        v.mgr.reset();
+        state.ResumeTiming();
+    }
+}
+
+void FullRedrawWarm(benchmark::State& state)
+{
+    View v(kZooms[state.range(0)]);
+    v.view->Invalidate(3);
+    for (auto _ : state)
+        v.view->Invalidate(3);
+}
+
+void OverlayRedraw(benchmark::State& state)
+{
+    View v(kZooms[state.range(0)]);
+    auto* track = new CActivityTrack(10000);
+    track->SetPtCount(0);
+    track->m_style = 0;
+    track->m_width = 2;
+    for (int i = 0; i < 10000; ++i) {
+        const double a = i * 0.01;
+        track->AddPt({Units(kLon + 0.05 * std::cos(a) * i / 10000.0),
+                      Units(kLat + 0.03 * std::sin(a) * i / 10000.0)});
+    }
+    v.mgr->GetUserMap()->GetActivityLayer(1)->AddUserData(track);
+    v.view->Invalidate(3);
+    for (auto _ : state)
+        v.view->Invalidate(2);
+}
+
+BENCHMARK(FullRedrawCold)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(FullRedrawWarm)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(OverlayRedraw)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    SetScreenWidth(360);
+    SetScreenHeight(480);
+    CMapDrawer::CreateDrawer();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    CMapDrawer::DestroyDrawer();
+    return 0;
+}
