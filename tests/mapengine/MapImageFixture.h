@@ -23,7 +23,7 @@ std::int32_t units(double degrees);
 class MapImageFiles
 {
 public:
-    // Writes the spec to <name>; the test fails (and the path is empty) when it cannot.
+    // Writes the map description to <name>; the test fails (and the path is empty) when it cannot.
     QString write(const QString& name, const mapwriter::MapSpec& spec,
                   mapwriter::Manifest* manifest = nullptr);
     QString writeBytes(const QString& name, const QByteArray& bytes);
