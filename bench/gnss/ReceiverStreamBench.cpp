@@ -1,5 +1,5 @@
-// Throughput of cutting and parsing receiver sentences: our reader's path over the shared
-// captures, beside gpsdecode decoding the same bytes in the same run. No waits, no sleeps.
+// Throughput of cutting and parsing receiver sentences: our reader's path over the receiver
+// captures in tests/data, beside gpsdecode decoding the same bytes in the same run. No waits, no sleeps.
 
 #include "gnss/CGpsAnaThread.h"
 
@@ -17,7 +17,7 @@ constexpr int kRepeats = 16; // the captures are small; repeat them to a few meg
 
 QString capturesFolder()
 {
-    return QStringLiteral(SONDRIX_SHARED_DATA_DIR "/nmea");
+    return QStringLiteral(SONDRIX_TEST_DATA_DIR "/nmea");
 }
 
 // Every capture, with the CR that receivers send before each LF, repeated.

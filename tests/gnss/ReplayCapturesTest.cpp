@@ -1,4 +1,4 @@
-// Every receiver capture of the shared data replayed from its file through the reader and the
+// Every receiver capture in tests/data replayed from its file through the reader and the
 // receiver manager, compared with the independent decode stored beside it.
 
 #include "gnss/CGPSMan.h"
@@ -112,7 +112,7 @@ class ReplayCapturesTest : public ::testing::TestWithParam<std::string>
 
 TEST_P(ReplayCapturesTest, PublishedFixesAgreeWithIndependentDecode)
 {
-    const QString log = sondrix::test::sharedDataPath("nmea/" + QString::fromStdString(GetParam()));
+    const QString log = sondrix::test::testDataPath("nmea/" + QString::fromStdString(GetParam()));
     const QMap<qint64, Report> reports = readReports(log + ".chk");
     sondrix::test::TempDeviceRoot root;
     const QVector<CPGpsInfo> fixes = replay(withCrLf(log, root));
@@ -153,10 +153,16 @@ TEST_P(ReplayCapturesTest, PublishedFixesAgreeWithIndependentDecode)
 std::vector<std::string> captures()
 {
     std::vector<std::string> names;
-    const QDir folder(sondrix::test::sharedDataPath("nmea"));
+    const QDir folder(sondrix::test::testDataPath("nmea"));
     for (const QString& name : folder.entryList({"*.log"}, QDir::Files, QDir::Name))
         names.push_back(name.toStdString());
     return names;
+}
+
+// The parameterised suite silently runs nothing over an empty folder; this one says so.
+TEST(ReplayCaptures, EveryCarriedCaptureIsThere)
+{
+    EXPECT_EQ(captures().size(), 18u) << sondrix::test::testDataPath("nmea").toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -51,11 +51,9 @@ QByteArray readFile(const QString& path)
     return in.readAll();
 }
 
-QString sharedDataPath(const QString& relative)
+QString testDataPath(const QString& relative)
 {
-    QString base = qEnvironmentVariable("SONDRIX_SHARED_DATA");
-    if (base.isEmpty())
-        base = QStringLiteral(SONDRIX_SOURCE_DIR_LITERAL "/../shared/data");
+    const QString base = QStringLiteral(SONDRIX_SOURCE_DIR_LITERAL "/tests/data");
     return relative.isEmpty() ? QDir::cleanPath(base) : QDir::cleanPath(base + '/' + relative);
 }
 

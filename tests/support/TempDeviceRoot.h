@@ -30,7 +30,7 @@ private:
 // Reads a whole file; an empty array when it cannot be read.
 QByteArray readFile(const QString& path);
 
-// Folder of the shared recordings and schemas ("../shared/data" beside the source tree).
-QString sharedDataPath(const QString& relative = QString());
+// Folder of the recordings, reference files and schemas kept in the repository (tests/data).
+QString testDataPath(const QString& relative = QString());
 
 } // namespace sondrix::test

@@ -82,7 +82,7 @@ TEST(Gpx, WrittenFileIsValidGpx10WithBom)
     // a published schema, so that one element is what the validator rejects; the rest of the
     // file is valid GPX 1.0.
     SONDRIX_FIND_TOOL(xmllint, "xmllint");
-    const QString schema = sharedDataPath("schemas/gpx10.xsd");
+    const QString schema = testDataPath("schemas/gpx10.xsd");
     const ToolResult whole = runTool(xmllint, {"--noout", "--schema", schema, path});
     ASSERT_TRUE(whole.ran);
     const QList<QByteArray> errors = whole.err.trimmed().split('\n');
@@ -293,7 +293,7 @@ TEST(Gpx, LineEndsAndUtf16AreReadInMemory)
 TEST(Gpx, ReadsEveryFileOfOtherProgramsWithoutTouchingThem)
 {
     HarnexRoot root;
-    const QString folder = sharedDataPath("gpx");
+    const QString folder = testDataPath("gpx");
     const auto before = hashTree(folder);
     ASSERT_FALSE(before.isEmpty());
     std::size_t tracks = 0;
@@ -315,7 +315,7 @@ TEST(Gpx, ReadsTracksWrittenByGpsbabel)
     SONDRIX_FIND_TOOL(gpsbabel, "gpsbabel");
     QTemporaryDir dir;
     for (const char* source : {"dusky.gpx", "igc1.gpx", "arc-project.gpx"}) {
-        const QString in = sharedDataPath(QString("gpx/") + source);
+        const QString in = testDataPath(QString("gpx/") + source);
         const QString out = dir.filePath("babel.gpx");
         const ToolResult convert =
             runTool(gpsbabel, {"-t", "-i", "gpx", "-f", in, "-o", "gpx,gpxver=1.0", "-F", out});
