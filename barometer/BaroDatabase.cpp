@@ -141,11 +141,22 @@ bool BaroDatabase::open()
     const QByteArray path = QFile::encodeName(m_path);
     if (sqlite3_open_v2(path.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                         nullptr) != SQLITE_OK ||
-        !createTables()) {
+        !isIntact() || !createTables()) {
         close();
         return false;
     }
     return true;
+}
+
+// A file from elsewhere may be damaged beyond its first page; such a file counts as one that
+// does not open.
+bool BaroDatabase::isIntact()
+{
+    SqliteStatement check(m_db, "PRAGMA quick_check");
+    if (check.step() != SQLITE_ROW)
+        return false;
+    const auto* text = reinterpret_cast<const char*>(check.textAt(0));
+    return text && std::string(text) == "ok";
 }
 
 bool BaroDatabase::createTables()

@@ -68,6 +68,7 @@ private:
         int64_t time = 0;
     };
 
+    bool isIntact();
     bool createTables();
     bool exec(const char* sql);
     // First id of a table (ids from 0 up); ran is false when the query failed.

@@ -33,6 +33,7 @@ public:
     int64_t int64At(int column) const { return sqlite3_column_int64(m_stmt, column); }
     int int32At(int column) const { return sqlite3_column_int(m_stmt, column); }
     double doubleAt(int column) const { return sqlite3_column_double(m_stmt, column); }
+    const unsigned char* textAt(int column) const { return sqlite3_column_text(m_stmt, column); }
 
 private:
     sqlite3_stmt* m_stmt = nullptr;
