@@ -22,22 +22,25 @@ int64_t local(int64_t utc)
     return SystemTimeToLocalTime(utc);
 }
 
-using DatabaseTest = BarometerTest;
+using BarometerDatabaseTest = BarometerTest;
 
-TEST_F(DatabaseTest, TrimmingStartsAtAnIdSpanOf100000)
+TEST_F(BarometerDatabaseTest, TrimmingStartsAtAnIdSpanOf100000)
 {
     struct Case
     {
-        int rows;
-        bool byStart; // trimmed by the thread's start (1200) instead of trim(600)
+        int64_t largestId; // ids 1 to 2000 and this one: the span without 100000 rows
+        bool byStart;      // trimmed by the thread's start (1200) instead of trim(600)
         int64_t firstId;
     };
     const Case cases[] = {{100000, false, 1}, {100001, false, 601}, {100001, true, 1201}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.rows);
+        SCOPED_TRACE(c.largestId);
         QFile::remove(databasePath());
         createDatabase();
-        seed("barometer", c.rows, kT0, 1);
+        seed("barometer", 2000, kT0, 1);
+        sql(QStringLiteral("INSERT INTO barometer(id,time,pressure) VALUES (%1,%2,100000)")
+                .arg(c.largestId)
+                .arg(kT0 + 3000 * kSecond));
         seed("tenbarometer", 1000, kT0, 10);
         seed("minbarometer", 200, kT0, 60);
         seed("tenminbarometer", 20, kT0, 600);
@@ -59,7 +62,7 @@ TEST_F(DatabaseTest, TrimmingStartsAtAnIdSpanOf100000)
     }
 }
 
-TEST_F(DatabaseTest, StepsPickLevelAndStride)
+TEST_F(BarometerDatabaseTest, StepsPickLevelAndStride)
 {
     createDatabase();
     seed("barometer", 100, kT0, 1);
@@ -92,7 +95,7 @@ TEST_F(DatabaseTest, StepsPickLevelAndStride)
     }
 }
 
-TEST_F(DatabaseTest, ShortGapsOfTheSecondLevelAreFilled)
+TEST_F(BarometerDatabaseTest, ShortGapsOfTheSecondLevelAreFilled)
 {
     createDatabase();
     sql(QStringLiteral("INSERT INTO barometer(time,pressure,barometerheight,longitude,latitude,"
@@ -121,7 +124,7 @@ TEST_F(DatabaseTest, ShortGapsOfTheSecondLevelAreFilled)
     EXPECT_EQ(query(local(kT0), local(kT0 + 100 * kSecond), 10).size(), 2u);
 }
 
-TEST_F(DatabaseTest, LargeSecondTableIsReadThroughTheIdWindow)
+TEST_F(BarometerDatabaseTest, LargeSecondTableIsReadThroughTheIdWindow)
 {
     struct Case
     {
@@ -147,7 +150,7 @@ TEST_F(DatabaseTest, LargeSecondTableIsReadThroughTheIdWindow)
     }
 }
 
-TEST_F(DatabaseTest, NewestRowComesByTheIdPath)
+TEST_F(BarometerDatabaseTest, NewestRowComesByTheIdPath)
 {
     createDatabase();
     seed("barometer", 20000, kT0, 1);
@@ -159,7 +162,7 @@ TEST_F(DatabaseTest, NewestRowComesByTheIdPath)
     EXPECT_EQ(samples.back().pressure, 100000 + 19999);
 }
 
-TEST_F(DatabaseTest, QueryAfterClearIsEmpty)
+TEST_F(BarometerDatabaseTest, QueryAfterClearIsEmpty)
 {
     createDatabase();
     seed("barometer", 100, kT0, 1);
@@ -173,7 +176,7 @@ TEST_F(DatabaseTest, QueryAfterClearIsEmpty)
         EXPECT_EQ(countRows(table), 0) << table;
 }
 
-TEST_F(DatabaseTest, CoveredQueryIsServedFromTheCache)
+TEST_F(BarometerDatabaseTest, CoveredQueryIsServedFromTheCache)
 {
     createDatabase();
     seed("barometer", 100, kT0, 1);
@@ -184,7 +187,7 @@ TEST_F(DatabaseTest, CoveredQueryIsServedFromTheCache)
     EXPECT_TRUE(query(local(kT0), local(kT0 + 60 * kSecond), 1).empty()); // not covered: refilled
 }
 
-TEST_F(DatabaseTest, ValuesAreStoredAsNumbersUnderACommaLocale)
+TEST_F(BarometerDatabaseTest, ValuesAreStoredAsNumbersUnderACommaLocale)
 {
     if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
         GTEST_SKIP() << "the de_DE.UTF-8 locale is not generated";
@@ -206,7 +209,7 @@ TEST_F(DatabaseTest, ValuesAreStoredAsNumbersUnderACommaLocale)
                 static_cast<double>(sample.barometerheight), 1e-9);
 }
 
-TEST_F(DatabaseTest, MalformedFilesBecomeFourEmptyTablesOrAreReadSafely)
+TEST_F(BarometerDatabaseTest, MalformedFilesBecomeFourEmptyTablesOrAreReadSafely)
 {
     QByteArray valid;
     {
@@ -267,7 +270,7 @@ TEST_F(DatabaseTest, MalformedFilesBecomeFourEmptyTablesOrAreReadSafely)
     }
 }
 
-TEST_F(DatabaseTest, DamageWhileRunningLosesSamplesNotTheSampler)
+TEST_F(BarometerDatabaseTest, DamageWhileRunningLosesSamplesNotTheSampler)
 {
     Barometer_SetIsSaveData(1);
     start();

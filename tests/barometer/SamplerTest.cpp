@@ -54,9 +54,9 @@ struct Row
     int stored;     // rows of the 1 s table afterwards, or -1
 };
 
-using SamplerTest = BarometerTest;
+using BarometerSamplerTest = BarometerTest;
 
-TEST_F(SamplerTest, EdgeCasesStepByStep)
+TEST_F(BarometerSamplerTest, EdgeCasesStepByStep)
 {
     const int32_t at37_9 = pressureForHeight(37.9f);
     const float raw37_9 = dunmere::heightFromPressure(at37_9);
@@ -127,7 +127,7 @@ TEST_F(SamplerTest, EdgeCasesStepByStep)
     }
 }
 
-TEST_F(SamplerTest, ManualCalibrationBeforeAnySampleChangesNothing)
+TEST_F(BarometerSamplerTest, ManualCalibrationBeforeAnySampleChangesNothing)
 {
     Barometer_SetCalibrationData(100.0f);
     EXPECT_EQ(Barometer_HasCalib(), 0);
@@ -137,7 +137,7 @@ TEST_F(SamplerTest, ManualCalibrationBeforeAnySampleChangesNothing)
     EXPECT_FLOAT_EQ(sample.barometerheight, dunmere::heightFromPressure(100000));
 }
 
-TEST_F(SamplerTest, SavingStoresOnePerSecondAtFourLevels)
+TEST_F(BarometerSamplerTest, SavingStoresOnePerSecondAtFourLevels)
 {
     Barometer_SetIsSaveData(1);
     EXPECT_EQ(Barometer_GetGatherState(), 1);
@@ -153,7 +153,7 @@ TEST_F(SamplerTest, SavingStoresOnePerSecondAtFourLevels)
     EXPECT_EQ(countRows("tenminbarometer"), 1);
 }
 
-TEST_F(SamplerTest, ForwardJumpIsCaughtUpTwoSecondsAtATime)
+TEST_F(BarometerSamplerTest, ForwardJumpIsCaughtUpTwoSecondsAtATime)
 {
     Barometer_SetIsSaveData(1);
     start();
@@ -173,7 +173,7 @@ TEST_F(SamplerTest, ForwardJumpIsCaughtUpTwoSecondsAtATime)
     EXPECT_LT(times[8] - times[7], 3 * kTicksPerSecond);
 }
 
-TEST_F(SamplerTest, BackwardStepStoresNothingUntilTheClockPassesTheNewestRow)
+TEST_F(BarometerSamplerTest, BackwardStepStoresNothingUntilTheClockPassesTheNewestRow)
 {
     Barometer_SetIsSaveData(1);
     start();
@@ -191,7 +191,7 @@ TEST_F(SamplerTest, BackwardStepStoresNothingUntilTheClockPassesTheNewestRow)
     EXPECT_GT(after[before.size()], newest);
 }
 
-TEST_F(SamplerTest, NewestStoredTimeIsReadFromTheDatabaseAtStart)
+TEST_F(BarometerSamplerTest, NewestStoredTimeIsReadFromTheDatabaseAtStart)
 {
     createDatabase();
     const int64_t future = fileTimeOfMSecs(kStartMSecs + 20000);
@@ -206,7 +206,7 @@ TEST_F(SamplerTest, NewestStoredTimeIsReadFromTheDatabaseAtStart)
     EXPECT_GT(times[1], future);
 }
 
-TEST_F(SamplerTest, MissingDeviceGivesMinusOneAndNoSample)
+TEST_F(BarometerSamplerTest, MissingDeviceGivesMinusOneAndNoSample)
 {
     QFile::remove(root.filePath("devices/BMT1/01014E28.bin"));
     QFile::remove(root.filePath("devices/BMT1/01014E24.bin"));
@@ -217,7 +217,7 @@ TEST_F(SamplerTest, MissingDeviceGivesMinusOneAndNoSample)
     EXPECT_EQ(Barometer_Stop(), 1);
 }
 
-TEST_F(SamplerTest, MissingOutputFileIsAFailedRequest)
+TEST_F(BarometerSamplerTest, MissingOutputFileIsAFailedRequest)
 {
     start();
     BAROMETER_DATA sample{};
@@ -230,7 +230,7 @@ TEST_F(SamplerTest, MissingOutputFileIsAFailedRequest)
     EXPECT_EQ(Barometer_GetCurrentData(&sample), 1);
 }
 
-TEST_F(SamplerTest, StartTwiceGivesOneThreadAndStopTwiceReturnsOne)
+TEST_F(BarometerSamplerTest, StartTwiceGivesOneThreadAndStopTwiceReturnsOne)
 {
     std::set<std::thread::id> threads;
     std::mutex guard;
@@ -270,7 +270,7 @@ int slowProvider(BAROMETER_GPS* gps)
     return 1;
 }
 
-TEST_F(SamplerTest, StopInTheMiddleOfAPassJoinsTheThread)
+TEST_F(BarometerSamplerTest, StopInTheMiddleOfAPassJoinsTheThread)
 {
     dunmere::CBarometer::instance().SetPause({}); // real waits
     clock.release();
