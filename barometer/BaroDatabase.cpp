@@ -175,15 +175,35 @@ void BaroDatabase::close()
 {
     for (SqliteStatement& insert : m_inserts)
         insert = SqliteStatement();
+    m_statements.clear();
     if (m_db) {
         sqlite3_close(m_db);
         m_db = nullptr;
     }
 }
 
+SqliteStatement& BaroDatabase::prepared(const std::string& sql)
+{
+    auto found = m_statements.find(sql);
+    if (found == m_statements.end())
+        found = m_statements.emplace(sql, SqliteStatement(m_db, sql.c_str())).first;
+    return found->second.reset();
+}
+
 bool BaroDatabase::exec(const char* sql)
 {
     return m_db && sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+void BaroDatabase::begin()
+{
+    exec("BEGIN");
+}
+
+bool BaroDatabase::commit()
+{
+    // A connection reopened after a fault has no group open any more.
+    return !m_db || sqlite3_get_autocommit(m_db) != 0 || exec("COMMIT");
 }
 
 bool BaroDatabase::insert(int level, const BAROMETER_DATA& sample)
@@ -212,8 +232,9 @@ bool BaroDatabase::insert(int level, const BAROMETER_DATA& sample)
 
 bool BaroDatabase::firstId(const char* table, int64_t& id, bool& ran)
 {
-    SqliteStatement query(
-        m_db, withTable("SELECT id FROM %1 WHERE id>=0 ORDER BY id LIMIT 1", table).c_str());
+    SqliteStatement& query =
+        prepared(withTable("SELECT id FROM %1 WHERE id>=0 ORDER BY id LIMIT 1", table));
+    const StatementReset queryReset{query};
     const int rc = query.step();
     ran = rc == SQLITE_ROW || rc == SQLITE_DONE;
     if (rc != SQLITE_ROW)
@@ -224,8 +245,9 @@ bool BaroDatabase::firstId(const char* table, int64_t& id, bool& ran)
 
 int64_t BaroDatabase::largestId(const char* table)
 {
-    SqliteStatement query(
-        m_db, withTable("SELECT id FROM %1 WHERE id>=0 ORDER BY id DESC LIMIT 1", table).c_str());
+    SqliteStatement& query =
+        prepared(withTable("SELECT id FROM %1 WHERE id>=0 ORDER BY id DESC LIMIT 1", table));
+    const StatementReset queryReset{query};
     return query.step() == SQLITE_ROW ? query.int64At(0) : 0;
 }
 
@@ -239,15 +261,17 @@ int64_t BaroDatabase::idSpan(const char* table)
 
 int64_t BaroDatabase::newestTime()
 {
-    SqliteStatement query(m_db, "SELECT time FROM barometer ORDER BY id DESC LIMIT 1");
+    SqliteStatement& query = prepared("SELECT time FROM barometer ORDER BY id DESC LIMIT 1");
+    const StatementReset queryReset{query};
     return query.step() == SQLITE_ROW ? query.int64At(0) : 0;
 }
 
 BaroDatabase::IdRow BaroDatabase::firstRowFrom(const char* table, int64_t id)
 {
     IdRow row;
-    SqliteStatement query(
-        m_db, withTable("SELECT id,time FROM %1 WHERE id>=? ORDER BY id LIMIT 1", table).c_str());
+    SqliteStatement& query =
+        prepared(withTable("SELECT id,time FROM %1 WHERE id>=? ORDER BY id LIMIT 1", table));
+    const StatementReset queryReset{query};
     query.bind(1, id);
     const int rc = query.step();
     row.ran = rc == SQLITE_ROW || rc == SQLITE_DONE;
@@ -261,13 +285,15 @@ BaroDatabase::IdRow BaroDatabase::firstRowFrom(const char* table, int64_t id)
 
 bool BaroDatabase::deleteBelow(const char* table, int64_t id)
 {
-    SqliteStatement remove(m_db, withTable("DELETE FROM %1 WHERE id<?", table).c_str());
+    SqliteStatement& remove = prepared(withTable("DELETE FROM %1 WHERE id<?", table));
+    const StatementReset removeReset{remove};
     return remove.bind(1, id).run();
 }
 
 bool BaroDatabase::deleteUpTo(const char* table, int64_t id)
 {
-    SqliteStatement remove(m_db, withTable("DELETE FROM %1 WHERE id<=?", table).c_str());
+    SqliteStatement& remove = prepared(withTable("DELETE FROM %1 WHERE id<=?", table));
+    const StatementReset removeReset{remove};
     return remove.bind(1, id).run();
 }
 
@@ -367,10 +393,11 @@ bool BaroDatabase::queryByTime(int64_t start, int64_t end, int level, SampleReco
         return false;
     if (level == 1 && queryById(start, end, out) == 1)
         return true;
-    SqliteStatement query(m_db, (kSelectColumns + withTable("from %1 WHERE time>=? and "
-                                                            "time<=? ORDER BY time",
-                                                            tableOfLevel(level)))
-                                    .c_str());
+    SqliteStatement& query = prepared((kSelectColumns + withTable("from %1 WHERE time>=? and "
+                                                                  "time<=? ORDER BY time",
+                                                                  tableOfLevel(level)))
+                                          .c_str());
+    const StatementReset queryReset{query};
     if (!query.isValid())
         return false;
     query.bind(1, start).bind(2, end);
@@ -415,9 +442,9 @@ int BaroDatabase::queryById(int64_t start, int64_t end, SampleRecords& out)
     // The window reaches the largest id, so the newest sample is served too.
     const int64_t lower = std::max<int64_t>(probe - window, 0);
     const int64_t upper = probe > largest - window ? largest : probe + window;
-    SqliteStatement query(
-        m_db,
-        (std::string(kSelectColumns) + "from barometer WHERE id>=? and id<=? ORDER BY id").c_str());
+    SqliteStatement& query = prepared(
+        (std::string(kSelectColumns) + "from barometer WHERE id>=? and id<=? ORDER BY id"));
+    const StatementReset queryReset{query};
     query.bind(1, lower).bind(2, upper);
     readRows(query, start, end, 1, out);
     return 1;

@@ -9,6 +9,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace dunmere {
@@ -37,6 +39,11 @@ public:
     bool open();
     void close();
     bool isOpen() const { return m_db != nullptr; }
+
+    // Groups the writes that follow into one commit (one sync of the file instead of one per
+    // statement); commit ends the group.
+    void begin();
+    bool commit();
 
     // Stores one sample. A damaged or unreadable file closes and reopens the connection; the
     // sample is lost then.
@@ -71,6 +78,8 @@ private:
     bool isIntact();
     bool createTables();
     bool exec(const char* sql);
+    // The connection's statement for that text, prepared once, reset and unbound.
+    SqliteStatement& prepared(const std::string& sql);
     // First id of a table (ids from 0 up); ran is false when the query failed.
     bool firstId(const char* table, int64_t& id, bool& ran);
     int64_t largestId(const char* table);
@@ -84,6 +93,7 @@ private:
     QString m_path;
     sqlite3* m_db = nullptr;
     std::array<SqliteStatement, 4> m_inserts;
+    std::unordered_map<std::string, SqliteStatement> m_statements;
 };
 
 } // namespace dunmere

@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <limits>
 
 namespace dunmere {
 namespace {
@@ -180,8 +179,11 @@ void CBarometer::ThreadMain()
 {
     {
         std::lock_guard<std::mutex> state(m_stateLock);
-        if (m_db)
+        if (m_db) {
+            m_db->begin();
             m_db->trim(kTrimOnStart);
+            m_db->commit();
+        }
         m_newestStored = m_db ? m_db->newestTime() : 0;
         m_levelCounter = 0;
         std::lock_guard<std::mutex> sample(m_sampleLock);
@@ -314,6 +316,7 @@ void CBarometer::Store(const BAROMETER_DATA& sample, int64_t utcTime, bool timeA
         return;
     BAROMETER_DATA row = sample;
     row.time = time;
+    m_db->begin();
     for (const int level : kLevels) {
         if (m_levelCounter % level != 0)
             continue;
@@ -321,6 +324,7 @@ void CBarometer::Store(const BAROMETER_DATA& sample, int64_t utcTime, bool timeA
         if (level == kLevelCycle)
             m_db->trim(kTrimAfterCoarsest);
     }
+    m_db->commit();
 }
 
 void CBarometer::ClearTablesNow()
@@ -374,8 +378,9 @@ int CBarometer::ClearBarometerData()
 
 bool CBarometer::Covers(const Cache& cache, int64_t start, int64_t end, int step) const
 {
-    // The step is taken off as raw ticks, so in effect the cache must reach the end.
-    const int64_t reach = end < std::numeric_limits<int64_t>::min() + step ? end : end - step;
+    // A cache never holds a record at the end itself, so it covers when it reaches to within
+    // one step (in seconds) of the end; otherwise a repeated request would always reread.
+    const int64_t reach = addSeconds(end, -int64_t{step});
     return !cache.records.empty() && cache.generation == m_clearGeneration.load() &&
            cache.records.front().time <= start && cache.records.back().time >= reach;
 }
@@ -387,7 +392,10 @@ void CBarometer::Refill(Cache& cache, int64_t start, int64_t end, int level)
     cache.generation = m_clearGeneration.load();
     if (!m_db)
         return;
+    // One read transaction: the probes of the id search then lock the file once, not each.
+    m_db->begin();
     m_db->queryByTime(utcFromLocal(start), utcFromLocal(end), level, cache.records);
+    m_db->commit();
     for (BAROMETER_DATA& record : cache.records)
         record.time = localFromUtc(record.time);
 }

@@ -39,4 +39,11 @@ private:
     sqlite3_stmt* m_stmt = nullptr;
 };
 
+// Resets a reused statement when its use ends, so no read stays open on the file.
+struct StatementReset
+{
+    SqliteStatement& statement;
+    ~StatementReset() { statement.reset(); }
+};
+
 } // namespace dunmere
