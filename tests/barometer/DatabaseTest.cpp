@@ -95,6 +95,22 @@ TEST_F(BarometerDatabaseTest, StepsPickLevelAndStride)
     }
 }
 
+TEST_F(BarometerDatabaseTest, ListHandlesRefuseIndexesOutside)
+{
+    createDatabase();
+    seed("barometer", 10, kT0, 1);
+    start();
+    HBAROMETERLIST list = Barometer_GetData(local(kT0), local(kT0 + 10 * kSecond), 1);
+    ASSERT_EQ(Barometer_GetDataCount(list), 10);
+    EXPECT_NE(Barometer_GetDataAt(list, 9), nullptr);
+    EXPECT_EQ(Barometer_GetDataAt(list, 10), nullptr);
+    EXPECT_EQ(Barometer_GetDataAt(list, -1), nullptr);
+    Barometer_ReleaseData(list);
+    EXPECT_EQ(Barometer_GetDataCount(nullptr), 0);
+    EXPECT_EQ(Barometer_GetDataAt(nullptr, 0), nullptr);
+    Barometer_ReleaseData(nullptr);
+}
+
 TEST_F(BarometerDatabaseTest, ShortGapsOfTheSecondLevelAreFilled)
 {
     createDatabase();
@@ -183,6 +199,7 @@ TEST_F(BarometerDatabaseTest, CoveredQueryIsServedFromTheCache)
     start();
     EXPECT_EQ(query(local(kT0), local(kT0 + 50 * kSecond), 1).size(), 50u);
     sql("DELETE FROM barometer");
+    EXPECT_EQ(query(local(kT0), local(kT0 + 50 * kSecond), 1).size(), 50u); // the same again
     EXPECT_EQ(query(local(kT0 + 10 * kSecond), local(kT0 + 40 * kSecond), 1).size(), 30u);
     EXPECT_TRUE(query(local(kT0), local(kT0 + 60 * kSecond), 1).empty()); // not covered: refilled
 }

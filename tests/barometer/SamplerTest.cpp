@@ -10,6 +10,8 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 #include <set>
 #include <thread>
 
@@ -285,6 +287,62 @@ TEST_F(BarometerSamplerTest, StopInTheMiddleOfAPassJoinsTheThread)
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(g_providerCalls.load(), calls); // the thread is gone, not merely abandoned
     EXPECT_EQ(Barometer_GetGatherState(), 0); // Stop ends saving
+}
+
+} // namespace
+} // namespace sondrix::test
+
+namespace sondrix::test {
+namespace {
+
+// A provider that waits for the GUI thread to finish a query (which takes the sampler's state
+// lock), as the receiver's lock would make it wait for a GUI thread inside the barometer
+// callback. Asked under the state lock, it could only time out.
+struct Handshake
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool inside = false;
+    bool queried = false;
+    bool timedOut = false;
+};
+Handshake* g_handshake = nullptr;
+
+int waitingProvider(BAROMETER_GPS* gps)
+{
+    std::unique_lock<std::mutex> lock(g_handshake->mutex);
+    if (!g_handshake->inside) {
+        g_handshake->inside = true;
+        g_handshake->changed.notify_all();
+        g_handshake->timedOut = !g_handshake->changed.wait_for(lock, std::chrono::seconds(5),
+                                                               [] { return g_handshake->queried; });
+    }
+    gps->fixType = 1;
+    return 1;
+}
+
+TEST_F(BarometerSamplerTest, ProviderIsAskedOutsideTheStateLock)
+{
+    Handshake handshake;
+    g_handshake = &handshake;
+    dunmere::CBarometer::instance().SetPause({});
+    clock.release();
+    Barometer_RegisterGPSFunc(&waitingProvider);
+    ASSERT_GT(Barometer_Start(), 0);
+    {
+        std::unique_lock<std::mutex> lock(handshake.mutex);
+        ASSERT_TRUE(handshake.changed.wait_for(lock, std::chrono::seconds(5),
+                                               [&] { return handshake.inside; }));
+    }
+    Barometer_ReleaseData(Barometer_GetData(0, 1, 1)); // takes the state lock
+    {
+        std::lock_guard<std::mutex> lock(handshake.mutex);
+        handshake.queried = true;
+        handshake.changed.notify_all();
+    }
+    EXPECT_EQ(Barometer_Stop(), 1);
+    EXPECT_FALSE(handshake.timedOut);
+    g_handshake = nullptr;
 }
 
 } // namespace
