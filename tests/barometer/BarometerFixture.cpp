@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QtEndian>
 
 #include <ctime>
@@ -47,6 +48,12 @@ BarometerTest::BarometerTest()
     g_fix = BAROMETER_GPS{};
     root.writeFile(QStringLiteral("devices/BMT1/01014E24.bin"), QByteArray(4, '\0'));
     setPressure(100000);
+}
+
+void BarometerTest::SetUp()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty())
+        GTEST_SKIP() << "the sqlite3 tool is not installed (scripts/install-deps installs it)";
 }
 
 void BarometerTest::TearDown()

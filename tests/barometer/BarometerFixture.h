@@ -33,6 +33,7 @@ class BarometerTest : public ::testing::Test
 {
 protected:
     BarometerTest();
+    void SetUp() override;
     void TearDown() override;
 
     void setPressure(int32_t pascals);
