@@ -5,8 +5,10 @@
 #include "handwriting/HZRecog.h"
 #include "handwriting/dictgen/DictionaryWriter.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -37,7 +39,10 @@ std::vector<uint8_t> SmallDictionary()
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const std::vector<uint8_t> dictionary = SmallDictionary();
-    if (size < 1 || HZInitCharacterRecognition(dictionary.data(), dictionary.size()) != 1)
+    // The fixed dictionary must be accepted, or nothing below would run.
+    if (HZInitCharacterRecognition(dictionary.data(), dictionary.size()) != 1)
+        std::abort();
+    if (size < 1)
         return 0;
     HZSetParam(1, data[0] & 1 ? 15 : 0x1003FF1F);
     HZSetParam(5, data[0] & 2 ? 0 : 1);
