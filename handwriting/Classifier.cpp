@@ -46,15 +46,17 @@ int32_t PlainDistance(const int32_t* y, const uint8_t* t, int dimension)
     return sum;
 }
 
-// -1 once the running sum reaches a limit.
+// -1 once the running sum reaches a limit. The limits follow every 4 dimensions short of the
+// last 4 (seven for D = 32, fifteen for D = 64).
 int32_t PrunedDistance(const int32_t* y, const uint8_t* t, int dimension, const int32_t* limits)
 {
     const uint16_t* squares = Tables().squares;
+    const int checkpoints = std::min(15, dimension / 4 - 1);
     int32_t sum = 0;
     for (int j = 0; j < dimension; ++j) {
         sum += squares[y[j] - t[j]];
         const int checkpoint = (j + 1) / 4 - 1;
-        if ((j + 1) % 4 == 0 && checkpoint < 15 && sum >= limits[checkpoint])
+        if ((j + 1) % 4 == 0 && checkpoint < checkpoints && sum >= limits[checkpoint])
             return -1;
     }
     return sum;

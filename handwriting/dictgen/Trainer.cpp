@@ -145,7 +145,7 @@ Eigen::VectorXd Project(const Projection& p, const int16_t* features)
 double CalibrateScale(const std::vector<const CharacterEntry*>& classes, const Projection& p,
                       const TrainingOptions& o)
 {
-    const int checkpoints = std::min(15, o.dimension / 4);
+    const int checkpoints = std::min(15, o.dimension / 4 - 1);
     std::vector<std::vector<double>> partial(checkpoints);
     std::vector<double> magnitudes;
     Analyser a;

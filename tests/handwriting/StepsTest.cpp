@@ -197,6 +197,23 @@ TEST(WrenloCoarse, APrunedTemplateGets65025)
     EXPECT_EQ(coarse[1].score, 32 * 32 * 64);
 }
 
+TEST(WrenloCoarse, ThirtyTwoDimensionsCheckOnlySevenLimits)
+{
+    TestDictionary d(200, 32);
+    std::vector<uint8_t> lateDifference(32, 128);
+    std::fill(lateDifference.begin() + 28, lateDifference.end(), 128 + 33);
+    d.AddPrototype(100, 5, lateDifference); // 4 x 33^2 = 4356 > 4218, but only after 32
+    const std::vector<uint8_t> image = d.Image();
+    DictionaryLayout layout;
+    ASSERT_TRUE(ValidateDictionary(image.data(), image.size(), layout));
+    int32_t projected[32];
+    std::fill(projected, projected + 32, 383);
+    CandidateList coarse;
+    CoarseClassify(layout, projected, 0x100, true, coarse);
+    ASSERT_EQ(coarse.Count(), 1);
+    EXPECT_EQ(coarse[0].score, 4 * 33 * 33);
+}
+
 TEST(WrenloElastic, IdenticalPointsCostTheBaseDistance)
 {
     ElasticWork work;
