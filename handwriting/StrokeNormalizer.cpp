@@ -194,10 +194,10 @@ int TerminateInput(int16_t* points)
 
 int NormalizeStrokes(int16_t* points, int pairCount, uint8_t* bitmap)
 {
-    const Box original = BoundingBox(points, pairCount);
-    if (original.Empty())
+    const Box input = BoundingBox(points, pairCount);
+    if (input.Empty())
         return RemoveRepeats(points, pairCount);
-    ScaleLinearly(points, pairCount, original, kDensityGrid);
+    ScaleLinearly(points, pairCount, input, kDensityGrid);
     pairCount = RemoveRepeats(points, pairCount);
     const Box scaled = BoundingBox(points, pairCount);
     const bool thin =
