@@ -181,7 +181,7 @@ bool GpsDirectoryWriter::insertByShift(TiffBlock& block, const TiffIfd& ifd0) co
     // The new IFD0 entry pushes everything behind IFD0's entries 12 bytes on.
     const qint64 insertAt = ifd0.end();
     OffsetFields offsets(block, insertAt);
-    if (ifd0.entries.size() >= 0xFFFF || !offsets.collect(ifd0, true))
+    if (ifd0.nextAt < 0 || ifd0.entries.size() >= 0xFFFF || !offsets.collect(ifd0, true))
         return false;
     for (qint64 field : offsets.fields()) {
         uint32_t offset = 0;

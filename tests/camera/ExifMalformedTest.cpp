@@ -103,6 +103,19 @@ QByteArray thumbnailFile(qint64 totalSize, bool uncompressed = false)
     return file + commentSegment(QByteArray(padding, ' ')) + tail;
 }
 
+// A goexif photo without GPS whose EXIF segment is padded to the largest length: a GPS
+// directory no longer fits.
+QByteArray largestExif()
+{
+    const QByteArray jpeg =
+        sondrix::test::readFile(sondrix::test::testDataPath("exif/f1-exif.jpg"));
+    const QByteArray exif = exifSegmentOf(jpeg);
+    const qint64 at = jpeg.indexOf(exif);
+    QByteArray padded = exif + QByteArray(65537 - exif.size(), '\0');
+    padded[2] = padded[3] = char(0xff);
+    return jpeg.left(at) + padded + jpeg.mid(at + exif.size());
+}
+
 struct Malformed
 {
     const char* name;
@@ -157,6 +170,7 @@ std::vector<Malformed> malformedCases()
         {"InvalidEntryType",
          [] { return patched([](QByteArray& b) { put16(b, kTiff + 28 + 12 + 2, 200); }); }, false,
          true},
+        {"ExifSegmentAtItsLargest", [] { return largestExif(); }, false, false},
         {"TruncatedCameraHeader", [] { return dataFile("exif/truncated/2004-01-11.jpg"); }, false,
          false},
         {"TruncatedCameraHeader2", [] { return dataFile("exif/truncated/2008-09-02.jpg"); }, false,

@@ -88,7 +88,8 @@ TEST_P(ExifRealFileTest, WritesAndKeepsEverythingElse)
 
 // Nikon and iPhone: GPS directories past byte 512, replaced in place. HTC: degrees as text, so a
 // new GPS directory goes behind the block. f1-f8: no GPS, a 12-byte IFD0 entry and a 102-byte
-// GPS directory.
+// GPS directory. iPhone without GPS: its maker note may hold offsets of its own, so nothing
+// moves: a copy of IFD0 with the GPS entry and the GPS directory go behind the block.
 INSTANTIATE_TEST_SUITE_P(
     Goexif, ExifRealFileTest,
     ::testing::Values(RealFile{"sample1.jpg", 0}, RealFile{"has-lens-info.jpg", 0},

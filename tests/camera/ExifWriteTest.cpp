@@ -68,7 +68,12 @@ TEST_F(ExifWriteTest, NewSegmentOnCameraJpegHasTheTableLayoutWithNextOffsets)
     const QByteArray original = cameraJpeg();
     ASSERT_EQ(original.left(6), QByteArray("\xff\xd8\xff\xe0\x00\x10", 6));
     const QString path = photo(original);
+    const auto permissions =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(path, permissions));
+    const auto before = QFile::permissions(path);
     ASSERT_TRUE(write(path, kBeijingLongitude, kBeijingLatitude));
+    EXPECT_EQ(QFile::permissions(path), before);
 
     const QByteArray written = sondrix::test::readFile(path);
     ASSERT_EQ(written.size(), original.size() + 138);
@@ -171,6 +176,39 @@ TEST_F(ExifWriteTest, SecondWriteReplacesInPlaceWithSouthAndWest)
     ASSERT_TRUE(m_exif->ReadGPSInfo(wide(path), &info));
     EXPECT_NEAR(info.latitude, kSydneyLatitude, 1e-5);
     EXPECT_NEAR(info.longitude, kSydneyLongitude, 1e-5);
+}
+
+TEST_F(ExifWriteTest, GpsDirectoryWithoutNextOffsetIsRebuilt)
+{
+    // The 134-byte segment of a writer that left out the GPS directory's next-directory offset:
+    // its rationals at 76 and 100 stand where that offset belongs.
+    const QByteArray jpeg = cameraJpeg();
+    QString path = photo(jpeg, "new.jpg");
+    ASSERT_TRUE(write(path, kBeijingLongitude, kBeijingLatitude));
+    QByteArray segment = sondrix::test::readFile(path).mid(20, 138);
+    segment.remove(10 + 76, 4);
+    segment[3] = char(0x84);
+    segment[10 + 28 + 12 + 8] = 76;
+    segment[10 + 28 + 36 + 8] = 100;
+    const QByteArray original = jpeg.left(20) + segment + jpeg.mid(20);
+    path = photo(original);
+    GPSDATAINFO info;
+    ASSERT_TRUE(m_exif->ReadGPSInfo(wide(path), &info));
+
+    ASSERT_TRUE(write(path, kSydneyLongitude, kSydneyLatitude));
+    const QByteArray written = sondrix::test::readFile(path);
+    EXPECT_EQ(imageData(written), imageData(original));
+    ASSERT_TRUE(m_exif->ReadGPSInfo(wide(path), &info));
+    EXPECT_NEAR(info.latitude, kSydneyLatitude, 1e-5);
+    EXPECT_NEAR(info.longitude, kSydneyLongitude, 1e-5);
+    if (haveTool("exiv2")) {
+        writeFile(m_dir.filePath("new.jpg"), original);
+        const ToolRun old = runTool("exiv2", {"-pa", m_dir.filePath("new.jpg")});
+        EXPECT_TRUE(old.err.contains("unexpected next pointer")) << old.err.toStdString();
+        const ToolRun run = runTool("exiv2", {"-pa", path});
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+    }
 }
 
 TEST_F(ExifWriteTest, ExifBehindOtherSegmentsIsUpdatedNotDoubled)
