@@ -24,11 +24,11 @@ enum Way
     Replace
 };
 
-// About 5 MB: a 2600 x 1950 picture with grain, as a camera's sensor gives it.
+// About 5 MB: a 2900 x 2175 picture with grain, as a camera's sensor gives it.
 const QByteArray& cameraJpeg()
 {
     static const QByteArray bytes = [] {
-        QImage image(2600, 1950, QImage::Format_RGB32);
+        QImage image(2900, 2175, QImage::Format_RGB32);
         QRandomGenerator random(23);
         for (int y = 0; y < image.height(); ++y) {
             auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
@@ -103,6 +103,7 @@ void BM_ExifWriteGPSInfo(benchmark::State& state)
     }
     ReleaseExifLib(exif);
     state.SetBytesProcessed(state.iterations() * photo(way).size());
+    state.counters["photo_bytes"] = double(photo(way).size());
 }
 
 void runPeer(benchmark::State& state, const QString& program, const QStringList& arguments)
