@@ -123,7 +123,7 @@ bool GpsDirectoryWriter::write(TiffBlock& block) const
         return false;
     if (const TiffEntry* pointer = ifd0->find(tiff::GpsPointer)) {
         const std::optional<TiffIfd> gps = block.followPointer(*pointer);
-        if (gps && replaceInPlace(block, *gps))
+        if (gps && replaceInPlace(block, *ifd0, *gps))
             return true;
         return rebuild(block, *pointer);
     }
@@ -135,7 +135,8 @@ bool GpsDirectoryWriter::write(TiffBlock& block) const
     return insertByCopy(block, *ifd0);
 }
 
-bool GpsDirectoryWriter::replaceInPlace(TiffBlock& block, const TiffIfd& gps) const
+bool GpsDirectoryWriter::replaceInPlace(TiffBlock& block, const TiffIfd& ifd0,
+                                        const TiffIfd& gps) const
 {
     const TiffEntry* latitudeRef = gps.find(tiff::GpsLatitudeRef);
     const TiffEntry* latitude = gps.find(tiff::GpsLatitude);
@@ -144,10 +145,12 @@ bool GpsDirectoryWriter::replaceInPlace(TiffBlock& block, const TiffIfd& gps) co
     if (!hasShape(latitudeRef, tiff::Ascii, 2) || !hasShape(longitudeRef, tiff::Ascii, 2) ||
         !hasShape(latitude, tiff::Rational, 3) || !hasShape(longitude, tiff::Rational, 3))
         return false;
-    const qint64 directoryLength = gps.end() + 4 - gps.offset;
+    // The rationals must not cover the header or a directory on the way to them.
     for (const TiffEntry* values : {latitude, longitude}) {
         if (!block.contains(values->value, kRationalsSize) ||
-            overlaps(values->value, kRationalsSize, gps.offset, directoryLength))
+            overlaps(values->value, kRationalsSize, 0, 8) ||
+            overlaps(values->value, kRationalsSize, ifd0.offset, ifd0.end() + 4 - ifd0.offset) ||
+            overlaps(values->value, kRationalsSize, gps.offset, gps.end() + 4 - gps.offset))
             return false;
     }
     if (overlaps(latitude->value, kRationalsSize, longitude->value, kRationalsSize))

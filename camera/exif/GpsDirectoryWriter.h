@@ -22,7 +22,7 @@ public:
     bool write(TiffBlock& block) const;
 
 private:
-    bool replaceInPlace(TiffBlock& block, const TiffIfd& gps) const;
+    bool replaceInPlace(TiffBlock& block, const TiffIfd& ifd0, const TiffIfd& gps) const;
     bool rebuild(TiffBlock& block, const TiffEntry& pointer) const;
     bool insertByShift(TiffBlock& block, const TiffIfd& ifd0) const;
     bool insertByCopy(TiffBlock& block, const TiffIfd& ifd0) const;
