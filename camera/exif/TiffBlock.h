@@ -10,14 +10,9 @@
 namespace tiff {
 enum Type : uint16_t
 {
-    Byte = 1,
     Ascii = 2,
-    Short = 3,
     Long = 4,
     Rational = 5,
-    Undefined = 7,
-    SLong = 9,
-    SRational = 10,
     IfdPointer = 13,
 };
 enum Tag : uint16_t

@@ -195,8 +195,8 @@ TEST_P(ExifMalformedTest, EveryOperationFailsCleanly)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("photo.jpg");
-    const QByteArray original = GetParam().bytes();
-    ASSERT_TRUE(writeFile(path, original));
+    const QByteArray input = GetParam().bytes();
+    ASSERT_TRUE(writeFile(path, input));
     ExifPtr exif(CreateExifLib());
 
     GPSDATAINFO info;
@@ -210,16 +210,16 @@ TEST_P(ExifMalformedTest, EveryOperationFailsCleanly)
         std::vector<unsigned char> buffer(65536);
         exif->GetThumbnail(wide(path), buffer.data(), buffer.size());
     }
-    EXPECT_EQ(sondrix::test::readFile(path), original) << "reads change nothing";
+    EXPECT_EQ(sondrix::test::readFile(path), input) << "reads change nothing";
     EXPECT_EQ(readable, GetParam().reads);
 
     const bool written = exif->WriteGPSInfo(wide(path).c_str(), 116.4074f, 39.9042f);
     EXPECT_EQ(written, GetParam().writes);
     if (!written) {
-        EXPECT_EQ(sondrix::test::readFile(path), original);
+        EXPECT_EQ(sondrix::test::readFile(path), input);
         return;
     }
-    EXPECT_EQ(imageData(sondrix::test::readFile(path)), imageData(original));
+    EXPECT_EQ(imageData(sondrix::test::readFile(path)), imageData(input));
     ASSERT_TRUE(exif->ReadGPSInfo(wide(path), &info));
     EXPECT_NEAR(info.latitude, 39.9042f, 1e-5);
     EXPECT_NEAR(info.longitude, 116.4074f, 1e-5);

@@ -50,7 +50,7 @@ TEST_P(ExifRealFileTest, WritesAndKeepsEverythingElse)
     ASSERT_TRUE(QFile::copy(
         sondrix::test::testDataPath(QStringLiteral("exif/") + QLatin1String(GetParam().name)),
         path));
-    const QByteArray original = sondrix::test::readFile(path);
+    const QByteArray input = sondrix::test::readFile(path);
     const bool tools = haveTool("exiftool") && haveTool("exiv2");
     const QStringList tagsBefore = tools ? tagsBesidesGps(path) : QStringList();
     const QString exiv2Before = tools ? runTool("exiv2", {"-pa", path}).err : QString();
@@ -62,8 +62,8 @@ TEST_P(ExifRealFileTest, WritesAndKeepsEverythingElse)
         ASSERT_TRUE(exif->WriteGPSInfo(wide(path).c_str(), longitudes[i], latitudes[i]))
             << "write " << i;
         const QByteArray written = sondrix::test::readFile(path);
-        EXPECT_EQ(written.size(), original.size() + GetParam().growth) << "write " << i;
-        EXPECT_EQ(imageData(written), imageData(original));
+        EXPECT_EQ(written.size(), input.size() + GetParam().growth) << "write " << i;
+        EXPECT_EQ(imageData(written), imageData(input));
         EXPECT_EQ(exifSegmentCount(written), 1);
 
         GPSDATAINFO info;

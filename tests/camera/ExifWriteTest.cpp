@@ -65,9 +65,9 @@ void expectRationals(const QByteArray& tiff, qint64 at, const uint32_t (&expecte
 
 TEST_F(ExifWriteTest, NewSegmentOnCameraJpegHasTheTableLayoutWithNextOffsets)
 {
-    const QByteArray original = cameraJpeg();
-    ASSERT_EQ(original.left(6), QByteArray("\xff\xd8\xff\xe0\x00\x10", 6));
-    const QString path = photo(original);
+    const QByteArray input = cameraJpeg();
+    ASSERT_EQ(input.left(6), QByteArray("\xff\xd8\xff\xe0\x00\x10", 6));
+    const QString path = photo(input);
     const auto permissions =
         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
     ASSERT_TRUE(QFile::setPermissions(path, permissions));
@@ -76,9 +76,9 @@ TEST_F(ExifWriteTest, NewSegmentOnCameraJpegHasTheTableLayoutWithNextOffsets)
     EXPECT_EQ(QFile::permissions(path), before);
 
     const QByteArray written = sondrix::test::readFile(path);
-    ASSERT_EQ(written.size(), original.size() + 138);
-    EXPECT_EQ(written.left(20), original.left(20));
-    EXPECT_EQ(written.mid(20 + 138), original.mid(20));
+    ASSERT_EQ(written.size(), input.size() + 138);
+    EXPECT_EQ(written.left(20), input.left(20));
+    EXPECT_EQ(written.mid(20 + 138), input.mid(20));
 
     const QByteArray segment = written.mid(20, 138);
     EXPECT_EQ(segment.left(10), QByteArray("\xff\xe1\x00\x88"
@@ -190,19 +190,19 @@ TEST_F(ExifWriteTest, GpsDirectoryWithoutNextOffsetIsRebuilt)
     segment[3] = char(0x84);
     segment[10 + 28 + 12 + 8] = 76;
     segment[10 + 28 + 36 + 8] = 100;
-    const QByteArray original = jpeg.left(20) + segment + jpeg.mid(20);
-    path = photo(original);
+    const QByteArray input = jpeg.left(20) + segment + jpeg.mid(20);
+    path = photo(input);
     GPSDATAINFO info;
     ASSERT_TRUE(m_exif->ReadGPSInfo(wide(path), &info));
 
     ASSERT_TRUE(write(path, kSydneyLongitude, kSydneyLatitude));
     const QByteArray written = sondrix::test::readFile(path);
-    EXPECT_EQ(imageData(written), imageData(original));
+    EXPECT_EQ(imageData(written), imageData(input));
     ASSERT_TRUE(m_exif->ReadGPSInfo(wide(path), &info));
     EXPECT_NEAR(info.latitude, kSydneyLatitude, 1e-5);
     EXPECT_NEAR(info.longitude, kSydneyLongitude, 1e-5);
     if (haveTool("exiv2")) {
-        writeFile(m_dir.filePath("new.jpg"), original);
+        writeFile(m_dir.filePath("new.jpg"), input);
         const ToolRun old = runTool("exiv2", {"-pa", m_dir.filePath("new.jpg")});
         EXPECT_TRUE(old.err.contains("unexpected next pointer")) << old.err.toStdString();
         const ToolRun run = runTool("exiv2", {"-pa", path});
@@ -219,15 +219,15 @@ TEST_F(ExifWriteTest, ExifBehindOtherSegmentsIsUpdatedNotDoubled)
         exifSegmentOf(sondrix::test::readFile(sondrix::test::testDataPath("exif/f1-exif.jpg")));
     ASSERT_FALSE(exif.isEmpty());
     const QByteArray jpeg = cameraJpeg();
-    const QByteArray original =
+    const QByteArray input =
         jpeg.left(20) + commentSegment(QByteArray(56, 'c')) + exif + jpeg.mid(20);
-    const QString path = photo(original);
+    const QString path = photo(input);
     ASSERT_TRUE(write(path, kBeijingLongitude, kBeijingLatitude));
 
     const QByteArray written = sondrix::test::readFile(path);
     EXPECT_EQ(exifSegmentCount(written), 1);
-    EXPECT_EQ(written.size(), original.size() + 114);
-    EXPECT_EQ(imageData(written), imageData(original));
+    EXPECT_EQ(written.size(), input.size() + 114);
+    EXPECT_EQ(imageData(written), imageData(input));
     EXPECT_TRUE(m_exif->HasGPSInfo(wide(path)));
     if (haveTool("exiftool")) {
         const ToolRun make = runTool("exiftool", {"-s3", "-Make", "-Orientation", "-n", path});
@@ -238,13 +238,13 @@ TEST_F(ExifWriteTest, ExifBehindOtherSegmentsIsUpdatedNotDoubled)
 TEST_F(ExifWriteTest, JpegWithoutApp0GetsTheSegmentBehindStartOfImage)
 {
     const QByteArray jpeg = cameraJpeg();
-    const QByteArray original = jpeg.left(2) + jpeg.mid(20); // no APP0
-    const QString path = photo(original);
+    const QByteArray input = jpeg.left(2) + jpeg.mid(20); // no APP0
+    const QString path = photo(input);
     ASSERT_TRUE(write(path, kBeijingLongitude, kBeijingLatitude));
     const QByteArray written = sondrix::test::readFile(path);
-    ASSERT_EQ(written.size(), original.size() + 138);
+    ASSERT_EQ(written.size(), input.size() + 138);
     EXPECT_EQ(written.mid(2, 4), QByteArray("\xff\xe1\x00\x88", 4));
-    EXPECT_EQ(written.mid(140), original.mid(2));
+    EXPECT_EQ(written.mid(140), input.mid(2));
     if (haveTool("exiv2")) {
         const ToolRun run = runTool("exiv2", {"-pa", path});
         EXPECT_EQ(run.exitCode, 0);
@@ -265,10 +265,10 @@ class ExifRefusedPositionTest : public ExifWriteTest,
 
 TEST_P(ExifRefusedPositionTest, LeavesThePhotoAsItWas)
 {
-    const QByteArray original = cameraJpeg();
-    const QString path = photo(original);
+    const QByteArray input = cameraJpeg();
+    const QString path = photo(input);
     EXPECT_FALSE(write(path, GetParam().longitude, GetParam().latitude));
-    EXPECT_EQ(sondrix::test::readFile(path), original);
+    EXPECT_EQ(sondrix::test::readFile(path), input);
     EXPECT_EQ(folderEntries(), QStringList{"photo.jpg"});
 }
 
@@ -308,8 +308,8 @@ bool asUnprivileged(Call call)
 
 TEST_F(ExifWriteTest, FolderRefusingTheTemporaryFileLeavesThePhoto)
 {
-    const QByteArray original = cameraJpeg();
-    const QString path = photo(original);
+    const QByteArray input = cameraJpeg();
+    const QString path = photo(input);
     QFile::setPermissions(m_dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner |
                                             QFileDevice::ReadOther | QFileDevice::ExeOther);
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
@@ -319,28 +319,28 @@ TEST_F(ExifWriteTest, FolderRefusingTheTemporaryFileLeavesThePhoto)
     QFile::setPermissions(m_dir.path(),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_FALSE(written);
-    EXPECT_EQ(sondrix::test::readFile(path), original);
+    EXPECT_EQ(sondrix::test::readFile(path), input);
     EXPECT_EQ(folderEntries(), QStringList{"photo.jpg"});
 }
 
-TEST_F(ExifWriteTest, FailurePartWayLeavesThePhotoAndNoTemporaryFile)
+TEST_F(ExifWriteTest, FailureMidwayLeavesThePhotoAndNoTemporaryFile)
 {
-    // A file-size limit below the photo's size: the temporary file's write fails part-way, as on
+    // A file-size limit below the photo's size: the temporary file's write fails midway, as on
     // a full card.
-    const QByteArray original = cameraJpeg(400, 300);
-    const QString path = photo(original);
+    const QByteArray input = cameraJpeg(400, 300);
+    const QString path = photo(input);
     rlimit saved{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
     const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
     rlimit limited = saved;
-    limited.rlim_cur = rlim_t(original.size() / 2);
+    limited.rlim_cur = rlim_t(input.size() / 2);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
     const bool written = write(path, kBeijingLongitude, kBeijingLatitude);
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);
 
     EXPECT_FALSE(written);
-    EXPECT_EQ(sondrix::test::readFile(path), original);
+    EXPECT_EQ(sondrix::test::readFile(path), input);
     EXPECT_EQ(folderEntries(), QStringList{"photo.jpg"});
 }
 
