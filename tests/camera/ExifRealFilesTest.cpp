@@ -43,6 +43,18 @@ QStringList newExiv2Complaints(const QString& before, const QString& after)
     return added;
 }
 
+// The JPEG thumbnail as the library reads it; empty without one.
+QByteArray thumbnailOf(CExifLIB& exif, const QString& path)
+{
+    tag_ThumbInfo info;
+    if (!exif.ReadThumbInfo(wide(path), &info) || info.Compression != 6)
+        return {};
+    QByteArray bytes(info.JPEGInterchangeFormatLength, '\0');
+    exif.GetThumbnail(wide(path), reinterpret_cast<unsigned char*>(bytes.data()),
+                      size_t(bytes.size()));
+    return bytes;
+}
+
 TEST_P(ExifRealFileTest, WritesAndKeepsEverythingElse)
 {
     QTemporaryDir dir;
@@ -56,6 +68,7 @@ TEST_P(ExifRealFileTest, WritesAndKeepsEverythingElse)
     const QString exiv2Before = tools ? runTool("exiv2", {"-pa", path}).err : QString();
 
     ExifPtr exif(CreateExifLib());
+    const QByteArray thumbnail = thumbnailOf(*exif, path);
     const float latitudes[] = {39.9042f, -33.8688f};
     const float longitudes[] = {116.4074f, -151.2093f};
     for (int i = 0; i < 2; ++i) {
@@ -65,6 +78,7 @@ TEST_P(ExifRealFileTest, WritesAndKeepsEverythingElse)
         EXPECT_EQ(written.size(), input.size() + GetParam().growth) << "write " << i;
         EXPECT_EQ(imageData(written), imageData(input));
         EXPECT_EQ(exifSegmentCount(written), 1);
+        EXPECT_EQ(thumbnailOf(*exif, path), thumbnail);
 
         GPSDATAINFO info;
         ASSERT_TRUE(exif->ReadGPSInfo(wide(path), &info));
@@ -87,9 +101,10 @@ TEST_P(ExifRealFileTest, WritesAndKeepsEverythingElse)
 }
 
 // Nikon and iPhone: GPS directories past byte 512, replaced in place. HTC: degrees as text, so a
-// new GPS directory goes behind the block. f1-f8: no GPS, a 12-byte IFD0 entry and a 102-byte
-// GPS directory. iPhone without GPS: its maker note may hold offsets of its own, so nothing
-// moves: a copy of IFD0 with the GPS entry and the GPS directory go behind the block.
+// new GPS directory goes behind the block. f1-f8 and the Nikon without GPS and maker note: a
+// 12-byte IFD0 entry and a 102-byte GPS directory, the Nikon's thumbnail moving 12 bytes on.
+// iPhone without GPS: its maker note may hold offsets of its own, so nothing moves; a copy of
+// IFD0 with the GPS entry and the GPS directory go behind the block.
 INSTANTIATE_TEST_SUITE_P(
     Goexif, ExifRealFileTest,
     ::testing::Values(RealFile{"sample1.jpg", 0}, RealFile{"has-lens-info.jpg", 0},
@@ -97,7 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RealFile{"f2-exif.jpg", 114}, RealFile{"f3-exif.jpg", 114},
                       RealFile{"f4-exif.jpg", 114}, RealFile{"f5-exif.jpg", 114},
                       RealFile{"f6-exif.jpg", 114}, RealFile{"f7-exif.jpg", 114},
-                      RealFile{"f8-exif.jpg", 114}),
+                      RealFile{"f8-exif.jpg", 114}, RealFile{"has-lens-info-nogps.jpg", 240},
+                      RealFile{"sample1-nogps.jpg", 114}),
     [](const auto& info) {
         std::string name = info.param.name;
         for (char& c : name) {
