@@ -10,8 +10,15 @@
 #include <cstdint>
 #include <vector>
 
+namespace {
+// The segment walk logs every damaged length; thousands of runs need no such lines.
+void dropMessage(QtMsgType, const QMessageLogContext&, const QString&) {}
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    static const QtMessageHandler previous = qInstallMessageHandler(dropMessage);
+    Q_UNUSED(previous);
     static QTemporaryDir dir;
     static const QString path = dir.filePath(QStringLiteral("photo.jpg"));
     {
