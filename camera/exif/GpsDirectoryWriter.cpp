@@ -10,10 +10,15 @@ namespace {
 
 constexpr qint64 kEntrySize = 12;
 constexpr qint64 kRationalsSize = 24;
+constexpr uint16_t kLastGpsTag = 31;
 
-bool isPositionTag(uint16_t tag)
+// A GPS entry other than the position that a rebuilt directory carries over: a GPS tag (0-31)
+// of a valid type whose values lie inside the block.
+bool keepsInRebuild(const TiffBlock& block, const TiffEntry& entry)
 {
-    return tag >= tiff::GpsLatitudeRef && tag <= tiff::GpsLongitude;
+    const bool position = entry.tag >= tiff::GpsLatitudeRef && entry.tag <= tiff::GpsLongitude;
+    return !position && entry.tag <= kLastGpsTag && entry.validType() &&
+           (!entry.outOfLine() || block.contains(entry.value, entry.valueBytes()));
 }
 
 bool hasShape(const TiffEntry* entry, uint16_t type, uint32_t count)
@@ -169,7 +174,7 @@ bool GpsDirectoryWriter::rebuild(TiffBlock& block, const TiffEntry& pointer) con
     std::vector<TiffEntry> kept;
     if (const std::optional<TiffIfd> old = block.followPointer(pointer)) {
         for (const TiffEntry& entry : old->entries) {
-            if (!isPositionTag(entry.tag))
+            if (keepsInRebuild(block, entry))
                 kept.push_back(entry);
         }
     }
