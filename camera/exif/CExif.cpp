@@ -158,15 +158,6 @@ QByteArray rebuiltPhoto(const QByteArray& photo, const jpeg::Layout& layout,
     return photo.left(layout.exif.at) + segment + photo.mid(layout.exif.end());
 }
 
-QByteArray exifSegment(const TiffBlock& block)
-{
-    QByteArray segment("\xff\xe1", 2);
-    const qint64 length = 2 + jpeg::kExifIdLength + block.size();
-    segment.append(char(length >> 8)).append(char(length & 0xff));
-    segment.append("Exif\0\0", 6);
-    return segment + block.bytes();
-}
-
 // Replaces the file through a temporary file beside it: flushed, then renamed over it.
 bool replaceFile(const QString& path, const QByteArray& bytes)
 {
@@ -290,7 +281,7 @@ bool CExif::WriteGPSInfo(const wchar_t* path, float longitude, float latitude)
     if (!block || !writer.write(*block) || block->size() > kMaxTiffSize)
         return false;
     m_bigEndian = block->bigEndian();
-    return replaceFile(name, rebuiltPhoto(photo, layout, exifSegment(*block)));
+    return replaceFile(name, rebuiltPhoto(photo, layout, jpeg::exifSegment(block->bytes())));
 }
 
 bool CExif::HasGPSInfo(const std::wstring& path)

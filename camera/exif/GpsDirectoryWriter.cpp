@@ -113,12 +113,7 @@ QByteArray GpsDirectoryWriter::newExifSegment() const
     const uint32_t gpsAt = appendDirectory(*block, {});
     block->write32(18, gpsAt);
 
-    QByteArray segment("\xff\xe1", 2);
-    const qint64 length = 2 + jpeg::kExifIdLength + block->size();
-    segment.append(char(length >> 8)).append(char(length & 0xff));
-    segment.append("Exif\0\0", 6);
-    segment.append(block->bytes());
-    return segment;
+    return jpeg::exifSegment(block->bytes());
 }
 
 bool GpsDirectoryWriter::write(TiffBlock& block) const

@@ -93,4 +93,13 @@ QByteArray readExifTiff(QIODevice& device)
     return tiff.size() == size ? tiff : QByteArray();
 }
 
+QByteArray exifSegment(const QByteArray& tiff)
+{
+    const qint64 length = 2 + kExifIdLength + tiff.size();
+    QByteArray segment("\xff\xe1", 2);
+    segment.append(char(length >> 8)).append(char(length & 0xff));
+    segment.append("Exif\0\0", 6);
+    return segment + tiff;
+}
+
 } // namespace jpeg

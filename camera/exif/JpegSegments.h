@@ -66,4 +66,7 @@ bool readLayout(QIODevice& device, Layout& layout);
 // none or the walk to it fails.
 QByteArray readExifTiff(QIODevice& device);
 
+// A whole APP1 segment (marker, length, "Exif" identifier) around TIFF bytes that fit in one.
+QByteArray exifSegment(const QByteArray& tiff);
+
 } // namespace jpeg
