@@ -4,7 +4,6 @@
 #include "camera/exif/GpsPosition.h"
 #include "camera/exif/JpegSegments.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QSaveFile>
 #include <QString>
@@ -259,18 +258,14 @@ bool CExif::WriteGPSInfo(const wchar_t* path, float longitude, float latitude)
         return false;
     const QString name = QString::fromWCharArray(path);
     QFile file(name);
-    if (!file.open(QIODevice::ReadOnly))
+    jpeg::Layout layout;
+    if (!file.open(QIODevice::ReadOnly) || !jpeg::readLayout(file, layout) || !file.seek(0))
         return false;
     const QByteArray photo = file.readAll();
     if (photo.size() != file.size())
         return false;
     file.close();
 
-    QByteArray bytes = photo;
-    QBuffer buffer(&bytes);
-    jpeg::Layout layout;
-    if (!buffer.open(QIODevice::ReadOnly) || !jpeg::readLayout(buffer, layout))
-        return false;
     const GpsDirectoryWriter writer(longitude, latitude);
     if (!layout.hasExif())
         return replaceFile(name, rebuiltPhoto(photo, layout, writer.newExifSegment()));
