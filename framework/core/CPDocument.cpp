@@ -2,6 +2,16 @@
 
 #include <climits>
 
+namespace {
+
+// Resolved in the program folder by the settings.
+QString appIniPath()
+{
+    return QStringLiteral("app.ini");
+}
+
+} // namespace
+
 CPDocument::CPDocument(QObject* parent) : QObject(parent) {}
 
 CPDocument::~CPDocument()
@@ -11,7 +21,7 @@ CPDocument::~CPDocument()
 
 void CPDocument::Load()
 {
-    m_settings.Load();
+    m_settings.Load(appIniPath());
 }
 
 void CPDocument::StartServices()
@@ -31,10 +41,10 @@ void CPDocument::StopServices()
 
 void CPDocument::Save()
 {
-    m_settings.Save();
+    m_settings.Save(appIniPath());
 }
 
 void CPDocument::SaveConfig()
 {
-    m_settings.Save();
+    m_settings.Save(appIniPath());
 }

@@ -6,6 +6,7 @@
 #include "framework/core/CPPageMgr.h"
 #include "framework/core/CPSwitchViewMsg.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <QRect>
 #include <QTimer>
@@ -18,7 +19,6 @@ class CPInputDialog;
 class CPMsgDialog;
 class CPProgressDialog;
 class CPTitleBar;
-class QLabel;
 
 // The one top-level window: title bar, one page at a time below it, the page manager and its
 // history, the switch message, the document, and the overlays (message box, file dialog,

@@ -2,6 +2,7 @@
 
 #include "kelvane_export.h"
 
+#include <QEasingCurve>
 #include <QGraphicsWidget>
 #include <QParallelAnimationGroup>
 #include <QString>

@@ -68,6 +68,7 @@ public:
     static SwitchEffect ReverseEffect(SwitchEffect effect);
 
     QList<int> History() const { return m_history; }
+    QList<SwitchEffect> Effects() const { return m_effects; }
     int PageCount() const { return static_cast<int>(m_pages.size()); }
 
 private:
