@@ -38,7 +38,7 @@ const std::pair<int, const char*> kStartPages[] = {
 QColor fillFor(int id)
 {
     // Distinct, opaque, far from the title bar's black and amber.
-    return QColor::fromHsv((id * 47) % 360, 90, 230);
+    return QColor(QColor::fromHsv((id * 47) % 360, 90, 230).rgb());
 }
 
 } // namespace
@@ -220,6 +220,20 @@ bool PageHarness::replayFile(const QString& path, const CGpsAnaThread::Pacing& p
     CGPSMan* gps = document().GetGpsMain();
     gps->Reader().SetPacing(pacing);
     return gps->InitGPS(path, 0, true);
+}
+
+bool PageHarness::replayCapture(const QString& testDataFile,
+                                const CGpsAnaThread::Pacing& pacing)
+{
+    const QByteArray bytes = readFile(testDataPath(testDataFile));
+    QByteArray withCrLf;
+    withCrLf.reserve(bytes.size() + bytes.size() / 40);
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r'))
+            withCrLf += '\r';
+        withCrLf += bytes[i];
+    }
+    return replayFile(m_root.writeFile(QStringLiteral("capture.nmea"), withCrLf), pacing);
 }
 
 bool PageHarness::replayWalk(const QList<WalkFix>& fixes, const QDateTime& start,

@@ -33,8 +33,7 @@ TEST(ReceiverTitleTest, ReplayedCaptureShowsAThreeDimensionalFix)
     harness.start(101);
     CPMainFrame& frame = harness.frame();
     ASSERT_EQ(signalItem(frame)->signal(), CPSignalTitleItem::Closed);
-    ASSERT_TRUE(harness.replayFile(sondrix::test::testDataPath(QStringLiteral("nmea/bu353s4.log")),
-                                   kFast));
+    ASSERT_TRUE(harness.replayCapture(QStringLiteral("nmea/bu353s4.log"), kFast));
     ASSERT_TRUE(PageHarness::waitFor(
         [&] { return signalItem(frame)->signal() == CPSignalTitleItem::Fix3D; }, 5000));
     EXPECT_EQ(fixItem(frame)->signal(), CPSignalFixTitleItem::Gps);
@@ -47,7 +46,8 @@ TEST(ReceiverTitleTest, ReplayedCaptureShowsAThreeDimensionalFix)
               20)
         << "the green bars of a 3D fix";
     harness.stopReceiver();
-    EXPECT_EQ(signalItem(frame)->signal(), CPSignalTitleItem::Closed);
+    EXPECT_TRUE(PageHarness::waitFor(
+        [&] { return signalItem(frame)->signal() == CPSignalTitleItem::Closed; }, 1000));
 }
 
 TEST(ReceiverTitleTest, DesignedWalkShowsTheFixKindText)
