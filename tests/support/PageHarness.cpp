@@ -112,8 +112,8 @@ PageHarness::PageHarness(const HarnessOptions& options)
     s_current = this;
     m_previousHandler = qInstallMessageHandler(CPDebug::MessageOutput);
     seedDevice(options);
-    const QString screen = QStringLiteral("%1x%2").arg(options.screen.width()).arg(
-        options.screen.height());
+    const QString screen =
+        QStringLiteral("%1x%2").arg(options.screen.width()).arg(options.screen.height());
     EXPECT_TRUE(platform::setScreenOverride(screen)) << screen.toStdString();
     const QSize size = platform::screenSize();
     frameGlobal::SetResizeFromScreen(size.width(), size.height());
@@ -222,8 +222,7 @@ bool PageHarness::replayFile(const QString& path, const CGpsAnaThread::Pacing& p
     return gps->InitGPS(path, 0, true);
 }
 
-bool PageHarness::replayCapture(const QString& testDataFile,
-                                const CGpsAnaThread::Pacing& pacing)
+bool PageHarness::replayCapture(const QString& testDataFile, const CGpsAnaThread::Pacing& pacing)
 {
     const QByteArray bytes = readFile(testDataPath(testDataFile));
     QByteArray withCrLf;

@@ -90,8 +90,8 @@ TEST(CPMainFrameOverlayTest, PullingTheCardShowsTheMessageAndEndsTheLoopWithZero
     harness.start(101);
     harness.answerNextBox(QStringLiteral("OK"));
     QTimer::singleShot(100, [&] {
-        ASSERT_TRUE(QDir(harness.root().filePath(QStringLiteral("Storage Card")))
-                        .removeRecursively());
+        ASSERT_TRUE(
+            QDir(harness.root().filePath(QStringLiteral("Storage Card"))).removeRecursively());
     });
     QTimer guard; // ends the loop if the card is never missed; must not outlive the test
     guard.setSingleShot(true);

@@ -8,14 +8,17 @@
 
 #include <QComboBox>
 #include <QGraphicsProxyWidget>
-#include <QPointer>
 #include <QGraphicsRectItem>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -56,32 +59,85 @@ struct EffectCase
 };
 
 const EffectCase kEffects[] = {
-    {"show from left", [](EffectPage& p) { p.AddShowSlideFromLeftEffect(p.widget, 0.5f); },
-     {-50, 60}, {30, 60}, 0.5, 0.5, 1.0},
-    {"show from right", [](EffectPage& p) { p.AddShowSlideFromRightEffect(p.widget, 0.8f); },
-     {240, 60}, {30, 60}, 0.8, 0.8, 1.0},
-    {"show from top", [](EffectPage& p) { p.AddShowSlideFromTopEffect(p.widget, 1.0f); },
-     {30, -40}, {30, 60}, 1.0, 1.0, 1.0},
-    {"show from bottom", [](EffectPage& p) { p.AddShowSlideFromBottomEffect(p.widget, 1.0f); },
-     {30, 300}, {30, 60}, 1.0, 1.0, 1.0},
-    {"fade in", [](EffectPage& p) { p.AddShowFadeInEffect(p.widget); }, {30, 60}, {30, 60}, 0.0,
-     1.0, 1.0},
-    {"hide to left", [](EffectPage& p) { p.AddHideSlideToLeftEffect(p.widget); }, {30, 60},
-     {-50, 60}, 1.0, 1.0, 0.0},
-    {"hide to right", [](EffectPage& p) { p.AddHideSlideToRightEffect(p.widget); }, {30, 60},
-     {240, 60}, 1.0, 1.0, 0.0},
-    {"hide to top", [](EffectPage& p) { p.AddHideSlideToTopEffect(p.widget); }, {30, 60},
-     {30, -40}, 1.0, 1.0, 0.0},
-    {"hide to bottom", [](EffectPage& p) { p.AddHideSlideToBottomEffect(p.widget); }, {30, 60},
-     {30, 300}, 1.0, 1.0, 0.0},
-    {"fade out", [](EffectPage& p) { p.AddHideFadeOutEffect(p.widget); }, {30, 60}, {30, 60},
-     1.0, 0.0, 0.0},
+    {"show from left",
+     [](EffectPage& p) { p.AddShowSlideFromLeftEffect(p.widget, 0.5f); },
+     {-50, 60},
+     {30, 60},
+     0.5,
+     0.5,
+     1.0},
+    {"show from right",
+     [](EffectPage& p) { p.AddShowSlideFromRightEffect(p.widget, 0.8f); },
+     {240, 60},
+     {30, 60},
+     0.8,
+     0.8,
+     1.0},
+    {"show from top",
+     [](EffectPage& p) { p.AddShowSlideFromTopEffect(p.widget, 1.0f); },
+     {30, -40},
+     {30, 60},
+     1.0,
+     1.0,
+     1.0},
+    {"show from bottom",
+     [](EffectPage& p) { p.AddShowSlideFromBottomEffect(p.widget, 1.0f); },
+     {30, 300},
+     {30, 60},
+     1.0,
+     1.0,
+     1.0},
+    {"fade in",
+     [](EffectPage& p) { p.AddShowFadeInEffect(p.widget); },
+     {30, 60},
+     {30, 60},
+     0.0,
+     1.0,
+     1.0},
+    {"hide to left",
+     [](EffectPage& p) { p.AddHideSlideToLeftEffect(p.widget); },
+     {30, 60},
+     {-50, 60},
+     1.0,
+     1.0,
+     0.0},
+    {"hide to right",
+     [](EffectPage& p) { p.AddHideSlideToRightEffect(p.widget); },
+     {30, 60},
+     {240, 60},
+     1.0,
+     1.0,
+     0.0},
+    {"hide to top",
+     [](EffectPage& p) { p.AddHideSlideToTopEffect(p.widget); },
+     {30, 60},
+     {30, -40},
+     1.0,
+     1.0,
+     0.0},
+    {"hide to bottom",
+     [](EffectPage& p) { p.AddHideSlideToBottomEffect(p.widget); },
+     {30, 60},
+     {30, 300},
+     1.0,
+     1.0,
+     0.0},
+    {"fade out",
+     [](EffectPage& p) { p.AddHideFadeOutEffect(p.widget); },
+     {30, 60},
+     {30, 60},
+     1.0,
+     0.0,
+     0.0},
 };
 
 TEST(CPPageBaseTest, EffectsStartAndEndAtTheTablesPositionsAndOpacities)
 {
+    // One page per row, all running at once: the rows share the 250 ms of the animations.
+    std::vector<std::unique_ptr<EffectPage>> pages;
     for (const EffectCase& row : kEffects) {
-        EffectPage page;
+        pages.push_back(std::make_unique<EffectPage>());
+        EffectPage& page = *pages.back();
         row.add(page);
         page.StartTransition();
         EXPECT_TRUE(page.isTransitionRunning()) << row.name;
@@ -89,11 +145,17 @@ TEST(CPPageBaseTest, EffectsStartAndEndAtTheTablesPositionsAndOpacities)
         EXPECT_NEAR(page.widget->pos().y(), row.startPos.y(), 1e-9) << row.name;
         EXPECT_NEAR(page.widget->opacity(), row.startOpacity, 1e-6) << row.name;
         EXPECT_EQ(page.widget->zValue(), row.z) << row.name;
-        QSignalSpy finished(&page, &CPPageBase::transitionFinished);
-        ASSERT_TRUE(finished.wait(2000)) << row.name;
-        EXPECT_FALSE(page.isTransitionRunning());
-        EXPECT_EQ(page.widget->pos(), row.endPos) << row.name;
-        EXPECT_NEAR(page.widget->opacity(), row.endOpacity, 1e-6) << row.name;
+    }
+    ASSERT_TRUE(sondrix::test::PageHarness::waitFor(
+        [&] {
+            return std::none_of(pages.begin(), pages.end(),
+                                [](const auto& page) { return page->isTransitionRunning(); });
+        },
+        2000));
+    for (size_t i = 0; i < pages.size(); ++i) {
+        const EffectCase& row = kEffects[i];
+        EXPECT_EQ(pages[i]->widget->pos(), row.endPos) << row.name;
+        EXPECT_NEAR(pages[i]->widget->opacity(), row.endOpacity, 1e-6) << row.name;
     }
 }
 

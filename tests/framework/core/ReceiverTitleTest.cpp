@@ -58,8 +58,8 @@ TEST(ReceiverTitleTest, DesignedWalkShowsTheFixKindText)
     QList<sondrix::test::WalkFix> walk = sondrix::test::straightWalk(30.5, 114.3, 5, 1e-5);
     for (sondrix::test::WalkFix& fix : walk)
         fix.quality = 2;
-    ASSERT_TRUE(harness.replayWalk(walk, QDateTime(QDate(2026, 5, 1), QTime(8, 0), Qt::UTC),
-                                   kFast));
+    ASSERT_TRUE(
+        harness.replayWalk(walk, QDateTime(QDate(2026, 5, 1), QTime(8, 0), Qt::UTC), kFast));
     ASSERT_TRUE(PageHarness::waitFor(
         [&] { return fixItem(frame)->signal() == CPSignalFixTitleItem::Dgps; }, 5000));
     EXPECT_EQ(fixItem(frame)->ShownString(), QStringLiteral("DGPS"));
