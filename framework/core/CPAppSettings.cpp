@@ -7,9 +7,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
-#include <QtDebug>
 
 namespace {
+
+using kelvane::readSetting;
+using kelvane::readSettingEnum;
 
 const QString kCardRoot = QStringLiteral("\\storage card");
 const QString kUserDataFolder = QStringLiteral("\\Tervalink");
@@ -21,51 +23,6 @@ const QString kRecordFile = QStringLiteral("\\RecGpsData.txt");
 constexpr uint32_t kDefaultPort = 6;
 constexpr uint32_t kDefaultBaudRate = 9600;
 constexpr int kScaleCount = 8;
-
-// Each reads a key only when the file holds it, converted to the member's type.
-void readKey(const QSettings& settings, const QString& key, QString& value)
-{
-    if (settings.contains(key))
-        value = settings.value(key, value).toString();
-}
-
-void readKey(const QSettings& settings, const QString& key, double& value)
-{
-    if (settings.contains(key))
-        value = settings.value(key, value).toDouble();
-}
-
-void readKey(const QSettings& settings, const QString& key, float& value)
-{
-    if (settings.contains(key))
-        value = settings.value(key, value).toFloat();
-}
-
-void readKey(const QSettings& settings, const QString& key, int& value)
-{
-    if (settings.contains(key))
-        value = settings.value(key, value).toInt();
-}
-
-void readKey(const QSettings& settings, const QString& key, unsigned& value)
-{
-    if (settings.contains(key))
-        value = settings.value(key, value).toUInt();
-}
-
-void readKey(const QSettings& settings, const QString& key, bool& value)
-{
-    if (settings.contains(key))
-        value = settings.value(key, value).toBool();
-}
-
-template <typename Enum>
-void readEnum(const QSettings& settings, const QString& key, Enum& value)
-{
-    int number = value;
-    readKey(settings, key, number);
-    value = static_cast<Enum>(number);
-}
 
 bool folderExists(const QString& cePath)
 {
@@ -172,7 +129,7 @@ int CPAppSettings::Load(const QString& path)
         Save(path);
         return 0;
     }
-    const QSettings settings(file, QSettings::IniFormat);
+    QSettings settings(file, QSettings::IniFormat);
     LoadKeys(settings);
     if (m_baroScaleX < 0 || m_baroScaleX >= kScaleCount)
         m_baroScaleX = 0;
@@ -181,76 +138,74 @@ int CPAppSettings::Load(const QString& path)
     return 1;
 }
 
-void CPAppSettings::LoadKeys(const QSettings& s)
+void CPAppSettings::LoadKeys(QSettings& s)
 {
-    readKey(s, QStringLiteral("map/filename"), m_mapFilename);
-    readKey(s, QStringLiteral("map/center_x"), m_mapCenterX);
-    readKey(s, QStringLiteral("map/center_y"), m_mapCenterY);
-    readKey(s, QStringLiteral("map/zoom"), m_mapZoom);
-    readKey(s, QStringLiteral("map/infoPanelFirst"), m_mapInfoPanelFirst);
-    readKey(s, QStringLiteral("map/infoPanelSecond"), m_mapInfoPanelSecond);
-    readKey(s, QStringLiteral("map/curPosVisOfMap"), m_curPosVisInMap);
-    readKey(s, QStringLiteral("compass/compassIdx1"), m_compassIdx[0]);
-    readKey(s, QStringLiteral("compass/compassIdx2"), m_compassIdx[1]);
-    readKey(s, QStringLiteral("compass/compassIdx3"), m_compassIdx[2]);
-    readKey(s, QStringLiteral("compass/compassIdx4"), m_compassIdx[3]);
-    readKey(s, QStringLiteral("compass/compassCalibX"), m_compassCalibX);
-    readKey(s, QStringLiteral("compass/compassCalibY"), m_compassCalibY);
-    readKey(s, QStringLiteral("compass/compassCalibZ"), m_compassCalibZ);
-    readKey(s, QStringLiteral("compass/compassSpeed"), m_compassSpeed);
-    readKey(s, QStringLiteral("compass/compassTime"), m_compassTime);
-    readKey(s, QStringLiteral("Language/language"), m_language);
-    readKey(s, QStringLiteral("gps/opened"), m_gpsOpened);
-    readKey(s, QStringLiteral("gps/is_diskfile"), m_gpsIsDiskFile);
-    readKey(s, QStringLiteral("gps/diskfile"), m_gpsDiskFile);
-    readEnum(s, QStringLiteral("gps/Machine"), m_machineType);
-    readKey(s, QStringLiteral("gps/RecordGps"), m_recordGps);
-    readKey(s, QStringLiteral("gps/RecordGpsFilePath"), m_recordGpsFilePath);
-    readKey(s, QStringLiteral("Com/name"), m_comName);
-    readKey(s, QStringLiteral("Com/baudrate"), m_comBaudrate);
-    readKey(s, QStringLiteral("Set/NdUserData"), m_ndUserDataPath);
-    readKey(s, QStringLiteral("Set/SdUserData"), m_sdUserDataPath);
-    readKey(s, QStringLiteral("Set/SdPath"), m_sdCardPath);
-    readKey(s, QStringLiteral("DataBase/libpath"), m_libDbPath);
-    readKey(s, QStringLiteral("DataBase/prjsdpath"), m_prjDbSdPath);
-    readKey(s, QStringLiteral("DataBase/prjndpath"), m_prjDbNdPath);
-    readKey(s, QStringLiteral("DataBase/layoutpath"), m_layOutDbPath);
-    readKey(s, QStringLiteral("DataBase/curproname"), m_curProName);
-    readEnum(s, QStringLiteral("UnitSet/Height"), m_heightUnit);
-    readEnum(s, QStringLiteral("UnitSet/Distance"), m_disUnit);
-    readKey(s, QStringLiteral("UnitSet/Angle"), m_angleUnit);
-    readEnum(s, QStringLiteral("UnitSet/Area"), m_areaUnit);
-    readEnum(s, QStringLiteral("GisModeSet/LineMode"), m_gisLineMode);
-    readEnum(s, QStringLiteral("GisModeSet/PolyMode"), m_gisPolyMode);
-    readKey(s, QStringLiteral("GisModeSet/DisPara"), m_gisDisPara);
-    readKey(s, QStringLiteral("GisModeSet/TimePara"), m_gisTimePara);
-    readKey(s, QStringLiteral("GisModeSet/PointIndex"), m_ptIndexPara);
-    readKey(s, QStringLiteral("GisModeSet/LineIndex"), m_lineIndexPara);
-    readKey(s, QStringLiteral("GisModeSet/PolygonIndex"), m_polyIndexPara);
-    readKey(s, QStringLiteral("TrackManager/IsRecord"), m_trackIsRecord);
-    readKey(s, QStringLiteral("TrackManager/ColorIndex"), m_trackColorIndex);
-    readKey(s, QStringLiteral("TrackManager/IsRecover"), m_trackIsRecover);
-    readKey(s, QStringLiteral("TrackManager/TrackMode"), m_trackMode);
-    readKey(s, QStringLiteral("TrackManager/TrackDis"), m_trackDis);
-    readKey(s, QStringLiteral("TrackManager/TmpTkSave"), m_tmpTrackSaveInFull);
-    readKey(s, QStringLiteral("TrackManager/TmpTkPos"), m_tmpTrackStartPos);
-    readKey(s, QStringLiteral("Barometer/AutoRecord"), m_baroAutoRecord);
-    readKey(s, QStringLiteral("Barometer/Model"), m_baroModel);
-    readKey(s, QStringLiteral("Barometer/GpsAuto"), m_baroGpsAuto);
-    readKey(s, QStringLiteral("Barometer/ScaleX"), m_baroScaleX);
-    readKey(s, QStringLiteral("Barometer/ScaleY"), m_baroScaleY);
-    readKey(s, QStringLiteral("Navigation/PtNaviMinDis"), m_ptNaviMinDis);
-    readKey(s, QStringLiteral("Navigation/StopNaviOnArrivaed"), m_stopNaviOnArrived);
+    readSetting(s, QStringLiteral("map/filename"), m_mapFilename);
+    readSetting(s, QStringLiteral("map/center_x"), m_mapCenterX);
+    readSetting(s, QStringLiteral("map/center_y"), m_mapCenterY);
+    readSetting(s, QStringLiteral("map/zoom"), m_mapZoom);
+    readSetting(s, QStringLiteral("map/infoPanelFirst"), m_mapInfoPanelFirst);
+    readSetting(s, QStringLiteral("map/infoPanelSecond"), m_mapInfoPanelSecond);
+    readSetting(s, QStringLiteral("map/curPosVisOfMap"), m_curPosVisInMap);
+    readSetting(s, QStringLiteral("compass/compassIdx1"), m_compassIdx[0]);
+    readSetting(s, QStringLiteral("compass/compassIdx2"), m_compassIdx[1]);
+    readSetting(s, QStringLiteral("compass/compassIdx3"), m_compassIdx[2]);
+    readSetting(s, QStringLiteral("compass/compassIdx4"), m_compassIdx[3]);
+    readSetting(s, QStringLiteral("compass/compassCalibX"), m_compassCalibX);
+    readSetting(s, QStringLiteral("compass/compassCalibY"), m_compassCalibY);
+    readSetting(s, QStringLiteral("compass/compassCalibZ"), m_compassCalibZ);
+    readSetting(s, QStringLiteral("compass/compassSpeed"), m_compassSpeed);
+    readSetting(s, QStringLiteral("compass/compassTime"), m_compassTime);
+    readSetting(s, QStringLiteral("Language/language"), m_language);
+    readSetting(s, QStringLiteral("gps/opened"), m_gpsOpened);
+    readSetting(s, QStringLiteral("gps/is_diskfile"), m_gpsIsDiskFile);
+    readSetting(s, QStringLiteral("gps/diskfile"), m_gpsDiskFile);
+    readSettingEnum(s, QStringLiteral("gps/Machine"), m_machineType);
+    readSetting(s, QStringLiteral("gps/RecordGps"), m_recordGps);
+    readSetting(s, QStringLiteral("gps/RecordGpsFilePath"), m_recordGpsFilePath);
+    readSetting(s, QStringLiteral("Com/name"), m_comName);
+    readSetting(s, QStringLiteral("Com/baudrate"), m_comBaudrate);
+    readSetting(s, QStringLiteral("Set/NdUserData"), m_ndUserDataPath);
+    readSetting(s, QStringLiteral("Set/SdUserData"), m_sdUserDataPath);
+    readSetting(s, QStringLiteral("Set/SdPath"), m_sdCardPath);
+    readSetting(s, QStringLiteral("DataBase/libpath"), m_libDbPath);
+    readSetting(s, QStringLiteral("DataBase/prjsdpath"), m_prjDbSdPath);
+    readSetting(s, QStringLiteral("DataBase/prjndpath"), m_prjDbNdPath);
+    readSetting(s, QStringLiteral("DataBase/layoutpath"), m_layOutDbPath);
+    readSetting(s, QStringLiteral("DataBase/curproname"), m_curProName);
+    readSettingEnum(s, QStringLiteral("UnitSet/Height"), m_heightUnit);
+    readSettingEnum(s, QStringLiteral("UnitSet/Distance"), m_disUnit);
+    readSetting(s, QStringLiteral("UnitSet/Angle"), m_angleUnit);
+    readSettingEnum(s, QStringLiteral("UnitSet/Area"), m_areaUnit);
+    m_coord.LoadCoordProjectFromFile(s);
+    readSettingEnum(s, QStringLiteral("GisModeSet/LineMode"), m_gisLineMode);
+    readSettingEnum(s, QStringLiteral("GisModeSet/PolyMode"), m_gisPolyMode);
+    readSetting(s, QStringLiteral("GisModeSet/DisPara"), m_gisDisPara);
+    readSetting(s, QStringLiteral("GisModeSet/TimePara"), m_gisTimePara);
+    readSetting(s, QStringLiteral("GisModeSet/PointIndex"), m_ptIndexPara);
+    readSetting(s, QStringLiteral("GisModeSet/LineIndex"), m_lineIndexPara);
+    readSetting(s, QStringLiteral("GisModeSet/PolygonIndex"), m_polyIndexPara);
+    readSetting(s, QStringLiteral("TrackManager/IsRecord"), m_trackIsRecord);
+    readSetting(s, QStringLiteral("TrackManager/ColorIndex"), m_trackColorIndex);
+    readSetting(s, QStringLiteral("TrackManager/IsRecover"), m_trackIsRecover);
+    readSetting(s, QStringLiteral("TrackManager/TrackMode"), m_trackMode);
+    readSetting(s, QStringLiteral("TrackManager/TrackDis"), m_trackDis);
+    readSetting(s, QStringLiteral("TrackManager/TmpTkSave"), m_tmpTrackSaveInFull);
+    readSetting(s, QStringLiteral("TrackManager/TmpTkPos"), m_tmpTrackStartPos);
+    readSetting(s, QStringLiteral("Barometer/AutoRecord"), m_baroAutoRecord);
+    readSetting(s, QStringLiteral("Barometer/Model"), m_baroModel);
+    readSetting(s, QStringLiteral("Barometer/GpsAuto"), m_baroGpsAuto);
+    readSetting(s, QStringLiteral("Barometer/ScaleX"), m_baroScaleX);
+    readSetting(s, QStringLiteral("Barometer/ScaleY"), m_baroScaleY);
+    readSetting(s, QStringLiteral("Navigation/PtNaviMinDis"), m_ptNaviMinDis);
+    readSetting(s, QStringLiteral("Navigation/StopNaviOnArrivaed"), m_stopNaviOnArrived);
 }
 
 int CPAppSettings::Save(const QString& path)
 {
     QSettings settings(kelvane::settingsFilePath(path), QSettings::IniFormat);
     SaveKeys(settings);
-    // QSettings writes through a temporary file and renames it, so a failure leaves the old file.
-    settings.sync();
-    if (settings.status() != QSettings::NoError)
-        qWarning() << "Failed to save settings file" << settings.fileName();
+    kelvane::writeSettings(settings);
     return 0;
 }
 
@@ -293,6 +248,7 @@ void CPAppSettings::SaveKeys(QSettings& s) const
     s.setValue(QStringLiteral("UnitSet/Distance"), static_cast<int>(m_disUnit));
     s.setValue(QStringLiteral("UnitSet/Angle"), m_angleUnit);
     s.setValue(QStringLiteral("UnitSet/Area"), static_cast<int>(m_areaUnit));
+    m_coord.SaveCoordProjectToFile(s);
     s.setValue(QStringLiteral("GisModeSet/LineMode"), static_cast<int>(m_gisLineMode));
     s.setValue(QStringLiteral("GisModeSet/PolyMode"), static_cast<int>(m_gisPolyMode));
     s.setValue(QStringLiteral("GisModeSet/DisPara"), m_gisDisPara);

@@ -2,6 +2,7 @@
 
 #include "kelvane_export.h"
 
+#include "framework/core/CSetCoord.h"
 #include "framework/core/SettingsTypes.h"
 
 #include <QObject>
@@ -104,6 +105,8 @@ public:
     enumAreaFormat GetAreaUnit() const { return m_areaUnit; }
     void SetAreaUnit(enumAreaFormat value) { m_areaUnit = value; }
 
+    CSetCoord* GetCoordParam() { return &m_coord; }
+
     GIS_MODE GetGisLineMode() const { return m_gisLineMode; }
     void SetGisLineMode(GIS_MODE value) { m_gisLineMode = value; }
     GIS_MODE GetGisPolyMode() const { return m_gisPolyMode; }
@@ -149,7 +152,7 @@ public:
 private:
     void InitReceiverPort();
     void InitFolders();
-    void LoadKeys(const QSettings& settings);
+    void LoadKeys(QSettings& settings);
     void SaveKeys(QSettings& settings) const;
 
     enumMachineType m_machineType = MachineCommon;
@@ -193,6 +196,7 @@ private:
     unsigned m_ptIndexPara = 0;
     unsigned m_lineIndexPara = 0;
     unsigned m_polyIndexPara = 0;
+    CSetCoord m_coord;
 
 public:
     // The track settings page and the barometer chart read and write these directly.
