@@ -119,6 +119,7 @@ PageHarness::PageHarness(const HarnessOptions& options)
     frameGlobal::SetResizeFromScreen(size.width(), size.height());
     for (const auto& [id, title] : kStartPages)
         registerTestPage(id, QString::fromLatin1(title));
+    m_previousApplicationName = QCoreApplication::applicationName();
     QCoreApplication::setApplicationName(QStringLiteral("Sondrix"));
     m_frame = new CPMainFrame();
     g_MainFrm = m_frame;
@@ -145,6 +146,7 @@ PageHarness::~PageHarness()
             qunsetenv("TZ");
         tzset();
     }
+    QCoreApplication::setApplicationName(m_previousApplicationName);
     qInstallMessageHandler(m_previousHandler);
     CPDebug::Close();
     g_SysFunc = CPSystemFunc();

@@ -159,6 +159,7 @@ private:
     bool m_hadTimeZone = false;
     bool m_timeZoneChanged = false;
     QtMessageHandler m_previousHandler = nullptr;
+    QString m_previousApplicationName;
 };
 
 // Pixels of one colour inside a rectangle of the image.

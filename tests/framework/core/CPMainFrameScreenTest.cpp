@@ -2,10 +2,12 @@
 
 #include "framework/core/CPDocument.h"
 #include "framework/widgets/CPMsgDialog.h"
+#include "framework/widgets/CPProgressDialog.h"
 #include "framework/widgets/CPTitleBar.h"
 #include "framework/widgets/CPTitleItem.h"
 #include "tests/support/PageHarness.h"
 
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QTimer>
@@ -74,6 +76,9 @@ TEST_P(CPMainFrameScreenTest, TitleBarItemsAndPageArea)
     const int H = GetParam().size.height();
     const int barHeight = harness.sy(20);
     EXPECT_EQ(frame.size(), GetParam().size);
+    EXPECT_EQ(QFontInfo(frame.GetTitlebar()->font()).family(),
+              QStringLiteral("WenQuanYi Micro Hei"))
+        << "the repository's fontconfig file is in use";
     EXPECT_EQ(frame.GetTitlebarHeight(), barHeight);
     EXPECT_EQ(barHeight, H == 640 ? 40 : 20);
 
@@ -184,6 +189,24 @@ TEST_P(CPMainFrameScreenTest, MessageBoxIsCentredOnThePage)
     frame.ShowMessageBox(&plain);
     EXPECT_EQ(plain.Result(), 0) << "a box without buttons gets Close";
     EXPECT_EQ(harness.seenBox().buttons, QStringList{QStringLiteral("Close")});
+}
+
+TEST_P(CPMainFrameScreenTest, ProgressBoxIsCentredOnTheScreenAndStaysUp)
+{
+    PageHarness harness(options());
+    harness.start(101);
+    CPMainFrame& frame = harness.frame();
+    CPProgressDialog box(QStringLiteral("Exporting"));
+    EXPECT_EQ(frame.ShowProgressBox(&box), 0);
+    EXPECT_FALSE(frame.IsModal()) << "modal only while the box is placed";
+    EXPECT_TRUE(box.isVisible());
+    EXPECT_EQ(box.parentWidget(), frame.GetCurrentView());
+    const QSize screen = GetParam().size;
+    EXPECT_EQ(box.pos(), QPoint((screen.width() - box.width() + 1) / 2,
+                                (screen.height() - box.height() + 1) / 2));
+    harness.savePng(harness.grab(), grabName("progress"));
+    EXPECT_EQ(frame.hideProgressBox(&box), 0);
+    EXPECT_EQ(box.parentWidget(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothScreens, CPMainFrameScreenTest, testing::ValuesIn(kScreens),
