@@ -1,6 +1,9 @@
 // Page switches of the real frame at 480 x 640 beside the plain widget work they stand on.
 // FrameSwitch: two pre-created pages, each switch runs the hooks, shows, hides and repaints.
-// PlainSwap: the same hide/show/repaint of two QWidgets in one window, no frame.
+// PlainSwap: the same hide/show/repaint of two QWidgets in one window, no frame; the window's
+// pending repaint is left for a later event pass.
+// PlainSwapAndEventPass: PlainSwap plus the one event pass (user input excluded) that a switch
+// runs between hiding and the final repaint, which flushes that pending repaint.
 
 #include "framework/core/CPFormBase.h"
 #include "framework/core/CPMainFrame.h"
@@ -115,6 +118,28 @@ void PlainSwap(benchmark::State& state)
     }
 }
 BENCHMARK(PlainSwap)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void PlainSwapAndEventPass(benchmark::State& state)
+{
+    QWidget window;
+    window.setFixedSize(480, 640);
+    PlainPage a(&window, Qt::darkCyan);
+    PlainPage b(&window, Qt::darkYellow);
+    a.setGeometry(0, 40, 480, 600);
+    b.setGeometry(0, 40, 480, 600);
+    b.hide();
+    window.show();
+    PlainPage* shown = &a;
+    PlainPage* hidden = &b;
+    for (auto _ : state) {
+        hidden->show();
+        shown->hide();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        hidden->repaint();
+        std::swap(shown, hidden);
+    }
+}
+BENCHMARK(PlainSwapAndEventPass)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace
 
