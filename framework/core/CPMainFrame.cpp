@@ -92,10 +92,9 @@ void CPMainFrame::InitTitleBar()
     CPTitleItems& items = m_titleBar->titleItems();
     items.DelAllItems();
     const QString programName = QCoreApplication::applicationName();
-    items.AddItem(new CPTitleItem(QStringLiteral("left_space"), scaledX(5), false, QString(),
-                                  true));
     items.AddItem(
-        new CPTitleItem(QStringLiteral("capture"), scaledX(10), true, programName, true));
+        new CPTitleItem(QStringLiteral("left_space"), scaledX(5), false, QString(), true));
+    items.AddItem(new CPTitleItem(QStringLiteral("capture"), scaledX(10), true, programName, true));
     items.AddItem(new CPRawRecorderTitleItem(QStringLiteral("test"), scaledX(20), false,
                                              CPRawRecorderTitleItem::NotAvailable));
     items.AddItem(new CPSignalFixTitleItem(QStringLiteral("signal_fix"), scaledX(50), false,

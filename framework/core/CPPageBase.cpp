@@ -123,8 +123,7 @@ void CPPageBase::PrepareShown(QGraphicsWidget* widget, float opacity)
 }
 
 void CPPageBase::AddAnimation(QGraphicsWidget* widget, const QByteArray& property,
-                              const QVariant& start, const QVariant& end,
-                              QEasingCurve::Type easing)
+                              const QVariant& start, const QVariant& end, QEasingCurve::Type easing)
 {
     auto* animation = new QPropertyAnimation(widget, property);
     animation->setStartValue(start);
@@ -180,8 +179,7 @@ void CPPageBase::AddShowFadeInEffect(QGraphicsWidget* widget)
 void CPPageBase::AddHideSlideToLeftEffect(QGraphicsWidget* widget)
 {
     const QRectF g = widget->geometry();
-    AddAnimation(widget, "pos", g.topLeft(), QPointF(-g.width(), g.top()),
-                 QEasingCurve::OutCubic);
+    AddAnimation(widget, "pos", g.topLeft(), QPointF(-g.width(), g.top()), QEasingCurve::OutCubic);
 }
 
 void CPPageBase::AddHideSlideToRightEffect(QGraphicsWidget* widget)
@@ -227,7 +225,6 @@ void CPPageBase::StartTransition()
 
 void CPPageBase::resizeEvent(QGraphicsSceneResizeEvent* event)
 {
-    qDebug("CPPageBase::resizeEvent: %f, %f", event->newSize().width(),
-           event->newSize().height());
+    qDebug("CPPageBase::resizeEvent: %f, %f", event->newSize().width(), event->newSize().height());
     QGraphicsWidget::resizeEvent(event);
 }

@@ -90,8 +90,8 @@ TEST(CPMainFrameOverlayTest, PullingTheCardShowsTheMessageAndEndsTheLoopWithZero
     harness.start(101);
     harness.answerNextBox(QStringLiteral("OK"));
     QTimer::singleShot(100, [&] {
-        ASSERT_TRUE(QDir(harness.root().filePath(QStringLiteral("Storage Card")))
-                        .removeRecursively());
+        ASSERT_TRUE(
+            QDir(harness.root().filePath(QStringLiteral("Storage Card"))).removeRecursively());
     });
     QTimer::singleShot(10000, [] { QCoreApplication::exit(99); });
     const int code = QApplication::exec();

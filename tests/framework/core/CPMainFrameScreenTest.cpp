@@ -58,8 +58,8 @@ protected:
     }
     QString grabName(const char* what) const
     {
-        return QStringLiteral("frame-%1-%2").arg(QLatin1String(GetParam().name),
-                                                QLatin1String(what));
+        return QStringLiteral("frame-%1-%2")
+            .arg(QLatin1String(GetParam().name), QLatin1String(what));
     }
 };
 

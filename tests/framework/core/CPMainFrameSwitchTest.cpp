@@ -39,9 +39,9 @@ TEST(CPMainFrameSwitchTest, HooksRunInOrderAndATimerLandsInPendingEvents)
 
     ASSERT_TRUE(frame.SwitchToView(202, CPPageMgr::SlideRight, false));
     const QStringList expected = {
-        "B GetTitleName",  "B UpdateTitleBarPageName", "B slotBeforeShow", "A slotBeforeHide",
-        "pending events",  "B slotFinishShow",         "A slotFinishHide", "SwitchFinished",
-        "hasEndTransition"};
+        "B GetTitleName",   "B UpdateTitleBarPageName", "B slotBeforeShow",
+        "A slotBeforeHide", "pending events",           "B slotFinishShow",
+        "A slotFinishHide", "SwitchFinished",           "hasEndTransition"};
     EXPECT_EQ(log, expected) << log.join(QStringLiteral(" | ")).toStdString();
     EXPECT_EQ(frame.GetSwitchViewMsg().GetType(), CPSwitchViewMsg::Empty);
     EXPECT_EQ(frame.GetCurrentView(), b);
@@ -64,9 +64,8 @@ TEST(CPMainFrameSwitchTest, ASwitchAskedForDuringASwitchIsRefused)
     bool nestedResult = true;
     harness.testPage(202)->onHook = [&](const QString& hook) {
         if (hook == QLatin1String("slotBeforeShow")) {
-            QTimer::singleShot(0, [&] {
-                nestedResult = frame.SwitchToView(203, CPPageMgr::SlideRight, false);
-            });
+            QTimer::singleShot(
+                0, [&] { nestedResult = frame.SwitchToView(203, CPPageMgr::SlideRight, false); });
         }
     };
     ASSERT_TRUE(frame.SwitchToView(202, CPPageMgr::SlideRight, false));

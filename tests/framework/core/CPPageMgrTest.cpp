@@ -21,7 +21,11 @@ struct HistoryCase
 {
     const char* name;
     std::vector<std::pair<int, Effect>> pushes;
-    enum Op { Back, BackTo } op;
+    enum Op
+    {
+        Back,
+        BackTo
+    } op;
     int backToType;
     int expectedTop;
     Effect expectedEffect;
@@ -30,23 +34,44 @@ struct HistoryCase
 
 const HistoryCase kHistoryCases[] = {
     {"same id twice keeps one entry and the first effect",
-     {{7, CPPageMgr::SlideRight}, {7, CPPageMgr::SlideLeft}}, HistoryCase::BackTo, 7, 7,
-     CPPageMgr::SlideRight, {7}},
+     {{7, CPPageMgr::SlideRight}, {7, CPPageMgr::SlideLeft}},
+     HistoryCase::BackTo,
+     7,
+     7,
+     CPPageMgr::SlideRight,
+     {7}},
     {"back from three hands out the effect of the popped entry",
      {{101, CPPageMgr::NoEffect}, {102, CPPageMgr::SlideLeft}, {103, CPPageMgr::Fade}},
-     HistoryCase::Back, 0, 102, CPPageMgr::Fade, {101, 102}},
-    {"back from one empties the history", {{101, CPPageMgr::SlideLeft}}, HistoryCase::Back, 0, 0,
-     CPPageMgr::SlideLeft, {}},
+     HistoryCase::Back,
+     0,
+     102,
+     CPPageMgr::Fade,
+     {101, 102}},
+    {"back from one empties the history",
+     {{101, CPPageMgr::SlideLeft}},
+     HistoryCase::Back,
+     0,
+     0,
+     CPPageMgr::SlideLeft,
+     {}},
     {"back on an empty history", {}, HistoryCase::Back, 0, 0, CPPageMgr::NoEffect, {}},
     {"back to the latest of a repeated id",
      {{101, CPPageMgr::NoEffect},
       {102, CPPageMgr::SlideLeft},
       {101, CPPageMgr::Fade},
       {103, CPPageMgr::SlideRight}},
-     HistoryCase::BackTo, 101, 101, CPPageMgr::Fade, {101, 102, 101}},
+     HistoryCase::BackTo,
+     101,
+     101,
+     CPPageMgr::Fade,
+     {101, 102, 101}},
     {"back to an id not in the history changes nothing",
      {{101, CPPageMgr::NoEffect}, {102, CPPageMgr::SlideLeft}, {103, CPPageMgr::SlideRight}},
-     HistoryCase::BackTo, 999, 103, CPPageMgr::NoEffect, {101, 102, 103}},
+     HistoryCase::BackTo,
+     999,
+     103,
+     CPPageMgr::NoEffect,
+     {101, 102, 103}},
     {"back to on an empty history", {}, HistoryCase::BackTo, 101, 0, CPPageMgr::NoEffect, {}},
 };
 
@@ -57,9 +82,8 @@ TEST(CPPageMgrTest, HistoryTable)
         for (const auto& [type, effect] : row.pushes)
             pages.SetCurrentPage(type, effect);
         Effect effect = CPPageMgr::NoEffect;
-        const int top =
-            row.op == HistoryCase::Back ? pages.GoBack(effect) : pages.GoBackTo(row.backToType,
-                                                                                   effect);
+        const int top = row.op == HistoryCase::Back ? pages.GoBack(effect)
+                                                    : pages.GoBackTo(row.backToType, effect);
         EXPECT_EQ(top, row.expectedTop) << row.name;
         EXPECT_EQ(effect, row.expectedEffect) << row.name;
         const QList<int> history = pages.History();
@@ -132,8 +156,8 @@ TEST(CPPageMgrTest, NullFactoryIsLoggedLeavesHistoryAndIsAskedAgain)
     bool giveNull = true;
     harness.registerPage(7, [&]() -> CPFormBase* {
         ++calls;
-        return giveNull ? nullptr : new sondrix::test::TestPage(QStringLiteral("Seven"), Qt::red,
-                                                                nullptr);
+        return giveNull ? nullptr
+                        : new sondrix::test::TestPage(QStringLiteral("Seven"), Qt::red, nullptr);
     });
     const QList<int> before = harness.frame().getPageMgr().History();
     EXPECT_FALSE(harness.frame().SwitchToView(7, CPPageMgr::SlideRight, false));

@@ -33,8 +33,8 @@ TEST(ReceiverTitleTest, ReplayedCaptureShowsAThreeDimensionalFix)
     harness.start(101);
     CPMainFrame& frame = harness.frame();
     ASSERT_EQ(signalItem(frame)->signal(), CPSignalTitleItem::Closed);
-    ASSERT_TRUE(harness.replayFile(sondrix::test::testDataPath(QStringLiteral("nmea/bu353s4.log")),
-                                   kFast));
+    ASSERT_TRUE(
+        harness.replayFile(sondrix::test::testDataPath(QStringLiteral("nmea/bu353s4.log")), kFast));
     ASSERT_TRUE(PageHarness::waitFor(
         [&] { return signalItem(frame)->signal() == CPSignalTitleItem::Fix3D; }, 5000));
     EXPECT_EQ(fixItem(frame)->signal(), CPSignalFixTitleItem::Gps);
@@ -58,8 +58,8 @@ TEST(ReceiverTitleTest, DesignedWalkShowsTheFixKindText)
     QList<sondrix::test::WalkFix> walk = sondrix::test::straightWalk(30.5, 114.3, 5, 1e-5);
     for (sondrix::test::WalkFix& fix : walk)
         fix.quality = 2;
-    ASSERT_TRUE(harness.replayWalk(walk, QDateTime(QDate(2026, 5, 1), QTime(8, 0), Qt::UTC),
-                                   kFast));
+    ASSERT_TRUE(
+        harness.replayWalk(walk, QDateTime(QDate(2026, 5, 1), QTime(8, 0), Qt::UTC), kFast));
     ASSERT_TRUE(PageHarness::waitFor(
         [&] { return fixItem(frame)->signal() == CPSignalFixTitleItem::Dgps; }, 5000));
     EXPECT_EQ(fixItem(frame)->ShownString(), QStringLiteral("DGPS"));
