@@ -37,8 +37,7 @@ CAvrenta::CAvrenta()
       m_height{}, m_ellipsoid1(makeEllipsoid(0, 6378137.0, kWgs84Eccentricity)),
       m_ellipsoid2(makeEllipsoid(1, 6378245.0, kKrassovskyEccentricity)), m_steps{1, 1, 1},
       m_option(1), m_shift{}, m_originNorthing(0.0)
-{
-}
+{}
 
 CAvrenta::~CAvrenta() = default;
 

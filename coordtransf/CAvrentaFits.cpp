@@ -51,17 +51,16 @@ struct CAvrenta::Problem
 int CAvrenta::solveInto(std::unique_ptr<CParamLstSquares>& held, Problem& problem)
 {
     held.reset();
-    held = std::make_unique<CParamLstSquares>(problem.n, problem.t, problem.A.data(),
-                                              problem.L.data(), problem.P.data(),
-                                              problem.X0.data(), problem.c.data());
+    held =
+        std::make_unique<CParamLstSquares>(problem.n, problem.t, problem.A.data(), problem.L.data(),
+                                           problem.P.data(), problem.X0.data(), problem.c.data());
     const int solved = held->Solve(kSolveIterations);
     // The problem's arrays die with this fit; the solver handed out must not reach them.
     held->ReleaseInputs();
     return solved;
 }
 
-int CAvrenta::fitGeocentric(TRANSF_CTRLPT* points, int count, int unknowns,
-                            TRANSF_SEVEN_PARA* out)
+int CAvrenta::fitGeocentric(TRANSF_CTRLPT* points, int count, int unknowns, TRANSF_SEVEN_PARA* out)
 {
     // Fewer observations than unknowns leave the normal matrix singular in exact arithmetic.
     if (count <= 0 || 3 * static_cast<long long>(count) < unknowns)
@@ -82,8 +81,8 @@ int CAvrenta::fitGeocentric(TRANSF_CTRLPT* points, int count, int unknowns,
             if (unknowns == 7) {
                 // First-order Bursa-Wolf: unknowns dX, dY, dZ, k, ex, ey, ez.
                 const double X1 = source.x, Y1 = source.y, Z1 = source.z;
-                const double rows[3][4] = {{X1, 0.0, -Z1, Y1}, {Y1, Z1, 0.0, -X1},
-                                           {Z1, -Y1, X1, 0.0}};
+                const double rows[3][4] = {
+                    {X1, 0.0, -Z1, Y1}, {Y1, Z1, 0.0, -X1}, {Z1, -Y1, X1, 0.0}};
                 for (int axis = 0; axis < 3; ++axis)
                     for (int j = 0; j < 4; ++j)
                         problem.row(3 * i + axis)[3 + j] = rows[axis][j];

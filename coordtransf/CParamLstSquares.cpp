@@ -15,14 +15,13 @@ size_t product(int rows, int columns)
 
 } // namespace
 
-CParamLstSquares::CParamLstSquares(int n, int t, const double* A, const double* L,
-                                   const double* P, const double* X0, const double* c)
-    : m_correction(product(t, 1)), m_c(c), m_para(X0, X0 + t),
-      m_paraCofactor(product(t, t)), m_paraStdDev(product(t, 1)), m_n(n), m_t(t), m_A(A),
-      m_obsCofactor(product(n, n)), m_misclosure(product(n, 1)), m_P(P), m_L(L),
-      m_residual(product(n, 1)), m_obsStdDev(product(n, 1))
-{
-}
+CParamLstSquares::CParamLstSquares(int n, int t, const double* A, const double* L, const double* P,
+                                   const double* X0, const double* c)
+    : m_correction(product(t, 1)), m_c(c), m_para(X0, X0 + t), m_paraCofactor(product(t, t)),
+      m_paraStdDev(product(t, 1)), m_n(n), m_t(t), m_A(A), m_obsCofactor(product(n, n)),
+      m_misclosure(product(n, 1)), m_P(P), m_L(L), m_residual(product(n, 1)),
+      m_obsStdDev(product(n, 1))
+{}
 
 CParamLstSquares::~CParamLstSquares() = default;
 

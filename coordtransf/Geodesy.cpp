@@ -11,8 +11,8 @@ constexpr int kLatitudeIterations = 10;
 
 // Newton steps for the inverse with a surface height; two or three reach 1e-9 m.
 constexpr int kSurfaceIterations = 20;
-constexpr double kSurfaceTolerance = 1e-9;  // metres
-constexpr double kDerivativeStep = 1e-7;    // degrees
+constexpr double kSurfaceTolerance = 1e-9; // metres
+constexpr double kDerivativeStep = 1e-7;   // degrees
 
 struct EccentricityPowers
 {
@@ -83,9 +83,8 @@ TRANSF_POINT seriesInverse(const TRANSF_ELLIPSOID& ellipsoid, const TRANSF_PROJE
 
 // Newton iteration on the forward: with a surface height the radii depend on the latitude, so
 // the series inverse is only a starting point.
-TRANSF_POINT surfaceInverse(const TRANSF_ELLIPSOID& ellipsoid,
-                            const TRANSF_PROJECTION& projection, double originNorthing,
-                            const TRANSF_POINT& plane)
+TRANSF_POINT surfaceInverse(const TRANSF_ELLIPSOID& ellipsoid, const TRANSF_PROJECTION& projection,
+                            double originNorthing, const TRANSF_POINT& plane)
 {
     TRANSF_POINT blh = seriesInverse(ellipsoid, projection, originNorthing, plane);
     for (int i = 0; i < kSurfaceIterations; ++i) {
@@ -193,8 +192,8 @@ TRANSF_POINT GaussForward(const TRANSF_ELLIPSOID& ellipsoid, const TRANSF_PROJEC
     const double c4 = (15.0 / 64.0 * p.e4 + 105.0 / 256.0 * p.e6 + 2205.0 / 4096.0 * p.e8 +
                        10395.0 / 16384.0 * p.e10) /
                       4.0;
-    const double c6 = -(35.0 / 512.0 * p.e6 + 315.0 / 2048.0 * p.e8 + 31185.0 / 131072.0 * p.e10) /
-                      6.0;
+    const double c6 =
+        -(35.0 / 512.0 * p.e6 + 315.0 / 2048.0 * p.e8 + 31185.0 / 131072.0 * p.e10) / 6.0;
     // Meridian arc, the sines of multiple angles written in powers of sin B.
     const double sin3 = sinB * sinB * sinB;
     const double sin5 = sin3 * sinB * sinB;
@@ -206,9 +205,9 @@ TRANSF_POINT GaussForward(const TRANSF_ELLIPSOID& ellipsoid, const TRANSF_PROJEC
     const double x = arc + NSurface * t * m2 / 2.0 +
                      NSurface * t * (5.0 - t2 + 9.0 * eta2 + 4.0 * eta2 * eta2) * m4 / 24.0 +
                      NSurface * t * (61.0 - 58.0 * t2 + t4) * m4 * m2 / 720.0;
-    const double y = NSurface * m * (1.0 + (1.0 - t2 + eta2) * m2 / 6.0) +
-                     NSurface * (5.0 - 18.0 * t2 + t4 + 14.0 * eta2 - 58.0 * eta2 * t2) * m4 * m /
-                         120.0;
+    const double y =
+        NSurface * m * (1.0 + (1.0 - t2 + eta2) * m2 / 6.0) +
+        NSurface * (5.0 - 18.0 * t2 + t4 + 14.0 * eta2 - 58.0 * eta2 * t2) * m4 * m / 120.0;
     return {x * projection.scale + projection.falseNorthing - originNorthing,
             y * projection.scale + projection.falseEasting, blh.z};
 }

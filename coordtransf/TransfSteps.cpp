@@ -123,7 +123,8 @@ TRANSF_POINT RemoveHeightSurface(const TRANSF_HEIGHT_PARA& para, const TRANSF_PO
     const double* c = para.c;
     const double x = plane.x;
     const double y = plane.y;
-    return {x, y, plane.z - c[0] - c[1] * x - c[2] * y - c[3] * x * x - c[4] * y * x - c[5] * y * y};
+    return {x, y,
+            plane.z - c[0] - c[1] * x - c[2] * y - c[3] * x * x - c[4] * y * x - c[5] * y * y};
 }
 
 } // namespace avrenta
