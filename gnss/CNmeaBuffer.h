@@ -5,8 +5,9 @@
 #include <cstdint>
 
 // The reader's receive buffer: a linear run of bytes over storage the reader owns, compacted after
-// every frame so unread bytes always start at the beginning. Frames run from a "$" through the
-// following CR LF.
+// every frame so unread bytes always start at the beginning. A sentence runs from a "$" through the
+// following LF (CR LF, or a bare LF as in logs copied by other tools); a "$BIN" frame through the
+// following CR LF, so a payload byte 0x0A never cuts it.
 class CURVALE_EXPORT CNmeaBuffer
 {
 public:
