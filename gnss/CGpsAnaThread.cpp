@@ -8,7 +8,6 @@
 #include <QDebug>
 #include <QElapsedTimer>
 
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -77,9 +76,9 @@ bool CGpsAnaThread::CheckXOR(const char* text, int32_t len)
     if (star < 1 || star + 2 >= len)
         return false;
     const uint16_t sum = GetXorSum(text + 1, static_cast<uint16_t>(star - 1));
-    char digits[8];
-    std::snprintf(digits, sizeof digits, "%02X", sum);
-    return text[star + 1] == digits[0] && text[star + 2] == digits[1];
+    // "%02X" of the sum (an exclusive-or of bytes, so at most 0xFF): upper-case digits only.
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    return text[star + 1] == kHex[(sum >> 4) & 0xF] && text[star + 2] == kHex[sum & 0xF];
 }
 
 uint16_t CGpsAnaThread::CheckSum(const char* bytes, int32_t len)

@@ -134,6 +134,7 @@ void CNmeaBuffer::SetBuffer(char* storage, int32_t capacity)
     m_pStorage = storage;
     m_nCapacity = storage && capacity > 0 ? capacity : 0;
     m_nUsed = 0;
+    m_nCut = 0;
 }
 
 bool CNmeaBuffer::GetWritePos(char*& pos, int32_t& freeSize) const
@@ -152,24 +153,28 @@ void CNmeaBuffer::AddDataLen(int32_t count)
 
 bool CNmeaBuffer::GetFrame(char* text, int32_t textSize, int32_t& len, int32_t& type)
 {
-    if (!m_pStorage || m_nUsed <= 0)
+    if (!m_pStorage || m_nUsed <= m_nCut) {
+        Compact();
         return false;
-    const char* begin = m_pStorage;
+    }
+    const char* begin = m_pStorage + m_nCut;
     const char* end = m_pStorage + m_nUsed;
     const char* dollar = findByte(begin, end, '$');
-    if (!dollar)
-        return false;
     // A sentence cut short by a newer one: the last "$" before the end of its own frame starts it.
     FrameEnds ends(end);
     const char* frameEnd = nullptr;
-    for (;;) {
+    while (dollar) {
         frameEnd = ends.after(dollar);
         if (!frameEnd)
-            return false;
+            break;
         const char* newer = findByte(dollar + 1, frameEnd, '$');
         if (!newer)
             break;
         dollar = newer;
+    }
+    if (!dollar || !frameEnd) {
+        Compact();
+        return false;
     }
 
     len = static_cast<int32_t>(frameEnd - dollar);
@@ -179,27 +184,31 @@ bool CNmeaBuffer::GetFrame(char* text, int32_t textSize, int32_t& len, int32_t& 
             std::memcpy(text, dollar, static_cast<size_t>(len));
     }
     GetFrameType(dollar, len, type);
-    Consume(static_cast<int32_t>(frameEnd - begin));
+    m_nCut = static_cast<int32_t>(frameEnd - m_pStorage);
     return true;
 }
 
 int32_t CNmeaBuffer::DropStale()
 {
+    Compact();
     if (!m_pStorage || m_nUsed <= 0)
         return 0;
     const char* last = findLastByte(m_pStorage, m_pStorage + m_nUsed, '$');
     const int32_t drop =
         last && last != m_pStorage ? static_cast<int32_t>(last - m_pStorage) : m_nUsed;
-    Consume(drop);
+    m_nCut = drop;
+    Compact();
     return drop;
 }
 
-void CNmeaBuffer::Consume(int32_t count)
+// Frames are cut from the front in a run; the rest moves to the start once the run ends.
+void CNmeaBuffer::Compact()
 {
-    const int32_t rest = m_nUsed - count;
-    if (rest > 0)
-        std::memmove(m_pStorage, m_pStorage + count, static_cast<size_t>(rest));
+    const int32_t rest = m_nUsed - m_nCut;
+    if (rest > 0 && m_nCut > 0)
+        std::memmove(m_pStorage, m_pStorage + m_nCut, static_cast<size_t>(rest));
     m_nUsed = rest > 0 ? rest : 0;
+    m_nCut = 0;
 }
 
 const char* CNmeaBuffer::FindStr(const char* bytes, const char* pattern, int32_t length)

@@ -12,7 +12,7 @@ namespace {
 
 // Deeper nesting than this is no track file.
 constexpr int kMaxNesting = 256;
-constexpr int kMaxTimeBytes = 31;
+constexpr std::size_t kMaxAsciiValue = 127;
 
 // Head elements, as bits of Head::seen: only the first of each counts.
 enum HeadBit : unsigned
@@ -87,13 +87,12 @@ int64_t leadingInteger(const char* text)
     return value;
 }
 
-// An attribute value as 8-bit text for the number readers: its leading ASCII part, which is all
-// a number can be.
-template <std::size_t N>
-const char* asciiPrefix(QStringView value, char (&out)[N])
+// A value as 8-bit text for the number and time readers: its leading ASCII part, which is all a
+// number or a date can be.
+const char* asciiPrefix(QStringView value, char (&out)[kMaxAsciiValue + 1])
 {
     std::size_t i = 0;
-    for (; i + 1 < N && i < static_cast<std::size_t>(value.size()); ++i) {
+    for (; i < kMaxAsciiValue && i < static_cast<std::size_t>(value.size()); ++i) {
         const char16_t c = value[static_cast<qsizetype>(i)].unicode();
         if (c == 0 || c > 0x7F)
             break;
@@ -103,11 +102,9 @@ const char* asciiPrefix(QStringView value, char (&out)[N])
     return out;
 }
 
-// A time element: 0 (absent) when it is empty or not a date.
-int32_t timeOf(const QByteArray& utf8)
+// A time element's leading ASCII text: 0 (absent) when it is empty or not a date.
+int32_t timeOf(const char* text)
 {
-    char text[kMaxTimeBytes + 1] = {};
-    UTF_8ToAnsic(utf8.constData(), text, kMaxTimeBytes);
     SYSTEMTIME st;
     DTSTR2SYS(text, st);
     return static_cast<int32_t>(ChangeSYSTIMEToTime_T(st));
@@ -138,21 +135,35 @@ GpxTrackReader::GpxTrackReader(Source source, CGPXTransmit::ReadPart part)
 
 bool GpxTrackReader::Feed()
 {
-    const QByteArray bytes = m_source();
+    QByteArray bytes = m_source();
     if (bytes.isEmpty())
         return false;
     if (!m_started) {
         // A byte-order mark picks UTF-16; everything else is read as UTF-8, whatever its
         // declaration says.
         m_started = true;
-        const bool little = bytes.startsWith("\xFF\xFE");
-        const bool big = bytes.startsWith("\xFE\xFF");
-        m_decoder = QStringDecoder(little ? QStringConverter::Utf16LE
-                                   : big  ? QStringConverter::Utf16BE
-                                          : QStringConverter::Utf8);
+        m_utf16 = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+        if (m_utf16) {
+            m_decoder = QStringDecoder(bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE
+                                                                    : QStringConverter::Utf16BE);
+        } else {
+            if (bytes.startsWith("\xEF\xBB\xBF"))
+                bytes.remove(0, 3);
+            // Text handed over as a string fixes the reader's decoding to UTF-8 for the bytes
+            // that follow, so an encoding declaration cannot change it.
+            m_xml.addData(QString());
+        }
+    }
+    if (!m_utf16) {
+        if (bytes.contains('\0')) { // no XML text holds one
+            m_bad = true;
+            return false;
+        }
+        m_xml.addData(bytes);
+        return true;
     }
     const QString text = m_decoder.decode(bytes);
-    if (text.contains(QChar(0))) { // no XML text holds one
+    if (text.contains(QChar(0))) {
         m_bad = true;
         return false;
     }
@@ -278,35 +289,37 @@ bool GpxTrackReader::HeadValue(TckInfo& values, unsigned& seen)
     if (seen & bit)
         return Skip();
     seen |= bit;
-    QByteArray text;
+    QString text;
     if (!ElementText(text))
         return false;
-    switch (bit) {
-    case kName:
+    if (bit == kName) {
         std::memset(values.szName, 0, sizeof values.szName);
-        UTF_8ToAnsic(text.constData(), values.szName, 32);
-        break;
+        UTF_8ToAnsic(text.toUtf8().constData(), values.szName, 32);
+        return true;
+    }
+    char ascii[kMaxAsciiValue + 1];
+    const char* value = asciiPrefix(text, ascii);
+    switch (bit) {
     case kNumber:
-        values.iCount = static_cast<int32_t>(leadingInteger(text.constData()));
+        values.iCount = static_cast<int32_t>(leadingInteger(value));
         break;
     case kColor:
-        values.ulColor =
-            static_cast<uint32_t>(static_cast<int32_t>(leadingInteger(text.constData())));
+        values.ulColor = static_cast<uint32_t>(static_cast<int32_t>(leadingInteger(value)));
         break;
     case kVisible:
-        values.bVisible = leadingInteger(text.constData()) != 0;
+        values.bVisible = leadingInteger(value) != 0;
         break;
     case kLength:
-        values.dLength = leadingDouble(text.constData());
+        values.dLength = leadingDouble(value);
         break;
     case kArea:
-        values.dArea = leadingDouble(text.constData());
+        values.dArea = leadingDouble(value);
         break;
     case kStartTime:
-        values.lStartTime = timeOf(text);
+        values.lStartTime = timeOf(value);
         break;
     default:
-        values.lEndTime = timeOf(text);
+        values.lEndTime = timeOf(value);
         break;
     }
     return true;
@@ -348,7 +361,7 @@ bool GpxTrackReader::TrackPoint()
     if (!Enter())
         return false;
     TckPt point;
-    char number[128];
+    char number[kMaxAsciiValue + 1];
     const QXmlStreamAttributes attributes = m_xml.attributes();
     point.dLat = leadingDouble(asciiPrefix(attributes.value(QLatin1StringView("lat")), number));
     point.dLon = leadingDouble(asciiPrefix(attributes.value(QLatin1StringView("lon")), number));
@@ -363,16 +376,16 @@ bool GpxTrackReader::TrackPoint()
         if (token != QXmlStreamReader::StartElement)
             continue;
         const QStringView name = m_xml.qualifiedName();
-        QByteArray text;
+        QString text;
         bool ok = true;
         if (name == u"ele" && !hasEle) {
             hasEle = true;
             ok = ElementText(text);
-            point.dEle = leadingDouble(text.constData());
+            point.dEle = leadingDouble(asciiPrefix(text, number));
         } else if (name == u"time" && !hasTime) {
             hasTime = true;
             ok = ElementText(text);
-            point.lTime = timeOf(text);
+            point.lTime = timeOf(asciiPrefix(text, number));
         } else {
             ok = Skip();
         }
@@ -384,8 +397,8 @@ bool GpxTrackReader::TrackPoint()
     return true;
 }
 
-// The element just started: its first text of its own (not of a child), trimmed, as UTF-8.
-bool GpxTrackReader::ElementText(QByteArray& text)
+// The element just started: its first text of its own (not of a child), trimmed.
+bool GpxTrackReader::ElementText(QString& text)
 {
     if (!Enter())
         return false;
@@ -406,7 +419,7 @@ bool GpxTrackReader::ElementText(QByteArray& text)
         } else if (token == QXmlStreamReader::Characters && m_depth == own && !found) {
             const QStringView value = trimmedView(m_xml.text());
             if (!value.isEmpty()) {
-                text = value.toUtf8();
+                text = value.toString();
                 found = true;
             }
         }

@@ -42,7 +42,7 @@ private:
     bool HeadValue(TckInfo& values, unsigned& seen);
     bool Extensions();
     bool Skip();
-    bool ElementText(QByteArray& text);
+    bool ElementText(QString& text);
     bool Enter();
     void Leave() { --m_depth; }
     void Commit(TckInfo& info);
@@ -52,6 +52,7 @@ private:
     QXmlStreamReader m_xml;
     QStringDecoder m_decoder;
     bool m_started = false;
+    bool m_utf16 = false;
     bool m_bad = false;
     int m_depth = 0;
 

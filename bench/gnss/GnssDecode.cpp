@@ -3,14 +3,12 @@
 
 #include "gnss/CGpsAnaThread.h"
 
-#include <QCoreApplication>
 #include <QFile>
 
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: gnss_decode CAPTURE\n");
         return 2;
@@ -20,12 +18,14 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot read %s\n", argv[1]);
         return 1;
     }
-    const QByteArray bytes = file.readAll();
     long long fixes = 0;
     CGpsAnaThread reader;
     reader.SetPacing({0, 0, 0});
     QObject::connect(&reader, &CGpsAnaThread::GPSUpdated, [&fixes](const CPGpsInfo&) { ++fixes; });
-    reader.FeedBytes(bytes.constData(), static_cast<int>(bytes.size()));
+    // Read as a port delivers: a piece at a time, never the whole file in memory.
+    char piece[CGpsAnaThread::kStorageSize];
+    for (qint64 got = 0; (got = file.read(piece, sizeof piece)) > 0;)
+        reader.FeedBytes(piece, static_cast<int>(got));
     std::printf("%lld fixes\n", fixes);
     return 0;
 }

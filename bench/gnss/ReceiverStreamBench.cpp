@@ -1,5 +1,5 @@
 // Throughput of cutting, checking and parsing receiver sentences over every capture in
-// tests/data, repeated to a few megabytes, beside gpsdecode on the same bytes in the same run.
+// tests/data, repeated to 12 MB, beside gpsdecode on the same bytes in the same run.
 // In process: our reader over the CR LF form and over a bare-LF copy. As whole processes, each
 // started the same way on the same file: our gnss_decode, "gpsdecode -m" (minimal output, no
 // JSON: the fairer peer) and plain gpsdecode (JSON). No waits, no sleeps.
@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kRepeats = 16; // the captures are small; repeat them to a few megabytes
+constexpr int kRepeats = 64; // the captures are small; repeat them to 12 MB
 
 QString capturesFolder()
 {
