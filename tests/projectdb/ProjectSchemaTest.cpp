@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QtEndian>
 
@@ -136,7 +137,7 @@ const char* const kProjectSchema[] = {
     "INTEGER,[GEOMETRY] BLOB);",
     "CREATE TABLE [Geometry] ([ID] INTEGER PRIMARY KEY,[Gis_Data_ID] INTEGER,[TYPE] "
     "INTEGER,[PT_COUNT] INTEGER,[GEOMETRY] BLOB not null);",
-    "CREATE INDEX [Geometry_Gis_Data_ID] ON [Geometry] ([Gis_Data_ID]);",
+    "CREATE INDEX [Geometry_Gis_Data_ID] ON [Geometry] ([Gis_Data_ID], [TYPE], [PT_COUNT]);",
 };
 
 TEST_F(ProjectSchemaTest, NewFileHoldsEveryCurrentObject)
@@ -325,7 +326,8 @@ TEST_F(ProjectSchemaTest, AppendStatementsSearchOnlyTheirObjectsRows)
     };
     for (const char* statement : statements) {
         const QString plan = sql(QStringLiteral("EXPLAIN QUERY PLAN ") + statement);
-        EXPECT_TRUE(plan.contains("USING INDEX Geometry_Gis_Data_ID (Gis_Data_ID=?)"))
+        EXPECT_TRUE(plan.contains(
+            QRegularExpression("USING (COVERING )?INDEX Geometry_Gis_Data_ID \\(Gis_Data_ID=\\?")))
             << statement << "\n"
             << plan.toStdString();
         EXPECT_FALSE(plan.contains("SCAN")) << statement << "\n" << plan.toStdString();
