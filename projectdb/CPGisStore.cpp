@@ -517,16 +517,13 @@ bool CPGisStore::packSingles(const QByteArray& newRecord, int dataId)
                         {dataId, block.size() / kRecordSize, block});
 }
 
-// A single row is one statement and needs no transaction of its own; a packing replaces rows and
-// runs in one.
+// The count and the insert (or the packing) share one transaction: the file is locked and its
+// journal checked once per fix instead of once per statement.
 bool CPGisStore::AppendGeometryPt(PositionInfo& pos, int dataId)
 {
     if (!isDbOpen())
         return false;
-    const QByteArray record = packRecord(pos);
-    if (GetGeometryNoneBlockPtsCount(dataId) < PackLimit)
-        return insertSingle(record, dataId);
-    return sqlhelp::transaction(*GetDabaBase(), [&] { return packSingles(record, dataId); });
+    return sqlhelp::transaction(*GetDabaBase(), [&] { return appendOne(pos, dataId); });
 }
 
 bool CPGisStore::insertBlock(const PosList& list, int dataId)
