@@ -1,8 +1,8 @@
 // Appending a recorder's fixes one at a time to an object's geometry, beside plain prepared
 // SQLite inserts of the same 109-byte rows (each its own implicit transaction, so both sides pay
-// the same syncs per fix) in the same run. Sizes 1k, 10k and 100k fixes, in a folder on disk and
-// on tmpfs (/dev/shm, where syncs are free and only the CPU counts). The "Full" pair appends 1000
-// fixes into a project that already holds 100k geometry rows of other objects, beside the same
+// the same syncs per fix) in the same run. Sizes 1k, 10k and 100k fixes on tmpfs (/dev/shm, where
+// syncs are free and only the CPU counts), 1k and 10k in a folder on disk. The "Full" pair appends
+// 1000 fixes into a project that already holds 100k geometry rows of other objects, beside the same
 // into an empty project.
 
 #include "projectdb/CPGisStore.h"
@@ -173,16 +173,33 @@ void BM_AppendIntoFullProject_Disk(benchmark::State& state)
     appendFixes(state, false, kFixesIntoFull, true);
 }
 
-// One run per size: at 100k fixes on disk a run takes minutes.
-#define SIZES ->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)
-BENCHMARK(BM_AppendGeometryPt_Tmpfs) SIZES;
-BENCHMARK(BM_PlainPreparedInsert_Tmpfs) SIZES;
+// One run per size. On disk every fix waits for its syncs (about 1.5 ms on a quiet disk), so the
+// disk rows stop at 10k fixes; 100k are measured on tmpfs, where only the CPU counts.
+BENCHMARK(BM_AppendGeometryPt_Tmpfs)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_PlainPreparedInsert_Tmpfs)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK(BM_AppendIntoEmptyProject_Tmpfs)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_AppendIntoFullProject_Tmpfs)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_AppendIntoEmptyProject_Disk)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_AppendIntoFullProject_Disk)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_AppendGeometryPt_Disk) SIZES;
-BENCHMARK(BM_PlainPreparedInsert_Disk) SIZES;
-#undef SIZES
+BENCHMARK(BM_AppendGeometryPt_Disk)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_PlainPreparedInsert_Disk)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 } // namespace
