@@ -10,12 +10,15 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -188,6 +191,47 @@ TEST_P(ReplayCapturesTest, BareLfCopyGivesTheSameFixes)
         EXPECT_EQ(bareLf[i].dAltitude, crLf[i].dAltitude);
         EXPECT_EQ(bareLf[i].lstPlanet.size(), crLf[i].lstPlanet.size());
     }
+}
+
+// The most satellites the independent decode reports in one sky view, each counted once by its
+// constellation and number (it lists one entry per signal).
+int mostSatellitesInOneSky(const QString& chkPath)
+{
+    QFile file(chkPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    int most = 0;
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine().trimmed();
+        if (!line.startsWith("{\"class\":\"SKY\""))
+            continue;
+        QSet<QPair<int, int>> satellites;
+        for (const QJsonValue& satellite :
+             QJsonDocument::fromJson(line).object().value("satellites").toArray()) {
+            const QJsonObject entry = satellite.toObject();
+            satellites.insert({entry.value("gnssid").toInt(), entry.value("svid").toInt()});
+        }
+        most = std::max(most, static_cast<int>(satellites.size()));
+    }
+    return most;
+}
+
+// A receiver of four constellations with colliding satellite numbers: every satellite of the
+// independent decode's fullest sky view is listed, and none twice.
+TEST(ReplayCaptures, MultiConstellationReceiverListsEverySatelliteOnce)
+{
+    const QString log = sondrix::test::testDataPath("nmea/unicore-um621.log");
+    const int expected = mostSatellitesInOneSky(log + ".chk");
+    ASSERT_GT(expected, 40);
+    int most = 0;
+    for (const CPGpsInfo& fix : decode(crLfForm(sondrix::test::readFile(log)))) {
+        QSet<QPair<int, int>> keys;
+        for (const PLANET_INFO& planet : fix.lstPlanet)
+            keys.insert({planet.nSystem, planet.nSatNum});
+        EXPECT_EQ(keys.size(), fix.lstPlanet.size()) << "a satellite listed twice";
+        most = std::max(most, static_cast<int>(fix.lstPlanet.size()));
+    }
+    EXPECT_EQ(most, expected);
 }
 
 std::vector<std::string> captures()
