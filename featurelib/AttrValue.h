@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // One attribute value of a recorded object: a number (11), a text (12), a menu selection (13) or
 // group rows (14). The kind names the member that holds the value; the others keep what they
@@ -36,3 +37,6 @@ private:
     CAttrGroup m_group;
     int16_t m_type = 0;
 };
+
+// The values of one recorded object, in the order of its feature type's attribute templates.
+using AttrValueList = std::vector<CAttrValue>;

@@ -3,7 +3,7 @@
 #include "featurelib/AttributeItem.h"
 #include "featurelib/Kinds.h"
 
-void DeleteAttributeList(AttributeItemList& list)
+void DeleteAttributeList(AttributeList& list)
 {
     for (AttributeItem* item : list)
         delete item;

@@ -5,7 +5,7 @@
 #include <vector>
 
 class AttributeItem;
-using AttributeItemList = std::vector<AttributeItem*>;
+using AttributeList = std::vector<AttributeItem*>;
 
 // Template of a group attribute: member templates that may be entered as repeated rows.
 class QUILLON_EXPORT AttributeGroup
@@ -25,9 +25,9 @@ public:
     // Destroys every member.
     void clear();
 
-    AttributeItemList m_members;
+    AttributeList m_members;
     bool m_repeat = false;
 };
 
 // Destroys every attribute template of the list and empties it.
-QUILLON_EXPORT void DeleteAttributeList(AttributeItemList& list);
+QUILLON_EXPORT void DeleteAttributeList(AttributeList& list);

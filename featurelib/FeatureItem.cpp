@@ -140,7 +140,7 @@ void FeatureItem::ClearAttributeList()
     DeleteAttributeList(m_attributes);
 }
 
-void FeatureItem::ClearAttributeList(AttributeItemList& list)
+void FeatureItem::ClearAttributeList(AttributeList& list)
 {
     DeleteAttributeList(list);
 }

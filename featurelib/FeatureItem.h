@@ -37,8 +37,8 @@ public:
     // Replaces the style by a fresh one when the kind changes; an unknown kind leaves 0.
     void* SetFeatureType(uint32_t kind);
 
-    AttributeItemList& GetAttributeList() { return m_attributes; }
-    const AttributeItemList& GetAttributeList() const { return m_attributes; }
+    AttributeList& GetAttributeList() { return m_attributes; }
+    const AttributeList& GetAttributeList() const { return m_attributes; }
     int GetAttributeListSize() const { return static_cast<int>(m_attributes.size()); }
     AttributeItem* GetAttributeItem(int index) const;
     int GetAttributeIndexFromName(const std::string& name) const;
@@ -49,7 +49,7 @@ public:
     void InsertAttributeItem(AttributeItem* item, int index);
     void DeleteAttributeItem(int index);
     void ClearAttributeList();
-    static void ClearAttributeList(AttributeItemList& list);
+    static void ClearAttributeList(AttributeList& list);
 
     void Clear();
     // Copies every style field of a feature type of the same kind; other kinds change nothing.
@@ -72,7 +72,7 @@ private:
     bool sameStyle(const FeatureItem& other) const;
 
     std::string m_title;
-    AttributeItemList m_attributes;
+    AttributeList m_attributes;
     int32_t m_id = 0;
     bool m_visible = true;
     uint32_t m_kind = 0;

@@ -198,7 +198,7 @@ void CFeatureLibXML::SaveFeatureDataToXML(std::string& out, const FeatureItem& i
     out += "</feature>\n";
 }
 
-void CFeatureLibXML::SaveAttributeList(std::string& out, const AttributeItemList& list)
+void CFeatureLibXML::SaveAttributeList(std::string& out, const AttributeList& list)
 {
     for (const AttributeItem* item : list) {
         const uint32_t kind = item->GetAttributeType();
@@ -302,8 +302,7 @@ void CFeatureLibXML::ReadFeature(const TiXmlElement& element, FeatureItem& item)
     ReadAttributeList(element, item.GetAttributeList(), 0);
 }
 
-void CFeatureLibXML::ReadAttributeList(const TiXmlElement& parent, AttributeItemList& list,
-                                       int depth)
+void CFeatureLibXML::ReadAttributeList(const TiXmlElement& parent, AttributeList& list, int depth)
 {
     if (depth > kMaxGroupDepth)
         return;

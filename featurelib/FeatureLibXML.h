@@ -33,9 +33,9 @@ public:
 
 private:
     static void SaveFeatureDataToXML(std::string& out, const FeatureItem& item);
-    static void SaveAttributeList(std::string& out, const AttributeItemList& list);
+    static void SaveAttributeList(std::string& out, const AttributeList& list);
     static void ReadFeature(const TiXmlElement& element, FeatureItem& item);
-    static void ReadAttributeList(const TiXmlElement& parent, AttributeItemList& list, int depth);
+    static void ReadAttributeList(const TiXmlElement& parent, AttributeList& list, int depth);
 };
 
 QUILLON_EXPORT bool SaveFeatureToFileXML(FILE* stream, const std::string& name, const uint8_t* uuid,

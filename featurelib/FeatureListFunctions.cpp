@@ -175,7 +175,7 @@ AttributeItem* CopyAttributeItem(AttributeItem* source)
     return copy;
 }
 
-void CopyAttributeList(const AttributeItemList& source, AttributeItemList& target)
+void CopyAttributeList(const AttributeList& source, AttributeList& target)
 {
     if (&source == &target)
         return;

@@ -28,7 +28,7 @@ QUILLON_EXPORT void DeleteMenuAttribute(const FeatureItemList& list, const std::
 // A new copy with the source's kind, title and template (group members included); id 0 and not
 // hidden.
 QUILLON_EXPORT AttributeItem* CopyAttributeItem(AttributeItem* source);
-QUILLON_EXPORT void CopyAttributeList(const AttributeItemList& source, AttributeItemList& target);
+QUILLON_EXPORT void CopyAttributeList(const AttributeList& source, AttributeList& target);
 // A new copy with kind, title, style and attribute copies; id and visibility are not copied.
 QUILLON_EXPORT FeatureItem* CopyFeatureItem(FeatureItem* source);
 // Copies style and, when the template counts match, each template's title and content into the

@@ -41,7 +41,7 @@ AttributeMenu::NodeList menuItems(const AttributeItem& item)
     return items;
 }
 
-const AttributeItemList& members(const AttributeItem& item)
+const AttributeList& members(const AttributeItem& item)
 {
     return static_cast<const AttributeGroup*>(item.GetAttributeData())->m_members;
 }
@@ -102,7 +102,7 @@ void writeAttribute(bytes::Writer& out, const AttributeItem& item, Format format
     }
 }
 
-bool readList(bytes::Reader& in, AttributeItemList& list, Format format, int depth);
+bool readList(bytes::Reader& in, AttributeList& list, Format format, int depth);
 
 bool readMenu(bytes::Reader& in, AttributeItem& item)
 {
@@ -145,7 +145,7 @@ bool readTemplate(bytes::Reader& in, AttributeItem& item, Format format, int dep
     }
 }
 
-bool readList(bytes::Reader& in, AttributeItemList& list, Format format, int depth)
+bool readList(bytes::Reader& in, AttributeList& list, Format format, int depth)
 {
     if (depth > kMaxGroupDepth)
         return false;
@@ -272,7 +272,7 @@ bool readStyle(bytes::Reader& in, FeatureItem& item, Format format)
     }
 }
 
-uint64_t attributeListSize(const AttributeItemList& list, Format format)
+uint64_t attributeListSize(const AttributeList& list, Format format)
 {
     uint64_t size = 4;
     for (const AttributeItem* item : list) {
@@ -282,7 +282,7 @@ uint64_t attributeListSize(const AttributeItemList& list, Format format)
     return size;
 }
 
-void writeAttributeList(bytes::Writer& out, const AttributeItemList& list, Format format)
+void writeAttributeList(bytes::Writer& out, const AttributeList& list, Format format)
 {
     uint32_t count = 0;
     for (const AttributeItem* item : list)
@@ -294,7 +294,7 @@ void writeAttributeList(bytes::Writer& out, const AttributeItemList& list, Forma
     }
 }
 
-bool readAttributeList(bytes::Reader& in, AttributeItemList& list, Format format)
+bool readAttributeList(bytes::Reader& in, AttributeList& list, Format format)
 {
     return readList(in, list, format, 0);
 }

@@ -23,11 +23,11 @@ void writeStyle(bytes::Writer& out, const FeatureItem& item, Format format);
 // Fills the style of the item's kind.
 bool readStyle(bytes::Reader& in, FeatureItem& item, Format format);
 
-uint64_t attributeListSize(const AttributeItemList& list, Format format);
-void writeAttributeList(bytes::Writer& out, const AttributeItemList& list, Format format);
+uint64_t attributeListSize(const AttributeList& list, Format format);
+void writeAttributeList(bytes::Writer& out, const AttributeList& list, Format format);
 // Appends the read attributes to list; false when a field runs past the data or groups nest
 // deeper than any library has reason to.
-bool readAttributeList(bytes::Reader& in, AttributeItemList& list, Format format);
+bool readAttributeList(bytes::Reader& in, AttributeList& list, Format format);
 
 // True when every group of the list fits the format: version 3 keeps members but no repeat
 // flag, the older format neither.

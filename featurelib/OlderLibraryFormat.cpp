@@ -37,7 +37,7 @@ size_t characterBoundary(const std::string& text, size_t limit)
     return at;
 }
 
-void cutDefaultTexts(const AttributeItemList& list)
+void cutDefaultTexts(const AttributeList& list)
 {
     for (AttributeItem* item : list) {
         if (item->GetAttributeType() != attrkind::Text)

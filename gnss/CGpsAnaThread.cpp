@@ -8,12 +8,10 @@
 #include <QDebug>
 #include <QElapsedTimer>
 
-#include <cstdio>
 #include <cstring>
 
 namespace {
 
-constexpr int kNoDataAfterFailedReads = 10;
 constexpr int32_t kSecondsPerHalfDay = 12 * 3600;
 
 // Set-up commands for the receiver: each text, a CR and a zero byte (15 bytes).
@@ -78,9 +76,9 @@ bool CGpsAnaThread::CheckXOR(const char* text, int32_t len)
     if (star < 1 || star + 2 >= len)
         return false;
     const uint16_t sum = GetXorSum(text + 1, static_cast<uint16_t>(star - 1));
-    char digits[8];
-    std::snprintf(digits, sizeof digits, "%02X", sum);
-    return text[star + 1] == digits[0] && text[star + 2] == digits[1];
+    // "%02X" of the sum (an exclusive-or of bytes, so at most 0xFF): upper-case digits only.
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    return text[star + 1] == kHex[(sum >> 4) & 0xF] && text[star + 2] == kHex[sum & 0xF];
 }
 
 uint16_t CGpsAnaThread::CheckSum(const char* bytes, int32_t len)
@@ -191,6 +189,8 @@ void CGpsAnaThread::SetPacing(const Pacing& pacing)
 void CGpsAnaThread::BeginRun()
 {
     m_nGsvRun = 0;
+    ClearEpochPosition();
+    m_nUsedSats = 0;
     m_buffer.SetBuffer(m_storage, kStorageSize);
 }
 
@@ -198,9 +198,9 @@ void CGpsAnaThread::run()
 {
     BeginRun();
     emit GPSStart();
-    int failedReads = 0;
+    CReadFailures failures;
     while (!m_bExit) {
-        ReadPass(failedReads);
+        ReadPass(failures);
         sleepMs(m_pacing.idleMs);
     }
     m_workInfo.GpsInfoInit();
@@ -211,7 +211,7 @@ void CGpsAnaThread::run()
     emit GPSStop();
 }
 
-void CGpsAnaThread::ReadPass(int& failedReads)
+void CGpsAnaThread::ReadPass(CReadFailures& failures)
 {
     char* at = nullptr;
     int32_t freeSize = 0;
@@ -224,13 +224,10 @@ void CGpsAnaThread::ReadPass(int& failedReads)
     QElapsedTimer pass;
     pass.start();
     int got = 0;
-    if (m_com.Read(at, freeSize, got)) {
-        HandleRead(at, got);
-        failedReads = 0;
-    } else if (++failedReads > kNoDataAfterFailedReads) {
+    const bool ok = m_com.Read(at, freeSize, got);
+    const bool checkedFrame = ok && HandleRead(at, got);
+    if (failures.OnRead(ok, checkedFrame))
         emit GpsNoData();
-        failedReads = 0;
-    }
     const qint64 spent = pass.elapsed();
     if (spent < m_pacing.passMs)
         sleepMs(static_cast<int>(m_pacing.passMs - spent));
@@ -253,16 +250,17 @@ void CGpsAnaThread::FeedBytes(const char* bytes, int count)
     }
 }
 
-void CGpsAnaThread::HandleRead(const char* at, int32_t count)
+bool CGpsAnaThread::HandleRead(const char* at, int32_t count)
 {
     if (count > 0)
         emit GPSBINUpdated(QByteArray(at, count));
     m_buffer.AddDataLen(count);
-    CutFrames();
+    return CutFrames();
 }
 
-void CGpsAnaThread::CutFrames()
+bool CGpsAnaThread::CutFrames()
 {
+    bool checked = false;
     int32_t len = 0;
     int32_t type = 0;
     while (m_buffer.GetFrame(m_frame.szText, kNmeaFrameTextSize, len, type)) {
@@ -272,9 +270,12 @@ void CGpsAnaThread::CutFrames()
             continue; // too long for any sentence we know; its text was not kept
         if (type != kFrameUnknown && type != kFrameBIN)
             WriteRecFile(m_frame.szText, len);
-        if (CheckFrame(m_frame.szText, len, type))
+        if (CheckFrame(m_frame.szText, len, type)) {
+            checked = true;
             OnGps(m_frame);
+        }
     }
+    return checked;
 }
 
 // Epochs --------------------------------------------------------------------------------------
@@ -309,10 +310,13 @@ void CGpsAnaThread::Publish()
             planet.bUsed = true;
     }
     m_publishedInfo = m_workInfo;
+    if (!EpochHasFix())
+        m_publishedInfo.nFixMode = 1;
     emit GPSUpdated(CPGpsInfo(m_publishedInfo));
     sleepMs(m_pacing.publishMs);
     m_bGsaPending = true;
     m_bGgaPending = false;
+    ClearEpochPosition();
 }
 
 void CGpsAnaThread::ParseFrame(const NMEA_FRAME& frame)
@@ -353,23 +357,63 @@ void CGpsAnaThread::ParseFrame(const NMEA_FRAME& frame)
     default:
         break;
     }
+    NoteEpochPosition(frame.nType);
+}
+
+void CGpsAnaThread::NoteEpochPosition(int32_t type)
+{
+    if (type == kFrameGGA) {
+        bool& flag = m_workInfo.nQuality > 0 ? m_bEpochGoodGga : m_bEpochVoid;
+        flag = true;
+    } else if (type == kFrameRMC) {
+        bool& flag = m_workInfo.bRmcValid ? m_bEpochGoodRmc : m_bEpochVoid;
+        flag = true;
+    }
+}
+
+bool CGpsAnaThread::EpochHasFix() const
+{
+    return m_bEpochGoodGga || (m_bEpochGoodRmc && !m_bEpochVoid);
+}
+
+void CGpsAnaThread::ClearEpochPosition()
+{
+    m_bEpochGoodGga = false;
+    m_bEpochGoodRmc = false;
+    m_bEpochVoid = false;
 }
 
 void CGpsAnaThread::ParseActiveSatellites(const NMEA_FRAME& frame)
 {
     uint8_t earlier[sizeof m_workInfo.ucUsedSat] = {};
     if (m_bGsaPending) {
-        std::memset(m_workInfo.ucUsedSat, 0, sizeof m_workInfo.ucUsedSat);
+        m_nUsedSats = 0;
         m_bGsaPending = false;
     } else {
         std::memcpy(earlier, m_workInfo.ucUsedSat, sizeof earlier);
     }
+    std::memset(m_workInfo.ucUsedSat, 0, sizeof m_workInfo.ucUsedSat);
     CNmeaParse parse;
     parse.ParseGSA(frame.szText, frame.nLen, m_workInfo);
+    const int32_t system = parse.GetGsaSystem(frame.szText, frame.nLen);
+    for (uint8_t number : m_workInfo.ucUsedSat) {
+        if (number != 0)
+            AddUsedSatellite(CNmeaParse::SystemOfSatellite(system, number), number);
+    }
     // A receiver of several systems sends one sentence per system in an epoch: keep the numbers
     // of the earlier ones, so the satellites-in-view sentences after them find all of them.
     MergeUsedSatellites(m_workInfo.ucUsedSat, earlier);
     SetSatUsed(m_workInfo);
+}
+
+void CGpsAnaThread::AddUsedSatellite(int32_t system, int32_t number)
+{
+    for (int i = 0; i < m_nUsedSats; ++i) {
+        if (m_usedSats[i].system == system && m_usedSats[i].number == number)
+            return;
+    }
+    if (m_nUsedSats < kMaxUsedSatellites)
+        m_usedSats[m_nUsedSats++] = UsedSatellite{system, number};
 }
 
 void CGpsAnaThread::MergeUsedSatellites(uint8_t (&used)[32], const uint8_t (&earlier)[32])
@@ -392,11 +436,11 @@ void CGpsAnaThread::MergeUsedSatellites(uint8_t (&used)[32], const uint8_t (&ear
     std::memcpy(used, merged, sizeof merged);
 }
 
-void CGpsAnaThread::SetSatUsed(CPGpsInfo& info)
+void CGpsAnaThread::SetSatUsed(CPGpsInfo& info) const
 {
     for (PLANET_INFO& planet : info.lstPlanet) {
-        for (uint8_t used : info.ucUsedSat) {
-            if (used != 0 && planet.nSatNum == used) { // 0 marks an empty entry
+        for (int i = 0; i < m_nUsedSats; ++i) {
+            if (planet.nSatNum == m_usedSats[i].number && planet.nSystem == m_usedSats[i].system) {
                 planet.bUsed = true;
                 break;
             }

@@ -4,6 +4,7 @@
 #include "gnss/CCom.h"
 #include "gnss/CNmeaBuffer.h"
 #include "gnss/CPGpsInfo.h"
+#include "gnss/CReadFailures.h"
 #include "gnss/GnssRecords.h"
 
 #include <QByteArray>
@@ -67,17 +68,29 @@ protected:
     void run() override;
 
 private:
+    // A satellite named by an active-satellites sentence of the current epoch.
+    struct UsedSatellite
+    {
+        int32_t system = 0;
+        int32_t number = 0;
+    };
+    static constexpr int kMaxUsedSatellites = 96; // 12 per sentence, one sentence per system
+
     void BeginRun();
-    void ReadPass(int& failedReads);
-    void HandleRead(const char* at, int32_t count);
-    void CutFrames();
+    void ReadPass(CReadFailures& failures);
+    bool HandleRead(const char* at, int32_t count);
+    bool CutFrames();
     void OnGps(const NMEA_FRAME& frame);
     void Publish();
     void ParseFrame(const NMEA_FRAME& frame);
+    void NoteEpochPosition(int32_t type);
+    bool EpochHasFix() const;
+    void ClearEpochPosition();
     void SendSetupCommands();
     void ParseActiveSatellites(const NMEA_FRAME& frame);
+    void AddUsedSatellite(int32_t system, int32_t number);
     static void MergeUsedSatellites(uint8_t (&used)[32], const uint8_t (&earlier)[32]);
-    static void SetSatUsed(CPGpsInfo& info);
+    void SetSatUsed(CPGpsInfo& info) const;
     static bool IsDayRollover(int32_t lastKey, int32_t newKey);
 
     void OpenRecFile();
@@ -94,6 +107,14 @@ private:
     bool m_bGsaPending = false;
     bool m_bGgaPending = false;
     int32_t m_nGsvRun = 0;
+    // What the epoch being assembled said of its own position. Only a GGA with a quality above 0,
+    // or a valid RMC without a void sentence beside it, makes it a fix: the last position before a
+    // receiver restart is never published again as valid.
+    bool m_bEpochGoodGga = false;
+    bool m_bEpochGoodRmc = false;
+    bool m_bEpochVoid = false; // an RMC said "V" or a GGA had quality 0
+    UsedSatellite m_usedSats[kMaxUsedSatellites];
+    int m_nUsedSats = 0;
     Pacing m_pacing;
 
     // The record file is switched on the GUI thread and written on the reader thread.

@@ -37,6 +37,55 @@ const char* findCrLf(const char* from, const char* end)
     return nullptr;
 }
 
+bool isBinaryStart(const char* at, const char* end)
+{
+    return end - at >= 4 && std::memcmp(at, "$BIN", 4) == 0;
+}
+
+// Where frames end. A sentence ends at its LF (with or without the CR before it); a binary frame
+// only at CR LF, since its payload may hold any byte. The first end found after a point stays
+// valid for every later start before it, so a cut scans each byte a bounded number of times.
+class FrameEnds
+{
+public:
+    explicit FrameEnds(const char* end) : m_end(end) {}
+
+    // One past the last byte of the frame that starts at the "$" at start, or null.
+    const char* after(const char* start)
+    {
+        if (isBinaryStart(start, m_end)) {
+            m_crlf.findAfter(start, m_end, findCrLf);
+            return m_crlf.at ? m_crlf.at + 2 : nullptr;
+        }
+        m_lf.findAfter(start, m_end, findLf);
+        return m_lf.at ? m_lf.at + 1 : nullptr;
+    }
+
+private:
+    struct Found
+    {
+        bool searched = false;
+        const char* at = nullptr; // null: none up to the end
+
+        template <typename Find>
+        void findAfter(const char* start, const char* end, Find find)
+        {
+            if (!searched || (at && at <= start))
+                at = find(start + 1, end);
+            searched = true;
+        }
+    };
+
+    static const char* findLf(const char* from, const char* end)
+    {
+        return findByte(from, end, '\n');
+    }
+
+    const char* m_end;
+    Found m_crlf;
+    Found m_lf;
+};
+
 bool equals(const char* bytes, int32_t length, const char* word)
 {
     const size_t wordLength = std::strlen(word);
@@ -85,6 +134,7 @@ void CNmeaBuffer::SetBuffer(char* storage, int32_t capacity)
     m_pStorage = storage;
     m_nCapacity = storage && capacity > 0 ? capacity : 0;
     m_nUsed = 0;
+    m_nCut = 0;
 }
 
 bool CNmeaBuffer::GetWritePos(char*& pos, int32_t& freeSize) const
@@ -103,47 +153,62 @@ void CNmeaBuffer::AddDataLen(int32_t count)
 
 bool CNmeaBuffer::GetFrame(char* text, int32_t textSize, int32_t& len, int32_t& type)
 {
-    if (!m_pStorage || m_nUsed <= 0)
+    if (!m_pStorage || m_nUsed <= m_nCut) {
+        Compact();
         return false;
-    const char* begin = m_pStorage;
+    }
+    const char* begin = m_pStorage + m_nCut;
     const char* end = m_pStorage + m_nUsed;
     const char* dollar = findByte(begin, end, '$');
-    if (!dollar)
+    // A sentence cut short by a newer one: the last "$" before the end of its own frame starts it.
+    FrameEnds ends(end);
+    const char* frameEnd = nullptr;
+    while (dollar) {
+        frameEnd = ends.after(dollar);
+        if (!frameEnd)
+            break;
+        const char* newer = findByte(dollar + 1, frameEnd, '$');
+        if (!newer)
+            break;
+        dollar = newer;
+    }
+    if (!dollar || !frameEnd) {
+        Compact();
         return false;
-    const char* crlf = findCrLf(dollar + 1, end);
-    if (!crlf)
-        return false;
-    // A sentence cut short by a newer one: the last "$" before the CR LF starts the frame.
-    dollar = findLastByte(dollar, crlf, '$');
+    }
 
-    len = static_cast<int32_t>(crlf + 2 - dollar);
+    len = static_cast<int32_t>(frameEnd - dollar);
     if (text && textSize > 0) {
         std::memset(text, 0, static_cast<size_t>(textSize));
         if (len < textSize)
             std::memcpy(text, dollar, static_cast<size_t>(len));
     }
     GetFrameType(dollar, len, type);
-    Consume(static_cast<int32_t>(crlf + 2 - begin));
+    m_nCut = static_cast<int32_t>(frameEnd - m_pStorage);
     return true;
 }
 
 int32_t CNmeaBuffer::DropStale()
 {
+    Compact();
     if (!m_pStorage || m_nUsed <= 0)
         return 0;
     const char* last = findLastByte(m_pStorage, m_pStorage + m_nUsed, '$');
     const int32_t drop =
         last && last != m_pStorage ? static_cast<int32_t>(last - m_pStorage) : m_nUsed;
-    Consume(drop);
+    m_nCut = drop;
+    Compact();
     return drop;
 }
 
-void CNmeaBuffer::Consume(int32_t count)
+// Frames are cut from the front in a run; the rest moves to the start once the run ends.
+void CNmeaBuffer::Compact()
 {
-    const int32_t rest = m_nUsed - count;
-    if (rest > 0)
-        std::memmove(m_pStorage, m_pStorage + count, static_cast<size_t>(rest));
+    const int32_t rest = m_nUsed - m_nCut;
+    if (rest > 0 && m_nCut > 0)
+        std::memmove(m_pStorage, m_pStorage + m_nCut, static_cast<size_t>(rest));
     m_nUsed = rest > 0 ? rest : 0;
+    m_nCut = 0;
 }
 
 const char* CNmeaBuffer::FindStr(const char* bytes, const char* pattern, int32_t length)
@@ -169,7 +234,7 @@ bool CNmeaBuffer::GetFrameType(const char* text, int32_t length, int32_t& type)
     type = kFrameUnknown;
     if (!text || length <= 0)
         return true;
-    if (length >= 4 && std::memcmp(text, "$BIN", 4) == 0) {
+    if (isBinaryStart(text, text + length)) {
         type = kFrameBIN;
         return true;
     }

@@ -4,9 +4,11 @@
 
 #include <cstdint>
 
-// The reader's receive buffer: a linear run of bytes over storage the reader owns, compacted after
-// every frame so unread bytes always start at the beginning. Frames run from a "$" through the
-// following CR LF.
+// The reader's receive buffer: a linear run of bytes over storage the reader owns. Frames are cut
+// from the front; when no further frame can be cut the unread bytes move to the beginning, so
+// between runs of cuts they always start there. A sentence runs from a "$" through the
+// following LF (CR LF, or a bare LF as in logs copied by other tools); a "$BIN" frame through the
+// following CR LF, so a payload byte 0x0A never cuts it.
 class CURVALE_EXPORT CNmeaBuffer
 {
 public:
@@ -25,15 +27,16 @@ public:
     // Makes room when the storage is full without a complete frame: keeps the bytes from the last
     // "$" on when that is not at the start, otherwise drops everything. Returns the bytes dropped.
     int32_t DropStale();
-    int32_t GetUsed() const { return m_nUsed; }
+    int32_t GetUsed() const { return m_nUsed - m_nCut; }
 
     static const char* FindStr(const char* bytes, const char* pattern, int32_t length);
     static bool GetFrameType(const char* text, int32_t length, int32_t& type);
 
 private:
-    void Consume(int32_t count);
+    void Compact();
 
     int32_t m_nUsed = 0;
+    int32_t m_nCut = 0; // bytes at the front already cut, moved away by Compact
     int32_t m_nCapacity = 0;
     char* m_pStorage = nullptr;
 };

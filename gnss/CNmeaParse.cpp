@@ -86,15 +86,17 @@ bool isLetter(const char* field, char letter)
     return field[0] == letter && (field[1] == '\0' || field[1] == '*');
 }
 
-// The GSV talkers GP and GL name their system; for the others the NMEA numbering tells.
-int32_t systemOfNumber(int32_t number)
+struct TalkerSystem
 {
-    if (number >= 1 && number <= 32)
-        return 1;
-    if (number >= 65 && number <= 96)
-        return 2;
-    return 0;
-}
+    const char* talker;
+    int32_t system;
+};
+
+// Talkers that name one constellation; GN (combined) and others leave it to the number.
+constexpr TalkerSystem kTalkerSystems[] = {
+    {"GP", kSystemGps},    {"GL", kSystemGlonass}, {"GA", kSystemGalileo}, {"GB", kSystemBeidou},
+    {"BD", kSystemBeidou}, {"GQ", kSystemQzss},    {"GI", kSystemNavic},
+};
 
 } // namespace
 
@@ -131,6 +133,49 @@ int32_t CNmeaParse::ParseInt(const char* chars, int32_t count)
     std::memcpy(copy, chars, static_cast<size_t>(count));
     copy[count] = '\0';
     return leadingInt(copy);
+}
+
+int32_t CNmeaParse::SystemOfTalker(const char* text, int32_t len)
+{
+    if (!text || len < 3 || text[0] != '$')
+        return kSystemUnknown;
+    for (const TalkerSystem& entry : kTalkerSystems) {
+        if (std::memcmp(text + 1, entry.talker, 2) == 0)
+            return entry.system;
+    }
+    return kSystemUnknown;
+}
+
+int32_t CNmeaParse::SystemOfNumber(int32_t number)
+{
+    if (number >= 1 && number <= 32)
+        return kSystemGps;
+    if (number >= 65 && number <= 96)
+        return kSystemGlonass;
+    return kSystemUnknown;
+}
+
+int32_t CNmeaParse::SystemOfSatellite(int32_t sentenceSystem, int32_t number)
+{
+    return sentenceSystem != kSystemUnknown ? sentenceSystem : SystemOfNumber(number);
+}
+
+int32_t CNmeaParse::GetGsaSystem(const char* text, int32_t len)
+{
+    const int32_t talker = SystemOfTalker(text, len);
+    if (talker != kSystemUnknown)
+        return talker;
+    // A combined GSA of NMEA 4.10 names its system in field 18.
+    Begin(text, len);
+    char field[kFieldSize];
+    int32_t fieldLen = 0;
+    for (int index = 0; GetNextField(field, kFieldSize, fieldLen); ++index) {
+        if (index == 18) {
+            const int32_t id = leadingInt(field);
+            return id >= kSystemGps && id <= kSystemNavic ? id : kSystemUnknown;
+        }
+    }
+    return kSystemUnknown;
 }
 
 double CNmeaParse::ParseLatitude(const char* field)
@@ -259,20 +304,14 @@ void CNmeaParse::ParseGSV(const char* text, int32_t len, CPGpsInfo& info)
     char field[kFieldSize];
     int32_t fieldLen = 0;
     PLANET_INFO planet;
-    bool systemFromTalker = false;
+    const int32_t talkerSystem = SystemOfTalker(text, len);
     long long sentences = 0;
     long long sentence = 0;
     long long inView = 0;
     long long lastField = 3;
     for (long long index = 0; GetNextField(field, kFieldSize, fieldLen); ++index) {
         if (index == 0) {
-            if (std::strcmp(field, "$GPGSV") == 0) {
-                planet.nSystem = 1;
-                systemFromTalker = true;
-            } else if (std::strcmp(field, "$GLGSV") == 0) {
-                planet.nSystem = 2;
-                systemFromTalker = true;
-            }
+            continue;
         } else if (index == 1) {
             sentences = leadingInt(field);
         } else if (index == 2) {
@@ -287,8 +326,7 @@ void CNmeaParse::ParseGSV(const char* text, int32_t len, CPGpsInfo& info)
             switch (index % 4) {
             case 0:
                 planet.nSatNum = leadingInt(field);
-                if (!systemFromTalker)
-                    planet.nSystem = systemOfNumber(planet.nSatNum);
+                planet.nSystem = SystemOfSatellite(talkerSystem, planet.nSatNum);
                 break;
             case 1:
                 planet.dElevation = leadingNumber(field);

@@ -38,6 +38,14 @@ public:
     // The integer of the first count characters; 0 when count is 33 or more.
     static int32_t ParseInt(const char* chars, int32_t count);
 
+    // Constellations (PLANET_INFO::nSystem): the talker names one, or else the number range does.
+    static int32_t SystemOfTalker(const char* text, int32_t len);
+    static int32_t SystemOfNumber(int32_t number);
+    static int32_t SystemOfSatellite(int32_t sentenceSystem, int32_t number);
+    // The constellation of an active-satellites sentence: its talker, or the system id that a
+    // combined (GN) sentence carries after VDOP; 0 when neither tells.
+    int32_t GetGsaSystem(const char* text, int32_t len);
+
 private:
     void Begin(const char* text, int32_t len);
 

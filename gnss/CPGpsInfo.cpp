@@ -40,7 +40,7 @@ void CPGpsInfo::GpsInfoInit()
 bool CPGpsInfo::AddPlante(const PLANET_INFO& planet)
 {
     for (PLANET_INFO& known : lstPlanet) {
-        if (known.nSatNum == planet.nSatNum) {
+        if (known.nSatNum == planet.nSatNum && known.nSystem == planet.nSystem) {
             known = planet;
             return true;
         }

@@ -25,7 +25,7 @@ public:
 
     // Back to a new fix: no fix (mode 1), RMC valid, every value 0, no satellites.
     void GpsInfoInit();
-    // Adds a satellite, or replaces in place the one with the same number. Always true.
+    // Adds a satellite, or replaces in place the one of the same system and number. Always true.
     bool AddPlante(const PLANET_INFO& planet);
     // Fix mode 2 or 3; on machines whose check function says so, RMC valid as well.
     bool IsValidGpsData() const;

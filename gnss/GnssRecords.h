@@ -4,8 +4,21 @@
 
 #include <cstdint>
 
-// One satellite in view, as the satellites-in-view sentences report it. The satellite number is
-// the key of a fix's satellite list.
+// Constellations, numbered as the system ids of NMEA 4.10 and later.
+enum GnssSystem : int32_t
+{
+    kSystemUnknown = 0,
+    kSystemGps = 1,
+    kSystemGlonass = 2,
+    kSystemGalileo = 3,
+    kSystemBeidou = 4,
+    kSystemQzss = 5,
+    kSystemNavic = 6,
+};
+
+// One satellite in view, as the satellites-in-view sentences report it. The constellation and the
+// satellite number together are the key of a fix's satellite list: receivers of several systems
+// report GPS 5, Galileo 5 and BeiDou 5 in one epoch.
 struct CURVALE_EXPORT PLANET_INFO
 {
     int32_t nSatNum = 0;   // satellite number from the sentence
@@ -13,7 +26,7 @@ struct CURVALE_EXPORT PLANET_INFO
     double dAzimuth = 0;   // degrees
     int32_t nSnr = 0;      // signal-to-noise ratio as received
     bool bUsed = false;    // takes part in the solution
-    int32_t nSystem = 0;   // 1 GPS, 2 GLONASS, 0 other talkers
+    int32_t nSystem = 0;   // GnssSystem: from the talker, or the number range for GN
 };
 
 // Size of the text of one cut frame.

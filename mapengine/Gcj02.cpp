@@ -147,3 +147,8 @@ void ConvertWgs84ToGcj02(const double* lat, const double* lon, double* outLat, d
     *outLat = shiftedLat * kDegreesPerGcjUnit;
     *outLon = shiftedLng * kDegreesPerGcjUnit;
 }
+
+void OffsetWgsPos(const double& lat, const double& lon, double& outLat, double& outLon)
+{
+    ConvertWgs84ToGcj02(&lat, &lon, &outLat, &outLon);
+}

@@ -12,6 +12,10 @@
 // inputs) the outputs are the inputs unchanged. Outputs may alias the inputs.
 OSTREL_EXPORT void ConvertWgs84ToGcj02(const double* lat, const double* lon, double* outLat,
                                        double* outLon);
+// The same shift for the callers that draw fixes over an offset map: they test
+// CDispEnv::UsedOffset first. Outputs may be the inputs.
+OSTREL_EXPORT void OffsetWgsPos(const double& lat, const double& lon, double& outLat,
+                                double& outLon);
 // 0 after writing the shifted position in units; -27137 after writing 0 to both outputs when the
 // position lies outside the box.
 OSTREL_EXPORT int OffsetWgs84ToGcj02(uint32_t lngUnits, uint32_t latUnits, uint32_t* outLng,

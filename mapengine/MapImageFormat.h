@@ -20,7 +20,7 @@ constexpr std::uint64_t kRTreeNodeSize = 92;
 constexpr std::uint64_t kUnitHeadSize = 16;
 constexpr std::uint64_t kLayerEntrySize = 20;
 constexpr std::uint64_t kLayerHeaderSize = 12;
-// Longest compressed block of the format (the original's staging buffer).
+// Longest compressed block a map image may hold (512 KiB); a block read whole never needs more.
 constexpr std::uint64_t kMaxCompressedBlock = 524288;
 // Largest inflated block we accept: far above any real unit, far below what hurts.
 constexpr std::uint64_t kMaxInflatedBlock = 64u * 1024 * 1024;

@@ -10,7 +10,7 @@
 
 namespace {
 
-struct IconSpec
+struct IconDescription
 {
     uint16_t width;
     uint16_t height;
@@ -19,7 +19,7 @@ struct IconSpec
     int shape;       // 0 disc, 1 square, 2 diamond, 3 triangle
 };
 
-const IconSpec kSpecs[kPoiClassCount] = {
+const IconDescription kIcons[kPoiClassCount] = {
     {16, 16, 4, 0x002060E0, 0}, {16, 16, 4, 0x00E08020, 1}, {11, 11, 4, 0x0020A020, 2},
     {9, 11, 4, 0x000080FF, 3},  {14, 8, 4, 0x00C04080, 1},  {9, 9, 4, 0x004040C0, 0},
     {12, 12, 4, 0x0000C0C0, 2}, {11, 11, 4, 0x00808000, 0}, {9, 14, 4, 0x00A000A0, 3},
@@ -57,7 +57,7 @@ bool InShape(int shape, int x, int y, int w, int h)
     }
 }
 
-int IndexAt(const IconSpec& s, int x, int y)
+int IndexAt(const IconDescription& s, int x, int y)
 {
     if (!InShape(s.shape, x, y, s.width, s.height))
         return 0;
@@ -88,7 +88,7 @@ struct IconSet
 
     void build(int c)
     {
-        const IconSpec& s = kSpecs[c];
+        const IconDescription& s = kIcons[c];
         colours[c] = {kKey, kOutline, s.colour, kHighlight};
         palettes[c] = {4, 1, colours[c].data()};
         const int perByte = 8 / s.bits;

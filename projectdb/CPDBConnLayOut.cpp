@@ -43,12 +43,17 @@ bool CPDBConnLayOut::UpgradeDB(int version, QSqlDatabase& db)
 bool CPDBConnLayOut::CreateDb(QSqlDatabase& db)
 {
     return createTableGisDBVer(db) && createTableGis_Data(db) && createTableGeometry(db) &&
-           createTriggerDELGisData(db);
+           CreateIndexes(db) && createTriggerDELGisData(db);
 }
 
 bool CPDBConnLayOut::createTableGis_Data(QSqlDatabase& db)
 {
     return createObject(db, schema::kCreateGisData);
+}
+
+bool CPDBConnLayOut::CreateIndexes(QSqlDatabase& db)
+{
+    return createObject(db, schema::kCreateGeometryIndex);
 }
 
 bool CPDBConnLayOut::createTableGeometry(QSqlDatabase& db)

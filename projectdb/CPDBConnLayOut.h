@@ -15,6 +15,7 @@ protected:
     // newer version is refused.
     bool UpgradeDB(int version, QSqlDatabase& db) override;
     bool CreateDb(QSqlDatabase& db) override;
+    bool CreateIndexes(QSqlDatabase& db) override;
 
 private:
     bool createTableGis_Data(QSqlDatabase& db);

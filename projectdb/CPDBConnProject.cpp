@@ -141,9 +141,9 @@ bool CPDBConnProject::UpgradeDB(int version, QSqlDatabase& db)
 bool CPDBConnProject::CreateDb(QSqlDatabase& db)
 {
     return CPDBConnection::CreateDb(db) && createTableProject(db) && createTableGis_Data(db) &&
-           createTableGeometry(db) && createTableATTR_VALUE(db) && createTableAtachment(db) &&
-           createView(db) && createTriggerDELProject(db) && createTriggerDELGisData(db) &&
-           createTriggerDELATTRTYPE(db);
+           createTableGeometry(db) && CreateIndexes(db) && createTableATTR_VALUE(db) &&
+           createTableAtachment(db) && createView(db) && createTriggerDELProject(db) &&
+           createTriggerDELGisData(db) && createTriggerDELATTRTYPE(db);
 }
 
 bool CPDBConnProject::createTableProject(QSqlDatabase& db)
@@ -154,6 +154,11 @@ bool CPDBConnProject::createTableProject(QSqlDatabase& db)
 bool CPDBConnProject::createTableGis_Data(QSqlDatabase& db)
 {
     return createObject(db, schema::kCreateGisData);
+}
+
+bool CPDBConnProject::CreateIndexes(QSqlDatabase& db)
+{
+    return createObject(db, schema::kCreateGeometryIndex);
 }
 
 bool CPDBConnProject::createTableGeometry(QSqlDatabase& db)

@@ -20,6 +20,7 @@ protected:
     Check_Result CheckDB(int& version, QSqlDatabase& db) override;
     bool UpgradeDB(int version, QSqlDatabase& db) override;
     bool CreateDb(QSqlDatabase& db) override;
+    bool CreateIndexes(QSqlDatabase& db) override;
 
 private:
     bool createTableProject(QSqlDatabase& db);

@@ -68,9 +68,15 @@ bool CPDBConnection::intiDb()
     case CHECK_BAD_VERSION:
         return UpgradeDB(version, *m_pDb);
     case CHECK_OK:
+        CreateIndexes(*m_pDb);
         return true;
     }
     return false;
+}
+
+bool CPDBConnection::CreateIndexes(QSqlDatabase& /*db*/)
+{
+    return true;
 }
 
 void CPDBConnection::close()

@@ -54,6 +54,9 @@ protected:
     virtual Check_Result CheckDB(int& version, QSqlDatabase& db);
     virtual bool UpgradeDB(int version, QSqlDatabase& db);
     virtual bool CreateDb(QSqlDatabase& db);
+    // Indexes that files of the current version may lack, created when such a file is opened. A
+    // failure (a read-only file) is logged and the file stays usable.
+    virtual bool CreateIndexes(QSqlDatabase& db);
 
     bool execSql(const QString& sql, QSqlDatabase& db);
     bool exeMultSql(QStringList& statements);

@@ -335,14 +335,36 @@ bool CPGisStore::GetGeometryInfo(CPGpsLine* line, READ_FLAG flag)
     return true;
 }
 
+QSqlQuery* CPGisStore::prepared(const QString& sql)
+{
+    std::unique_ptr<QSqlQuery>& slot = m_prepared[sql];
+    if (!slot) {
+        auto statement = std::make_unique<QSqlQuery>(*GetDabaBase());
+        if (!sqlhelp::prepare(*statement, sql)) {
+            m_prepared.erase(sql);
+            return nullptr;
+        }
+        slot = std::move(statement);
+    }
+    return slot.get();
+}
+
+void CPGisStore::databaseClosing()
+{
+    m_prepared.clear();
+}
+
 int CPGisStore::sumQuery(const QString& sql, int dataId)
 {
     if (!isDbOpen())
         return 0;
-    QSqlQuery q = query();
-    if (!sqlhelp::run(q, sql, {dataId}) || !q.next())
+    QSqlQuery* q = prepared(sql);
+    if (!q)
         return 0;
-    return q.value(0).toInt();
+    q->bindValue(0, dataId);
+    const int sum = sqlhelp::exec(*q) && q->next() ? q->value(0).toInt() : 0;
+    q->finish();
+    return sum;
 }
 
 int CPGisStore::GetGeometryDataCount(int dataId)
@@ -452,11 +474,20 @@ bool CPGisStore::appendOne(const PositionInfo& pos, int dataId)
     const QByteArray record = packRecord(pos);
     if (GetGeometryNoneBlockPtsCount(dataId) >= PackLimit)
         return packSingles(record, dataId);
-    QSqlQuery q = query();
-    return sqlhelp::run(q,
-                        QStringLiteral("insert into Geometry(gis_data_id, type, PT_COUNT, "
-                                       "Geometry) values(?, 1, 1, ?)"),
-                        {dataId, record});
+    return insertSingle(record, dataId);
+}
+
+bool CPGisStore::insertSingle(const QByteArray& record, int dataId)
+{
+    QSqlQuery* q = prepared(QStringLiteral(
+        "insert into Geometry(gis_data_id, type, PT_COUNT, Geometry) values(?, 1, 1, ?)"));
+    if (!q)
+        return false;
+    q->bindValue(0, dataId);
+    q->bindValue(1, record);
+    const bool ok = sqlhelp::exec(*q);
+    q->finish();
+    return ok;
 }
 
 // Replaces the object's single rows and the new record by one block row that follows every
@@ -486,6 +517,8 @@ bool CPGisStore::packSingles(const QByteArray& newRecord, int dataId)
                         {dataId, block.size() / kRecordSize, block});
 }
 
+// The count and the insert (or the packing) share one transaction: the file is locked and its
+// journal checked once per fix instead of once per statement.
 bool CPGisStore::AppendGeometryPt(PositionInfo& pos, int dataId)
 {
     if (!isDbOpen())

@@ -3,13 +3,15 @@
 #include "projectdb/CPDbMgr.h"
 
 #include <QByteArray>
+#include <QSqlQuery>
 #include <QVariantList>
 
 #include <functional>
+#include <map>
+#include <memory>
 
 class CPGpsBaseLine;
 class CPGpsGisData;
-class QSqlQuery;
 
 // The object operations shared by the project store and the stake-out store over the Gis_Data
 // and Geometry tables. The two differ in the project filter, the attribute values, and whether
@@ -67,6 +69,8 @@ public:
 
 protected:
     bool GetGeometryInfo(CPGpsLine* line, READ_FLAG flag) override;
+    // Drops the statements prepared on the handle that goes away.
+    void databaseClosing() override;
 
     // " and PROJECT_ID=<id>" for a project, empty for a store without projects.
     virtual QString projectFilter() const = 0;
@@ -97,6 +101,12 @@ private:
                        QString& style);
     bool modifyObject(CPGpsGisData& object, const QString& style);
     bool packSingles(const QByteArray& newRecord, int dataId);
+    bool insertSingle(const QByteArray& record, int dataId);
     bool readRecords(QSqlQuery& query, PosList& list, int* rowsRead);
     int sumQuery(const QString& sql, int dataId);
+    // The statement prepared once on the open database and kept until it closes: the counts and
+    // the single-row insert run once per recorded fix. Null when it cannot be prepared.
+    QSqlQuery* prepared(const QString& sql);
+
+    std::map<QString, std::unique_ptr<QSqlQuery>> m_prepared;
 };

@@ -17,6 +17,6 @@ public:
     int m_libId = 0;
     int m_featureTypeId = 0;
     int32_t m_observeTime = 0; // seconds spent collecting
-    std::vector<CAttrValue> m_attrValues;
+    AttrValueList m_attrValues;
     QVector<int> m_attrIds;
 };

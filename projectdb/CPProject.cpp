@@ -33,6 +33,7 @@ CPProject::~CPProject()
 
 void CPProject::databaseClosing()
 {
+    CPGisStore::databaseClosing();
     m_libMgr.SetDataBase(nullptr);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "featurelib/AttrValue.h"
 #include "projectdb/CPGisStore.h"
 #include "projectdb/featurelibdb/cpFeatureLibMgr.h"
 
@@ -10,7 +11,6 @@
 #include <vector>
 
 class Attachment;
-class CAttrValue;
 class FeatureItem;
 class FeatureLib;
 class QSqlQuery;
@@ -29,7 +29,6 @@ class MORVASK_EXPORT CPProject : public CPGisStore
 public:
     using CurLanguageFun = int (*)();
     using FeatureList = std::vector<FeatureItem*>;
-    using AttrValues = std::vector<CAttrValue>;
 
     static const QString projectFileSuffix; // ".kzx2"
     static const QString badPrjFileSuffix;  // ".bad"
@@ -78,13 +77,13 @@ public:
     QByteArray GetSmallPicByAttachmentId(int id);
 
     // Attribute values of the top level of a feature type.
-    bool InsertAttr(int dataId, int featureTypeId, AttrValues& values, QVector<int>& ids);
-    bool GetAttrValue(int dataId, int featureTypeId, AttrValues& values, QVector<int>& ids);
+    bool InsertAttr(int dataId, int featureTypeId, AttrValueList& values, QVector<int>& ids);
+    bool GetAttrValue(int dataId, int featureTypeId, AttrValueList& values, QVector<int>& ids);
     // Replaces the object's values in one transaction.
-    bool ModifyAttr(int dataId, int featureTypeId, AttrValues& values, QVector<int>& ids);
+    bool ModifyAttr(int dataId, int featureTypeId, AttrValueList& values, QVector<int>& ids);
     // Stored values typed by their templates, in template order (group rows are skipped).
-    bool SetAttrValueV1(AttrValues& values, const QString& dataId, int groupId, int index);
-    bool SetAttrValueV1(AttrValues& values, const QString& dataId);
+    bool SetAttrValueV1(AttrValueList& values, const QString& dataId, int groupId, int index);
+    bool SetAttrValueV1(AttrValueList& values, const QString& dataId);
 
     // Attachments.
     bool InsertAttachment(Attachment& item);
@@ -130,9 +129,9 @@ public:
     int GetCollectingPolygonID();
 
 protected:
-    bool InsertAttr(int dataId, int featureTypeId, AttrValues& values, QVector<int>& ids,
+    bool InsertAttr(int dataId, int featureTypeId, AttrValueList& values, QVector<int>& ids,
                     int groupId, int index);
-    bool GetAttrValue(int dataId, int featureTypeId, AttrValues& values, QVector<int>& ids,
+    bool GetAttrValue(int dataId, int featureTypeId, AttrValueList& values, QVector<int>& ids,
                       int groupId, int index);
     int GetGroupCount(int dataId, int featureTypeId, int groupId);
 
@@ -148,8 +147,8 @@ private:
     void SetID(int id) { m_id = id; }
     bool SetDataState(int id, int state);
     bool IsDataExist(int id, int state);
-    void appendTypedValues(QSqlQuery& query, AttrValues& values);
-    bool rewriteAttrs(int dataId, int featureTypeId, AttrValues& values, QVector<int>& ids);
+    void appendTypedValues(QSqlQuery& query, AttrValueList& values);
+    bool rewriteAttrs(int dataId, int featureTypeId, AttrValueList& values, QVector<int>& ids);
     bool beginCollect(CPGpsGisData& object, CGisObjectType type, const QString& style,
                       const std::function<bool(int)>& writePositions);
     bool finishCollect(CGisObjectType type);

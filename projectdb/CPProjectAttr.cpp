@@ -103,12 +103,12 @@ CAttrValue defaultValue(const AttributeItem& item)
 
 } // namespace
 
-bool CPProject::InsertAttr(int dataId, int featureTypeId, AttrValues& values, QVector<int>& ids)
+bool CPProject::InsertAttr(int dataId, int featureTypeId, AttrValueList& values, QVector<int>& ids)
 {
     return InsertAttr(dataId, featureTypeId, values, ids, 0, 0);
 }
 
-bool CPProject::InsertAttr(int dataId, int featureTypeId, AttrValues& values, QVector<int>& ids,
+bool CPProject::InsertAttr(int dataId, int featureTypeId, AttrValueList& values, QVector<int>& ids,
                            int groupId, int index)
 {
     if (!isDbOpen())
@@ -132,13 +132,14 @@ bool CPProject::InsertAttr(int dataId, int featureTypeId, AttrValues& values, QV
     return ok;
 }
 
-bool CPProject::GetAttrValue(int dataId, int featureTypeId, AttrValues& values, QVector<int>& ids)
+bool CPProject::GetAttrValue(int dataId, int featureTypeId, AttrValueList& values,
+                             QVector<int>& ids)
 {
     return GetAttrValue(dataId, featureTypeId, values, ids, 0, 0);
 }
 
-bool CPProject::GetAttrValue(int dataId, int featureTypeId, AttrValues& values, QVector<int>& ids,
-                             int groupId, int index)
+bool CPProject::GetAttrValue(int dataId, int featureTypeId, AttrValueList& values,
+                             QVector<int>& ids, int groupId, int index)
 {
     if (!isDbOpen())
         return false;
@@ -189,7 +190,8 @@ int CPProject::GetGroupCount(int dataId, int featureTypeId, int groupId)
     return q.value(0).toInt();
 }
 
-bool CPProject::rewriteAttrs(int dataId, int featureTypeId, AttrValues& values, QVector<int>& ids)
+bool CPProject::rewriteAttrs(int dataId, int featureTypeId, AttrValueList& values,
+                             QVector<int>& ids)
 {
     QSqlQuery q = query();
     return sqlhelp::run(q, QStringLiteral("delete from ATTR_VALUE where Gis_Data_ID= :0 ;"),
@@ -197,7 +199,7 @@ bool CPProject::rewriteAttrs(int dataId, int featureTypeId, AttrValues& values, 
            InsertAttr(dataId, featureTypeId, values, ids);
 }
 
-bool CPProject::ModifyAttr(int dataId, int featureTypeId, AttrValues& values, QVector<int>& ids)
+bool CPProject::ModifyAttr(int dataId, int featureTypeId, AttrValueList& values, QVector<int>& ids)
 {
     if (!isDbOpen())
         return false;
@@ -205,7 +207,7 @@ bool CPProject::ModifyAttr(int dataId, int featureTypeId, AttrValues& values, QV
                                 [&] { return rewriteAttrs(dataId, featureTypeId, values, ids); });
 }
 
-bool CPProject::SetAttrValueV1(AttrValues& values, const QString& dataId, int groupId, int index)
+bool CPProject::SetAttrValueV1(AttrValueList& values, const QString& dataId, int groupId, int index)
 {
     if (!isDbOpen())
         return false;
@@ -222,7 +224,7 @@ bool CPProject::SetAttrValueV1(AttrValues& values, const QString& dataId, int gr
     return true;
 }
 
-bool CPProject::SetAttrValueV1(AttrValues& values, const QString& dataId)
+bool CPProject::SetAttrValueV1(AttrValueList& values, const QString& dataId)
 {
     if (!isDbOpen())
         return false;
@@ -237,7 +239,7 @@ bool CPProject::SetAttrValueV1(AttrValues& values, const QString& dataId)
     return true;
 }
 
-void CPProject::appendTypedValues(QSqlQuery& q, AttrValues& values)
+void CPProject::appendTypedValues(QSqlQuery& q, AttrValueList& values)
 {
     if (!sqlhelp::exec(q))
         return;

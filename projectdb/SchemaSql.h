@@ -43,4 +43,12 @@ inline constexpr char kCreateGeometry[] =
     "Create  TABLE if not exists MAIN.[Geometry] ([ID] INTEGER PRIMARY KEY,[Gis_Data_ID] "
     "INTEGER,[TYPE] INTEGER,[PT_COUNT] INTEGER,[GEOMETRY] BLOB not null);";
 
+// Every append and read of an object's positions filters Geometry on Gis_Data_ID; without this
+// index each of them scans the whole table, so appends slow down as the project grows. With TYPE
+// and PT_COUNT in it, the count of an object's single rows that every append asks for reads the
+// index alone. An extra index leaves the file readable by every program that reads the tables.
+inline constexpr char kCreateGeometryIndex[] =
+    "CREATE INDEX if not exists MAIN.[Geometry_Gis_Data_ID] ON [Geometry] ([Gis_Data_ID], "
+    "[TYPE], [PT_COUNT]);";
+
 } // namespace schema

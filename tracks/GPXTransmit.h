@@ -6,7 +6,7 @@
 #include <QByteArray>
 
 #include <cstdint>
-#include <memory>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,13 +44,11 @@ struct HARNEX_EXPORT GpxMetadata
     float maxlon = 0.0f;
 };
 
-namespace rapidxml {
-template <class Ch>
-class xml_document;
-}
+class QIODevice;
 
-// Writes and reads one track as GPX 1.0. One transmitter serves one operation; the XML document
-// exists only while it runs. Reading never writes: line ends and UTF-16 are handled in memory.
+// Writes and reads one track as GPX 1.0. One transmitter serves one operation. Both directions
+// stream: the text of a long track is never held whole, only its points. Reading never writes:
+// line ends and UTF-16 are handled in memory.
 class HARNEX_EXPORT CGPXTransmit
 {
 public:
@@ -88,9 +86,9 @@ public:
 
 private:
     bool Read(const std::u16string& path, TckInfo* info, ReadPart part);
+    bool ReadFrom(const std::function<QByteArray()>& source, TckInfo& info, ReadPart part);
+    bool WriteTo(QIODevice& file);
 
     GpxMetadata m_metadata;
-    std::unique_ptr<rapidxml::xml_document<char>> m_document;
     TckInfo* m_pTrkInfo = nullptr;
-    char m_szUtf8[513] = {};
 };

@@ -88,7 +88,8 @@ public:
     void InitTrackMap();
 
     // Stored-track scan.
-    void LoadData();
+    // On the instance: reads the settings, raises the loading flag and starts the scan.
+    static void LoadData();
     bool IsLoadingDataToMap() const { return m_bLoadingDataToMap.load(); }
     // Asks a running scan to stop and waits for it; its result is dropped.
     void StopLoadDataToMapThread();

@@ -1,5 +1,8 @@
-// Throughput of cutting and parsing receiver sentences: our reader's path over the receiver
-// captures in tests/data, beside gpsdecode decoding the same bytes in the same run. No waits, no sleeps.
+// Throughput of cutting, checking and parsing receiver sentences over every capture in
+// tests/data, repeated to 12 MB, beside gpsdecode on the same bytes in the same run.
+// In process: our reader over the CR LF form and over a bare-LF copy. As whole processes, each
+// started the same way on the same file: our gnss_decode, "gpsdecode -m" (minimal output, no
+// JSON: the fairer peer) and plain gpsdecode (JSON). No waits, no sleeps.
 
 #include "gnss/CGpsAnaThread.h"
 
@@ -13,7 +16,7 @@
 
 namespace {
 
-constexpr int kRepeats = 16; // the captures are small; repeat them to a few megabytes
+constexpr int kRepeats = 64; // the captures are small; repeat them to 12 MB
 
 QString capturesFolder()
 {
@@ -21,7 +24,7 @@ QString capturesFolder()
 }
 
 // Every capture, with the CR that receivers send before each LF, repeated.
-const QByteArray& stream()
+const QByteArray& crLfStream()
 {
     static const QByteArray bytes = [] {
         QByteArray once;
@@ -42,9 +45,15 @@ const QByteArray& stream()
     return bytes;
 }
 
-void BM_CurvaleCutAndParse(benchmark::State& state)
+// The same stream as logs copied by other tools keep it.
+const QByteArray& bareLfStream()
 {
-    const QByteArray& bytes = stream();
+    static const QByteArray bytes = QByteArray(crLfStream()).replace("\r\n", "\n");
+    return bytes;
+}
+
+void decodeInProcess(benchmark::State& state, const QByteArray& bytes)
+{
     qint64 fixes = 0;
     for (auto _ : state) {
         CGpsAnaThread reader;
@@ -58,37 +67,79 @@ void BM_CurvaleCutAndParse(benchmark::State& state)
         benchmark::Counter(static_cast<double>(fixes) / static_cast<double>(state.iterations()));
 }
 
-void BM_Gpsdecode(benchmark::State& state)
+void BM_CurvaleCutAndParse(benchmark::State& state)
 {
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("gpsdecode"));
+    decodeInProcess(state, crLfStream());
+}
+
+void BM_CurvaleCutAndParseBareLf(benchmark::State& state)
+{
+    decodeInProcess(state, bareLfStream());
+}
+
+// The CR LF stream in a file every process reads.
+const QString& streamFile()
+{
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString file = dir.filePath(QStringLiteral("stream.nmea"));
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly) || out.write(crLfStream()) != crLfStream().size())
+            return QString();
+        return file;
+    }();
+    return path;
+}
+
+// Runs a decoder as a whole process per iteration, its output discarded.
+void decodeAsProcess(benchmark::State& state, const QString& tool, const QStringList& arguments,
+                     bool fromStandardInput)
+{
     if (tool.isEmpty()) {
-        state.SkipWithError("gpsdecode not installed (Debian package gpsd-clients)");
+        state.SkipWithError("decoder not found (gpsdecode: Debian package gpsd-clients)");
         return;
     }
-    QTemporaryDir dir;
-    const QString input = dir.filePath(QStringLiteral("stream.nmea"));
-    QFile file(input);
-    if (!file.open(QIODevice::WriteOnly) || file.write(stream()) != stream().size()) {
+    const QString input = streamFile();
+    if (input.isEmpty()) {
         state.SkipWithError("cannot write the stream");
         return;
     }
-    file.close();
     for (auto _ : state) {
         QProcess process;
-        process.setStandardInputFile(input);
+        if (fromStandardInput)
+            process.setStandardInputFile(input);
         process.setStandardOutputFile(QProcess::nullDevice());
         process.setStandardErrorFile(QProcess::nullDevice());
-        process.start(tool, {});
+        process.start(tool, fromStandardInput ? arguments : arguments + QStringList{input});
         if (!process.waitForFinished(120000) || process.exitCode() != 0) {
-            state.SkipWithError("gpsdecode failed");
+            state.SkipWithError("decoder failed");
             return;
         }
     }
-    state.SetBytesProcessed(state.iterations() * stream().size());
+    state.SetBytesProcessed(state.iterations() * crLfStream().size());
 }
 
-// Wall-clock time for both: the peer's work happens in a child process.
+void BM_Process_GnssDecode(benchmark::State& state)
+{
+    decodeAsProcess(state, QStringLiteral(GNSS_DECODE_PATH), {}, false);
+}
+
+void BM_Process_GpsdecodeMinimal(benchmark::State& state)
+{
+    decodeAsProcess(state, QStandardPaths::findExecutable(QStringLiteral("gpsdecode")),
+                    {QStringLiteral("-m")}, true);
+}
+
+void BM_Process_GpsdecodeJson(benchmark::State& state)
+{
+    decodeAsProcess(state, QStandardPaths::findExecutable(QStringLiteral("gpsdecode")), {}, true);
+}
+
+// Wall-clock time for all: the peers' work happens in child processes.
 BENCHMARK(BM_CurvaleCutAndParse)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Gpsdecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CurvaleCutAndParseBareLf)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Process_GnssDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Process_GpsdecodeMinimal)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Process_GpsdecodeJson)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -33,30 +33,30 @@ int32_t Units(double degrees)
 }
 
 // A city of 0.2 x 0.1 degrees: a street grid of 200 roads, 400 blocks and 1500 named POIs.
-mapwriter::MapSpec CitySpec()
+mapwriter::MapDescription CityDescription()
 {
-    mapwriter::MapSpec spec;
-    spec.version = 1;
-    spec.mapId = 9;
-    spec.west = kLon - 0.1;
-    spec.south = kLat - 0.05;
-    spec.east = kLon + 0.1;
-    spec.north = kLat + 0.05;
-    spec.minScale = 1;
-    spec.maxScale = 1000000;
-    spec.levels = {{0, 0.0f, 1000000.0f, 0.02}};
+    mapwriter::MapDescription description;
+    description.version = 1;
+    description.mapId = 9;
+    description.west = kLon - 0.1;
+    description.south = kLat - 0.05;
+    description.east = kLon + 0.1;
+    description.north = kLat + 0.05;
+    description.minScale = 1;
+    description.maxScale = 1000000;
+    description.levels = {{0, 0.0f, 1000000.0f, 0.02}};
     for (int i = 0; i < 100; ++i) {
         mapwriter::MapObject ew;
         ew.kind = mapwriter::ObjectKind::Road;
         ew.classCode = static_cast<uint16_t>(1 + i % 9);
         ew.name = "Road";
-        const double y = spec.south + 0.001 * i;
-        ew.parts = {{{Units(spec.west), Units(y)}, {Units(spec.east), Units(y)}}};
-        spec.objects.push_back(ew);
+        const double y = description.south + 0.001 * i;
+        ew.parts = {{{Units(description.west), Units(y)}, {Units(description.east), Units(y)}}};
+        description.objects.push_back(ew);
         mapwriter::MapObject ns = ew;
-        const double x = spec.west + 0.002 * i;
-        ns.parts = {{{Units(x), Units(spec.south)}, {Units(x), Units(spec.north)}}};
-        spec.objects.push_back(ns);
+        const double x = description.west + 0.002 * i;
+        ns.parts = {{{Units(x), Units(description.south)}, {Units(x), Units(description.north)}}};
+        description.objects.push_back(ns);
     }
     for (int i = 0; i < 400; ++i) {
         mapwriter::MapObject block;
@@ -64,24 +64,24 @@ mapwriter::MapSpec CitySpec()
         block.classCode = static_cast<uint16_t>(10 + i % 5);
         block.geometry = 2;
         block.fillColour = static_cast<uint16_t>(0x8000 + i * 97);
-        const double x = spec.west + 0.01 * (i % 20) + 0.0005;
-        const double y = spec.south + 0.005 * (i / 20) + 0.0003;
+        const double x = description.west + 0.01 * (i % 20) + 0.0005;
+        const double y = description.south + 0.005 * (i / 20) + 0.0003;
         block.parts = {{{Units(x), Units(y)},
                         {Units(x + 0.008), Units(y)},
                         {Units(x + 0.008), Units(y + 0.004)},
                         {Units(x), Units(y + 0.004)}}};
-        spec.objects.push_back(block);
+        description.objects.push_back(block);
     }
     for (int i = 0; i < 1500; ++i) {
         mapwriter::MapObject poi;
         poi.kind = mapwriter::ObjectKind::Poi;
         poi.classCode = static_cast<uint16_t>(0x2000 + (i % 12) * 0x1000);
         poi.name = QByteArray("Place ") + QByteArray::number(i);
-        poi.parts = {{{Units(spec.west + 0.2 * ((i * 37) % 1500) / 1500.0),
-                       Units(spec.south + 0.1 * ((i * 91) % 1500) / 1500.0)}}};
-        spec.objects.push_back(poi);
+        poi.parts = {{{Units(description.west + 0.2 * ((i * 37) % 1500) / 1500.0),
+                       Units(description.south + 0.1 * ((i * 91) % 1500) / 1500.0)}}};
+        description.objects.push_back(poi);
     }
-    return spec;
+    return description;
 }
 
 class City
@@ -89,7 +89,7 @@ class City
 public:
     City()
     {
-        const auto written = mapwriter::writeMapImage(CitySpec(), nullptr);
+        const auto written = mapwriter::writeMapImage(CityDescription(), nullptr);
         m_path = m_dir.filePath(QStringLiteral("city.img"));
         QFile file(m_path);
         if (written && file.open(QIODevice::WriteOnly))

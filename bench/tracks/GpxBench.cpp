@@ -1,113 +1,121 @@
-// Writing and reading a 10 000-point GPX track, beside gpsbabel reading and writing the same file
-// in the same run (its process start included, as a user of the tool would pay it).
+// GPX tracks of 10k, 100k and 500k points read and written again as whole processes: our
+// gpx_copy beside "gpsbabel -t -i gpx -f IN -o gpx -F OUT" on the same file in the same run,
+// each started through /usr/bin/time so its peak resident memory is reported beside its time.
+// In process: our writer and our reader alone on the 100k file.
+
 #include "tracks/GPXTransmit.h"
 
+#include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-#include <cstring>
-
 namespace {
 
-constexpr int kPoints = 10000;
-
-TckPtList makeTrack()
+QTemporaryDir& folder()
 {
-    TckPtList points;
-    points.reserve(kPoints);
-    for (int i = 0; i < kPoints; ++i) {
-        TckPt p;
-        p.dLat = 30.0 + 0.001 * std::sin(i * 0.01);
-        p.dLon = 120.0 + 1e-5 * i;
-        p.dEle = 10.0 + 0.1 * (i % 50);
-        p.lTime = 1406195937 + i;
-        points.push_back(p);
-    }
-    return points;
+    static QTemporaryDir dir;
+    return dir;
 }
 
-struct Fixture
+// The generated track of a size, written once by gpx_copy.
+QString trackFile(long points)
 {
-    QTemporaryDir dir;
-    TckPtList points = makeTrack();
-    QString path = dir.filePath("bench.gpx");
+    static QMap<long, QString> files;
+    if (!files.contains(points)) {
+        const QString path = folder().filePath(QStringLiteral("track-%1.gpx").arg(points));
+        const int code = QProcess::execute(QStringLiteral(GPX_COPY_PATH),
+                                           {QStringLiteral("make"), QString::number(points), path});
+        files.insert(points, code == 0 ? path : QString());
+    }
+    return files.value(points);
+}
 
-    bool write()
-    {
+// Runs the command under /usr/bin/time and reports the peak resident memory of its last run.
+void timeProcess(benchmark::State& state, const QString& tool, const QStringList& arguments)
+{
+    const QString time =
+        QStandardPaths::findExecutable(QStringLiteral("time"), {QStringLiteral("/usr/bin")});
+    if (tool.isEmpty() || time.isEmpty()) {
+        state.SkipWithError("tool missing (gpsbabel: Debian package gpsbabel; time: package time)");
+        return;
+    }
+    double peakKiB = 0;
+    for (auto _ : state) {
+        QProcess process;
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.start(time, QStringList{QStringLiteral("-f"), QStringLiteral("peak %M"), tool} +
+                                arguments);
+        if (!process.waitForFinished(600000) || process.exitCode() != 0) {
+            state.SkipWithError("the process failed");
+            return;
+        }
+        const QByteArray err = process.readAllStandardError();
+        const qsizetype at = err.lastIndexOf("peak ");
+        peakKiB = at < 0 ? 0 : err.mid(at + 5).trimmed().toDouble();
+    }
+    state.counters["peak_MiB"] = peakKiB / 1024.0;
+}
+
+void BM_Process_GpxCopy(benchmark::State& state)
+{
+    const QString in = trackFile(state.range(0));
+    state.counters["file_MiB"] = static_cast<double>(QFileInfo(in).size()) / (1024.0 * 1024.0);
+    timeProcess(state, QStringLiteral(GPX_COPY_PATH),
+                {QStringLiteral("copy"), in, folder().filePath(QStringLiteral("ours.gpx"))});
+}
+
+void BM_Process_Gpsbabel(benchmark::State& state)
+{
+    const QString in = trackFile(state.range(0));
+    state.counters["file_MiB"] = static_cast<double>(QFileInfo(in).size()) / (1024.0 * 1024.0);
+    timeProcess(state, QStandardPaths::findExecutable(QStringLiteral("gpsbabel")),
+                {"-t", "-i", "gpx", "-f", in, "-o", "gpx", "-F", folder().filePath("babel.gpx")});
+}
+
+void BM_HarnexReadGpx(benchmark::State& state)
+{
+    const QString in = trackFile(state.range(0));
+    for (auto _ : state) {
+        TckPtList points;
         TckInfo info;
-        std::strcpy(info.szName, "bench");
-        info.iCount = kPoints;
         info.pPtList = &points;
         CGPXTransmit transmit;
-        transmit.SetTrkInfo(&info);
-        return transmit.WriteTrkFile(path.toStdU16String());
+        if (!transmit.ReadTrkFile(in.toStdU16String(), &info) ||
+            points.size() != static_cast<std::size_t>(state.range(0)))
+            state.SkipWithError("read failed");
     }
-};
-
-Fixture& fixture()
-{
-    static Fixture f;
-    return f;
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
 void BM_HarnexWriteGpx(benchmark::State& state)
 {
-    for (auto _ : state)
-        if (!fixture().write())
-            state.SkipWithError("write failed");
-}
-BENCHMARK(BM_HarnexWriteGpx)->Unit(benchmark::kMillisecond);
-
-void BM_HarnexReadGpx(benchmark::State& state)
-{
-    fixture().write();
-    for (auto _ : state) {
-        TckPtList points;
-        TckInfo info;
-        info.pPtList = &points;
-        CGPXTransmit transmit;
-        if (!transmit.ReadTrkFile(fixture().path.toStdU16String(), &info) ||
-            points.size() != kPoints)
-            state.SkipWithError("read failed");
-    }
-}
-BENCHMARK(BM_HarnexReadGpx)->Unit(benchmark::kMillisecond);
-
-void BM_HarnexWriteAndReadGpx(benchmark::State& state)
-{
-    for (auto _ : state) {
-        fixture().write();
-        TckPtList points;
-        TckInfo info;
-        info.pPtList = &points;
-        CGPXTransmit transmit;
-        transmit.ReadTrkFile(fixture().path.toStdU16String(), &info);
-    }
-}
-BENCHMARK(BM_HarnexWriteAndReadGpx)->Unit(benchmark::kMillisecond);
-
-void BM_GpsbabelGpxToGpx(benchmark::State& state)
-{
-    const QString gpsbabel = QStandardPaths::findExecutable(QStringLiteral("gpsbabel"));
-    if (gpsbabel.isEmpty()) {
-        state.SkipWithError("gpsbabel is not installed");
+    TckPtList points;
+    TckInfo info;
+    info.pPtList = &points;
+    CGPXTransmit reader;
+    if (!reader.ReadTrkFile(trackFile(state.range(0)).toStdU16String(), &info)) {
+        state.SkipWithError("read failed");
         return;
     }
-    fixture().write();
-    const QString out = fixture().dir.filePath("babel.gpx");
+    const QString out = folder().filePath(QStringLiteral("written.gpx"));
     for (auto _ : state) {
-        QProcess process;
-        process.start(gpsbabel, {"-t", "-i", "gpx", "-f", fixture().path, "-o", "gpx", "-F", out});
-        if (!process.waitForFinished(60000) || process.exitCode() != 0)
-            state.SkipWithError("gpsbabel failed");
+        CGPXTransmit writer;
+        writer.SetTrkInfo(&info);
+        if (!writer.WriteTrkFile(out.toStdU16String()))
+            state.SkipWithError("write failed");
     }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_GpsbabelGpxToGpx)->Unit(benchmark::kMillisecond);
+
+#define SIZES ->Arg(10000)->Arg(100000)->Arg(500000)->Unit(benchmark::kMillisecond)->UseRealTime()
+BENCHMARK(BM_Process_GpxCopy) SIZES->Iterations(3);
+BENCHMARK(BM_Process_Gpsbabel) SIZES->Iterations(3);
+#undef SIZES
+BENCHMARK(BM_HarnexReadGpx)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HarnexWriteGpx)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

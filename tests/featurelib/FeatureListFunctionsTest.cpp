@@ -166,7 +166,7 @@ TEST(FeatureListFunctionsTest, CombineAppendsMissingTypesOnce)
     EXPECT_EQ(FindAttribute(road, "Lanes"), nullptr);
     EXPECT_EQ(FindAttribute(nullptr, "lanes"), nullptr);
 
-    AttributeItemList copies;
+    AttributeList copies;
     CopyAttributeList(road->GetAttributeList(), copies);
     ASSERT_EQ(copies.size(), 1u);
     EXPECT_NE(copies[0], road->GetAttributeItem(0));

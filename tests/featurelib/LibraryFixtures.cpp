@@ -89,8 +89,8 @@ void buildSampleLibrary(FeatureItemList& list, bool repeatGroup)
 
 namespace {
 
-void compareAttributes(const AttributeItemList& a, const AttributeItemList& b,
-                       const std::string& where, bool compareHidden, std::ostringstream& out)
+void compareAttributes(const AttributeList& a, const AttributeList& b, const std::string& where,
+                       bool compareHidden, std::ostringstream& out)
 {
     if (a.size() != b.size()) {
         out << where << ": " << a.size() << " vs " << b.size() << " attributes\n";

@@ -1,4 +1,5 @@
 #include "gnss/CGpsAnaThread.h"
+#include "gnss/CReadFailures.h"
 #include "tests/gnss/NmeaText.h"
 #include "tests/support/TempDeviceRoot.h"
 
@@ -183,6 +184,154 @@ TEST(ReaderEpochTest, GarbageFillingTheBufferIsDroppedAndReadingGoesOn)
         ReaderHarness h;
         h.feed(garbage + rmc("120000") + rmc("120001"));
         EXPECT_EQ(h.fixes.size(), 1);
+    }
+}
+
+// A receiver that reboots sends void RMCs for some seconds: none of those epochs may publish the
+// last position before the restart as a valid fix.
+TEST(ReaderEpochTest, RestartPublishesNoValidFixUntilTheFirstGoodEpoch)
+{
+    const QByteArray gsa = nmea("GPGSA,A,3,03,07,,,,,,,,,,,2.5,1.3,2.1");
+    const auto goodEpoch = [&gsa](const char* time, const char* lat) {
+        return nmea(QByteArray("GPGGA,") + time + "," + lat +
+                    ",N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,") +
+               gsa + kGsv +
+               nmea(QByteArray("GPRMC,") + time + ",A," + lat +
+                    ",N,01131.000,E,000.5,084.4,230314,003.1,W");
+    };
+    const auto voidRmc = [](const char* time) {
+        return nmea(QByteArray("GPRMC,") + time + ",V,,,,,,,,,,N");
+    };
+    QByteArray capture = goodEpoch("120000", "4807.038") + goodEpoch("120001", "4807.038") +
+                         goodEpoch("120002", "4807.038");
+    capture += QByteArray("\x00\xff\x13$GPG\x7f\r\n\xfe", 11) + "$GPRMC,,V,,,,,,,,,,N*53\r\n";
+    for (const char* time : {"120003", "120004", "120005", "120006", "120007"})
+        capture += voidRmc(time);
+    capture += goodEpoch("120008", "4808.500") + goodEpoch("120009", "4808.500") +
+               goodEpoch("120010", "4808.500") + voidRmc("120011");
+
+    ReaderHarness h;
+    h.feed(capture);
+    ASSERT_EQ(h.fixes.size(), 11);
+    for (int i = 0; i < h.fixes.size(); ++i) {
+        const bool restarting = i >= 3 && i <= 7; // the epochs 120003 to 120007
+        EXPECT_EQ(h.fixes[i].IsValidGpsData(), !restarting) << "fix " << i;
+        if (restarting) {
+            EXPECT_EQ(h.fixes[i].nFixMode, 1) << "fix " << i;
+        }
+    }
+    EXPECT_NEAR(h.fixes[8].dLat, 48 + 8.5 / 60, 1e-9);
+    EXPECT_EQ(h.fixes[8].nTimeKey, 120008);
+}
+
+// Which sentences of one epoch make it a fix.
+TEST(ReaderEpochTest, AnEpochIsAFixOnlyByItsOwnSentences)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray epoch; // at 120001, after a good epoch at 120000
+        bool valid;
+    };
+    const QByteArray voidRmc = nmea("GPRMC,120001,V,,,,,,,,,,N");
+    const Case cases[] = {
+        {"void_rmc_only", voidRmc, false},
+        {"void_rmc_with_good_gga", gga("120001") + voidRmc, true},
+        {"void_rmc_with_lost_gga", gga("120001", "0") + voidRmc, false},
+        {"good_rmc_only", rmc("120001"), true},
+        {"good_rmc_with_lost_gga", gga("120001", "0") + rmc("120001"), false},
+        {"time_and_satellites_only", nmea("GPZDA,120001,23,03,2014,00,00") + kGsv, false},
+    };
+    for (const Case& c : cases) {
+        ReaderHarness h;
+        h.feed(gga("120000") + rmc("120000") + c.epoch + nmea("GPZDA,120002,23,03,2014,00,00"));
+        ASSERT_EQ(h.fixes.size(), 2) << c.name;
+        EXPECT_TRUE(h.fixes[0].IsValidGpsData()) << c.name;
+        EXPECT_EQ(h.fixes[1].IsValidGpsData(), c.valid) << c.name;
+    }
+}
+
+// GPS 5, Galileo 5 and BeiDou 5 are different satellites of one epoch.
+TEST(ReaderEpochTest, SatellitesOfSeveralConstellationsKeepTheirOwnEntries)
+{
+    const QByteArray inView = nmea("GPGSV,1,1,03,05,10,100,40,07,11,110,41,12,12,120,42") +
+                              nmea("GLGSV,1,1,02,70,20,200,30,71,21,210,31") +
+                              nmea("GAGSV,1,1,02,05,30,300,35,07,31,310,36") +
+                              nmea("GBGSV,1,1,02,05,40,040,25,07,41,041,26");
+    struct Case
+    {
+        const char* name;
+        QByteArray active;
+    };
+    const Case cases[] = {
+        {"combined_talker_with_system_ids", nmea("GNGSA,A,3,05,07,,,,,,,,,,,1.0,0.6,0.8,1") +
+                                                nmea("GNGSA,A,3,70,,,,,,,,,,,,1.0,0.6,0.8,2") +
+                                                nmea("GNGSA,A,3,05,,,,,,,,,,,,1.0,0.6,0.8,3") +
+                                                nmea("GNGSA,A,3,07,,,,,,,,,,,,1.0,0.6,0.8,4")},
+        {"one_talker_per_system", nmea("GPGSA,A,3,05,07,,,,,,,,,,,1.0,0.6,0.8") +
+                                      nmea("GLGSA,A,3,70,,,,,,,,,,,,1.0,0.6,0.8") +
+                                      nmea("GAGSA,A,3,05,,,,,,,,,,,,1.0,0.6,0.8") +
+                                      nmea("GBGSA,A,3,07,,,,,,,,,,,,1.0,0.6,0.8")},
+    };
+    struct Expected
+    {
+        int system;
+        int number;
+        int snr;
+        bool used;
+    };
+    const Expected expected[] = {
+        {kSystemGps, 5, 40, true},       {kSystemGps, 7, 41, true},
+        {kSystemGps, 12, 42, false},     {kSystemGlonass, 70, 30, true},
+        {kSystemGlonass, 71, 31, false}, {kSystemGalileo, 5, 35, true},
+        {kSystemGalileo, 7, 36, false},  {kSystemBeidou, 5, 25, false},
+        {kSystemBeidou, 7, 26, true},
+    };
+    for (const Case& c : cases) {
+        for (const bool activeFirst : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (activeFirst ? " GSA first" : " GSV first"));
+            ReaderHarness h;
+            const QByteArray epoch = activeFirst ? c.active + inView : inView + c.active;
+            h.feed(rmc("115959") + gga("120000") + epoch + rmc("120000") + gga("120001"));
+            ASSERT_EQ(h.fixes.size(), 2);
+            const QVector<PLANET_INFO>& planets = h.fixes[1].lstPlanet;
+            ASSERT_EQ(planets.size(), std::size(expected));
+            for (size_t i = 0; i < std::size(expected); ++i) {
+                const PLANET_INFO& p = planets[static_cast<int>(i)];
+                EXPECT_EQ(p.nSystem, expected[i].system) << i;
+                EXPECT_EQ(p.nSatNum, expected[i].number) << i;
+                EXPECT_EQ(p.nSnr, expected[i].snr) << i;
+                EXPECT_EQ(p.bUsed, expected[i].used) << i;
+            }
+        }
+    }
+}
+
+// Reads as the loop sees them: F failed, E succeeded with nothing, C brought a checked frame.
+TEST(ReadFailuresTest, OnlyACheckedFrameStartsTheCountAgain)
+{
+    struct Case
+    {
+        const char* name;
+        std::string reads;
+        std::vector<size_t> reportedAt; // indexes of the reads that report no data
+    };
+    const std::string failed11(11, 'F');
+    const Case cases[] = {
+        {"eleven_failed", failed11, {10}},
+        {"twenty_two_failed", failed11 + failed11, {10, 21}},
+        {"empty_answers_between_failures", "FEFEFEFEFEFEFEFEFEFEF", {20}},
+        {"checked_frame_starts_again", "FFFFFFFFFFC" + failed11, {21}},
+        {"empty_answers_alone", std::string(30, 'E'), {}},
+    };
+    for (const Case& c : cases) {
+        CReadFailures failures;
+        std::vector<size_t> reported;
+        for (size_t i = 0; i < c.reads.size(); ++i) {
+            if (failures.OnRead(c.reads[i] != 'F', c.reads[i] == 'C'))
+                reported.push_back(i);
+        }
+        EXPECT_EQ(reported, c.reportedAt) << c.name;
     }
 }
 

@@ -90,6 +90,25 @@ const QByteArray kUnknown = nmea("GPHDT,274.07,T");
 const QByteArray kLongAddress = nmea("GPVERYLONGADDRESSFIELD0123456789,1");
 const QByteArray kBin52 = binFrame(QByteArray(52, '\x07'));
 
+// The same sentence as logs copied by other tools keep it: ending in a bare LF.
+QByteArray bareLf(QByteArray frame)
+{
+    frame.replace("\r\n", "\n");
+    return frame;
+}
+
+const QByteArray kGgaLf = bareLf(kGga);
+const QByteArray kGsvGnLf = bareLf(kGsvGn);
+
+// A binary frame whose payload holds LF bytes.
+QByteArray binWithLfInside()
+{
+    QByteArray payload(52, '\x0A');
+    payload[5] = '\r'; // a CR not followed by LF does not end it either
+    payload[6] = 'x';
+    return binFrame(payload);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Frames, FrameCuttingTest,
     ::testing::Values(
@@ -106,7 +125,24 @@ INSTANTIATE_TEST_SUITE_P(
         CutCase{"pashr_other", "$PASHR,POS,1\r\n", {{"$PASHR,POS,1\r\n", kFrameUnknown}}, {}},
         CutCase{"pashr_mca", "$PASHR,MCA,0\r\n", {{"$PASHR,MCA,0\r\n", kFramePashrMCA}}, {}},
         CutCase{"bin", kBin52, {{kBin52, kFrameBIN}}, {}},
-        CutCase{"two_frames", kGga + kGsvGn, {{kGga, kFrameGGA}, {kGsvGn, kFrameGSV}}, {}}),
+        CutCase{"two_frames", kGga + kGsvGn, {{kGga, kFrameGGA}, {kGsvGn, kFrameGSV}}, {}},
+        CutCase{"bare_lf", kGgaLf + kGsvGnLf, {{kGgaLf, kFrameGGA}, {kGsvGnLf, kFrameGSV}}, {}},
+        CutCase{
+            "bare_lf_then_crlf", kGgaLf + kGsvGn, {{kGgaLf, kFrameGGA}, {kGsvGn, kFrameGSV}}, {}},
+        CutCase{
+            "bare_lf_cut_short_by_newer", "$GPRMC,123519,A,48" + kGgaLf, {{kGgaLf, kFrameGGA}}, {}},
+        CutCase{
+            "waits_for_lf", kGgaLf + "$GPRMC,1235*00\r", {{kGgaLf, kFrameGGA}}, "$GPRMC,1235*00\r"},
+        CutCase{"bin_with_lf_in_payload",
+                binWithLfInside() + kGgaLf,
+                {{binWithLfInside(), kFrameBIN}, {kGgaLf, kFrameGGA}},
+                {}},
+        CutCase{"sentence_cut_short_by_bin_with_lf",
+                "$GPRMC,12" + binWithLfInside(),
+                {{binWithLfInside(), kFrameBIN}},
+                {}},
+        CutCase{
+            "bin_waits_for_crlf", binWithLfInside().chopped(1), {}, binWithLfInside().chopped(1)}),
     [](const ::testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
 
 TEST(FrameCuttingTest, SentenceCompletedByALaterReadIsCut)
@@ -217,7 +253,9 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"one_digit_after_star", "$GPGGA,1*4\r\n", false},
         CheckCase{"unknown_with_good_sum", kUnknown, true},
         CheckCase{"pashr_unchecked", "$PASHR,SNV,1*00\r\n", true},
-        CheckCase{"bin_good", kBin52, true},
+        CheckCase{"bin_good", kBin52, true}, CheckCase{"bare_lf_good", kGgaLf, true},
+        CheckCase{"bare_lf_wrong_digit", withChecksum(kGgaLf, "48"), false},
+        CheckCase{"bin_with_lf_in_payload", binWithLfInside(), true},
         CheckCase{"bin_bad_sum", binFrame(QByteArray(52, '\x07'), 1), false},
         CheckCase{"bin_too_short", "$BIN\x01\x00\r\n", false}),
     [](const ::testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });

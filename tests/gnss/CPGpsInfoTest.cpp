@@ -80,6 +80,24 @@ TEST_F(CPGpsInfoTest, SatellitesKeepTheirFirstPlace)
     EXPECT_TRUE(info.lstPlanet[2].bUsed);
 }
 
+TEST_F(CPGpsInfoTest, SatellitesAreKeyedBySystemAndNumber)
+{
+    CPGpsInfo info;
+    PLANET_INFO gps = planet(5, false, 40);
+    PLANET_INFO galileo = gps;
+    galileo.nSystem = kSystemGalileo;
+    galileo.nSnr = 30;
+    info.AddPlante(gps);
+    info.AddPlante(galileo);
+    galileo.bUsed = true;
+    info.AddPlante(galileo);
+    ASSERT_EQ(info.lstPlanet.size(), 2);
+    EXPECT_EQ(info.lstPlanet[0].nSnr, 40);
+    EXPECT_FALSE(info.lstPlanet[0].bUsed);
+    EXPECT_EQ(info.lstPlanet[1].nSystem, kSystemGalileo);
+    EXPECT_TRUE(info.lstPlanet[1].bUsed);
+}
+
 TEST_F(CPGpsInfoTest, CopiesOwnTheirSatellites)
 {
     CPGpsInfo source;

@@ -2,6 +2,7 @@
 // receiver manager, compared with the independent decode stored beside it.
 
 #include "gnss/CGPSMan.h"
+#include "gnss/CGpsAnaThread.h"
 #include "tests/support/TempDeviceRoot.h"
 
 #include <QCoreApplication>
@@ -9,12 +10,15 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -67,9 +71,8 @@ qint64 secondsOf(const std::tm& utc)
 }
 
 // Receivers end sentences with CR LF; captures saved with bare LF get their CR back.
-QString withCrLf(const QString& capture, const sondrix::test::TempDeviceRoot& root)
+QByteArray crLfForm(const QByteArray& bytes)
 {
-    QByteArray bytes = sondrix::test::readFile(capture);
     QByteArray fixed;
     fixed.reserve(bytes.size() + bytes.size() / 16);
     for (qsizetype i = 0; i < bytes.size(); ++i) {
@@ -77,7 +80,29 @@ QString withCrLf(const QString& capture, const sondrix::test::TempDeviceRoot& ro
             fixed += '\r';
         fixed += bytes[i];
     }
-    return root.writeFile("replay.nmea", fixed);
+    return fixed;
+}
+
+QByteArray bareLfForm(QByteArray bytes)
+{
+    return bytes.replace("\r\n", "\n");
+}
+
+QString withCrLf(const QString& capture, const sondrix::test::TempDeviceRoot& root)
+{
+    return root.writeFile("replay.nmea", crLfForm(sondrix::test::readFile(capture)));
+}
+
+// The fixes a reader publishes for bytes handed to it directly.
+QVector<CPGpsInfo> decode(const QByteArray& bytes)
+{
+    QVector<CPGpsInfo> fixes;
+    CGpsAnaThread reader;
+    reader.SetPacing({0, 0, 0});
+    QObject::connect(&reader, &CGpsAnaThread::GPSUpdated, &reader,
+                     [&fixes](const CPGpsInfo& info) { fixes.append(info); });
+    reader.FeedBytes(bytes.constData(), static_cast<int>(bytes.size()));
+    return fixes;
 }
 
 QVector<CPGpsInfo> replay(const QString& path)
@@ -148,6 +173,65 @@ TEST_P(ReplayCapturesTest, PublishedFixesAgreeWithIndependentDecode)
     if (reports.size() > 1) {
         EXPECT_GT(compared, 0) << fixes.size() << " fixes published";
     }
+}
+
+TEST_P(ReplayCapturesTest, BareLfCopyGivesTheSameFixes)
+{
+    const QString log = sondrix::test::testDataPath("nmea/" + QString::fromStdString(GetParam()));
+    const QByteArray bytes = sondrix::test::readFile(log);
+    const QVector<CPGpsInfo> crLf = decode(crLfForm(bytes));
+    const QVector<CPGpsInfo> bareLf = decode(bareLfForm(bytes));
+    ASSERT_EQ(bareLf.size(), crLf.size());
+    for (int i = 0; i < crLf.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(bareLf[i].nTimeKey, crLf[i].nTimeKey);
+        EXPECT_EQ(bareLf[i].nFixMode, crLf[i].nFixMode);
+        EXPECT_EQ(bareLf[i].dLat, crLf[i].dLat);
+        EXPECT_EQ(bareLf[i].dLon, crLf[i].dLon);
+        EXPECT_EQ(bareLf[i].dAltitude, crLf[i].dAltitude);
+        EXPECT_EQ(bareLf[i].lstPlanet.size(), crLf[i].lstPlanet.size());
+    }
+}
+
+// The most satellites the independent decode reports in one sky view, each counted once by its
+// constellation and number (it lists one entry per signal).
+int mostSatellitesInOneSky(const QString& chkPath)
+{
+    QFile file(chkPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    int most = 0;
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine().trimmed();
+        if (!line.startsWith("{\"class\":\"SKY\""))
+            continue;
+        QSet<QPair<int, int>> satellites;
+        for (const QJsonValue& satellite :
+             QJsonDocument::fromJson(line).object().value("satellites").toArray()) {
+            const QJsonObject entry = satellite.toObject();
+            satellites.insert({entry.value("gnssid").toInt(), entry.value("svid").toInt()});
+        }
+        most = std::max(most, static_cast<int>(satellites.size()));
+    }
+    return most;
+}
+
+// A receiver of four constellations with colliding satellite numbers: every satellite of the
+// independent decode's fullest sky view is listed, and none twice.
+TEST(ReplayCaptures, MultiConstellationReceiverListsEverySatelliteOnce)
+{
+    const QString log = sondrix::test::testDataPath("nmea/unicore-um621.log");
+    const int expected = mostSatellitesInOneSky(log + ".chk");
+    ASSERT_GT(expected, 40);
+    int most = 0;
+    for (const CPGpsInfo& fix : decode(crLfForm(sondrix::test::readFile(log)))) {
+        QSet<QPair<int, int>> keys;
+        for (const PLANET_INFO& planet : fix.lstPlanet)
+            keys.insert({planet.nSystem, planet.nSatNum});
+        EXPECT_EQ(keys.size(), fix.lstPlanet.size()) << "a satellite listed twice";
+        most = std::max(most, static_cast<int>(fix.lstPlanet.size()));
+    }
+    EXPECT_EQ(most, expected);
 }
 
 std::vector<std::string> captures()

@@ -97,6 +97,33 @@ TEST(Gcj02, OutputsMayAliasTheInputs)
     EXPECT_NEAR(lat, 147460474 * 2.712673611111111e-07, 2.8e-7);
 }
 
+TEST(Gcj02, OffsetWgsPosShiftsInsideTheBoxOnlyAndMayWorkInPlace)
+{
+    struct Case
+    {
+        double lat, lon;
+        bool shifted;
+    };
+    const Case cases[] = {
+        {40.0, 116.0, true}, {31.2, 121.5, true}, {52.5, 13.4, false}, {-33.9, 151.2, false}};
+    for (const Case& c : cases) {
+        double outLat = 0, outLon = 0;
+        OffsetWgsPos(c.lat, c.lon, outLat, outLon);
+        double refLat = 0, refLon = 0;
+        ConvertWgs84ToGcj02(&c.lat, &c.lon, &refLat, &refLon);
+        EXPECT_TRUE(sameBits(outLat, refLat) && sameBits(outLon, refLon)) << c.lat << "," << c.lon;
+        // Inside the box the shift is some hundred metres; outside, none at all.
+        EXPECT_EQ(outLat != c.lat || outLon != c.lon, c.shifted) << c.lat << "," << c.lon;
+        double lat = c.lat, lon = c.lon;
+        OffsetWgsPos(lat, lon, lat, lon);
+        EXPECT_TRUE(sameBits(lat, refLat) && sameBits(lon, refLon)) << c.lat << "," << c.lon;
+    }
+    double lat = 40.0, lon = 116.0;
+    OffsetWgsPos(lat, lon, lat, lon);
+    EXPECT_NEAR(lon, 427645038 * 2.712673611111111e-07, 2.8e-7);
+    EXPECT_NEAR(lat, 147460474 * 2.712673611111111e-07, 2.8e-7);
+}
+
 TEST(Gcj02, AgreesWithThePublishedFormulaInsideTheBox)
 {
     std::mt19937_64 rng(20261214);

@@ -16,20 +16,24 @@ using sondrix::test::units;
 
 namespace {
 
+// The cache's bounds, pinned here so that a wrong constant fails: 7 MiB high, 2 MiB low.
+constexpr std::uint64_t kHighWater = 7340032;
+constexpr std::uint64_t kLowWater = 2097152;
+
 // One level cut into cells of 0.01 degree, each holding one contour of pointsPerUnit points in a
 // short repeating pattern (tiny when compressed, large when inflated).
-mapwriter::MapSpec bulkySpec(std::uint32_t id, double west, int columns, int rows,
-                             int pointsPerUnit)
+mapwriter::MapDescription bulkyDescription(std::uint32_t id, double west, int columns, int rows,
+                                           int pointsPerUnit)
 {
-    mapwriter::MapSpec spec;
-    spec.version = 1;
-    spec.mapId = id;
-    spec.west = west;
-    spec.south = 40.0;
-    spec.east = west + 0.01 * columns;
-    spec.north = 40.0 + 0.01 * rows;
-    spec.maxScale = 100000;
-    spec.levels = {{0, 0.0f, 100000.0f, 0.01}};
+    mapwriter::MapDescription description;
+    description.version = 1;
+    description.mapId = id;
+    description.west = west;
+    description.south = 40.0;
+    description.east = west + 0.01 * columns;
+    description.north = 40.0 + 0.01 * rows;
+    description.maxScale = 100000;
+    description.levels = {{0, 0.0f, 100000.0f, 0.01}};
     for (int c = 0; c < columns; ++c) {
         for (int r = 0; r < rows; ++r) {
             mapwriter::MapObject line;
@@ -41,10 +45,10 @@ mapwriter::MapSpec bulkySpec(std::uint32_t id, double west, int columns, int row
             for (int i = 0; i < pointsPerUnit; ++i)
                 points.push_back({x0 + i % 16, y0 + (i / 16) % 16});
             line.parts = {points};
-            spec.objects.push_back(line);
+            description.objects.push_back(line);
         }
     }
-    return spec;
+    return description;
 }
 
 class UnitCache : public ::testing::Test
@@ -58,7 +62,8 @@ protected:
 TEST_F(UnitCache, TwentyMegabytesOfUnitsNeverTakeMoreThanSevenMegabytes)
 {
     mapwriter::Manifest manifest;
-    const QString path = m_files.write("bulky.img", bulkySpec(51, 116.0, 6, 5, 90000), &manifest);
+    const QString path =
+        m_files.write("bulky.img", bulkyDescription(51, 116.0, 6, 5, 90000), &manifest);
     std::uint64_t total = 0;
     for (const auto& u : manifest.units)
         total += u.dataSize;
@@ -73,10 +78,10 @@ TEST_F(UnitCache, TwentyMegabytesOfUnitsNeverTakeMoreThanSevenMegabytes)
         const std::uint64_t previous = CMapPool::TotalSize();
         ASSERT_NE(map.GetMapUnit(u.key), nullptr);
         const std::uint64_t now = CMapPool::TotalSize();
-        EXPECT_LE(now, CMapPool::kHighWater);
-        if (previous + u.dataSize > CMapPool::kHighWater) {
+        EXPECT_LE(now, kHighWater);
+        if (previous + u.dataSize > kHighWater) {
             ++shrinks;
-            EXPECT_TRUE(now - before <= CMapPool::kLowWater || map.Pool().CachedCount() == 1)
+            EXPECT_TRUE(now - before <= kLowWater || map.Pool().CachedCount() == 1)
                 << "after a shrink " << now - before << " bytes remain";
         } else {
             EXPECT_EQ(now, previous + u.dataSize);
@@ -93,7 +98,8 @@ TEST_F(UnitCache, TwentyMegabytesOfUnitsNeverTakeMoreThanSevenMegabytes)
 TEST_F(UnitCache, AUnitLargerThanTheBoundStaysAsTheOnlyOne)
 {
     mapwriter::Manifest manifest;
-    const QString path = m_files.write("huge.img", bulkySpec(52, 116.0, 1, 1, 1000000), &manifest);
+    const QString path =
+        m_files.write("huge.img", bulkyDescription(52, 116.0, 1, 1, 1000000), &manifest);
     ASSERT_EQ(manifest.units.size(), 1u);
     ASSERT_GT(manifest.units.front().dataSize, 8000000u);
     CVectorMap map;
@@ -111,9 +117,9 @@ TEST_F(UnitCache, AShrinkClosesAnOtherMapOutsideTheDrawnRectangle)
 {
     mapwriter::Manifest farManifest, nearManifest;
     const QString farPath =
-        m_files.write("far.img", bulkySpec(61, 100.0, 2, 2, 90000), &farManifest);
+        m_files.write("far.img", bulkyDescription(61, 100.0, 2, 2, 90000), &farManifest);
     const QString nearPath =
-        m_files.write("near.img", bulkySpec(62, 116.0, 6, 2, 90000), &nearManifest);
+        m_files.write("near.img", bulkyDescription(62, 116.0, 6, 2, 90000), &nearManifest);
     CVectorMap far, near;
     ASSERT_EQ(far.OpenMap(QFile::encodeName(farPath).constData()), 1);
     ASSERT_EQ(near.OpenMap(QFile::encodeName(nearPath).constData()), 1);
@@ -129,7 +135,7 @@ TEST_F(UnitCache, AShrinkClosesAnOtherMapOutsideTheDrawnRectangle)
         ASSERT_NE(near.GetMapUnit(u.key), nullptr) << "a loaded unit must survive its own shrink";
     EXPECT_EQ(far.Pool().CachedCount(), 0) << "the map outside the view gave its memory back";
     EXPECT_GT(near.Pool().CachedCount(), 0);
-    EXPECT_LE(CMapPool::TotalSize(), CMapPool::kHighWater);
+    EXPECT_LE(CMapPool::TotalSize(), kHighWater);
 
     // Before any draw the rectangle is empty and overlaps no map, the loading one included: its
     // shrink must still hand out a live unit.
@@ -149,8 +155,8 @@ TEST_F(UnitCache, AShrinkClosesAnOtherMapOutsideTheDrawnRectangle)
 TEST_F(UnitCache, ScaleChangesDropUnitsOfAnotherSelection)
 {
     mapwriter::Manifest manifest;
-    auto spec = sondrix::test::cityMapSpec(2);
-    const QString path = m_files.write("city2.img", spec, &manifest);
+    auto description = sondrix::test::cityMapDescription(2);
+    const QString path = m_files.write("city2.img", description, &manifest);
     CVectorMap map;
     ASSERT_EQ(map.OpenMap(QFile::encodeName(path).constData()), 1);
     map.OnChangeScale(500);

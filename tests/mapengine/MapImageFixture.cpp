@@ -37,20 +37,20 @@ std::int32_t units(double degrees)
     return mapwriter::degreesToUnits(degrees);
 }
 
-mapwriter::MapSpec cityMapSpec(int version, std::uint32_t mapId)
+mapwriter::MapDescription cityMapDescription(int version, std::uint32_t mapId)
 {
     using mapwriter::MapObject;
     using mapwriter::ObjectKind;
-    mapwriter::MapSpec spec;
-    spec.version = version;
-    spec.mapId = mapId;
-    spec.west = 116.0;
-    spec.south = 40.0;
-    spec.east = 116.2;
-    spec.north = 40.1;
-    spec.minScale = 10;
-    spec.maxScale = 100000;
-    spec.levels = {{0, 0.0f, 1000.0f, 0.025}, {1, 1000.0f, 100000.0f, 0.1}};
+    mapwriter::MapDescription description;
+    description.version = version;
+    description.mapId = mapId;
+    description.west = 116.0;
+    description.south = 40.0;
+    description.east = 116.2;
+    description.north = 40.1;
+    description.minScale = 10;
+    description.maxScale = 100000;
+    description.levels = {{0, 0.0f, 1000.0f, 0.025}, {1, 1000.0f, 100000.0f, 0.1}};
     Lcg rng;
     const QStringList poiNames = {QStringLiteral("北京站"), QStringLiteral("天安门"),
                                   QStringLiteral("图书馆"), QStringLiteral("Post office")};
@@ -60,7 +60,7 @@ mapwriter::MapSpec cityMapSpec(int version, std::uint32_t mapId)
         o.classCode = static_cast<std::uint16_t>(1 + i % 30);
         o.name = platform::toGb(poiNames[i % poiNames.size()] + QString::number(i));
         o.parts = {{at(116.0 + 0.2 * rng.next(), 40.0 + 0.1 * rng.next())}};
-        spec.objects.push_back(o);
+        description.objects.push_back(o);
     }
     for (int i = 0; i < 24; ++i) {
         MapObject o;
@@ -73,7 +73,7 @@ mapwriter::MapSpec cityMapSpec(int version, std::uint32_t mapId)
         o.parts = {{at(x, y), at(x + 0.004, y + 0.001), at(x + 0.008, y - 0.002)}};
         if (i % 4 == 1)
             o.parts.push_back({at(x, y + 0.003), at(x + 0.002, y + 0.004)});
-        spec.objects.push_back(o);
+        description.objects.push_back(o);
     }
     for (int i = 0; i < 16; ++i) {
         MapObject o;
@@ -89,7 +89,7 @@ mapwriter::MapSpec cityMapSpec(int version, std::uint32_t mapId)
         if (i % 3 == 0)
             o.parts.push_back(
                 {at(x + 0.001, y + 0.001), at(x + 0.002, y + 0.001), at(x + 0.001, y + 0.001)});
-        spec.objects.push_back(o);
+        description.objects.push_back(o);
     }
     if (version == 1) {
         for (int i = 0; i < 6; ++i) {
@@ -98,23 +98,23 @@ mapwriter::MapSpec cityMapSpec(int version, std::uint32_t mapId)
             dem.classCode = 1;
             dem.name = QByteArray::number(100 + i * 7);
             dem.parts = {{at(116.01 + 0.03 * i, 40.02 + 0.01 * i)}};
-            spec.objects.push_back(dem);
+            description.objects.push_back(dem);
             MapObject contour;
             contour.kind = ObjectKind::Contour;
             contour.classCode = 12;
             contour.name = QByteArray::number(50 * i);
             contour.parts = {{at(116.02 + 0.03 * i, 40.03), at(116.025 + 0.03 * i, 40.035)}};
-            spec.objects.push_back(contour);
+            description.objects.push_back(contour);
         }
     }
-    return spec;
+    return description;
 }
 
-QString MapImageFiles::write(const QString& name, const mapwriter::MapSpec& spec,
+QString MapImageFiles::write(const QString& name, const mapwriter::MapDescription& description,
                              mapwriter::Manifest* manifest)
 {
     QString why;
-    const auto written = mapwriter::writeMapImage(spec, &why);
+    const auto written = mapwriter::writeMapImage(description, &why);
     if (!written) {
         ADD_FAILURE() << "writer refused the map: " << why.toStdString();
         return {};

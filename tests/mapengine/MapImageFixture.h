@@ -1,7 +1,7 @@
 #pragma once
 
+#include "tools/mapwriter/MapDescription.h"
 #include "tools/mapwriter/MapImageWriter.h"
-#include "tools/mapwriter/MapSpec.h"
 
 #include <QByteArray>
 #include <QString>
@@ -14,7 +14,7 @@ namespace sondrix::test {
 // A city-sized test map around 116.1 E, 40.05 N: POIs, roads, areas and lines (and, in version
 // 1, DEM points and contours) with GB2312 names, cut into units on two levels: (0, 1000] with
 // small units and (1000, 100000] with large ones.
-mapwriter::MapSpec cityMapSpec(int version, std::uint32_t mapId = 7);
+mapwriter::MapDescription cityMapDescription(int version, std::uint32_t mapId = 7);
 
 // Degrees to map units, as the writer converts them.
 std::int32_t units(double degrees);
@@ -24,7 +24,7 @@ class MapImageFiles
 {
 public:
     // Writes the map description to <name>; the test fails (and the path is empty) when it cannot.
-    QString write(const QString& name, const mapwriter::MapSpec& spec,
+    QString write(const QString& name, const mapwriter::MapDescription& description,
                   mapwriter::Manifest* manifest = nullptr);
     QString writeBytes(const QString& name, const QByteArray& bytes);
 

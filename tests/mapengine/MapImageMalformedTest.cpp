@@ -23,17 +23,17 @@ using sondrix::test::units;
 namespace {
 
 // One unit holding one road of three points (layer kind 1 first) and one named POI.
-mapwriter::MapSpec tinySpec(int version)
+mapwriter::MapDescription tinyDescription(int version)
 {
-    mapwriter::MapSpec spec;
-    spec.version = version;
-    spec.mapId = 3;
-    spec.west = 116.0;
-    spec.south = 40.0;
-    spec.east = 116.1;
-    spec.north = 40.1;
-    spec.maxScale = 100000;
-    spec.levels = {{0, 0.0f, 100000.0f, 1.0}};
+    mapwriter::MapDescription description;
+    description.version = version;
+    description.mapId = 3;
+    description.west = 116.0;
+    description.south = 40.0;
+    description.east = 116.1;
+    description.north = 40.1;
+    description.maxScale = 100000;
+    description.levels = {{0, 0.0f, 100000.0f, 1.0}};
     mapwriter::MapObject road;
     road.kind = mapwriter::ObjectKind::Road;
     road.classCode = 2;
@@ -44,8 +44,8 @@ mapwriter::MapSpec tinySpec(int version)
     poi.kind = mapwriter::ObjectKind::Poi;
     poi.name = "station";
     poi.parts = {{{units(116.05), units(40.05)}}};
-    spec.objects = {road, poi};
-    return spec;
+    description.objects = {road, poi};
+    return description;
 }
 
 QByteArray inflate(const QByteArray& image, std::uint64_t at, std::uint32_t packed,
@@ -293,7 +293,7 @@ std::set<std::uint32_t> reported(CVectorMap& map)
 TEST_P(MalformedImage, IsRefusedOrSkippedWithoutReadingPastItsBytes)
 {
     const Row& row = GetParam();
-    const auto written = mapwriter::writeMapImage(tinySpec(row.version), nullptr);
+    const auto written = mapwriter::writeMapImage(tinyDescription(row.version), nullptr);
     ASSERT_TRUE(written);
     Image image{written->image, written->manifest};
     ASSERT_EQ(image.manifest.units.size(), 1u);
@@ -344,7 +344,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, MalformedImage, ::testing::ValuesIn(kRows), [](co
 TEST(MalformedImageBase, TheUndamagedImageLoads)
 {
     for (const int version : {1, 2}) {
-        const auto written = mapwriter::writeMapImage(tinySpec(version), nullptr);
+        const auto written = mapwriter::writeMapImage(tinyDescription(version), nullptr);
         MapImageFiles files;
         CVectorMap map;
         ASSERT_EQ(map.OpenMap(
@@ -362,16 +362,16 @@ TEST(MalformedImageBase, TheUndamagedImageLoads)
 // A version-2 unit of 32 layers is the most the format allows; 33 is refused above.
 TEST(MalformedImageBase, AVersion2UnitOf32LayersLoads)
 {
-    mapwriter::MapSpec spec = tinySpec(2);
-    spec.objects.clear();
+    mapwriter::MapDescription description = tinyDescription(2);
+    description.objects.clear();
     for (int n = 0; n < 32; ++n) {
         mapwriter::MapObject poi;
         poi.kind = mapwriter::ObjectKind::Poi;
         poi.layerNumber = n;
         poi.parts = {{{units(116.01 + 0.001 * n), units(40.01)}}};
-        spec.objects.push_back(poi);
+        description.objects.push_back(poi);
     }
-    const auto written = mapwriter::writeMapImage(spec, nullptr);
+    const auto written = mapwriter::writeMapImage(description, nullptr);
     ASSERT_TRUE(written);
     MapImageFiles files;
     CVectorMap map;

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-using sondrix::test::cityMapSpec;
+using sondrix::test::cityMapDescription;
 using sondrix::test::MapImageFiles;
 using sondrix::test::units;
 
@@ -105,12 +105,12 @@ std::string nameText(const char* name, int length)
 }
 
 // One line per object: kind, code, name and geometry, as the writer was given them.
-std::multiset<std::string> describeInput(const mapwriter::MapSpec& spec,
+std::multiset<std::string> describeInput(const mapwriter::MapDescription& description,
                                          const std::vector<int>& objects)
 {
     std::multiset<std::string> out;
     for (int i : objects) {
-        const mapwriter::MapObject& o = spec.objects[static_cast<std::size_t>(i)];
+        const mapwriter::MapObject& o = description.objects[static_cast<std::size_t>(i)];
         std::ostringstream s;
         s << int(o.kind) << "|" << o.classCode << "|" << o.name.toStdString() << "|";
         if (o.kind == mapwriter::ObjectKind::Background || o.kind == mapwriter::ObjectKind::Contour)
@@ -163,14 +163,14 @@ class MapImageReader : public ::testing::TestWithParam<int>
 protected:
     void SetUp() override
     {
-        m_spec = cityMapSpec(GetParam());
-        m_path = m_files.write("city.img", m_spec, &m_manifest);
+        m_description = cityMapDescription(GetParam());
+        m_path = m_files.write("city.img", m_description, &m_manifest);
         ASSERT_FALSE(m_path.isEmpty());
         ASSERT_EQ(m_map.OpenMap(QFile::encodeName(m_path).constData()), 1);
     }
 
     MapImageFiles m_files;
-    mapwriter::MapSpec m_spec;
+    mapwriter::MapDescription m_description;
     mapwriter::Manifest m_manifest;
     QString m_path;
     CVectorMap m_map;
@@ -248,7 +248,8 @@ TEST_P(MapImageReader, EveryUnitHoldsTheObjectsItWasGiven)
             EXPECT_EQ(unit->IsOpened(), 1);
             EXPECT_EQ(unit->GetMapSize(), u.dataSize);
             EXPECT_EQ(unit->GetLoadKind(), GetParam());
-            EXPECT_EQ(describeUnit(*unit), describeInput(m_spec, u.objects)) << "unit " << u.key;
+            EXPECT_EQ(describeUnit(*unit), describeInput(m_description, u.objects))
+                << "unit " << u.key;
         }
     }
 }
@@ -303,7 +304,7 @@ TEST_P(MapImageReader, DrawHandsTheUnitsOfTheViewToTheDrawer)
     const std::uint32_t* selection = CVectorMap::GetLayerSelection(scale);
     const auto selected = [&](const mapwriter::UnitInfo* u) {
         return std::any_of(u->objects.begin(), u->objects.end(), [&](int i) {
-            const int n = m_spec.objects[static_cast<std::size_t>(i)].effectiveLayerNumber();
+            const int n = m_description.objects[static_cast<std::size_t>(i)].effectiveLayerNumber();
             return (selection[n / 32] >> (n % 32)) & 1u;
         });
     };
@@ -316,10 +317,11 @@ TEST_P(MapImageReader, DrawHandsTheUnitsOfTheViewToTheDrawer)
     EXPECT_EQ(m_map.Pool().CachedCount(), static_cast<int>(expected.size()));
 
     // The same view against a map drawn only at larger scales: nothing drawn, cache emptied.
-    auto spec = m_spec;
-    spec.minScale = static_cast<float>(scale * 2);
+    auto description = m_description;
+    description.minScale = static_cast<float>(scale * 2);
     CVectorMap narrow;
-    ASSERT_EQ(narrow.OpenMap(QFile::encodeName(m_files.write("narrow.img", spec)).constData()), 1);
+    ASSERT_EQ(
+        narrow.OpenMap(QFile::encodeName(m_files.write("narrow.img", description)).constData()), 1);
     narrow.OnChangeScale(scale);
     g_drawn.clear();
     narrow.Draw(view, &r);
@@ -334,7 +336,7 @@ INSTANTIATE_TEST_SUITE_P(Versions, MapImageReader, ::testing::Values(1, 2),
 TEST(MapImageReaderOpen, RefusesFilesThatAreNoImage)
 {
     MapImageFiles files;
-    QByteArray v3 = mapwriter::writeMapImage(cityMapSpec(1), nullptr)->image;
+    QByteArray v3 = mapwriter::writeMapImage(cityMapDescription(1), nullptr)->image;
     v3[34] = 3;
     const struct
     {
@@ -360,11 +362,12 @@ TEST(MapImageReaderOpen, OffsetFlagMarksGcjCoordinatesForVersion2Only)
 {
     MapImageFiles files;
     for (const int version : {1, 2}) {
-        auto spec = cityMapSpec(version);
-        spec.gcj02 = true;
+        auto description = cityMapDescription(version);
+        description.gcj02 = true;
         CDispEnv::UsedOffset = 0;
         CVectorMap map;
-        ASSERT_EQ(map.OpenMap(QFile::encodeName(files.write("gcj.img", spec)).constData()), 1);
+        ASSERT_EQ(map.OpenMap(QFile::encodeName(files.write("gcj.img", description)).constData()),
+                  1);
         EXPECT_EQ(CDispEnv::UsedOffset, version == 2 ? 1 : 0) << "version " << version;
     }
     CDispEnv::UsedOffset = 0;

@@ -17,31 +17,33 @@ using sondrix::test::units;
 namespace {
 
 // A small map of one POI covering the given degrees.
-mapwriter::MapSpec boxSpec(std::uint32_t id, double west, double south, double east, double north)
+mapwriter::MapDescription boxDescription(std::uint32_t id, double west, double south, double east,
+                                         double north)
 {
-    mapwriter::MapSpec spec;
-    spec.version = 1 + id % 2;
-    spec.mapId = id;
-    spec.west = west;
-    spec.south = south;
-    spec.east = east;
-    spec.north = north;
-    spec.maxScale = 100000;
-    spec.levels = {{0, 0.0f, 100000.0f, 1.0}};
+    mapwriter::MapDescription description;
+    description.version = 1 + id % 2;
+    description.mapId = id;
+    description.west = west;
+    description.south = south;
+    description.east = east;
+    description.north = north;
+    description.maxScale = 100000;
+    description.levels = {{0, 0.0f, 100000.0f, 1.0}};
     mapwriter::MapObject poi;
     poi.kind = mapwriter::ObjectKind::Poi;
     poi.name = "p";
     poi.parts = {{{units((west + east) / 2), units((south + north) / 2)}}};
-    spec.objects = {poi};
-    return spec;
+    description.objects = {poi};
+    return description;
 }
 
 class MapManager : public ::testing::Test
 {
 protected:
-    std::string add(const mapwriter::MapSpec& spec)
+    std::string add(const mapwriter::MapDescription& description)
     {
-        return QFile::encodeName(m_files.write(QString("map%1.img").arg(spec.mapId), spec))
+        return QFile::encodeName(
+                   m_files.write(QString("map%1.img").arg(description.mapId), description))
             .toStdString();
     }
 
@@ -56,7 +58,7 @@ protected:
 
 TEST_F(MapManager, AddingTheSameMapTwiceReturnsItsIdThenFails)
 {
-    const std::string path = add(boxSpec(41, 100, 30, 120, 50));
+    const std::string path = add(boxDescription(41, 100, 30, 120, 50));
     EXPECT_EQ(m_mgr.AddMap(path.c_str()), 41);
     EXPECT_EQ(m_mgr.AddMap(path.c_str()), -1);
     EXPECT_EQ(m_mgr.Count(), 1);
@@ -69,7 +71,7 @@ TEST_F(MapManager, AddingTheSameMapTwiceReturnsItsIdThenFails)
 // with the smallest union go under a grouping node in slot 3, the other three fill slots 0-2.
 TEST_F(MapManager, FiveMapsInsideOneSplitTheNodeByTheSmallestUnion)
 {
-    ASSERT_EQ(m_mgr.AddMap(add(boxSpec(1, 100, 30, 120, 50)).c_str()), 1);
+    ASSERT_EQ(m_mgr.AddMap(add(boxDescription(1, 100, 30, 120, 50)).c_str()), 1);
     const struct
     {
         std::uint32_t id;
@@ -82,7 +84,7 @@ TEST_F(MapManager, FiveMapsInsideOneSplitTheNodeByTheSmallestUnion)
         {6, 102.5, 31, 103.5, 32} // X: closest to A
     };
     for (const auto& m : inside)
-        ASSERT_EQ(m_mgr.AddMap(add(boxSpec(m.id, m.w, m.s, m.e, m.n)).c_str()), int(m.id));
+        ASSERT_EQ(m_mgr.AddMap(add(boxDescription(m.id, m.w, m.s, m.e, m.n)).c_str()), int(m.id));
     EXPECT_EQ(m_mgr.Count(), 6);
     const CMapTree* root = m_mgr.Root();
     ASSERT_NE(root, nullptr);
@@ -102,17 +104,17 @@ TEST_F(MapManager, FiveMapsInsideOneSplitTheNodeByTheSmallestUnion)
     EXPECT_EQ(group->Rect(), expected);
 
     // A sixth map inside A's box descends into the grouping node and below A.
-    ASSERT_EQ(m_mgr.AddMap(add(boxSpec(7, 101.2, 31.2, 101.5, 31.5)).c_str()), 7);
+    ASSERT_EQ(m_mgr.AddMap(add(boxDescription(7, 101.2, 31.2, 101.5, 31.5)).c_str()), 7);
     EXPECT_EQ(idAt(group->Child(0)->Child(0)), 7u);
 }
 
 TEST_F(MapManager, ContainingAndDisjointMapsMakeNewTops)
 {
-    ASSERT_EQ(m_mgr.AddMap(add(boxSpec(11, 101, 31, 102, 32)).c_str()), 11);
-    ASSERT_EQ(m_mgr.AddMap(add(boxSpec(12, 100, 30, 110, 40)).c_str()), 12);
+    ASSERT_EQ(m_mgr.AddMap(add(boxDescription(11, 101, 31, 102, 32)).c_str()), 11);
+    ASSERT_EQ(m_mgr.AddMap(add(boxDescription(12, 100, 30, 110, 40)).c_str()), 12);
     EXPECT_EQ(idAt(m_mgr.Root()), 12u) << "a containing map becomes the top";
     EXPECT_EQ(idAt(m_mgr.Root()->Child(0)), 11u);
-    ASSERT_EQ(m_mgr.AddMap(add(boxSpec(13, 120, 30, 121, 31)).c_str()), 13);
+    ASSERT_EQ(m_mgr.AddMap(add(boxDescription(13, 120, 30, 121, 31)).c_str()), 13);
     const CMapTree* top = m_mgr.Root();
     EXPECT_EQ(top->Map(), nullptr) << "a disjoint map makes a grouping top";
     EXPECT_EQ(idAt(top->Child(0)), 12u);
@@ -138,7 +140,7 @@ TEST_F(MapManager, ExtentIsTheWorldWithoutDataAndTheMapsWithThem)
     EXPECT_EQ(d.top, -89.0);
     EXPECT_EQ(d.right, 180.0);
     EXPECT_EQ(d.bottom, 90.0);
-    ASSERT_EQ(m_mgr.AddMap(add(boxSpec(21, 116, 40, 116.5, 40.25)).c_str()), 21);
+    ASSERT_EQ(m_mgr.AddMap(add(boxDescription(21, 116, 40, 116.5, 40.25)).c_str()), 21);
     EXPECT_TRUE(m_mgr.GetMapDbRect(&d));
     EXPECT_NEAR(d.left, 116.0, 1e-6);
     EXPECT_NEAR(d.top, 40.0, 1e-6);
@@ -148,8 +150,8 @@ TEST_F(MapManager, ExtentIsTheWorldWithoutDataAndTheMapsWithThem)
 
 TEST_F(MapManager, ReleasingAMapKeepsItsNodeAndLeavesTheRegistry)
 {
-    const std::string loaded = add(boxSpec(31, 100, 30, 101, 31));
-    const std::string other = add(boxSpec(32, 102, 30, 103, 31));
+    const std::string loaded = add(boxDescription(31, 100, 30, 101, 31));
+    const std::string other = add(boxDescription(32, 102, 30, 103, 31));
     ASSERT_EQ(m_mgr.AddMap(loaded.c_str()), 31);
     EXPECT_EQ(m_mgr.ReleaseMap(other.c_str()), 0) << "a file that is not loaded";
     EXPECT_EQ(m_mgr.ReleaseMap("/nonexistent.img"), 0);

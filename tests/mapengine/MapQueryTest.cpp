@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-using sondrix::test::cityMapSpec;
+using sondrix::test::cityMapDescription;
 using sondrix::test::MapImageFiles;
 using sondrix::test::units;
 
@@ -55,9 +55,9 @@ protected:
     void SetUp() override { standAt(kLon, kLat); }
     void TearDown() override { CMapQuery::DeleteQuery(); }
 
-    void addMap(const mapwriter::MapSpec& spec)
+    void addMap(const mapwriter::MapDescription& description)
     {
-        const QString path = m_files.write(QString("q%1.img").arg(spec.mapId), spec);
+        const QString path = m_files.write(QString("q%1.img").arg(description.mapId), description);
         ASSERT_GE(m_mgr.AddMap(QFile::encodeName(path).constData()), 0);
         m_mgr.OnChangeScale(500);
     }
@@ -69,12 +69,12 @@ protected:
 // The city map plus 80 crossings near the centre and one POI whose name is 63 bytes long.
 TEST_P(NameSearch, PatternsFindAtMostFiftyMapResultsInsideTheSquare)
 {
-    auto spec = cityMapSpec(GetParam());
+    auto description = cityMapDescription(GetParam());
     for (int i = 0; i < 80; ++i)
-        spec.objects.push_back(poi(platform::toGb(QStringLiteral("路口%1").arg(i)),
-                                   kLon - 0.02 + 0.0005 * i, kLat - 0.01 + 0.00025 * i));
-    spec.objects.push_back(poi(QByteArray(63, 'A'), kLon + 0.001, kLat + 0.001));
-    addMap(spec);
+        description.objects.push_back(poi(platform::toGb(QStringLiteral("路口%1").arg(i)),
+                                          kLon - 0.02 + 0.0005 * i, kLat - 0.01 + 0.00025 * i));
+    description.objects.push_back(poi(QByteArray(63, 'A'), kLon + 0.001, kLat + 0.001));
+    addMap(description);
 
     const QByteArray station = platform::toGb(QStringLiteral("北京站"));
     const struct
@@ -122,14 +122,14 @@ TEST_P(NameSearch, PatternsFindAtMostFiftyMapResultsInsideTheSquare)
 // result.
 TEST_P(NameSearch, ConsecutiveRoadsOfOneNameGiveOneResult)
 {
-    mapwriter::MapSpec spec = cityMapSpec(GetParam(), 8);
-    spec.levels = {{0, 0.0f, 100000.0f, 1.0}};
-    spec.objects = {road(QStringLiteral("环路"), kLon - 0.01, kLat),
-                    road(QStringLiteral("环路"), kLon - 0.008, kLat),
-                    road(QStringLiteral("环线"), kLon - 0.006, kLat),
-                    road(QStringLiteral("环路"), kLon - 0.004, kLat),
-                    poi(platform::toGb(QStringLiteral("环岛")), kLon + 0.0001, kLat)};
-    addMap(spec);
+    mapwriter::MapDescription description = cityMapDescription(GetParam(), 8);
+    description.levels = {{0, 0.0f, 100000.0f, 1.0}};
+    description.objects = {road(QStringLiteral("环路"), kLon - 0.01, kLat),
+                           road(QStringLiteral("环路"), kLon - 0.008, kLat),
+                           road(QStringLiteral("环线"), kLon - 0.006, kLat),
+                           road(QStringLiteral("环路"), kLon - 0.004, kLat),
+                           poi(platform::toGb(QStringLiteral("环岛")), kLon + 0.0001, kLat)};
+    addMap(description);
     CMapQuery* query = CMapQuery::GetQuery();
     EXPECT_EQ(query->Lookup(&m_mgr, platform::toGb(QStringLiteral("环")).constData(), 0), 1);
     std::vector<std::string> names;

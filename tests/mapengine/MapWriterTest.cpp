@@ -24,16 +24,17 @@ TEST(MapWriter, DescriptionsBecomeImagesTheReaderOpens)
 {
     for (const char* name : {"small-v1.json", "small-v2.json"}) {
         QString why;
-        const auto spec = mapwriter::parseMapSpec(seed(name), &why);
-        ASSERT_TRUE(spec) << why.toStdString();
-        EXPECT_EQ(spec->objects.size(), spec->version == 1 ? 7u : 5u);
-        EXPECT_EQ(spec->objects.front().name, QByteArray("\xB1\xB1\xBE\xA9\xD5\xBE")) << "GB2312";
+        const auto description = mapwriter::parseMapDescription(seed(name), &why);
+        ASSERT_TRUE(description) << why.toStdString();
+        EXPECT_EQ(description->objects.size(), description->version == 1 ? 7u : 5u);
+        EXPECT_EQ(description->objects.front().name, QByteArray("\xB1\xB1\xBE\xA9\xD5\xBE"))
+            << "GB2312";
         sondrix::test::MapImageFiles files;
         mapwriter::Manifest manifest;
-        const QString path = files.write("seed.img", *spec, &manifest);
+        const QString path = files.write("seed.img", *description, &manifest);
         CVectorMap map;
         ASSERT_EQ(map.OpenMap(QFile::encodeName(path).constData()), 1) << name;
-        EXPECT_EQ(map.GetVectorMapHeader().mapId, spec->mapId);
+        EXPECT_EQ(map.GetVectorMapHeader().mapId, description->mapId);
         EXPECT_FALSE(manifest.units.empty());
         EXPECT_TRUE(manifest.toJson().contains("blocks"));
     }
@@ -42,9 +43,9 @@ TEST(MapWriter, DescriptionsBecomeImagesTheReaderOpens)
 TEST(MapWriter, RefusesWhatTheFormatCannotHold)
 {
     const auto withObject = [](int version, mapwriter::MapObject o) {
-        mapwriter::MapSpec spec = sondrix::test::cityMapSpec(version);
-        spec.objects = {o};
-        return spec;
+        mapwriter::MapDescription description = sondrix::test::cityMapDescription(version);
+        description.objects = {o};
+        return description;
     };
     mapwriter::MapObject dem;
     dem.kind = mapwriter::ObjectKind::DemPoint;
@@ -53,25 +54,25 @@ TEST(MapWriter, RefusesWhatTheFormatCannotHold)
     longName.kind = mapwriter::ObjectKind::Road;
     longName.parts.front().push_back(longName.parts.front().front());
     longName.name = QByteArray(255, 'x');
-    mapwriter::MapSpec noLevels = withObject(1, dem);
+    mapwriter::MapDescription noLevels = withObject(1, dem);
     noLevels.levels.clear();
-    mapwriter::MapSpec version3 = withObject(1, dem);
+    mapwriter::MapDescription version3 = withObject(1, dem);
     version3.version = 3;
     const struct
     {
         const char* what;
-        mapwriter::MapSpec spec;
+        mapwriter::MapDescription description;
     } rows[] = {{"DEM point in a version-2 unit", withObject(2, dem)},
                 {"road name of 255 bytes plus its zero", withObject(1, longName)},
                 {"no level", noLevels},
                 {"version 3", version3}};
     for (const auto& row : rows) {
         QString why;
-        EXPECT_FALSE(mapwriter::writeMapImage(row.spec, &why)) << row.what;
+        EXPECT_FALSE(mapwriter::writeMapImage(row.description, &why)) << row.what;
         EXPECT_FALSE(why.isEmpty()) << row.what;
     }
     QString why;
-    EXPECT_FALSE(mapwriter::parseMapSpec(QJsonObject{{"bounds", QJsonArray{1, 2}}}, &why));
+    EXPECT_FALSE(mapwriter::parseMapDescription(QJsonObject{{"bounds", QJsonArray{1, 2}}}, &why));
 }
 
 } // namespace

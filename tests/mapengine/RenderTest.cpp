@@ -56,20 +56,20 @@ mapwriter::MapObject railway(double x)
 }
 
 // A version-1 map around the test point: a class-1 road through the centre and a railway.
-mapwriter::MapSpec streetMap()
+mapwriter::MapDescription streetMap()
 {
-    mapwriter::MapSpec spec;
-    spec.version = 1;
-    spec.mapId = 3;
-    spec.west = kLon - 0.4;
-    spec.south = kLat - 0.4;
-    spec.east = kLon + 0.4;
-    spec.north = kLat + 0.4;
-    spec.minScale = 1;
-    spec.maxScale = 1000000;
-    spec.levels = {{0, 0.0f, 1000000.0f, 1.0}};
-    spec.objects = {road(1, kLat, "长安街"), railway(kLon + 0.0005)};
-    return spec;
+    mapwriter::MapDescription description;
+    description.version = 1;
+    description.mapId = 3;
+    description.west = kLon - 0.4;
+    description.south = kLat - 0.4;
+    description.east = kLon + 0.4;
+    description.north = kLat + 0.4;
+    description.minScale = 1;
+    description.maxScale = 1000000;
+    description.levels = {{0, 0.0f, 1000000.0f, 1.0}};
+    description.objects = {road(1, kLat, "长安街"), railway(kLon + 0.0005)};
+    return description;
 }
 
 QString renderPath(const QString& name)
@@ -95,9 +95,9 @@ protected:
     }
     void TearDown() override { CMapDrawer::DestroyDrawer(); }
 
-    void open(const mapwriter::MapSpec& spec)
+    void open(const mapwriter::MapDescription& description)
     {
-        const QString path = m_files.write(QStringLiteral("map.img"), spec);
+        const QString path = m_files.write(QStringLiteral("map.img"), description);
         ASSERT_GT(m_mgr.AddMap(QFile::encodeName(path).constData()), 0);
         m_view->SelectMapManager(&m_mgr);
     }
@@ -179,7 +179,7 @@ TEST_F(Render, RegionScaleRoad)
 
 TEST_F(Render, VersionTwoGround)
 {
-    open(sondrix::test::cityMapSpec(2));
+    open(sondrix::test::cityMapDescription(2));
     drawAt(kTownZoom, QStringLiteral("city-v2"));
     ASSERT_EQ(CMapMgr::MaxMapVersion, 2);
     int ground = 0;
@@ -190,7 +190,7 @@ TEST_F(Render, VersionTwoGround)
 
 TEST_F(Render, LabelsNeverOverlap)
 {
-    open(sondrix::test::cityMapSpec(1));
+    open(sondrix::test::cityMapDescription(1));
     drawAt(kTownZoom, QStringLiteral("city-v1"));
 
     const int n = CMapDrawer::GetAnnoCount();

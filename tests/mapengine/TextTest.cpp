@@ -57,7 +57,7 @@ TEST(BitmapText, Gb2312DrawsTheGeneratedGlyphs)
     EXPECT_EQ(canvas.painted(), expected);
 }
 
-TEST(BitmapText, ControlBytesAndMissingGlyphsAdvanceAsSpecified)
+TEST(BitmapText, ControlBytesAndMissingGlyphsMoveThePenByFixedSteps)
 {
     struct Case
     {

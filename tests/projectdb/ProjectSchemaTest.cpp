@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QtEndian>
 
@@ -136,6 +137,7 @@ const char* const kProjectSchema[] = {
     "INTEGER,[GEOMETRY] BLOB);",
     "CREATE TABLE [Geometry] ([ID] INTEGER PRIMARY KEY,[Gis_Data_ID] INTEGER,[TYPE] "
     "INTEGER,[PT_COUNT] INTEGER,[GEOMETRY] BLOB not null);",
+    "CREATE INDEX [Geometry_Gis_Data_ID] ON [Geometry] ([Gis_Data_ID], [TYPE], [PT_COUNT]);",
 };
 
 TEST_F(ProjectSchemaTest, NewFileHoldsEveryCurrentObject)
@@ -146,7 +148,7 @@ TEST_F(ProjectSchemaTest, NewFileHoldsEveryCurrentObject)
         EXPECT_TRUE(schema.contains(QString::fromLatin1(object))) << object;
     EXPECT_EQ(sql("select group_concat(VER) from GisDBVer"), "3");
     EXPECT_EQ(sql("select count(*) from sqlite_master"),
-              "17"); // 10 tables, 1 index, 1 view, 5 triggers
+              "18"); // 10 tables, 2 indexes, 1 view, 5 triggers
     EXPECT_EQ(sql("PRAGMA integrity_check"), "ok");
 }
 
@@ -290,6 +292,46 @@ TEST_F(ProjectSchemaTest, VersionTwoKeepsItsCurrentLibraries)
     ASSERT_TRUE(open());
     EXPECT_EQ(sql("select Cur_Lib_Id from Project"), "4");
     EXPECT_EQ(sql("select VER from GisDBVer"), "3");
+}
+
+// Files of the current version written before the index existed get it when they are opened.
+TEST_F(ProjectSchemaTest, CurrentFileWithoutTheGeometryIndexGetsIt)
+{
+    ASSERT_TRUE(open());
+    runSqlOnFile(path, {"drop index Geometry_Gis_Data_ID",
+                        "insert into Geometry values (1, 5, 1, 1, x'00')"});
+    ASSERT_EQ(sql("select count(*) from sqlite_master where type='index' and "
+                  "name='Geometry_Gis_Data_ID'"),
+              "0");
+    ASSERT_TRUE(open());
+    EXPECT_EQ(sql("select count(*) from sqlite_master where type='index' and "
+                  "name='Geometry_Gis_Data_ID'"),
+              "1");
+    EXPECT_EQ(sql("select count(*) from Geometry"), "1");
+    EXPECT_EQ(sql("PRAGMA integrity_check"), "ok");
+}
+
+// What an append runs reads and writes only the rows of its own object, however many other
+// objects the project holds.
+TEST_F(ProjectSchemaTest, AppendStatementsSearchOnlyTheirObjectsRows)
+{
+    ASSERT_TRUE(open());
+    const char* const statements[] = {
+        "select SUM(PT_COUNT) from Geometry where Gis_Data_ID = 7 AND type=1",
+        "select Geometry from Geometry where Gis_Data_ID = 7 and type=1 ORDER BY ID ASC",
+        "delete from Geometry where Gis_Data_ID = 7 and type = 1",
+        "select SUM(PT_COUNT) from Geometry where gis_data_id = 7",
+        "select PT_COUNT, GEOMETRY from Geometry where gis_data_id = 7 ORDER BY ID ASC",
+        "delete from Geometry where Gis_Data_ID = 7",
+    };
+    for (const char* statement : statements) {
+        const QString plan = sql(QStringLiteral("EXPLAIN QUERY PLAN ") + statement);
+        EXPECT_TRUE(plan.contains(
+            QRegularExpression("USING (COVERING )?INDEX Geometry_Gis_Data_ID \\(Gis_Data_ID=\\?")))
+            << statement << "\n"
+            << plan.toStdString();
+        EXPECT_FALSE(plan.contains("SCAN")) << statement << "\n" << plan.toStdString();
+    }
 }
 
 TEST_F(ProjectSchemaTest, PartialProjectFileIsRefused)

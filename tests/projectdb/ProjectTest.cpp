@@ -115,14 +115,14 @@ TEST_F(ProjectTest, AttributeValuesFollowTheTemplates)
                   "ATTR_TYPE_ID)"),
               "3.14||hello|a");
 
-    CPProject::AttrValues typed;
+    AttrValueList typed;
     ASSERT_TRUE(project.SetAttrValueV1(typed, QString::number(line.m_id)));
     ASSERT_EQ(typed.size(), 3u); // the group's own row is skipped, not the end
     EXPECT_DOUBLE_EQ(typed[0].GetNum(), 3.14);
     EXPECT_EQ(typed[1].GetText(), "hello");
     EXPECT_EQ(typed[2].GetMenuSel(), "a");
 
-    CPProject::AttrValues values;
+    AttrValueList values;
     QVector<int> ids;
     ASSERT_TRUE(project.ModifyAttr(line.m_id, 10, values, ids));
     EXPECT_EQ(sql("select group_concat(VALUE, '|') from (select VALUE from ATTR_VALUE order by "

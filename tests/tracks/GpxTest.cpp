@@ -290,6 +290,78 @@ TEST(Gpx, LineEndsAndUtf16AreReadInMemory)
     EXPECT_TRUE(QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
 }
 
+// A track far longer than the pieces the reader takes at a time, in UTF-8 and in UTF-16, from a
+// file and from memory: every point arrives, whatever piece boundary it straddles.
+TEST(Gpx, LongTrackIsReadWholeAcrossPieceBoundaries)
+{
+    TckPtList points;
+    for (int i = 0; i < 5500; ++i)
+        points.push_back(makePoint(30 + i * 1e-5, 120 - i * 1e-5, 1406195937 + i, i % 7 * 1.5));
+    TckInfo info;
+    std::strcpy(info.szName, "long & <odd> \xD6\xD0");
+    info.pPtList = &points;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("long.gpx");
+    CGPXTransmit writer;
+    writer.SetTrkInfo(&info);
+    ASSERT_TRUE(writer.WriteTrkFile(wide(path)));
+    const QByteArray utf8 = readFile(path);
+    ASSERT_GT(utf8.size(), 2 * 256 * 1024); // UTF-8 in three pieces, UTF-16 in five
+    const QString text = QString::fromUtf8(utf8).remove(QChar(0xFEFF));
+    QByteArray utf16("\xFF\xFE", 2);
+    utf16.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+
+    for (const QByteArray& bytes : {utf8, utf16}) {
+        TckPtList fromMemory;
+        TckInfo memoryInfo;
+        memoryInfo.pPtList = &fromMemory;
+        ASSERT_TRUE(readWhole(bytes, memoryInfo));
+        EXPECT_STREQ(memoryInfo.szName, info.szName);
+        ASSERT_EQ(fromMemory.size(), points.size());
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            ASSERT_NEAR(fromMemory[i].dLat, points[i].dLat, 5e-7) << i;
+            ASSERT_NEAR(fromMemory[i].dLon, points[i].dLon, 5e-7) << i;
+            ASSERT_NEAR(fromMemory[i].dEle, points[i].dEle, 1e-6) << i;
+            ASSERT_EQ(fromMemory[i].lTime, points[i].lTime) << i;
+        }
+    }
+    TckPtList fromFile;
+    TckInfo fileInfo;
+    fileInfo.pPtList = &fromFile;
+    CGPXTransmit reader;
+    ASSERT_TRUE(reader.ReadTrkFile(wide(path), &fileInfo));
+    EXPECT_EQ(fromFile.size(), points.size());
+}
+
+// A document that breaks off or turns bad after many points hands over nothing.
+TEST(Gpx, BadTailKeepsTheCallersTrackAsItWas)
+{
+    TckPtList points;
+    for (int i = 0; i < 3000; ++i)
+        points.push_back(makePoint(30, 120, 1406195937 + i, 1.0));
+    TckInfo info;
+    std::strcpy(info.szName, "kept");
+    info.pPtList = &points;
+    CGPXTransmit writer;
+    writer.SetTrkInfo(&info);
+    std::string text;
+    ASSERT_TRUE(writer.BuildTrkDocument(text));
+    const QByteArray whole = QByteArray::fromStdString(text);
+    const QByteArray cut = whole.left(whole.size() - 40);
+    QByteArray broken = whole;
+    broken.replace(broken.lastIndexOf("</trkpt>"), 8, "</trkpx>");
+    for (const QByteArray& bytes : {cut, broken}) {
+        TckPtList read{makePoint(1, 2, 3, 4)};
+        TckInfo readInfo;
+        std::strcpy(readInfo.szName, "mine");
+        readInfo.pPtList = &read;
+        EXPECT_FALSE(readWhole(bytes, readInfo));
+        EXPECT_STREQ(readInfo.szName, "mine");
+        ASSERT_EQ(read.size(), 1u);
+        EXPECT_EQ(read[0].dLat, 1.0);
+    }
+}
+
 TEST(Gpx, ReadsEveryFileOfOtherProgramsWithoutTouchingThem)
 {
     HarnexRoot root;

@@ -37,7 +37,7 @@ TEST(LoaderRace, FixesArriveWhileTheLoaderScans)
     manager->StopLoadDataToMapThread();
     manager->GetLogTrack()->CloseEx();
     manager->Init();
-    manager->LoadData();
+    CTrackMan::LoadData();
     ASSERT_TRUE(manager->Start());
     int32_t time = 5000;
     QElapsedTimer timer;

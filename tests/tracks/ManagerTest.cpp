@@ -76,7 +76,7 @@ protected:
 
     void loadAndWait()
     {
-        manager->LoadData();
+        CTrackMan::LoadData(); // static, as the framework calls it
         QElapsedTimer timer;
         timer.start();
         while (manager->IsLoadingDataToMap() && timer.elapsed() < 20000)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/mapwriter/MapSpec.h"
+#include "tools/mapwriter/MapDescription.h"
 
 #include <QJsonObject>
 #include <QString>

@@ -156,14 +156,15 @@ void writeObject(ByteSink& s, const MapObject& o)
 }
 
 // Layer block: object count, kind (int16), 6 unused bytes, then the objects.
-QByteArray layerBlock(const MapSpec& spec, ObjectKind kind, const std::vector<int>& objects)
+QByteArray layerBlock(const MapDescription& description, ObjectKind kind,
+                      const std::vector<int>& objects)
 {
     ByteSink s;
     s.i32(static_cast<std::int32_t>(objects.size()));
     s.i16(static_cast<std::int16_t>(kind));
     s.zeros(6);
     for (int i : objects)
-        writeObject(s, spec.objects[static_cast<std::size_t>(i)]);
+        writeObject(s, description.objects[static_cast<std::size_t>(i)]);
     return s.data();
 }
 
@@ -179,23 +180,23 @@ struct PlannedUnit
     std::vector<BlockInfo> blocks;
 };
 
-std::vector<PlannedUnit> planUnits(const MapSpec& spec, const LevelSpec& level)
+std::vector<PlannedUnit> planUnits(const MapDescription& description, const LevelDescription& level)
 {
     if (!(level.cellDegrees > 0))
         throw Failure{"a level's cell size must be positive"};
     std::map<std::pair<long long, long long>, PlannedUnit> cells;
-    for (std::size_t i = 0; i < spec.objects.size(); ++i) {
-        const Rect b = spec.objects[i].bounds();
+    for (std::size_t i = 0; i < description.objects.size(); ++i) {
+        const Rect b = description.objects[i].bounds();
         const double cx = b.centreX() / 8388608.0;
         const double cy = b.centreY() / 8388608.0;
         const long long col =
-            static_cast<long long>(std::floor((cx - spec.west) / level.cellDegrees));
+            static_cast<long long>(std::floor((cx - description.west) / level.cellDegrees));
         const long long row =
-            static_cast<long long>(std::floor((cy - spec.south) / level.cellDegrees));
+            static_cast<long long>(std::floor((cy - description.south) / level.cellDegrees));
         PlannedUnit& u = cells[{row, col}];
         if (u.objects.empty()) {
-            const double w = spec.west + double(col) * level.cellDegrees;
-            const double s = spec.south + double(row) * level.cellDegrees;
+            const double w = description.west + double(col) * level.cellDegrees;
+            const double s = description.south + double(row) * level.cellDegrees;
             u.cell = {degreesToUnits(w), degreesToUnits(s), degreesToUnits(w + level.cellDegrees),
                       degreesToUnits(s + level.cellDegrees)};
             u.bounds = u.cell;
@@ -209,26 +210,27 @@ std::vector<PlannedUnit> planUnits(const MapSpec& spec, const LevelSpec& level)
     return units;
 }
 
-std::vector<int> objectsOfKind(const MapSpec& spec, const PlannedUnit& u, ObjectKind kind)
+std::vector<int> objectsOfKind(const MapDescription& description, const PlannedUnit& u,
+                               ObjectKind kind)
 {
     std::vector<int> out;
     for (int i : u.objects)
-        if (spec.objects[static_cast<std::size_t>(i)].kind == kind)
+        if (description.objects[static_cast<std::size_t>(i)].kind == kind)
             out.push_back(i);
     return out;
 }
 
 // Version-1 unit record: id, decompressed size, compressed size, layer count, zlib stream.
-void buildUnitV1(const MapSpec& spec, PlannedUnit& u)
+void buildUnitV1(const MapDescription& description, PlannedUnit& u)
 {
     QByteArray data;
     std::uint32_t layers = 0;
     for (int k = 0; k <= static_cast<int>(ObjectKind::Contour); ++k) {
         const auto kind = static_cast<ObjectKind>(k);
-        const std::vector<int> objects = objectsOfKind(spec, u, kind);
+        const std::vector<int> objects = objectsOfKind(description, u, kind);
         if (objects.empty())
             continue;
-        data.append(layerBlock(spec, kind, objects));
+        data.append(layerBlock(description, kind, objects));
         ++layers;
     }
     const QByteArray packed = deflate(data);
@@ -245,11 +247,11 @@ void buildUnitV1(const MapSpec& spec, PlannedUnit& u)
 
 // Version-2 unit record: layer count n, n entries (number, offset, 4 unused, decompressed size,
 // compressed size), then the compressed layers.
-void buildUnitV2(const MapSpec& spec, PlannedUnit& u)
+void buildUnitV2(const MapDescription& description, PlannedUnit& u)
 {
     std::map<std::pair<int, int>, std::vector<int>> groups; // (layer number, kind) -> objects
     for (int i : u.objects) {
-        const MapObject& o = spec.objects[static_cast<std::size_t>(i)];
+        const MapObject& o = description.objects[static_cast<std::size_t>(i)];
         if (o.kind == ObjectKind::DemPoint || o.kind == ObjectKind::Contour)
             throw Failure{"a version-2 unit holds background, road and POI layers only"};
         const int number = o.effectiveLayerNumber();
@@ -264,7 +266,8 @@ void buildUnitV2(const MapSpec& spec, PlannedUnit& u)
     head.u32(static_cast<std::uint32_t>(groups.size()));
     const int dataBase = 4 + 20 * static_cast<int>(groups.size());
     for (const auto& [key, objects] : groups) {
-        const QByteArray raw = layerBlock(spec, static_cast<ObjectKind>(key.second), objects);
+        const QByteArray raw =
+            layerBlock(description, static_cast<ObjectKind>(key.second), objects);
         const QByteArray packed = deflate(raw);
         head.i32(key.first);
         head.u32(static_cast<std::uint32_t>(body.size()));
@@ -485,20 +488,20 @@ void writePartition(const PartitionNode& n, const std::map<const PlannedUnit*, s
 class Writer
 {
 public:
-    explicit Writer(const MapSpec& spec) : m_spec(spec) {}
+    explicit Writer(const MapDescription& description) : m_description(description) {}
 
     WrittenImage write()
     {
-        if (m_spec.version != 1 && m_spec.version != 2)
+        if (m_description.version != 1 && m_description.version != 2)
             throw Failure{"the index version must be 1 or 2"};
-        if (m_spec.levels.empty())
+        if (m_description.levels.empty())
             throw Failure{"a map needs at least one level"};
         planAllUnits();
         writeHeaders();
         const std::vector<std::uint64_t> levelData =
-            m_spec.version == 1 ? writeCatalogs() : std::vector<std::uint64_t>{};
+            m_description.version == 1 ? writeCatalogs() : std::vector<std::uint64_t>{};
         placeUnits();
-        if (m_spec.version == 2)
+        if (m_description.version == 2)
             writePartitionTrees();
         else
             patchLevelRecords(levelData);
@@ -511,14 +514,14 @@ private:
     void planAllUnits()
     {
         std::uint32_t nextId = 1;
-        for (const LevelSpec& level : m_spec.levels) {
-            std::vector<PlannedUnit> units = planUnits(m_spec, level);
+        for (const LevelDescription& level : m_description.levels) {
+            std::vector<PlannedUnit> units = planUnits(m_description, level);
             for (PlannedUnit& u : units) {
                 u.id = nextId++;
-                if (m_spec.version == 1)
-                    buildUnitV1(m_spec, u);
+                if (m_description.version == 1)
+                    buildUnitV1(m_description, u);
                 else
-                    buildUnitV2(m_spec, u);
+                    buildUnitV2(m_description, u);
             }
             m_units.push_back(std::move(units));
         }
@@ -526,7 +529,7 @@ private:
 
     int recordCount() const
     {
-        return static_cast<int>(m_spec.levels.size()) * (m_spec.version == 1 ? 4 : 1);
+        return static_cast<int>(m_description.levels.size()) * (m_description.version == 1 ? 4 : 1);
     }
 
     // Image header (offset flag at 33, version at 34, index offset at 36, directory offset at
@@ -536,32 +539,33 @@ private:
     {
         m_out.zeros(kImageHeaderSize);
         m_indexOffset = m_out.size();
-        m_out.u32(m_spec.mapId);
+        m_out.u32(m_description.mapId);
         m_out.zeros(12);
-        m_out.f64(m_spec.west);
-        m_out.f64(m_spec.south);
-        m_out.f64(m_spec.east);
-        m_out.f64(m_spec.north);
-        m_out.f32(m_spec.minScale);
-        m_out.f32(m_spec.maxScale);
+        m_out.f64(m_description.west);
+        m_out.f64(m_description.south);
+        m_out.f64(m_description.east);
+        m_out.f64(m_description.north);
+        m_out.f32(m_description.minScale);
+        m_out.f32(m_description.maxScale);
         m_out.i32(recordCount());
         m_out.zeros(4);
         m_recordsOffset = m_out.size();
         m_out.zeros(kLevelRecordSize * recordCount());
 
-        m_manifest.version = m_spec.version;
-        m_manifest.mapId = m_spec.mapId;
-        m_manifest.mapRect = {degreesToUnits(m_spec.west), degreesToUnits(m_spec.south),
-                              degreesToUnits(m_spec.east), degreesToUnits(m_spec.north)};
-        m_manifest.minScale = m_spec.minScale;
-        m_manifest.maxScale = m_spec.maxScale;
+        m_manifest.version = m_description.version;
+        m_manifest.mapId = m_description.mapId;
+        m_manifest.mapRect = {
+            degreesToUnits(m_description.west), degreesToUnits(m_description.south),
+            degreesToUnits(m_description.east), degreesToUnits(m_description.north)};
+        m_manifest.minScale = m_description.minScale;
+        m_manifest.maxScale = m_description.maxScale;
         m_manifest.indexOffset = static_cast<std::uint64_t>(m_indexOffset);
     }
 
     // Level record: id, smallest and largest scale, catalog entry count, data offset relative to
     // the index offset, partition block size.
-    void writeLevelRecord(int index, const LevelSpec& l, std::int32_t count, std::uint64_t data,
-                          std::uint32_t size)
+    void writeLevelRecord(int index, const LevelDescription& l, std::int32_t count,
+                          std::uint64_t data, std::uint32_t size)
     {
         ByteSink s;
         s.i32(l.id);
@@ -579,7 +583,7 @@ private:
     {
         std::vector<std::uint64_t> starts;
         std::uint32_t nextInner = kFirstInnerCatalogId;
-        for (std::size_t li = 0; li < m_spec.levels.size(); ++li) {
+        for (std::size_t li = 0; li < m_description.levels.size(); ++li) {
             starts.push_back(static_cast<std::uint64_t>(m_out.size()));
             const Rect region = m_manifest.mapRect;
             for (int k = 0; k < 4; ++k) {
@@ -598,8 +602,8 @@ private:
 
     void patchLevelRecords(const std::vector<std::uint64_t>& starts)
     {
-        for (std::size_t li = 0; li < m_spec.levels.size(); ++li) {
-            const LevelSpec& l = m_spec.levels[li];
+        for (std::size_t li = 0; li < m_description.levels.size(); ++li) {
+            const LevelDescription& l = m_description.levels[li];
             for (int k = 0; k < 4; ++k) {
                 const int index = static_cast<int>(li) * 4 + k;
                 writeLevelRecord(index, l, m_catalogCounts[static_cast<std::size_t>(index)],
@@ -630,8 +634,8 @@ private:
 
     void writePartitionTrees()
     {
-        for (std::size_t li = 0; li < m_spec.levels.size(); ++li) {
-            const LevelSpec& l = m_spec.levels[li];
+        for (std::size_t li = 0; li < m_description.levels.size(); ++li) {
+            const LevelDescription& l = m_description.levels[li];
             const std::uint64_t start = static_cast<std::uint64_t>(m_out.size());
             LevelBlocks blocks;
             if (!m_units[li].empty()) {
@@ -671,13 +675,13 @@ private:
         const std::uint64_t base = static_cast<std::uint64_t>(directory);
         std::size_t entries = 0;
         for (const auto& units : m_units)
-            entries += m_spec.version == 1 ? units.size() : 1;
+            entries += m_description.version == 1 ? units.size() : 1;
         const std::uint64_t unitsStart = base + 4 + 8 * entries;
         m_out.u32(static_cast<std::uint32_t>(entries));
         std::uint64_t levelStart = unitsStart;
         for (std::size_t li = 0; li < m_units.size(); ++li) {
-            if (m_spec.version == 2) {
-                m_out.u32(static_cast<std::uint32_t>(m_spec.levels[li].id));
+            if (m_description.version == 2) {
+                m_out.u32(static_cast<std::uint32_t>(m_description.levels[li].id));
                 m_out.u32(static_cast<std::uint32_t>(levelStart - base));
             } else {
                 for (std::size_t i = 0; i < m_units[li].size(); ++i) {
@@ -696,15 +700,15 @@ private:
                     b.offset += position;
                     m_blocks.push_back(b);
                 }
-                m_manifest.units.push_back({m_spec.levels[li].id,
-                                            m_spec.version == 1 ? u.id : m_refs[li][i], position,
-                                            u.bounds, u.objects, u.dataSize});
+                m_manifest.units.push_back({m_description.levels[li].id,
+                                            m_description.version == 1 ? u.id : m_refs[li][i],
+                                            position, u.bounds, u.objects, u.dataSize});
             }
         }
         if (static_cast<std::uint64_t>(m_out.size()) >= 0x80000000ull)
             throw Failure{"the image would pass 2 GiB"};
-        m_out.patchU32(32, std::uint32_t(m_spec.gcj02 ? 1 : 0) << 8 | std::uint32_t(m_spec.version)
-                                                                          << 16);
+        m_out.patchU32(32, std::uint32_t(m_description.gcj02 ? 1 : 0) << 8 |
+                               std::uint32_t(m_description.version) << 16);
         m_out.patchU32(36, static_cast<std::uint32_t>(m_indexOffset));
         m_out.patchU32(44, static_cast<std::uint32_t>(directory));
         m_out.patchU32(52, static_cast<std::uint32_t>(base));
@@ -712,7 +716,7 @@ private:
         m_manifest.unitBase = base;
     }
 
-    const MapSpec& m_spec;
+    const MapDescription& m_description;
     ByteSink m_out;
     Manifest m_manifest;
     std::vector<BlockInfo> m_blocks;
@@ -726,10 +730,10 @@ private:
 
 } // namespace
 
-std::optional<WrittenImage> writeMapImage(const MapSpec& spec, QString* error)
+std::optional<WrittenImage> writeMapImage(const MapDescription& description, QString* error)
 {
     try {
-        return Writer(spec).write();
+        return Writer(description).write();
     } catch (const Failure& f) {
         if (error)
             *error = f.why;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "tools/mapwriter/Manifest.h"
-#include "tools/mapwriter/MapSpec.h"
+#include "tools/mapwriter/MapDescription.h"
 
 #include <QByteArray>
 #include <QString>
@@ -20,6 +20,6 @@ struct WrittenImage
 // cuts the map into square units of its cell size; an object goes to the unit of its bounds'
 // centre. Nullopt with a reason when the description cannot be written (unknown version, names too
 // long, kinds a version-2 unit cannot hold, blocks beyond the format's limits).
-std::optional<WrittenImage> writeMapImage(const MapSpec& spec, QString* error);
+std::optional<WrittenImage> writeMapImage(const MapDescription& description, QString* error);
 
 } // namespace mapwriter

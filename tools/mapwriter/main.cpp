@@ -1,8 +1,8 @@
 // sondrix-mapwriter <input.json> <image> [manifest.json]: builds a base-map image from a
 // GeoJSON-like description and writes, optionally, a manifest of what went where.
 
+#include "tools/mapwriter/MapDescription.h"
 #include "tools/mapwriter/MapImageWriter.h"
-#include "tools/mapwriter/MapSpec.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -37,8 +37,8 @@ int run(const QStringList& args)
         return 1;
     }
     QString why;
-    const auto spec = mapwriter::parseMapSpec(doc.object(), &why);
-    const auto written = spec ? mapwriter::writeMapImage(*spec, &why) : std::nullopt;
+    const auto description = mapwriter::parseMapDescription(doc.object(), &why);
+    const auto written = description ? mapwriter::writeMapImage(*description, &why) : std::nullopt;
     if (!written) {
         err << args[1] << ": " << why << "\n";
         return 1;

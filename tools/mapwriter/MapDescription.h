@@ -61,7 +61,7 @@ struct MapObject
     int effectiveLayerNumber() const;
 };
 
-struct LevelSpec
+struct LevelDescription
 {
     std::int32_t id = 0;
     float minScale = 0;
@@ -69,7 +69,7 @@ struct LevelSpec
     double cellDegrees = 0.01; // side of the square units the level is cut into
 };
 
-struct MapSpec
+struct MapDescription
 {
     int version = 1;
     std::uint32_t mapId = 1;
@@ -77,7 +77,7 @@ struct MapSpec
     double west = 0, south = 0, east = 0, north = 0;
     float minScale = 0;
     float maxScale = 0;
-    std::vector<LevelSpec> levels;
+    std::vector<LevelDescription> levels;
     std::vector<MapObject> objects;
 };
 
@@ -85,6 +85,6 @@ std::int32_t degreesToUnits(double degrees);
 
 // Reads the GeoJSON-like description (see README.md beside this file); nullopt with a reason when
 // it is not usable.
-std::optional<MapSpec> parseMapSpec(const QJsonObject& json, QString* error);
+std::optional<MapDescription> parseMapDescription(const QJsonObject& json, QString* error);
 
 } // namespace mapwriter

@@ -1,4 +1,4 @@
-#include "tools/mapwriter/MapSpec.h"
+#include "tools/mapwriter/MapDescription.h"
 
 #include "platform/Text.h"
 
@@ -170,37 +170,37 @@ bool readObject(const QJsonObject& f, MapObject& o, QString* error)
 
 } // namespace
 
-std::optional<MapSpec> parseMapSpec(const QJsonObject& json, QString* error)
+std::optional<MapDescription> parseMapDescription(const QJsonObject& json, QString* error)
 {
-    MapSpec spec;
-    spec.version = json.value("version").toInt(1);
-    spec.mapId = static_cast<std::uint32_t>(json.value("mapId").toDouble(1));
-    spec.gcj02 = json.value("gcj02").toBool();
+    MapDescription description;
+    description.version = json.value("version").toInt(1);
+    description.mapId = static_cast<std::uint32_t>(json.value("mapId").toDouble(1));
+    description.gcj02 = json.value("gcj02").toBool();
     const QJsonArray bounds = json.value("bounds").toArray();
     if (bounds.size() != 4) {
         fail(error, "bounds must be [west, south, east, north]");
         return std::nullopt;
     }
-    spec.west = bounds[0].toDouble();
-    spec.south = bounds[1].toDouble();
-    spec.east = bounds[2].toDouble();
-    spec.north = bounds[3].toDouble();
+    description.west = bounds[0].toDouble();
+    description.south = bounds[1].toDouble();
+    description.east = bounds[2].toDouble();
+    description.north = bounds[3].toDouble();
     const QJsonArray scales = json.value("scales").toArray();
-    spec.minScale = static_cast<float>(scales.at(0).toDouble(0));
-    spec.maxScale = static_cast<float>(scales.at(1).toDouble(1e9));
+    description.minScale = static_cast<float>(scales.at(0).toDouble(0));
+    description.maxScale = static_cast<float>(scales.at(1).toDouble(1e9));
     for (const QJsonValue& v : json.value("levels").toArray()) {
         const QJsonObject l = v.toObject();
-        spec.levels.push_back({l.value("id").toInt(), static_cast<float>(l.value("min").toDouble()),
-                               static_cast<float>(l.value("max").toDouble()),
-                               l.value("cell").toDouble(0.01)});
+        description.levels.push_back(
+            {l.value("id").toInt(), static_cast<float>(l.value("min").toDouble()),
+             static_cast<float>(l.value("max").toDouble()), l.value("cell").toDouble(0.01)});
     }
     for (const QJsonValue& v : json.value("features").toArray()) {
         MapObject o;
         if (!readObject(v.toObject(), o, error))
             return std::nullopt;
-        spec.objects.push_back(std::move(o));
+        description.objects.push_back(std::move(o));
     }
-    return spec;
+    return description;
 }
 
 } // namespace mapwriter

@@ -1,0 +1,70 @@
+// The track store's GPX writer and reader as a whole process, the job "gpsbabel -t -i gpx -f IN
+// -o gpx -F OUT" does, so the two can be timed and their peak memory compared side by side.
+//   gpx_copy make POINTS OUT   writes a generated track of POINTS points
+//   gpx_copy copy IN OUT       reads the track of IN and writes it to OUT
+
+#include "tracks/GPXTransmit.h"
+
+#include <QCoreApplication>
+#include <QString>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+std::u16string widePath(const char* path)
+{
+    return QString::fromLocal8Bit(path).toStdU16String();
+}
+
+TckPtList generated(long count)
+{
+    TckPtList points;
+    points.reserve(static_cast<std::size_t>(count));
+    for (long i = 0; i < count; ++i) {
+        TckPt p;
+        p.dLat = 30.0 + 0.001 * std::sin(static_cast<double>(i) * 0.01);
+        p.dLon = 120.0 + 1e-5 * static_cast<double>(i);
+        p.dEle = 10.0 + 0.1 * static_cast<double>(i % 50);
+        p.lTime = 1406195937 + static_cast<int32_t>(i);
+        points.push_back(p);
+    }
+    return points;
+}
+
+bool write(TckPtList& points, const char* name, const char* path)
+{
+    TckInfo info;
+    std::strncpy(info.szName, name, 32);
+    info.iCount = static_cast<int32_t>(points.size());
+    info.bVisible = true;
+    info.pPtList = &points;
+    CGPXTransmit transmit;
+    transmit.SetTrkInfo(&info);
+    return transmit.WriteTrkFile(widePath(path));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 4 && std::strcmp(argv[1], "make") == 0) {
+        TckPtList points = generated(std::strtol(argv[2], nullptr, 10));
+        return write(points, "bench", argv[3]) ? 0 : 1;
+    }
+    if (argc == 4 && std::strcmp(argv[1], "copy") == 0) {
+        TckPtList points;
+        TckInfo info;
+        info.pPtList = &points;
+        CGPXTransmit reader;
+        if (!reader.ReadTrkFile(widePath(argv[2]), &info))
+            return 1;
+        return write(points, info.szName, argv[3]) ? 0 : 1;
+    }
+    std::fprintf(stderr, "usage: gpx_copy make POINTS OUT | gpx_copy copy IN OUT\n");
+    return 2;
+}

@@ -1,0 +1,489 @@
+#include "tracks/GpxTrackReader.h"
+
+#include "tracks/TrackHelpers.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string_view>
+
+namespace {
+
+// Deeper nesting than this is no track file.
+constexpr int kMaxNesting = 256;
+constexpr std::size_t kMaxAsciiValue = 127;
+
+// Head elements, as bits of Head::seen: only the first of each counts.
+enum HeadBit : unsigned
+{
+    kName = 1u << 0,
+    kNumber = 1u << 1,
+    kColor = 1u << 2,
+    kVisible = 1u << 3,
+    kLength = 1u << 4,
+    kArea = 1u << 5,
+    kStartTime = 1u << 6,
+    kEndTime = 1u << 7,
+};
+
+struct HeadName
+{
+    const char* name;
+    HeadBit bit;
+};
+
+constexpr HeadName kHeadNames[] = {
+    {"name", kName},     {"number", kNumber}, {"color", kColor},         {"visible", kVisible},
+    {"length", kLength}, {"area", kArea},     {"starttime", kStartTime}, {"endtime", kEndTime},
+};
+
+unsigned headBit(QStringView name)
+{
+    for (const HeadName& head : kHeadNames) {
+        if (name == QLatin1StringView(head.name))
+            return head.bit;
+    }
+    return 0;
+}
+
+std::string_view trimmed(const char* text)
+{
+    std::string_view view(text);
+    while (!view.empty() && (view.front() == ' ' || view.front() == '\t' || view.front() == '\r' ||
+                             view.front() == '\n'))
+        view.remove_prefix(1);
+    if (!view.empty() && view.front() == '+')
+        view.remove_prefix(1);
+    return view;
+}
+
+// atof without the locale: the longest leading number; 0 for none, for overflow and for NaN.
+double leadingDouble(const char* text)
+{
+    const std::string_view view = trimmed(text);
+    double value = 0.0;
+    const auto result = std::from_chars(view.data(), view.data() + view.size(), value);
+    if (result.ec != std::errc() || !std::isfinite(value))
+        return 0.0;
+    return value;
+}
+
+// atoi without its overflow: the leading integer, clamped to 32 bits.
+int64_t leadingInteger(const char* text)
+{
+    const std::string_view view = trimmed(text);
+    long long value = 0;
+    const auto result = std::from_chars(view.data(), view.data() + view.size(), value);
+    if (result.ec == std::errc::result_out_of_range)
+        return view.front() == '-' ? std::numeric_limits<int32_t>::min()
+                                   : std::numeric_limits<int32_t>::max();
+    if (result.ec != std::errc())
+        return 0;
+    if (value > std::numeric_limits<int32_t>::max())
+        return std::numeric_limits<int32_t>::max();
+    if (value < std::numeric_limits<int32_t>::min())
+        return std::numeric_limits<int32_t>::min();
+    return value;
+}
+
+// A value as 8-bit text for the number and time readers: its leading ASCII part, which is all a
+// number or a date can be.
+const char* asciiPrefix(QStringView value, char (&out)[kMaxAsciiValue + 1])
+{
+    std::size_t i = 0;
+    for (; i < kMaxAsciiValue && i < static_cast<std::size_t>(value.size()); ++i) {
+        const char16_t c = value[static_cast<qsizetype>(i)].unicode();
+        if (c == 0 || c > 0x7F)
+            break;
+        out[i] = static_cast<char>(c);
+    }
+    out[i] = '\0';
+    return out;
+}
+
+// A time element's leading ASCII text: 0 (absent) when it is empty or not a date.
+int32_t timeOf(const char* text)
+{
+    SYSTEMTIME st;
+    DTSTR2SYS(text, st);
+    return static_cast<int32_t>(ChangeSYSTIMEToTime_T(st));
+}
+
+bool isSpace(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+}
+
+QStringView trimmedView(QStringView text)
+{
+    while (!text.isEmpty() && isSpace(text.front()))
+        text = text.mid(1);
+    while (!text.isEmpty() && isSpace(text.back()))
+        text.chop(1);
+    return text;
+}
+
+} // namespace
+
+GpxTrackReader::GpxTrackReader(Source source, CGPXTransmit::ReadPart part)
+    : m_source(std::move(source)), m_part(part)
+{
+    // Names are matched as written, prefixes included, whatever namespaces they declare.
+    m_xml.setNamespaceProcessing(false);
+}
+
+bool GpxTrackReader::Feed()
+{
+    QByteArray bytes = m_source();
+    if (bytes.isEmpty())
+        return false;
+    if (!m_started) {
+        // A byte-order mark picks UTF-16; everything else is read as UTF-8, whatever its
+        // declaration says.
+        m_started = true;
+        m_utf16 = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+        if (m_utf16) {
+            m_decoder = QStringDecoder(bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE
+                                                                    : QStringConverter::Utf16BE);
+        } else {
+            if (bytes.startsWith("\xEF\xBB\xBF"))
+                bytes.remove(0, 3);
+            // Text handed over as a string fixes the reader's decoding to UTF-8 for the bytes
+            // that follow, so an encoding declaration cannot change it.
+            m_xml.addData(QString());
+        }
+    }
+    if (!m_utf16) {
+        if (bytes.contains('\0')) { // no XML text holds one
+            m_bad = true;
+            return false;
+        }
+        m_xml.addData(bytes);
+        return true;
+    }
+    const QString text = m_decoder.decode(bytes);
+    if (text.contains(QChar(0))) {
+        m_bad = true;
+        return false;
+    }
+    m_xml.addData(text);
+    return true;
+}
+
+QXmlStreamReader::TokenType GpxTrackReader::Next()
+{
+    for (;;) {
+        const QXmlStreamReader::TokenType token = m_xml.readNext();
+        if (token == QXmlStreamReader::Invalid &&
+            m_xml.error() == QXmlStreamReader::PrematureEndOfDocumentError && !m_bad && Feed())
+            continue;
+        if (token == QXmlStreamReader::Invalid)
+            m_bad = true;
+        return token;
+    }
+}
+
+bool GpxTrackReader::Enter()
+{
+    return ++m_depth <= kMaxNesting;
+}
+
+bool GpxTrackReader::Read(TckInfo& info)
+{
+    if (!Document() || m_bad)
+        return false;
+    Commit(info);
+    if (m_part == CGPXTransmit::ReadPart::WholeTrack)
+        return true;
+    return m_firstSegmentHasPoint;
+}
+
+bool GpxTrackReader::Document()
+{
+    for (;;) {
+        const QXmlStreamReader::TokenType token = Next();
+        if (token == QXmlStreamReader::Invalid || token == QXmlStreamReader::EndDocument)
+            return false;
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        if (m_xml.qualifiedName() != u"gpx" || !Enter())
+            return false;
+        break;
+    }
+    // The root's children: the first track counts, everything else is only checked.
+    for (;;) {
+        const QXmlStreamReader::TokenType token = Next();
+        if (token == QXmlStreamReader::Invalid)
+            return false;
+        if (token == QXmlStreamReader::EndElement)
+            return true; // the root ends; what follows it is not read
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        const bool ok = !m_hasTrack && m_xml.qualifiedName() == u"trk" ? Track() : Skip();
+        if (!ok)
+            return false;
+    }
+}
+
+bool GpxTrackReader::Track()
+{
+    if (!Enter())
+        return false;
+    m_hasTrack = true;
+    bool firstSegment = true;
+    for (;;) {
+        const QXmlStreamReader::TokenType token = Next();
+        if (token == QXmlStreamReader::Invalid)
+            return false;
+        if (token == QXmlStreamReader::EndElement) {
+            Leave();
+            return true;
+        }
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        const QStringView name = m_xml.qualifiedName();
+        bool ok = true;
+        if (name == u"trkseg") {
+            ok = Segment(firstSegment);
+            firstSegment = false;
+        } else if (name == u"extensions" && !m_head.hasExtensions) {
+            ok = Extensions();
+        } else if (headBit(name) != 0) {
+            ok = HeadValue(m_head.values, m_head.seen);
+        } else {
+            ok = Skip();
+        }
+        if (!ok)
+            return false;
+    }
+}
+
+bool GpxTrackReader::Extensions()
+{
+    if (!Enter())
+        return false;
+    m_head.hasExtensions = true;
+    for (;;) {
+        const QXmlStreamReader::TokenType token = Next();
+        if (token == QXmlStreamReader::Invalid)
+            return false;
+        if (token == QXmlStreamReader::EndElement) {
+            Leave();
+            return true;
+        }
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        const bool ok = headBit(m_xml.qualifiedName()) != 0
+                            ? HeadValue(m_head.extensions, m_head.seenExt)
+                            : Skip();
+        if (!ok)
+            return false;
+    }
+}
+
+// One head element: only the first of its name is taken.
+bool GpxTrackReader::HeadValue(TckInfo& values, unsigned& seen)
+{
+    const unsigned bit = headBit(m_xml.qualifiedName());
+    if (seen & bit)
+        return Skip();
+    seen |= bit;
+    QString text;
+    if (!ElementText(text))
+        return false;
+    if (bit == kName) {
+        std::memset(values.szName, 0, sizeof values.szName);
+        UTF_8ToAnsic(text.toUtf8().constData(), values.szName, 32);
+        return true;
+    }
+    char ascii[kMaxAsciiValue + 1];
+    const char* value = asciiPrefix(text, ascii);
+    switch (bit) {
+    case kNumber:
+        values.iCount = static_cast<int32_t>(leadingInteger(value));
+        break;
+    case kColor:
+        values.ulColor = static_cast<uint32_t>(static_cast<int32_t>(leadingInteger(value)));
+        break;
+    case kVisible:
+        values.bVisible = leadingInteger(value) != 0;
+        break;
+    case kLength:
+        values.dLength = leadingDouble(value);
+        break;
+    case kArea:
+        values.dArea = leadingDouble(value);
+        break;
+    case kStartTime:
+        values.lStartTime = timeOf(value);
+        break;
+    default:
+        values.lEndTime = timeOf(value);
+        break;
+    }
+    return true;
+}
+
+bool GpxTrackReader::Segment(bool first)
+{
+    if (!Enter())
+        return false;
+    const bool keep = m_part == CGPXTransmit::ReadPart::WholeTrack ||
+                      (m_part == CGPXTransmit::ReadPart::FirstSegment && first);
+    if (keep)
+        m_segmentStarts.push_back(static_cast<int>(m_points.size()));
+    for (;;) {
+        const QXmlStreamReader::TokenType token = Next();
+        if (token == QXmlStreamReader::Invalid)
+            return false;
+        if (token == QXmlStreamReader::EndElement) {
+            Leave();
+            return true;
+        }
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        bool ok = true;
+        if (m_xml.qualifiedName() == u"trkpt") {
+            m_firstSegmentHasPoint = m_firstSegmentHasPoint || first;
+            ok = keep ? TrackPoint() : Skip();
+        } else {
+            ok = Skip();
+        }
+        if (!ok)
+            return false;
+    }
+}
+
+// Every point stands alone: a missing elevation or time is absent, never inherited.
+bool GpxTrackReader::TrackPoint()
+{
+    if (!Enter())
+        return false;
+    TckPt point;
+    char number[kMaxAsciiValue + 1];
+    const QXmlStreamAttributes attributes = m_xml.attributes();
+    point.dLat = leadingDouble(asciiPrefix(attributes.value(QLatin1StringView("lat")), number));
+    point.dLon = leadingDouble(asciiPrefix(attributes.value(QLatin1StringView("lon")), number));
+    bool hasEle = false;
+    bool hasTime = false;
+    for (;;) {
+        const QXmlStreamReader::TokenType token = Next();
+        if (token == QXmlStreamReader::Invalid)
+            return false;
+        if (token == QXmlStreamReader::EndElement)
+            break;
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        const QStringView name = m_xml.qualifiedName();
+        QString text;
+        bool ok = true;
+        if (name == u"ele" && !hasEle) {
+            hasEle = true;
+            ok = ElementText(text);
+            point.dEle = leadingDouble(asciiPrefix(text, number));
+        } else if (name == u"time" && !hasTime) {
+            hasTime = true;
+            ok = ElementText(text);
+            point.lTime = timeOf(asciiPrefix(text, number));
+        } else {
+            ok = Skip();
+        }
+        if (!ok)
+            return false;
+    }
+    Leave();
+    m_points.push_back(point);
+    return true;
+}
+
+// The element just started: its first text of its own (not of a child), trimmed.
+bool GpxTrackReader::ElementText(QString& text)
+{
+    if (!Enter())
+        return false;
+    const int own = m_depth;
+    bool found = false;
+    for (;;) {
+        const QXmlStreamReader::TokenType token = Next();
+        if (token == QXmlStreamReader::Invalid)
+            return false;
+        if (token == QXmlStreamReader::StartElement) {
+            if (!Enter())
+                return false;
+        } else if (token == QXmlStreamReader::EndElement) {
+            const bool ownEnd = m_depth == own;
+            Leave();
+            if (ownEnd)
+                return true;
+        } else if (token == QXmlStreamReader::Characters && m_depth == own && !found) {
+            const QStringView value = trimmedView(m_xml.text());
+            if (!value.isEmpty()) {
+                text = value.toString();
+                found = true;
+            }
+        }
+    }
+}
+
+// The element just started and everything in it, unread.
+bool GpxTrackReader::Skip()
+{
+    if (!Enter())
+        return false;
+    const int own = m_depth;
+    for (;;) {
+        const QXmlStreamReader::TokenType token = Next();
+        if (token == QXmlStreamReader::Invalid)
+            return false;
+        if (token == QXmlStreamReader::StartElement) {
+            if (!Enter())
+                return false;
+        } else if (token == QXmlStreamReader::EndElement) {
+            const bool ownEnd = m_depth == own;
+            Leave();
+            if (ownEnd)
+                return true;
+        }
+    }
+}
+
+// The head as the track gives it: name and number from the track itself, the other values from
+// its extensions element when it has one, else from the track.
+void GpxTrackReader::Commit(TckInfo& info)
+{
+    const bool wantsHead = m_part != CGPXTransmit::ReadPart::FirstSegment;
+    if (wantsHead && m_hasTrack &&
+        (m_part == CGPXTransmit::ReadPart::WholeTrack || m_firstSegmentHasPoint)) {
+        if (m_head.seen & kName)
+            std::memcpy(info.szName, m_head.values.szName, sizeof info.szName);
+        if (m_head.seen & kNumber)
+            info.iCount = m_head.values.iCount;
+        const TckInfo& owner = m_head.hasExtensions ? m_head.extensions : m_head.values;
+        const unsigned seen = m_head.hasExtensions ? m_head.seenExt : m_head.seen;
+        if (seen & kColor)
+            info.ulColor = owner.ulColor;
+        if (seen & kVisible)
+            info.bVisible = owner.bVisible;
+        if (seen & kLength)
+            info.dLength = owner.dLength;
+        if (seen & kArea)
+            info.dArea = owner.dArea;
+        if ((seen & kStartTime) && owner.lStartTime != 0)
+            info.lStartTime = owner.lStartTime;
+        if ((seen & kEndTime) && owner.lEndTime != 0)
+            info.lEndTime = owner.lEndTime;
+    }
+    const bool wantsPoints = m_part == CGPXTransmit::ReadPart::WholeTrack || m_firstSegmentHasPoint;
+    if (!wantsPoints || m_part == CGPXTransmit::ReadPart::HeadOnly || !info.pPtList)
+        return;
+    const int base = static_cast<int>(info.pPtList->size());
+    if (info.pSegmentStarts) {
+        for (const int start : m_segmentStarts)
+            info.pSegmentStarts->push_back(base + start);
+    }
+    if (info.pPtList->empty())
+        info.pPtList->swap(m_points);
+    else
+        info.pPtList->insert(info.pPtList->end(), m_points.begin(), m_points.end());
+}
