@@ -20,17 +20,17 @@ constexpr int kMaxSide = 10000;
 constexpr int kFrameIntervalMs = 66;
 constexpr int kJpegQuality = 90;
 
-// "WxH" with an optional sign on the height; null for anything else or an absurd size.
+// "WxH" with an optional sign on the height; QSize(0, 0) for anything else or an absurd size.
 QSize parseSize(const QString& text)
 {
     static const QRegularExpression pattern(QStringLiteral("^\\s*(\\d+)\\s*[xX]\\s*(-?\\d+)\\s*$"));
     const QRegularExpressionMatch match = pattern.match(text);
     if (!match.hasMatch())
-        return QSize();
+        return QSize(0, 0);
     const int width = match.captured(1).toInt();
     const int height = match.captured(2).toInt();
     if (width < 1 || width > kMaxSide || height == 0 || height < -kMaxSide || height > kMaxSide)
-        return QSize();
+        return QSize(0, 0);
     return QSize(width, height);
 }
 
