@@ -1,5 +1,6 @@
 #include "platform/SimulatedCamera.h"
 
+#include "platform/CameraScript.h"
 #include "platform/DevicePaths.h"
 
 #include <QDir>
@@ -93,7 +94,7 @@ private:
 
 QString SimulatedCamera::configFile()
 {
-    return devicesFolder() + QStringLiteral("/camera.ini");
+    return simulatedCameraFile();
 }
 
 std::unique_ptr<SimulatedCamera> SimulatedCamera::open()
@@ -118,7 +119,7 @@ std::unique_ptr<SimulatedCamera> SimulatedCamera::open()
     const QString jpeg = settings.value(QStringLiteral("camera/stillJpeg")).toString();
     if (!jpeg.isEmpty())
         camera->m_stillJpeg = QDir(devicesFolder()).absoluteFilePath(jpeg);
-    camera->m_dialogAnswer = settings.value(QStringLiteral("camera/dialog")).toString().trimmed();
+    camera->m_dialogAnswer = scriptedCameraAnswer();
     return camera;
 }
 

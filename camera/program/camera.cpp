@@ -171,6 +171,14 @@ void camera::StartCapture()
     }
 }
 
+void camera::FollowScript(const QString& answer)
+{
+    if (answer == QLatin1String("take") && ui.playBtn->isEnabled())
+        QMetaObject::invokeMethod(this, &camera::TakePhoto, Qt::QueuedConnection);
+    else if (answer == QLatin1String("take") || answer == QLatin1String("cancel"))
+        QMetaObject::invokeMethod(this, &camera::GoBack, Qt::QueuedConnection);
+}
+
 void camera::ShowSizeLabel()
 {
     ui.labelPicSize->setText(pick(kSizePrefix, m_language) + sizeText(m_picWidth, m_picHeight));

@@ -25,6 +25,8 @@ public:
     // Path and language from the command line (program name excluded).
     void SetArguments(const QStringList& arguments);
     void StartCapture();
+    // Unattended runs: "take" presses Take once the preview runs, "cancel" presses Back.
+    void FollowScript(const QString& answer);
 
     static QString DefaultPhotoPath();
     // Fits a preview of size into an area, keeping its aspect, centred.

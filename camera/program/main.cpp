@@ -1,5 +1,6 @@
 #include "camera/program/camera.h"
 
+#include "platform/CameraScript.h"
 #include "platform/ScreenSize.h"
 
 #include <QApplication>
@@ -16,5 +17,6 @@ int main(int argc, char* argv[])
     dialog.setGeometry(QRect(QPoint(0, 0), screen));
     dialog.show();
     dialog.StartCapture();
+    dialog.FollowScript(platform::scriptedCameraAnswer());
     return application.exec();
 }
