@@ -244,11 +244,16 @@ TEST_F(CameraProgramTest, PopupListsOneItemPerSizeOverTheGreenFill)
 TEST_F(CameraProgramTest, PreviewThatCannotStartShowsTheStatus)
 {
     writeCamera("stills=1600x1200\npreviews=640x480\nfail=preview\n");
-    for (const auto& [language, text] :
-         {std::pair{"1", "Failed to show image"}, std::pair{"0", "视频加载失败"}}) {
-        auto dialog =
-            open(QSize(240, 320), {QStringLiteral("x.jpg"), QString::fromLatin1(language)});
-        EXPECT_EQ(dialog->form().photoView->text(), QString::fromUtf8(text));
+    struct Case
+    {
+        QStringList arguments;
+        const char* text;
+    };
+    for (const Case& testCase : {Case{{"x.jpg", "1"}, "Failed to show image"},
+                                 Case{{"x.jpg", "0"}, "视频加载失败"}, Case{{}, "视频加载失败"}}) {
+        SCOPED_TRACE(testCase.text);
+        auto dialog = open(QSize(240, 320), testCase.arguments);
+        EXPECT_EQ(dialog->form().photoView->text(), QString::fromUtf8(testCase.text));
         EXPECT_FALSE(dialog->form().playBtn->isEnabled());
         EXPECT_EQ(previewOf(*dialog), nullptr);
         const QImage shot = dialog->grab().toImage();
