@@ -1,0 +1,44 @@
+#include "camera/program/CPAppSettings.h"
+
+#include <QFile>
+#include <QSettings>
+
+namespace {
+
+const QString kWidthKey = QStringLiteral("picture/width");
+const QString kHeightKey = QStringLiteral("picture/height");
+
+} // namespace
+
+CPAppSettings::CPAppSettings(QObject* parent) : QObject(parent) {}
+
+QString CPAppSettings::fileName()
+{
+    return QStringLiteral("camera.ini");
+}
+
+void CPAppSettings::Load()
+{
+    if (!QFile::exists(fileName())) {
+        Save();
+        return;
+    }
+    const QSettings settings(fileName(), QSettings::IniFormat);
+    bool ok = false;
+    const int width = settings.value(kWidthKey).toInt(&ok);
+    if (ok)
+        m_picWidth = width;
+    const int height = settings.value(kHeightKey).toInt(&ok);
+    if (ok)
+        m_picHeight = height;
+}
+
+void CPAppSettings::Save() const
+{
+    QSettings settings(fileName(), QSettings::IniFormat);
+    settings.setValue(kWidthKey, m_picWidth);
+    settings.setValue(kHeightKey, m_picHeight);
+    settings.sync();
+    if (settings.status() != QSettings::NoError)
+        qWarning() << "camera: cannot write" << fileName();
+}

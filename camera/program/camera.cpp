@@ -1,0 +1,304 @@
+#include "camera/program/camera.h"
+
+#include "camera/capture/IEgrelle.h"
+#include "camera/program/CPAppSettings.h"
+#include "camera/program/CPfrmPopupMenu.h"
+#include "platform/Sound.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLabel>
+#include <QPushButton>
+#include <QThread>
+
+namespace {
+
+constexpr int kMaxPictureWidth = 1600;
+constexpr int kMaxPictureHeight = 1200;
+
+struct Texts
+{
+    const char* english;
+    const char* chinese;
+};
+
+const Texts kTitle = {"Preview", "预览"};
+const Texts kBack = {"Back", "返回"};
+const Texts kTake = {"Take", "拍照"};
+const Texts kSetSize = {"Set Size", "尺寸设置"};
+const Texts kSizePrefix = {"Picture Size:", "照片尺寸:"};
+const Texts kTaking = {"Taking photo...", "拍照进行中..."};
+const Texts kFinished = {"Finished", "完毕"};
+const Texts kNoPreview = {"Failed to show image", "视频加载失败"};
+
+QString pick(const Texts& texts, int language)
+{
+    return QString::fromUtf8(language == 1 ? texts.english : texts.chinese);
+}
+
+QString sizeText(int width, int height)
+{
+    return QString::number(width) + QLatin1Char('*') + QString::number(height);
+}
+
+QString readStyleSheet(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// True when path holds a JPEG that decodes at exactly that size.
+bool isPhotoOfSize(const QString& path, const QSize& size)
+{
+    QImageReader reader(path, "jpeg");
+    if (reader.size() != size)
+        return false;
+    const QImage image = reader.read();
+    return !image.isNull() && image.size() == size;
+}
+
+} // namespace
+
+camera::camera(float scaleX, float scaleY, QWidget* parent)
+    : QDialog(parent), m_scaleX(scaleX), m_scaleY(scaleY)
+{
+    // The resources live in a static library; nothing else would pull them in.
+    Q_INIT_RESOURCE(camera_assets);
+    ui.setupUi(this, scaleX, scaleY);
+    m_power = new CPPowerManager(this);
+    m_power->start();
+    setStyleSheet(readStyleSheet(QStringLiteral(":/camera/PhotoTake.qss")));
+    m_photoPath = DefaultPhotoPath();
+    m_settings = new CPAppSettings(this);
+    m_settings->Load();
+    m_picWidth = m_settings->m_picWidth;
+    m_picHeight = m_settings->m_picHeight;
+    m_popMenu = new CPfrmPopupMenu(scaleY, this);
+    m_popMenu->hide();
+
+    connect(ui.backBtn, &QPushButton::clicked, this, &camera::GoBack);
+    connect(ui.playBtn, &QPushButton::pressed, this, &camera::TakePhoto);
+    connect(ui.menuBtn, &QPushButton::clicked, this, &camera::DoMenu);
+    connect(m_popMenu, &CPfrmPopupMenu::MenuClicked, this, &camera::PopMenuClicked);
+    connect(m_power, &CPPowerManager::PowerStateChange, this, &camera::OnPowerStateChange,
+            Qt::QueuedConnection);
+}
+
+camera::~camera()
+{
+    ReleaseCamera();
+}
+
+QString camera::DefaultPhotoPath()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("//bigPic.jpg");
+}
+
+void camera::SetArguments(const QStringList& arguments)
+{
+    for (const QString& argument : arguments)
+        qDebug() << "camera argument:" << argument;
+    if (!arguments.isEmpty() && !arguments[0].isEmpty())
+        m_photoPath = arguments[0];
+    if (arguments.size() > 1) {
+        bool ok = false;
+        const int language = arguments[1].toInt(&ok);
+        m_language = ok ? language : 0;
+        ApplyLanguage();
+    }
+}
+
+void camera::ApplyLanguage()
+{
+    ui.label->setText(pick(kTitle, m_language));
+    ui.backBtn->setText(pick(kBack, m_language));
+    ui.playBtn->setText(pick(kTake, m_language));
+}
+
+QRect camera::FitPreview(const QSize& preview, const QSize& area)
+{
+    if (preview.isEmpty())
+        return QRect();
+    const double scale = std::min(static_cast<double>(area.width()) / preview.width(),
+                                  static_cast<double>(area.height()) / preview.height());
+    const int width = static_cast<int>(preview.width() * scale);
+    const int height = static_cast<int>(preview.height() * scale);
+    const int left = static_cast<int>((area.width() - width) * 0.5);
+    const int top = static_cast<int>((area.height() - height) * 0.5);
+    return QRect(left, top, width, height);
+}
+
+void camera::StartCapture()
+{
+    if (!m_camera)
+        m_camera = CreateEgrelle();
+    if (!m_camera || !m_camera->Init())
+        return;
+
+    m_sizes.clear();
+    const int count = m_camera->GetStillCapCount();
+    for (int i = 0; i < count; ++i) {
+        int width = 0;
+        int height = 0;
+        m_camera->GetStillCap(i, &width, &height);
+        if (width <= kMaxPictureWidth && height <= kMaxPictureHeight)
+            m_sizes.append(QSize(std::abs(width), std::abs(height)));
+    }
+
+    const QSize stored(m_settings->m_picWidth, m_settings->m_picHeight);
+    QSize current = stored;
+    if (!m_sizes.contains(stored))
+        current = m_sizes.isEmpty() ? QSize(kMaxPictureWidth, kMaxPictureHeight) : m_sizes.last();
+    m_picWidth = current.width();
+    m_picHeight = current.height();
+    if (current != stored) {
+        m_settings->m_picWidth = m_picWidth;
+        m_settings->m_picHeight = m_picHeight;
+        m_settings->Save();
+    }
+
+    const int set = m_camera->SetStillResolution(m_picWidth, m_picHeight);
+    ui.menuBtn->setText(pick(kSetSize, m_language));
+    ui.menuBtn->setEnabled(m_sizes.size() > 1);
+    if (set) {
+        ShowSizeLabel();
+        StartPreview(QSize(m_picWidth, m_picHeight));
+    }
+}
+
+void camera::FollowScript(const QString& answer)
+{
+    if (answer == QLatin1String("take") && ui.playBtn->isEnabled())
+        QMetaObject::invokeMethod(this, &camera::TakePhoto, Qt::QueuedConnection);
+    else if (answer == QLatin1String("take") || answer == QLatin1String("cancel"))
+        QMetaObject::invokeMethod(this, &camera::GoBack, Qt::QueuedConnection);
+}
+
+void camera::ShowSizeLabel()
+{
+    ui.labelPicSize->setText(pick(kSizePrefix, m_language) + sizeText(m_picWidth, m_picHeight));
+}
+
+void camera::StartPreview(const QSize& pictureSize)
+{
+    int width = pictureSize.width();
+    int height = pictureSize.height();
+    if (!m_camera || !m_camera->SetPreviewFormat(&width, &height))
+        return;
+    const QRect shown = FitPreview(QSize(width, height), ui.photoView->size());
+    ui.playBtn->setEnabled(false);
+    if (m_camera->StartPreview(ui.photoView, &shown)) {
+        ui.playBtn->setEnabled(true);
+    } else {
+        ui.photoView->setText(pick(kNoPreview, m_language));
+    }
+}
+
+void camera::ReleaseCamera()
+{
+    ReleaseEgrelle(m_camera);
+    m_camera = nullptr;
+}
+
+void camera::Finish(int code)
+{
+    ReleaseCamera();
+    m_exitCode = code;
+    QCoreApplication::exit(code);
+}
+
+void camera::GoBack()
+{
+    Finish(0);
+}
+
+void camera::OnPowerStateChange(CPPowerManager::PowerState state)
+{
+    if (state == CPPowerManager::PowerUnattended)
+        Finish(0);
+}
+
+void camera::DoMenu()
+{
+    if (m_sizes.size() < 2)
+        return;
+    QStringList items;
+    for (const QSize& size : m_sizes)
+        items.append(sizeText(size.width(), size.height()));
+    m_popMenu->setGeometry(rect());
+    m_popMenu->setItems(items);
+    m_popMenu->move(0, 0);
+    m_popMenu->show();
+    m_popMenu->raise();
+}
+
+bool camera::RestartCamera(const QSize& size)
+{
+    if (m_camera)
+        m_camera->StopPreview();
+    ReleaseCamera();
+    m_camera = CreateEgrelle();
+    if (!m_camera || !m_camera->Init() ||
+        !m_camera->SetStillResolution(size.width(), size.height()))
+        return false;
+    StartPreview(size);
+    return true;
+}
+
+void camera::PopMenuClicked(int index)
+{
+    if (index >= 0 && index < m_sizes.size()) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const QSize chosen = m_sizes[index];
+        const bool changed = RestartCamera(chosen);
+        QThread::msleep(static_cast<unsigned long>(m_settleMs));
+        QApplication::restoreOverrideCursor();
+        if (changed) {
+            m_picWidth = chosen.width();
+            m_picHeight = chosen.height();
+            m_settings->m_picWidth = m_picWidth;
+            m_settings->m_picHeight = m_picHeight;
+            m_settings->Save();
+            ShowSizeLabel();
+        }
+    }
+    m_popMenu->hide();
+}
+
+// The still goes to a file beside the target and takes the target's name only once it is a
+// whole JPEG of the chosen size, so a still that never came or was cut short leaves no photo.
+bool camera::StorePhoto(const QString& still)
+{
+    const bool whole = isPhotoOfSize(still, QSize(m_picWidth, m_picHeight));
+    if (!whole || !QFile::rename(still, m_photoPath)) {
+        QFile::remove(still);
+        return false;
+    }
+    return true;
+}
+
+void camera::TakePhoto()
+{
+    if (!m_camera)
+        return;
+    m_camera->AutoFocus();
+    if (QFile::exists(m_photoPath))
+        QFile::remove(m_photoPath);
+    ui.photoView->setText(pick(kTaking, m_language));
+
+    const QString still = m_photoPath + QStringLiteral(".part");
+    QFile::remove(still);
+    m_camera->TakeStill(still);
+    const bool stored = StorePhoto(still);
+
+    const QString shutter = QCoreApplication::applicationDirPath() + QStringLiteral("/Shutter.wav");
+    if (QFile::exists(shutter))
+        platform::playWaveFile(shutter);
+    ui.photoView->setText(pick(kFinished, m_language));
+    Finish(stored ? 1 : 0);
+}

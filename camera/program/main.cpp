@@ -1,0 +1,22 @@
+#include "camera/program/camera.h"
+
+#include "platform/CameraScript.h"
+#include "platform/ScreenSize.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    const QSize screen = platform::screenSize();
+    const float scaleX = static_cast<float>(screen.width()) / 240.0f;
+    const float scaleY = static_cast<float>(screen.height()) / 320.0f;
+    camera dialog(scaleX, scaleY);
+    dialog.SetArguments(application.arguments().mid(1));
+    dialog.setWindowTitle(QStringLiteral("Camera"));
+    dialog.setGeometry(QRect(QPoint(0, 0), screen));
+    dialog.show();
+    dialog.StartCapture();
+    dialog.FollowScript(platform::scriptedCameraAnswer());
+    return application.exec();
+}

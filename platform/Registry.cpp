@@ -1,0 +1,88 @@
+#include "platform/Registry.h"
+
+#include "platform/DevicePaths.h"
+
+#include <QDir>
+#include <QSettings>
+
+namespace platform {
+namespace {
+
+QString rootName(RegistryRoot root)
+{
+    return root == RegistryRoot::LocalMachine ? QStringLiteral("HKEY_LOCAL_MACHINE")
+                                              : QStringLiteral("HKEY_CURRENT_USER");
+}
+
+// QSettings separates groups by '/', and reads a backslash in a key the same way.
+QString settingsKey(RegistryRoot root, const QString& keyPath, const QString& name = QString())
+{
+    QString key = rootName(root) + QLatin1Char('/') + keyPath;
+    if (!name.isEmpty())
+        key += QLatin1Char('/') + name;
+    key.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return key;
+}
+
+bool write(const QString& key, const QVariant& value)
+{
+    QDir().mkpath(deviceRoot());
+    QSettings settings(registryFile(), QSettings::IniFormat);
+    settings.setValue(key, value);
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}
+
+} // namespace
+
+QString registryFile()
+{
+    return deviceRoot() + QStringLiteral("/registry.ini");
+}
+
+bool registryKeyExists(RegistryRoot root, const QString& keyPath)
+{
+    QSettings settings(registryFile(), QSettings::IniFormat);
+    settings.beginGroup(settingsKey(root, keyPath));
+    return !settings.childKeys().isEmpty() || !settings.childGroups().isEmpty();
+}
+
+bool readRegistryDword(RegistryRoot root, const QString& keyPath, const QString& name,
+                       uint32_t& value)
+{
+    const QSettings settings(registryFile(), QSettings::IniFormat);
+    const QVariant stored = settings.value(settingsKey(root, keyPath, name));
+    if (!stored.isValid())
+        return false;
+    bool ok = false;
+    const qulonglong number = stored.toString().trimmed().toULongLong(&ok, 0);
+    if (!ok || number > 0xFFFFFFFFull)
+        return false;
+    value = static_cast<uint32_t>(number);
+    return true;
+}
+
+bool readRegistryString(RegistryRoot root, const QString& keyPath, const QString& name,
+                        QString& value, int maxChars)
+{
+    const QSettings settings(registryFile(), QSettings::IniFormat);
+    const QVariant stored = settings.value(settingsKey(root, keyPath, name));
+    if (!stored.isValid() || stored.toString().size() > maxChars)
+        return false;
+    value = stored.toString();
+    return true;
+}
+
+bool writeRegistryDword(RegistryRoot root, const QString& keyPath, const QString& name,
+                        uint32_t value)
+{
+    return write(settingsKey(root, keyPath, name), QString::number(value));
+}
+
+bool writeRegistryString(RegistryRoot root, const QString& keyPath, const QString& name,
+                         const QString& value)
+{
+    return write(settingsKey(root, keyPath, name), value);
+}
+
+} // namespace platform

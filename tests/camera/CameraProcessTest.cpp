@@ -1,0 +1,107 @@
+#include "tests/camera/ProgramRun.h"
+#include "tests/support/TempDeviceRoot.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcessEnvironment>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+using sondrix::test::decodableJpeg;
+using sondrix::test::runProgram;
+using sondrix::test::TempDeviceRoot;
+
+// Camera lives in the device root's program folder, so that its own folder (where the default
+// photo goes) is that folder, as on the device.
+QString installCamera(const TempDeviceRoot& root)
+{
+    const QString folder = root.makeFolder(QStringLiteral("Program Files/app"));
+    const QString program = folder + QStringLiteral("/Camera");
+    QFile::copy(QStringLiteral(CAMERA_PATH), program);
+    QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    return program;
+}
+
+struct CameraCase
+{
+    const char* name;
+    QByteArray camera;
+    QStringList arguments; // "{root}" stands for the device root
+    QString photo;         // below the root
+    int exitCode;
+};
+
+} // namespace
+
+TEST(CameraProcessTest, ExitCodeOneExactlyWhenAPhotoStands)
+{
+    const QByteArray camera = "stills=1600x1200, 640x480\npreviews=640x480\n";
+    const std::vector<CameraCase> cases = {
+        {"no arguments: bigPic.jpg in the program folder",
+         camera + "dialog=take\n",
+         {},
+         "Program Files/app/bigPic.jpg",
+         1},
+        {"take", camera + "dialog=take\n", {"{root}/photo.jpg", "1"}, "photo.jpg", 1},
+        {"back", camera + "dialog=cancel\n", {"{root}/photo.jpg", "1"}, "photo.jpg", 0},
+        {"failed still",
+         camera + "dialog=take\nfail=still\n",
+         {"{root}/photo.jpg", "1"},
+         "photo.jpg",
+         0},
+        {"still slower than the wait",
+         camera + "dialog=take\nstillDelayMs=6000\n",
+         {"{root}/photo.jpg"},
+         "photo.jpg",
+         0},
+        {"no camera", camera + "dialog=take\nfail=init\n", {"{root}/photo.jpg"}, "photo.jpg", 0},
+    };
+    for (const CameraCase& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        TempDeviceRoot root;
+        const QString program = installCamera(root);
+        root.writeFile(QStringLiteral("devices/camera.ini"), "[camera]\n" + testCase.camera);
+        QStringList arguments;
+        for (const QString& argument : testCase.arguments)
+            arguments.append(QString(argument).replace(QStringLiteral("{root}"), root.path()));
+
+        const auto result = runProgram(program, arguments, QFileInfo(program).path(), root.path());
+        ASSERT_TRUE(result.finished);
+        EXPECT_EQ(result.exitCode, testCase.exitCode);
+        const QString photo = root.filePath(testCase.photo);
+        EXPECT_EQ(decodableJpeg(photo, QSize(1600, 1200)), testCase.exitCode == 1);
+        EXPECT_EQ(QFile::exists(photo), testCase.exitCode == 1);
+        EXPECT_TRUE(QFile::exists(root.filePath(QStringLiteral("Program Files/app/camera.ini"))));
+    }
+}
+
+TEST(CameraProcessTest, UnattendedPowerStateEndsWithZeroWithinOneAndAHalfSeconds)
+{
+    TempDeviceRoot root;
+    const QString program = installCamera(root);
+    root.writeFile(QStringLiteral("devices/camera.ini"),
+                   "[camera]\nstills=1600x1200\npreviews=640x480\n");
+    root.writeFile(QStringLiteral("devices/power_state"), "on");
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("SONDRIX_ROOT"), root.path());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(QFileInfo(program).path());
+    process.start(program, {root.filePath(QStringLiteral("photo.jpg"))});
+    ASSERT_TRUE(process.waitForStarted(20000));
+    // Running and idle: nothing ends it.
+    EXPECT_FALSE(process.waitForFinished(1500));
+
+    QElapsedTimer clock;
+    clock.start();
+    root.writeFile(QStringLiteral("devices/power_state"), "unattended");
+    ASSERT_TRUE(process.waitForFinished(5000));
+    EXPECT_LT(clock.elapsed(), 1500);
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_FALSE(QFile::exists(root.filePath(QStringLiteral("photo.jpg"))));
+}

@@ -1,0 +1,299 @@
+#include "camera/program/CPfrmPopupMenu.h"
+#include "camera/program/camera.h"
+#include "platform/SimulatedCamera.h"
+#include "tests/camera/ProgramRun.h"
+#include "tests/support/TempDeviceRoot.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSettings>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using sondrix::test::decodableJpeg;
+using sondrix::test::TempDeviceRoot;
+
+const QColor kFrame = platform::SimulatedCamera::frameColour();
+
+// A device root whose program folder is the working directory, as the document starts Camera.
+class CameraProgramTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_program = m_root.makeFolder(QStringLiteral("Program Files/app"));
+        m_previousDirectory = QDir::currentPath();
+        QDir::setCurrent(m_program);
+    }
+    void TearDown() override { QDir::setCurrent(m_previousDirectory); }
+
+    void writeCamera(const QByteArray& lines)
+    {
+        m_root.writeFile(QStringLiteral("devices/camera.ini"), "[camera]\n" + lines);
+    }
+    void writeIni(int width, int height)
+    {
+        QSettings settings(QStringLiteral("camera.ini"), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("picture/width"), width);
+        settings.setValue(QStringLiteral("picture/height"), height);
+    }
+    QSize iniSize() const
+    {
+        const QSettings settings(QStringLiteral("camera.ini"), QSettings::IniFormat);
+        return QSize(settings.value(QStringLiteral("picture/width")).toInt(),
+                     settings.value(QStringLiteral("picture/height")).toInt());
+    }
+
+    // The dialog at a device screen size, shown and capturing, as main does.
+    std::unique_ptr<camera> open(const QSize& screen, const QStringList& arguments)
+    {
+        auto dialog = std::make_unique<camera>(screen.width() / 240.0f, screen.height() / 320.0f);
+        dialog->setSettleMilliseconds(0);
+        dialog->SetArguments(arguments);
+        dialog->setGeometry(QRect(QPoint(0, 0), screen));
+        dialog->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+        dialog->StartCapture();
+        return dialog;
+    }
+
+    static QWidget* previewOf(const camera& dialog)
+    {
+        const auto children =
+            dialog.form().photoView->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        return children.isEmpty() ? nullptr : children.first();
+    }
+
+    TempDeviceRoot m_root;
+    QString m_program;
+    QString m_previousDirectory;
+};
+
+} // namespace
+
+TEST_F(CameraProgramTest, MissingIniHoldsTheDefaultsBeforeAnythingElse)
+{
+    ASSERT_FALSE(QFile::exists(QStringLiteral("camera.ini")));
+    camera dialog(1.0f, 1.0f);
+    EXPECT_EQ(iniSize(), QSize(1600, 1200));
+    EXPECT_EQ(dialog.photoPath(), QCoreApplication::applicationDirPath() + "//bigPic.jpg");
+}
+
+TEST_F(CameraProgramTest, SizeListAndCurrentSize)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray stills;
+        QSize stored;
+        QList<QSize> offered;
+        QSize current;
+        bool menu;
+    };
+    const std::vector<Case> cases = {
+        {"sizes over 1600x1200 dropped, a size not offered becomes the last",
+         "stills=2048x1536, 1600x1200, 640x480\n",
+         QSize(800, 600),
+         {QSize(1600, 1200), QSize(640, 480)},
+         QSize(640, 480),
+         true},
+        {"the stored size stays when offered",
+         "stills=1600x1200, 640x-480\n",
+         QSize(640, 480),
+         {QSize(1600, 1200), QSize(640, 480)},
+         QSize(640, 480),
+         true},
+        {"one size: no menu",
+         "stills=640x480\n",
+         QSize(1600, 1200),
+         {QSize(640, 480)},
+         QSize(640, 480),
+         false},
+        {"no size: 1600x1200", "stills=2048x1536\n", QSize(640, 480), {}, QSize(1600, 1200), false},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        writeCamera(testCase.stills + "previews=640x480\n");
+        writeIni(testCase.stored.width(), testCase.stored.height());
+        auto dialog = open(QSize(240, 320), {});
+        EXPECT_EQ(dialog->pictureSizes(), testCase.offered);
+        EXPECT_EQ(dialog->pictureSize(), testCase.current);
+        EXPECT_EQ(iniSize(), testCase.current);
+        EXPECT_EQ(dialog->form().menuBtn->isEnabled(), testCase.menu);
+        dialog->DoMenu();
+        EXPECT_EQ(dialog->popupMenu()->isVisible(), testCase.menu);
+    }
+}
+
+TEST_F(CameraProgramTest, TextsByLanguage)
+{
+    writeCamera("stills=1600x1200, 640x480\npreviews=640x480\n");
+    struct Case
+    {
+        QStringList arguments;
+        QString title, back, take, menu, size;
+    };
+    const std::vector<Case> cases = {
+        {{}, "预 览", "返 回", "拍 照", "尺寸设置", "照片尺寸:1600*1200"},
+        {{"x.jpg", "1"}, "Preview", "Back", "Take", "Set Size", "Picture Size:1600*1200"},
+        {{"x.jpg", "2"}, "预览", "返回", "拍照", "尺寸设置", "照片尺寸:1600*1200"},
+        {{"x.jpg", "0"}, "预览", "返回", "拍照", "尺寸设置", "照片尺寸:1600*1200"},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.arguments.join(' ').toStdString());
+        auto dialog = open(QSize(240, 320), testCase.arguments);
+        const auto& form = dialog->form();
+        EXPECT_EQ(form.label->text(), testCase.title);
+        EXPECT_EQ(form.backBtn->text(), testCase.back);
+        EXPECT_EQ(form.playBtn->text(), testCase.take);
+        EXPECT_EQ(form.menuBtn->text(), testCase.menu);
+        EXPECT_EQ(form.labelPicSize->text(), testCase.size);
+    }
+}
+
+TEST_F(CameraProgramTest, PreviewFitsTheArea)
+{
+    EXPECT_EQ(camera::FitPreview(QSize(640, 480), QSize(240, 196)), QRect(0, 8, 240, 180));
+    EXPECT_EQ(camera::FitPreview(QSize(640, 480), QSize(474, 448)), QRect(0, 46, 474, 355));
+    EXPECT_EQ(camera::FitPreview(QSize(480, 640), QSize(240, 196)), QRect(46, 0, 147, 196));
+
+    writeCamera("stills=1600x1200\npreviews=640x480, 320x240\n");
+    for (const QSize& screen : {QSize(240, 320), QSize(480, 640)}) {
+        SCOPED_TRACE(screen.width());
+        auto dialog = open(screen, {QStringLiteral("x.jpg"), QStringLiteral("1")});
+        const QSize area = dialog->form().photoView->size();
+        const QWidget* preview = previewOf(*dialog);
+        ASSERT_NE(preview, nullptr);
+        EXPECT_EQ(preview->geometry(), camera::FitPreview(QSize(640, 480), area));
+        EXPECT_TRUE(dialog->form().playBtn->isEnabled());
+    }
+}
+
+TEST_F(CameraProgramTest, ScreenshotsShowTitleSizeFrameAndButtons)
+{
+    writeCamera("stills=1600x1200, 640x480\npreviews=640x480\n");
+    for (const QSize& screen : {QSize(240, 320), QSize(480, 640)}) {
+        SCOPED_TRACE(screen.width());
+        auto dialog = open(screen, {QStringLiteral("x.jpg"), QStringLiteral("1")});
+        const QImage shot = dialog->grab().toImage();
+        ASSERT_EQ(shot.size(), screen);
+        const auto& form = dialog->form();
+        // Title and size label: dark text on white.
+        for (const QLabel* label : {form.label, form.labelPicSize}) {
+            const QImage area = shot.copy(label->geometry());
+            bool dark = false;
+            for (int y = 0; y < area.height() && !dark; ++y)
+                for (int x = 0; x < area.width() && !dark; ++x)
+                    dark = qGray(area.pixel(x, y)) < 100;
+            EXPECT_TRUE(dark) << label->objectName().toStdString();
+            EXPECT_EQ(shot.pixelColor(label->geometry().topRight() + QPoint(-1, 1)), Qt::white);
+        }
+        EXPECT_EQ(form.labelPicSize->text(), "Picture Size:1600*1200");
+        // The frame inside the fitted rectangle, black around it.
+        const QRect view = form.photoView->geometry();
+        const QRect fitted =
+            camera::FitPreview(QSize(640, 480), view.size()).translated(view.topLeft());
+        EXPECT_EQ(shot.pixelColor(fitted.center()), kFrame);
+        EXPECT_EQ(shot.pixelColor(fitted.bottomLeft() + QPoint(1, -1)), kFrame);
+        EXPECT_EQ(shot.pixelColor(QPoint(view.center().x(), view.top() + 1)), Qt::black);
+        EXPECT_EQ(shot.pixelColor(QPoint(view.center().x(), view.bottom() - 1)), Qt::black);
+        // Three buttons side by side, drawn with the button image (light, not the white page).
+        const QPushButton* buttons[] = {form.backBtn, form.playBtn, form.menuBtn};
+        for (const QPushButton* button : buttons) {
+            EXPECT_TRUE(button->isVisible());
+            const QRect box(button->mapTo(dialog.get(), QPoint(0, 0)), button->size());
+            const QColor inside = shot.pixelColor(box.left() + 3, box.bottom() - 3);
+            EXPECT_LT(inside.red(), 250) << button->objectName().toStdString();
+            EXPECT_EQ(box.size(), QSize(qRound(78 * screen.width() / 240.0),
+                                        qRound(37 * screen.height() / 320.0)));
+        }
+    }
+}
+
+TEST_F(CameraProgramTest, PopupListsOneItemPerSizeOverTheGreenFill)
+{
+    writeCamera("stills=1600x1200, 1280x960, 640x480\npreviews=640x480\n");
+    auto dialog = open(QSize(240, 320), {QStringLiteral("x.jpg"), QStringLiteral("1")});
+    QTest::mouseClick(dialog->form().menuBtn, Qt::LeftButton);
+    CPfrmPopupMenu* popup = dialog->popupMenu();
+    ASSERT_TRUE(popup->isVisible());
+    EXPECT_EQ(popup->geometry(), dialog->rect());
+    QListWidget* list = popup->list();
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->item(1)->text(), "1280*960");
+    const QImage shot = dialog->grab().toImage();
+    // Below the list the white page shows through green at alpha 30.
+    const QColor tinted = shot.pixelColor(2, list->geometry().bottom() + 20);
+    EXPECT_EQ(tinted.green(), 255);
+    EXPECT_NEAR(tinted.red(), 225, 2);
+    EXPECT_NEAR(tinted.blue(), 225, 2);
+    EXPECT_EQ(shot.pixelColor(2, list->visualItemRect(list->item(0)).center().y()), Qt::black);
+
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(2)).center());
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_EQ(dialog->pictureSize(), QSize(640, 480));
+    EXPECT_EQ(iniSize(), QSize(640, 480));
+    EXPECT_EQ(dialog->form().labelPicSize->text(), "Picture Size:640*480");
+}
+
+TEST_F(CameraProgramTest, PreviewThatCannotStartShowsTheStatus)
+{
+    writeCamera("stills=1600x1200\npreviews=640x480\nfail=preview\n");
+    struct Case
+    {
+        QStringList arguments;
+        const char* text;
+    };
+    for (const Case& testCase : {Case{{"x.jpg", "1"}, "Failed to show image"},
+                                 Case{{"x.jpg", "0"}, "视频加载失败"}, Case{{}, "视频加载失败"}}) {
+        SCOPED_TRACE(testCase.text);
+        auto dialog = open(QSize(240, 320), testCase.arguments);
+        EXPECT_EQ(dialog->form().photoView->text(), QString::fromUtf8(testCase.text));
+        EXPECT_FALSE(dialog->form().playBtn->isEnabled());
+        EXPECT_EQ(previewOf(*dialog), nullptr);
+        const QImage shot = dialog->grab().toImage();
+        EXPECT_EQ(shot.pixelColor(dialog->form().photoView->geometry().topLeft() + QPoint(2, 2)),
+                  Qt::black);
+    }
+}
+
+TEST_F(CameraProgramTest, TakeAndBack)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray camera;
+        bool take;
+        int exitCode;
+        bool photo;
+    };
+    const std::vector<Case> cases = {
+        {"take", "stills=1600x1200, 640x480\npreviews=640x480\n", true, 1, true},
+        {"back", "stills=1600x1200, 640x480\npreviews=640x480\n", false, 0, false},
+        {"failed still", "stills=1600x1200\npreviews=640x480\nfail=still\n", true, 0, false},
+        {"still of another size", "stills=1600x1200\npreviews=640x480\nstillJpeg=small.jpg\n", true,
+         0, false},
+    };
+    m_root.makeFolder(QStringLiteral("devices"));
+    ASSERT_TRUE(platform::SimulatedCamera::drawFrame(QSize(64, 48), 0)
+                    .save(m_root.filePath(QStringLiteral("devices/small.jpg")), "JPEG"));
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        writeCamera(testCase.camera);
+        const QString target = m_root.filePath(QStringLiteral("photo.jpg"));
+        m_root.writeFile(QStringLiteral("photo.jpg"), "old");
+        auto dialog = open(QSize(240, 320), {target, QStringLiteral("1")});
+        ASSERT_TRUE(dialog->form().playBtn->isEnabled());
+        QTest::mouseClick(testCase.take ? dialog->form().playBtn : dialog->form().backBtn,
+                          Qt::LeftButton);
+        EXPECT_EQ(dialog->exitCode(), testCase.exitCode);
+        EXPECT_EQ(decodableJpeg(target, QSize(1600, 1200)), testCase.photo);
+        EXPECT_EQ(QFile::exists(target), testCase.photo || !testCase.take);
+        EXPECT_FALSE(QFile::exists(target + ".part"));
+    }
+}

@@ -1,0 +1,43 @@
+#include "tests/camera/ProgramRun.h"
+
+#include <QElapsedTimer>
+#include <QImageReader>
+#include <QProcessEnvironment>
+
+namespace sondrix::test {
+
+ProgramResult runProgram(const QString& program, const QStringList& arguments,
+                         const QString& workingDirectory, const QString& deviceRoot, int timeoutMs)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("SONDRIX_ROOT"), deviceRoot);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(workingDirectory);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer clock;
+    clock.start();
+    process.start(program, arguments);
+    ProgramResult result;
+    if (!process.waitForStarted(20000))
+        return result;
+    result.finished = process.waitForFinished(timeoutMs);
+    result.milliseconds = clock.elapsed();
+    if (!result.finished) {
+        process.kill();
+        process.waitForFinished();
+        return result;
+    }
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return result;
+}
+
+bool decodableJpeg(const QString& path, const QSize& size)
+{
+    QImageReader reader(path, "jpeg");
+    const QImage image = reader.read();
+    return !image.isNull() && (size.isEmpty() || image.size() == size);
+}
+
+} // namespace sondrix::test
