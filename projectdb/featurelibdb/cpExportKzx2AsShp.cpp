@@ -1,6 +1,7 @@
 #include "projectdb/featurelibdb/cpExportKzx2AsShp.h"
 
 #include "projectdb/featurelibdb/ExportNames.h"
+#include "projectdb/featurelibdb/ShapefileParts.h"
 #include "projectdb/featurelibdb/cpFeatureLibMgr.h"
 
 #include "common/PositionInfo.h"
@@ -13,6 +14,7 @@
 #include "projectdb/CPProgressEvent.h"
 #include "projectdb/CPProject.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -26,7 +28,9 @@
 #include <ogr_geometry.h>
 #include <ogr_spatialref.h>
 #include <ogrsf_frmts.h>
+#include <cpl_error.h>
 
+#include <cstring>
 #include <memory>
 #include <mutex>
 
@@ -80,31 +84,39 @@ const char* layerNameOf(unsigned kind)
     }
 }
 
-// Geometry rows of the objects of one feature type, read in one pass in object order (the
-// geometry table has no index on its object column, so one selection per object would scan it
-// for every object).
+// Longitude, latitude and height: the first three little-endian doubles of a packed 109-byte
+// position record (see PositionInfo), read in place.
+double doubleAt(const char* bytes)
+{
+    uint64_t bits = 0;
+    for (int i = 7; i >= 0; --i)
+        bits = (bits << 8) | static_cast<unsigned char>(bytes[i]);
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+// Geometry rows of the objects of one feature type, read in one pass in object order (rows of an
+// object in ascending id); each row's blob is a run of packed records, a short remainder ignored.
 class PositionReader
 {
 public:
     explicit PositionReader(QSqlQuery& rows) : m_rows(rows) { m_valid = m_rows.next(); }
 
-    // Every stored position of the object, its rows in order, each a run of packed records; a
-    // short remainder of a row is ignored. Objects must be asked for in ascending id.
-    std::vector<OGRPoint> positionsOf(int objectId)
+    // The object's blobs (shared with the query's values, not copied) and their record count.
+    // Objects must be asked for in ascending id.
+    qsizetype blobsOf(int objectId, std::vector<QByteArray>& blobs)
     {
-        std::vector<OGRPoint> points;
+        blobs.clear();
+        qsizetype records = 0;
         while (m_valid && m_rows.value(0).toInt() < objectId)
             m_valid = m_rows.next();
         while (m_valid && m_rows.value(0).toInt() == objectId) {
-            const QByteArray blob = m_rows.value(1).toByteArray();
-            for (qsizetype offset = 0; offset + kRecordSize <= blob.size(); offset += kRecordSize) {
-                PositionInfo position;
-                position.readFromBuffer(blob.constData() + offset);
-                points.emplace_back(position.dLon, position.dLat, position.dHeight);
-            }
+            blobs.push_back(m_rows.value(1).toByteArray());
+            records += blobs.back().size() / kRecordSize;
             m_valid = m_rows.next();
         }
-        return points;
+        return records;
     }
 
 private:
@@ -112,34 +124,39 @@ private:
     bool m_valid = false;
 };
 
-std::unique_ptr<OGRGeometry> geometryOf(unsigned kind, const std::vector<OGRPoint>& points)
+// Decodes every record of the blobs straight into the curve's points.
+void fillCurve(OGRSimpleCurve& curve, const std::vector<QByteArray>& blobs, qsizetype records)
 {
-    if (kind == featurekind::Point)
-        return std::make_unique<OGRPoint>(points.front());
-    auto line = kind == featurekind::Line ? std::make_unique<OGRLineString>()
-                                          : std::make_unique<OGRLinearRing>();
-    line->setNumPoints(static_cast<int>(points.size()), FALSE);
-    for (size_t i = 0; i < points.size(); ++i)
-        line->setPoint(static_cast<int>(i), points[i].getX(), points[i].getY(), points[i].getZ());
-    if (kind == featurekind::Line)
+    curve.setNumPoints(static_cast<int>(records), FALSE);
+    int at = 0;
+    for (const QByteArray& blob : blobs) {
+        const char* record = blob.constData();
+        for (qsizetype left = blob.size(); left >= kRecordSize; left -= kRecordSize) {
+            curve.setPoint(at++, doubleAt(record), doubleAt(record + 8), doubleAt(record + 16));
+            record += kRecordSize;
+        }
+    }
+}
+
+std::unique_ptr<OGRGeometry> geometryOf(unsigned kind, const std::vector<QByteArray>& blobs,
+                                        qsizetype records)
+{
+    if (kind == featurekind::Point) {
+        const char* first = blobs.front().constData(); // records > 0: one whole record is there
+        return std::make_unique<OGRPoint>(doubleAt(first), doubleAt(first + 8),
+                                          doubleAt(first + 16));
+    }
+    if (kind == featurekind::Line) {
+        auto line = std::make_unique<OGRLineString>();
+        fillCurve(*line, blobs, records);
         return line;
+    }
+    auto ring = std::make_unique<OGRLinearRing>();
+    fillCurve(*ring, blobs, records);
     auto polygon = std::make_unique<OGRPolygon>();
-    polygon->addRingDirectly(static_cast<OGRLinearRing*>(line.release()));
+    polygon->addRingDirectly(ring.release());
     polygon->closeRings();
     return polygon;
-}
-
-bool createField(OGRLayer* layer, const QString& name, OGRFieldType type)
-{
-    OGRFieldDefn field(name.toUtf8().constData(), type);
-    if (type == OFTString)
-        field.SetWidth(kTextWidth);
-    return layer->CreateField(&field, TRUE) == OGRERR_NONE;
-}
-
-bool isLinkOrOutside(const QString& path)
-{
-    return path.isEmpty() || QFileInfo(path).isSymLink();
 }
 
 } // namespace
@@ -156,6 +173,74 @@ bool cpExportKzx2AsShp::isDbOpen() const
     return m_project && m_db && m_db->isOpen();
 }
 
+// Attribute values (first value row of each template) of the objects of one feature type, read
+// in one pass in object order.
+class cpExportKzx2AsShp::ValueReader
+{
+public:
+    explicit ValueReader(QSqlQuery& rows) : m_rows(rows) { m_valid = m_rows.next(); }
+
+    // Calls set(template id, value) for each value of the object; ascending ids as above.
+    template <typename Set>
+    void valuesOf(int objectId, Set&& set)
+    {
+        while (m_valid && m_rows.value(0).toInt() < objectId)
+            m_valid = m_rows.next();
+        while (m_valid && m_rows.value(0).toInt() == objectId) {
+            set(m_rows.value(1).toInt(), m_rows.value(2).toString());
+            m_valid = m_rows.next();
+        }
+    }
+
+private:
+    QSqlQuery& m_rows;
+    bool m_valid = false;
+};
+
+bool createField(OGRLayer* layer, const QString& name, OGRFieldType type)
+{
+    OGRFieldDefn field(name.toUtf8().constData(), type);
+    if (type == OFTString)
+        field.SetWidth(kTextWidth);
+    return layer->CreateField(&field, TRUE) == OGRERR_NONE;
+}
+
+bool isLinkOrOutside(const QString& path)
+{
+    return path.isEmpty() || QFileInfo(path).isSymLink();
+}
+
+// Rows of the objects of one feature type, in object order; the values are the kind, the
+// feature type id and the project id.
+bool selectOrdered(QSqlQuery& query, const QString& sql, unsigned kind, int featureTypeId,
+                   int projectId)
+{
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        return false;
+    query.addBindValue(kind);
+    query.addBindValue(featureTypeId);
+    query.addBindValue(projectId);
+    return query.exec();
+}
+
+const char* const kObjectsSql =
+    "SELECT NAME, ID, REMARK FROM Gis_Data WHERE TYPE = ? AND FEATURE_TYPE_ID = ? AND "
+    "PROJECT_ID = ? AND STATE = 0 ORDER BY ID";
+const char* const kGeometrySql =
+    "SELECT g.Gis_Data_ID, g.GEOMETRY FROM Geometry g JOIN Gis_Data d ON d.ID = g.Gis_Data_ID "
+    "WHERE d.TYPE = ? AND d.FEATURE_TYPE_ID = ? AND d.PROJECT_ID = ? AND d.STATE = 0 "
+    "ORDER BY g.Gis_Data_ID, g.ID";
+const char* const kValuesSql =
+    "SELECT v.Gis_Data_ID, v.ATTR_TYPE_ID, v.VALUE FROM ATTR_VALUE v JOIN Gis_Data d ON "
+    "d.ID = v.Gis_Data_ID WHERE d.TYPE = ? AND d.FEATURE_TYPE_ID = ? AND d.PROJECT_ID = ? AND "
+    "d.STATE = 0 AND v.idx = 0 ORDER BY v.Gis_Data_ID";
+
+bool cpExportKzx2AsShp::cancelRequested() const
+{
+    return m_listener->GetProgressStatus() == PROGRESS_CANCEL_REQUESTED;
+}
+
 int cpExportKzx2AsShp::SaveDataToSHP(int projectId, const QString& folder)
 {
     if (!isDbOpen())
@@ -163,10 +248,18 @@ int cpExportKzx2AsShp::SaveDataToSHP(int projectId, const QString& folder)
     QDir().mkdir(folder);
     m_total = m_project->GetDataCountByProID(projectId);
     bool allWritten = true;
-    for (const int libId : m_project->GetFeatureIdByProjectId(projectId))
-        allWritten = exportLibrary(m_project->GetLibMgr(), libId, folder, projectId) && allWritten;
+    for (const int libId : m_project->GetFeatureIdByProjectId(projectId)) {
+        const Outcome outcome = exportLibrary(m_project->GetLibMgr(), libId, folder, projectId);
+        if (outcome == Outcome::Cancelled) {
+            qInfo() << "Shapefile export to" << folder
+                    << "cancelled; the feature types written before the cancel are complete";
+            m_listener->OnStatusChange(PROGRESS_CANCELED);
+            return -1;
+        }
+        allWritten = outcome == Outcome::Written && allWritten;
+    }
     m_listener->OnSaveRate(100);
-    if (m_listener->GetProgressStatus() == PROGRESS_CANCEL_REQUESTED) {
+    if (cancelRequested()) {
         m_listener->OnStatusChange(PROGRESS_CANCELED);
         return -1;
     }
@@ -174,58 +267,85 @@ int cpExportKzx2AsShp::SaveDataToSHP(int projectId, const QString& folder)
     return allWritten ? 1 : 0;
 }
 
-bool cpExportKzx2AsShp::exportLibrary(cpFeatureLibMgr& libs, int libId, const QString& folder,
-                                      int projectId)
+cpExportKzx2AsShp::Outcome cpExportKzx2AsShp::exportLibrary(cpFeatureLibMgr& libs, int libId,
+                                                            const QString& folder, int projectId)
 {
     FeatureList list;
     QString name;
-    bool written = libs.getFeatureListFromLibId(libId, list) && libs.GetLibNameByLibID(libId, name);
+    Outcome outcome = Outcome::Failed;
+    const bool read = libs.getFeatureListFromLibId(libId, list) && libs.GetLibNameByLibID(libId, name);
     const QString libFolder = platform::joinSafe(folder, featurelibdb::safeComponent(name));
-    if (written && !isLinkOrOutside(libFolder)) {
+    if (read && !isLinkOrOutside(libFolder)) {
         QDir().mkdir(libFolder);
-        written = SaveFeaturnListToSHP(list, libFolder, projectId);
-    } else {
-        written = false;
+        outcome = SaveFeaturnListToSHP(list, libFolder, projectId);
     }
     libs.ReleaseFeatureTypeList(list);
-    return written;
+    return outcome;
 }
 
-bool cpExportKzx2AsShp::SaveFeaturnListToSHP(const FeatureList& list, const QString& libFolder,
-                                             int projectId)
+cpExportKzx2AsShp::Outcome cpExportKzx2AsShp::SaveFeaturnListToSHP(const FeatureList& list,
+                                                                   const QString& libFolder,
+                                                                   int projectId)
 {
-    bool allWritten = true;
+    Outcome all = Outcome::Written;
     for (const FeatureItem* item : list) {
         const unsigned kind = item->GetFeatureType();
-        if (kind == featurekind::Point || kind == featurekind::Line || kind == featurekind::Area)
-            allWritten = saveFeatureTypeToSHP(libFolder, *item, projectId) && allWritten;
+        if (kind != featurekind::Point && kind != featurekind::Line && kind != featurekind::Area)
+            continue;
+        // A cancel stops before the next feature type.
+        if (cancelRequested())
+            return Outcome::Cancelled;
+        const Outcome outcome = saveFeatureTypeToSHP(libFolder, *item, projectId);
+        if (outcome == Outcome::Cancelled)
+            return outcome;
+        if (outcome == Outcome::Failed)
+            all = Outcome::Failed;
     }
-    return allWritten;
+    return all;
 }
 
-bool cpExportKzx2AsShp::saveFeatureTypeToSHP(const QString& libFolder, const FeatureItem& item,
-                                             int projectId)
+cpExportKzx2AsShp::Outcome cpExportKzx2AsShp::saveFeatureTypeToSHP(const QString& libFolder,
+                                                                   const FeatureItem& item,
+                                                                   int projectId)
+{
+    const QString finalPath = platform::joinSafe(
+        libFolder,
+        featurelibdb::safeComponent(platform::fromGb(item.GetTitle())) + QStringLiteral(".shp"));
+    if (isLinkOrOutside(finalPath))
+        return Outcome::Failed;
+    const ShapefileParts parts(libFolder, QFileInfo(finalPath).completeBaseName());
+    parts.removeTemporary();
+    CPLErrorReset();
+    const Outcome outcome = writeFeatureType(parts.temporaryPath(), item, projectId);
+    // Errors of the driver's last writes (a full card) show only once the files are closed.
+    if (outcome == Outcome::Written && CPLGetLastErrorType() < CE_Failure && parts.commit())
+        return Outcome::Written;
+    parts.removeTemporary();
+    if (outcome == Outcome::Cancelled)
+        return outcome;
+    qWarning() << "Shapefile export of" << finalPath
+               << "failed (card full or not writable); the previous files are unchanged";
+    return Outcome::Failed;
+}
+
+cpExportKzx2AsShp::Outcome cpExportKzx2AsShp::writeFeatureType(const QString& path,
+                                                               const FeatureItem& item,
+                                                               int projectId)
 {
     const unsigned kind = item.GetFeatureType();
     QSqlQuery objects(*m_db);
-    objects.prepare(QStringLiteral("SELECT NAME, ID, REMARK FROM Gis_Data WHERE TYPE = ? AND "
-                                   "FEATURE_TYPE_ID = ? AND PROJECT_ID = ? AND STATE = 0 "
-                                   "ORDER BY ID"));
-    objects.addBindValue(kind);
-    objects.addBindValue(item.GetId());
-    objects.addBindValue(projectId);
-    const QString path = platform::joinSafe(
-        libFolder,
-        featurelibdb::safeComponent(platform::fromGb(item.GetTitle())) + QStringLiteral(".shp"));
+    QSqlQuery geometry(*m_db);
+    QSqlQuery values(*m_db);
     GDALDriver* driver = shapefileDriver();
-    if (!objects.exec() || isLinkOrOutside(path) || !driver)
-        return false;
-    const QByteArray nativePath = QFile::encodeName(path);
-    if (QFile::exists(path))
-        driver->Delete(nativePath.constData());
-    const DatasetPtr dataset(driver->Create(nativePath.constData(), 0, 0, 0, GDT_Unknown, nullptr));
+    if (!driver ||
+        !selectOrdered(objects, QLatin1String(kObjectsSql), kind, item.GetId(), projectId) ||
+        !selectOrdered(geometry, QLatin1String(kGeometrySql), kind, item.GetId(), projectId) ||
+        !selectOrdered(values, QLatin1String(kValuesSql), kind, item.GetId(), projectId))
+        return Outcome::Failed;
+    const DatasetPtr dataset(
+        driver->Create(QFile::encodeName(path).constData(), 0, 0, 0, GDT_Unknown, nullptr));
     if (!dataset)
-        return false;
+        return Outcome::Failed;
     OGRSpatialReference wgs84;
     wgs84.SetWellKnownGeogCS("WGS84");
     wgs84.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
@@ -233,37 +353,31 @@ bool cpExportKzx2AsShp::saveFeatureTypeToSHP(const QString& libFolder, const Fea
     OGRLayer* layer = dataset->CreateLayer(layerNameOf(kind), &wgs84, geometryTypeOf(kind),
                                            const_cast<char**>(layerOptions));
     if (!layer)
-        return false;
+        return Outcome::Failed;
     const QVector<TemplateField> fields = ExportAttributeField(layer, item);
 
-    QSqlQuery rows(*m_db);
-    rows.setForwardOnly(true);
-    rows.prepare(QStringLiteral(
-        "SELECT g.Gis_Data_ID, g.GEOMETRY FROM Geometry g JOIN Gis_Data d ON d.ID = g.Gis_Data_ID "
-        "WHERE d.TYPE = ? AND d.FEATURE_TYPE_ID = ? AND d.PROJECT_ID = ? AND d.STATE = 0 "
-        "ORDER BY g.Gis_Data_ID, g.ID"));
-    rows.addBindValue(kind);
-    rows.addBindValue(item.GetId());
-    rows.addBindValue(projectId);
-    if (!rows.exec())
-        return false;
-    PositionReader reader(rows);
+    PositionReader positions(geometry);
+    ValueReader valueRows(values);
+    std::vector<QByteArray> blobs;
     while (objects.next()) {
         const int objectId = objects.value(1).toInt();
-        const std::vector<OGRPoint> points = reader.positionsOf(objectId);
+        const qsizetype records = positions.blobsOf(objectId, blobs);
         ++m_done;
-        if (points.empty()) {
+        if (records == 0) {
             ++m_skipped;
         } else {
             const FeaturePtr feature(InitOGRFeatureAttributes(
-                layer, objects.value(0).toString(), objectId, fields, objects.value(2).toString()));
-            feature->SetGeometryDirectly(geometryOf(kind, points).release());
+                layer, objects.value(0).toString(), objects.value(2).toString()));
+            ExportObjAttributeSHP(valueRows, objectId, feature.get(), fields);
+            feature->SetGeometryDirectly(geometryOf(kind, blobs, records).release());
             if (layer->CreateFeature(feature.get()) != OGRERR_NONE)
-                return false;
+                return Outcome::Failed;
         }
         IfEmitSignalRate();
+        if (cancelRequested())
+            return Outcome::Cancelled;
     }
-    return true;
+    return Outcome::Written;
 }
 
 QVector<cpExportKzx2AsShp::TemplateField>
@@ -287,39 +401,28 @@ cpExportKzx2AsShp::ExportAttributeField(OGRLayer* layer, const FeatureItem& item
 }
 
 OGRFeature* cpExportKzx2AsShp::InitOGRFeatureAttributes(OGRLayer* layer, const QString& name,
-                                                        int objectId,
-                                                        const QVector<TemplateField>& fields,
                                                         const QString& remark)
 {
     OGRFeature* feature = OGRFeature::CreateFeature(layer->GetLayerDefn());
     feature->SetField(kNameField, name.toUtf8().constData());
-    ExportObjAttributeSHP(objectId, feature, fields);
     feature->SetField(kNoteField, remark.toUtf8().constData());
     return feature;
 }
 
-bool cpExportKzx2AsShp::ExportObjAttributeSHP(int objectId, OGRFeature* feature,
+void cpExportKzx2AsShp::ExportObjAttributeSHP(ValueReader& values, int objectId,
+                                              OGRFeature* feature,
                                               const QVector<TemplateField>& fields)
 {
-    QSqlQuery query(*m_db);
-    query.prepare(QStringLiteral(
-        "SELECT ATTR_TYPE_ID, VALUE FROM ATTR_VALUE WHERE Gis_Data_ID = ? AND idx = 0"));
-    query.addBindValue(objectId);
-    if (!query.exec())
-        return false;
-    QHash<int, QString> values;
-    while (query.next())
-        values.insert(query.value(0).toInt(), query.value(1).toString());
-    for (const TemplateField& field : fields) {
-        const auto value = values.constFind(field.attrId);
-        if (value == values.constEnd())
-            continue;
-        if (field.kind == attrkind::Number)
-            feature->SetField(field.field, value->toDouble());
-        else
-            feature->SetField(field.field, value->toUtf8().constData());
-    }
-    return true;
+    values.valuesOf(objectId, [&](int attrId, const QString& value) {
+        for (const TemplateField& field : fields) {
+            if (field.attrId != attrId)
+                continue;
+            if (field.kind == attrkind::Number)
+                feature->SetField(field.field, value.toDouble());
+            else
+                feature->SetField(field.field, value.toUtf8().constData());
+        }
+    });
 }
 
 void cpExportKzx2AsShp::IfEmitSignalRate()

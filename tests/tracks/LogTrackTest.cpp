@@ -228,6 +228,32 @@ TEST_F(LogTrackTest, DamagedLogStaysWhenItCannotBeMovedAside)
     EXPECT_EQ(readFile(logPath()), damaged);
 }
 
+TEST_F(LogTrackTest, RepeatedRecoveriesKeepOnlyTheNewestBackups)
+{
+    root.root().writeFile("Track/TmpTk-notes.bk", "not a backup of ours");
+    QByteArray damaged = logFile(0, run(5000, 2));
+    damaged.append('x');
+    for (int recovery = 0; recovery < 1005; ++recovery) {
+        writeLog(damaged);
+        CTrackEx log;
+        log.SetFilePathEx("Log.dat", "LogHd.dat");
+        ASSERT_TRUE(log.OpenEx()) << "recovery " << recovery;
+        ASSERT_EQ(log.GetPtCount(), 2u) << "recovery " << recovery;
+    }
+    QStringList kept = QDir(root.path() + "/Track").entryList(QDir::Files);
+    kept.sort();
+    EXPECT_EQ(kept, (QStringList{"TmpTk-1000.bk", "TmpTk-1001.bk", "TmpTk-1002.bk",
+                                 "TmpTk-1003.bk", "TmpTk-1004.bk", "TmpTk-notes.bk"}));
+    EXPECT_EQ(readFile(backupPath("TmpTk-1004.bk")), damaged);
+
+    // Recording goes on after the last recovery.
+    auto log = open(10000, true);
+    const std::vector<TckPt> next = run(9000, 3);
+    TckPtList more(next.begin(), next.end());
+    EXPECT_TRUE(log->AppendEx(more));
+    EXPECT_EQ(log->GetPtCount(), 5u);
+}
+
 TEST_F(LogTrackTest, MalformedPointFiles)
 {
     struct Case
