@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFile>
 #include <QString>
 
 #include <gtest/gtest.h>
@@ -43,5 +44,22 @@ SmallCardRun runCurrentTestOnSmallCard(qint64 bytes);
                              << run_.output.toStdString();                                         \
             ASSERT_TRUE(run_.passed) << run_.output.toStdString();                                 \
             return;                                                                                \
+        }                                                                                          \
+    } while (false)
+
+// For tests that only want syncs to cost nothing (kill and recovery loops): runs the test on a
+// card whose folder is also the temporary folder, where the system permits one; elsewhere the
+// test runs here, slower but the same.
+#define SONDRIX_PREFER_SMALL_CARD(bytes)                                                           \
+    do {                                                                                           \
+        if (::sondrix::test::smallCardPath().isEmpty()) {                                          \
+            const ::sondrix::test::SmallCardRun run_ =                                             \
+                ::sondrix::test::runCurrentTestOnSmallCard(bytes);                                 \
+            if (run_.permitted) {                                                                  \
+                ASSERT_TRUE(run_.passed) << run_.output.toStdString();                             \
+                return;                                                                            \
+            }                                                                                      \
+        } else {                                                                                   \
+            qputenv("TMPDIR", QFile::encodeName(::sondrix::test::smallCardPath()));                \
         }                                                                                          \
     } while (false)
