@@ -356,7 +356,7 @@ bool CTrackMan::StartLoadDataToMapThread()
                 return;
             QMetaObject::invokeMethod(
                 context,
-                [this, result, generation] {
+                [this, result = std::move(result), generation] {
                     if (generation == m_iLoadGeneration)
                         AdoptScan(std::move(*result));
                 },
