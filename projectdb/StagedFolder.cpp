@@ -39,8 +39,7 @@ bool move(const QString& from, const QString& to)
 
 StagedFolder::StagedFolder(const QString& target)
     : m_target(QDir::cleanPath(target)), m_staging(stagingTemplate(target, "part"))
-{
-}
+{}
 
 bool StagedFolder::commit()
 {
@@ -59,8 +58,8 @@ bool StagedFolder::commit()
     if (!replaced.isValid())
         return false;
     QVector<Move> done;
-    const QStringList names =
-        QDir(path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
+    const QStringList names = QDir(path()).entryList(QDir::AllEntries | QDir::Hidden |
+                                                     QDir::NoDotAndDotDot | QDir::System);
     for (const QString& name : names) {
         if (!replaceEntry(name, replaced, done)) {
             qWarning() << "Could not move" << name << "into" << m_target << "; nothing was changed";

@@ -25,8 +25,7 @@ bool flushToCard(const QString& path)
 
 ShapefileParts::ShapefileParts(const QString& folder, const QString& baseName)
     : m_folder(folder), m_baseName(baseName)
-{
-}
+{}
 
 QString ShapefileParts::temporaryPrefix() const
 {

@@ -23,13 +23,14 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <cpl_error.h>
 #include <gdal_priv.h>
 #include <ogr_feature.h>
 #include <ogr_geometry.h>
 #include <ogr_spatialref.h>
 #include <ogrsf_frmts.h>
-#include <cpl_error.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -142,7 +143,11 @@ std::unique_ptr<OGRGeometry> geometryOf(unsigned kind, const std::vector<QByteAr
                                         qsizetype records)
 {
     if (kind == featurekind::Point) {
-        const char* first = blobs.front().constData(); // records > 0: one whole record is there
+        // records > 0, so some blob holds a whole record; a short row before it is passed over.
+        const auto whole = std::find_if(blobs.begin(), blobs.end(), [](const QByteArray& blob) {
+            return blob.size() >= kRecordSize;
+        });
+        const char* first = whole->constData();
         return std::make_unique<OGRPoint>(doubleAt(first), doubleAt(first + 8),
                                           doubleAt(first + 16));
     }
@@ -273,7 +278,8 @@ cpExportKzx2AsShp::Outcome cpExportKzx2AsShp::exportLibrary(cpFeatureLibMgr& lib
     FeatureList list;
     QString name;
     Outcome outcome = Outcome::Failed;
-    const bool read = libs.getFeatureListFromLibId(libId, list) && libs.GetLibNameByLibID(libId, name);
+    const bool read =
+        libs.getFeatureListFromLibId(libId, list) && libs.GetLibNameByLibID(libId, name);
     const QString libFolder = platform::joinSafe(folder, featurelibdb::safeComponent(name));
     if (read && !isLinkOrOutside(libFolder)) {
         QDir().mkdir(libFolder);
@@ -328,9 +334,8 @@ cpExportKzx2AsShp::Outcome cpExportKzx2AsShp::saveFeatureTypeToSHP(const QString
     return Outcome::Failed;
 }
 
-cpExportKzx2AsShp::Outcome cpExportKzx2AsShp::writeFeatureType(const QString& path,
-                                                               const FeatureItem& item,
-                                                               int projectId)
+cpExportKzx2AsShp::Outcome
+cpExportKzx2AsShp::writeFeatureType(const QString& path, const FeatureItem& item, int projectId)
 {
     const unsigned kind = item.GetFeatureType();
     QSqlQuery objects(*m_db);
@@ -366,8 +371,8 @@ cpExportKzx2AsShp::Outcome cpExportKzx2AsShp::writeFeatureType(const QString& pa
         if (records == 0) {
             ++m_skipped;
         } else {
-            const FeaturePtr feature(InitOGRFeatureAttributes(
-                layer, objects.value(0).toString(), objects.value(2).toString()));
+            const FeaturePtr feature(InitOGRFeatureAttributes(layer, objects.value(0).toString(),
+                                                              objects.value(2).toString()));
             ExportObjAttributeSHP(valueRows, objectId, feature.get(), fields);
             feature->SetGeometryDirectly(geometryOf(kind, blobs, records).release());
             if (layer->CreateFeature(feature.get()) != OGRERR_NONE)

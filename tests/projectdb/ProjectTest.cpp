@@ -21,12 +21,12 @@
 
 #include <gtest/gtest.h>
 
-using sondrix::test::runSqlOnFile;
-using sondrix::test::sqliteCli;
-using sondrix::test::sqliteOutput;
 using sondrix::test::FolderHashes;
 using sondrix::test::hashFiles;
 using sondrix::test::randomBytes;
+using sondrix::test::runSqlOnFile;
+using sondrix::test::sqliteCli;
+using sondrix::test::sqliteOutput;
 using sondrix::test::WarningLog;
 
 namespace {
@@ -286,8 +286,8 @@ TEST_F(ProjectTest, ExportReplacesEntriesAndKeepsOtherFilesOfTheDestination)
     EXPECT_EQ(sondrix::test::readFile(destination + "/Survey.kzx2"),
               sondrix::test::readFile(folder + "/Survey.kzx2"));
     EXPECT_EQ(sondrix::test::readFile(destination + "/mine.txt"), QByteArray("kept"));
-    EXPECT_EQ(QDir(root.filePath("Export")).entryList(QDir::AllEntries | QDir::Hidden |
-                                                      QDir::NoDotAndDotDot),
+    EXPECT_EQ(QDir(root.filePath("Export"))
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{"Survey"});
 }
 

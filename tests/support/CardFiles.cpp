@@ -30,7 +30,8 @@ void collect(QtMsgType type, const QMessageLogContext& context, const QString& m
 FolderHashes hashFiles(const QString& folder)
 {
     FolderHashes hashes;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         QFile file(path);

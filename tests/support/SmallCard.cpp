@@ -71,11 +71,11 @@ SmallCardRun runCurrentTestOnSmallCard(qint64 bytes)
     }
     run.permitted = true;
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const QString filter = QStringLiteral("--gtest_filter=%1.%2")
-                               .arg(QString::fromUtf8(test->test_suite_name()),
-                                    QString::fromUtf8(test->name()));
-    const Finished child = runInNamespace(
-        bytes, mountPoint.path(), {QCoreApplication::applicationFilePath(), filter});
+    const QString filter =
+        QStringLiteral("--gtest_filter=%1.%2")
+            .arg(QString::fromUtf8(test->test_suite_name()), QString::fromUtf8(test->name()));
+    const Finished child =
+        runInNamespace(bytes, mountPoint.path(), {QCoreApplication::applicationFilePath(), filter});
     // A filter that matched nothing also exits with 0.
     run.passed = child.started && child.exitCode == 0 &&
                  child.output.contains(QLatin1String("[  PASSED  ] 1 test"));

@@ -249,8 +249,8 @@ TEST(LogBackups, RepeatedRecoveriesKeepOnlyTheNewestBackups)
     }
     QStringList kept = QDir(root.path() + "/Track").entryList(QDir::Files);
     kept.sort();
-    EXPECT_EQ(kept, (QStringList{"TmpTk-1000.bk", "TmpTk-1001.bk", "TmpTk-1002.bk",
-                                 "TmpTk-1003.bk", "TmpTk-1004.bk", "TmpTk-notes.bk"}));
+    EXPECT_EQ(kept, (QStringList{"TmpTk-1000.bk", "TmpTk-1001.bk", "TmpTk-1002.bk", "TmpTk-1003.bk",
+                                 "TmpTk-1004.bk", "TmpTk-notes.bk"}));
     EXPECT_EQ(readFile(root.path() + "/Track/TmpTk-1004.bk"), damaged);
 
     // Recording goes on after the last recovery.

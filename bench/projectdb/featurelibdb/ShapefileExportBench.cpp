@@ -229,10 +229,6 @@ void BM_Ogr2ogrFromGeoPackage(benchmark::State& state)
 }
 
 BENCHMARK(BM_ExportProject)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Ogr2ogrFromGeoPackage)
-    ->Arg(1)
-    ->Arg(10)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+BENCHMARK(BM_Ogr2ogrFromGeoPackage)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -332,10 +332,12 @@ TEST_F(ShapefileExport, CancelKeepsOnlyCompleteFeatureTypes)
     if (!tool("ogrinfo").isEmpty()) {
         const QString pipeInfo = ogrinfo({QStringLiteral("-al"), QStringLiteral("-so"),
                                           out + QStringLiteral("/Survey/Pipe.shp")});
-        EXPECT_TRUE(pipeInfo.contains(QStringLiteral("Feature Count: 1"))) << pipeInfo.toStdString();
+        EXPECT_TRUE(pipeInfo.contains(QStringLiteral("Feature Count: 1")))
+            << pipeInfo.toStdString();
         const QString wellInfo = ogrinfo({QStringLiteral("-al"), QStringLiteral("-so"),
                                           out + QStringLiteral("/Survey/Well.shp")});
-        EXPECT_TRUE(wellInfo.contains(QStringLiteral("Feature Count: 3"))) << wellInfo.toStdString();
+        EXPECT_TRUE(wellInfo.contains(QStringLiteral("Feature Count: 3")))
+            << wellInfo.toStdString();
     }
 }
 
@@ -361,6 +363,33 @@ TEST_F(ShapefileExport, FullCardKeepsThePreviousFilesOfEachType)
     EXPECT_EQ(exporter.SaveDataToSHP(1, out), 0);
     EXPECT_TRUE(log.contains("Shapefile export")) << log.text().toStdString();
     EXPECT_EQ(hashFiles(sondrix::test::smallCardPath()), before);
+}
+
+TEST_F(ShapefileExport, ShortGeometryRowsAreReadOnlyToTheirWholeRecords)
+{
+    if (tool("ogrinfo").isEmpty())
+        GTEST_SKIP() << "ogrinfo is not installed";
+    // A point whose first row is cut short, a line whose rows end in partial records.
+    const int point = addObject(1, well, QStringLiteral("cut"), QString(), {});
+    exec(QStringLiteral("INSERT INTO Geometry (Gis_Data_ID, TYPE, PT_COUNT, GEOMETRY) "
+                        "VALUES (?, 1, 1, ?)"),
+         {point, packed({{9, 9, 9}}).left(20)});
+    exec(QStringLiteral("INSERT INTO Geometry (Gis_Data_ID, TYPE, PT_COUNT, GEOMETRY) "
+                        "VALUES (?, 1, 1, ?)"),
+         {point, packed({{5, 6, 7}})});
+    const int line = addObject(2, pipe, QStringLiteral("cut line"), QString(), {});
+    for (const QVector3D& start : {QVector3D(1, 1, 1), QVector3D(3, 3, 3)})
+        exec(QStringLiteral("INSERT INTO Geometry (Gis_Data_ID, TYPE, PT_COUNT, GEOMETRY) "
+                            "VALUES (?, 0, 2, ?)"),
+             {line, packed({start, start + QVector3D(1, 1, 1)}) + QByteArray(50, '\x7f')});
+
+    ASSERT_EQ(exporter.SaveDataToSHP(1, out), 1);
+    EXPECT_TRUE(ogrinfo({QStringLiteral("-al"), out + QStringLiteral("/Survey/Well.shp")})
+                    .contains(QStringLiteral("POINT Z (5 6 7)")));
+    const QString lines =
+        ogrinfo({QStringLiteral("-al"), out + QStringLiteral("/Survey/Pipe.shp")});
+    EXPECT_TRUE(lines.contains(QStringLiteral("LINESTRING Z (1 1 1,2 2 2,3 3 3,4 4 4)")))
+        << lines.toStdString();
 }
 
 TEST_F(ShapefileExport, HostileNamesStayInsideTheExportFolder)
