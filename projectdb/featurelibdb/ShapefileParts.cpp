@@ -53,6 +53,18 @@ QStringList ShapefileParts::temporaryNames() const
     return names;
 }
 
+void ShapefileParts::startWriteback() const
+{
+    for (const QString& name : temporaryNames()) {
+        const QByteArray path = QFile::encodeName(m_folder + QLatin1Char('/') + name);
+        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+        ::close(fd);
+    }
+}
+
 void ShapefileParts::removeTemporary() const
 {
     for (const QString& name : temporaryNames())

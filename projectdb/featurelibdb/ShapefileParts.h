@@ -16,6 +16,9 @@ public:
     QString temporaryPath() const;
     QString finalPath() const;
 
+    // Starts writing the temporary files' data to the card without waiting, so the flush in
+    // commit() has little left to do.
+    void startWriteback() const;
     // Removes every temporary file of this name (left by an earlier failure, or just written).
     void removeTemporary() const;
     // Flushes the temporary files to the card and renames each over its final name. False when

@@ -2,6 +2,7 @@
 
 #include "projectdb/featurelibdb/ExportNames.h"
 #include "projectdb/featurelibdb/ShapefileParts.h"
+#include "projectdb/featurelibdb/SqliteRows.h"
 #include "projectdb/featurelibdb/cpFeatureLibMgr.h"
 
 #include "common/PositionInfo.h"
@@ -18,10 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QVariant>
 
 #include <cpl_error.h>
 #include <gdal_priv.h>
@@ -39,6 +37,7 @@ namespace {
 
 constexpr int kTextWidth = 128;
 constexpr int kRecordSize = 109;
+constexpr int kWritebackEvery = 1000; // objects
 const char* const kNameField = "_Name_";
 const char* const kNoteField = "_Note_";
 
@@ -98,71 +97,107 @@ double doubleAt(const char* bytes)
 }
 
 // Geometry rows of the objects of one feature type, read in one pass in object order (rows of an
-// object in ascending id); each row's blob is a run of packed records, a short remainder ignored.
+// object in ascending id).
 class PositionReader
 {
 public:
-    explicit PositionReader(QSqlQuery& rows) : m_rows(rows) { m_valid = m_rows.next(); }
+    explicit PositionReader(SqliteRows& rows) : m_rows(rows) { m_valid = m_rows.next(); }
 
-    // The object's blobs (shared with the query's values, not copied) and their record count.
-    // Objects must be asked for in ascending id.
-    qsizetype blobsOf(int objectId, std::vector<QByteArray>& blobs)
+    // Hands each blob of the object (a view, valid during the call) to take. Objects must be
+    // asked for in ascending id.
+    template <typename Take>
+    void rowsOf(int64_t objectId, Take&& take)
     {
-        blobs.clear();
-        qsizetype records = 0;
-        while (m_valid && m_rows.value(0).toInt() < objectId)
+        while (m_valid && m_rows.integer(0) < objectId)
             m_valid = m_rows.next();
-        while (m_valid && m_rows.value(0).toInt() == objectId) {
-            blobs.push_back(m_rows.value(1).toByteArray());
-            records += blobs.back().size() / kRecordSize;
+        while (m_valid && m_rows.integer(0) == objectId) {
+            take(m_rows.blob(1));
             m_valid = m_rows.next();
         }
-        return records;
     }
 
 private:
-    QSqlQuery& m_rows;
+    SqliteRows& m_rows;
     bool m_valid = false;
 };
 
-// Decodes every record of the blobs straight into the curve's points.
-void fillCurve(OGRSimpleCurve& curve, const std::vector<QByteArray>& blobs, qsizetype records)
+// The geometry of one object, built from its blobs as they go past: each blob is a run of packed
+// records, a short remainder is ignored. A point takes the first whole record; a line or an
+// area every record in order, decoded straight into the curve.
+class GeometryBuilder
 {
-    curve.setNumPoints(static_cast<int>(records), FALSE);
-    int at = 0;
-    for (const QByteArray& blob : blobs) {
-        const char* record = blob.constData();
-        for (qsizetype left = blob.size(); left >= kRecordSize; left -= kRecordSize) {
-            curve.setPoint(at++, doubleAt(record), doubleAt(record + 8), doubleAt(record + 16));
-            record += kRecordSize;
-        }
+public:
+    explicit GeometryBuilder(unsigned kind) : m_kind(kind)
+    {
+        if (kind == featurekind::Line)
+            m_curve = std::make_unique<OGRLineString>();
+        else if (kind != featurekind::Point)
+            m_curve = std::make_unique<OGRLinearRing>();
     }
+
+    void add(const QByteArray& blob)
+    {
+        const int records = static_cast<int>(blob.size() / kRecordSize);
+        if (records == 0)
+            return;
+        const char* record = blob.constData();
+        if (!m_curve) {
+            if (!m_point)
+                m_point = std::make_unique<OGRPoint>(doubleAt(record), doubleAt(record + 8),
+                                                     doubleAt(record + 16));
+            return;
+        }
+        int at = m_curve->getNumPoints();
+        m_curve->setNumPoints(at + records, FALSE);
+        for (int i = 0; i < records; ++i, record += kRecordSize)
+            m_curve->setPoint(at++, doubleAt(record), doubleAt(record + 8), doubleAt(record + 16));
+    }
+
+    // The geometry, or null when the object had no whole record.
+    std::unique_ptr<OGRGeometry> take()
+    {
+        if (!m_curve)
+            return std::move(m_point);
+        if (m_curve->getNumPoints() == 0)
+            return nullptr;
+        if (m_kind == featurekind::Line)
+            return std::move(m_curve);
+        auto polygon = std::make_unique<OGRPolygon>();
+        polygon->addRingDirectly(static_cast<OGRLinearRing*>(m_curve.release()));
+        polygon->closeRings();
+        return polygon;
+    }
+
+private:
+    unsigned m_kind;
+    std::unique_ptr<OGRPoint> m_point;
+    std::unique_ptr<OGRSimpleCurve> m_curve;
+};
+
+bool createField(OGRLayer* layer, const QString& name, OGRFieldType type)
+{
+    OGRFieldDefn field(name.toUtf8().constData(), type);
+    if (type == OFTString)
+        field.SetWidth(kTextWidth);
+    return layer->CreateField(&field, TRUE) == OGRERR_NONE;
 }
 
-std::unique_ptr<OGRGeometry> geometryOf(unsigned kind, const std::vector<QByteArray>& blobs,
-                                        qsizetype records)
+bool isLinkOrOutside(const QString& path)
 {
-    if (kind == featurekind::Point) {
-        // records > 0, so some blob holds a whole record; a short row before it is passed over.
-        const auto whole = std::find_if(blobs.begin(), blobs.end(), [](const QByteArray& blob) {
-            return blob.size() >= kRecordSize;
-        });
-        const char* first = whole->constData();
-        return std::make_unique<OGRPoint>(doubleAt(first), doubleAt(first + 8),
-                                          doubleAt(first + 16));
-    }
-    if (kind == featurekind::Line) {
-        auto line = std::make_unique<OGRLineString>();
-        fillCurve(*line, blobs, records);
-        return line;
-    }
-    auto ring = std::make_unique<OGRLinearRing>();
-    fillCurve(*ring, blobs, records);
-    auto polygon = std::make_unique<OGRPolygon>();
-    polygon->addRingDirectly(ring.release());
-    polygon->closeRings();
-    return polygon;
+    return path.isEmpty() || QFileInfo(path).isSymLink();
 }
+
+const char* const kObjectsSql =
+    "SELECT NAME, ID, REMARK FROM Gis_Data WHERE TYPE = ? AND FEATURE_TYPE_ID = ? AND "
+    "PROJECT_ID = ? AND STATE = 0 ORDER BY ID";
+const char* const kGeometrySql =
+    "SELECT g.Gis_Data_ID, g.GEOMETRY FROM Geometry g JOIN Gis_Data d ON d.ID = g.Gis_Data_ID "
+    "WHERE d.TYPE = ? AND d.FEATURE_TYPE_ID = ? AND d.PROJECT_ID = ? AND d.STATE = 0 "
+    "ORDER BY g.Gis_Data_ID, g.ID";
+const char* const kValuesSql =
+    "SELECT v.Gis_Data_ID, v.ATTR_TYPE_ID, v.VALUE FROM ATTR_VALUE v JOIN Gis_Data d ON "
+    "d.ID = v.Gis_Data_ID WHERE d.TYPE = ? AND d.FEATURE_TYPE_ID = ? AND d.PROJECT_ID = ? AND "
+    "d.STATE = 0 AND v.idx = 0 ORDER BY v.Gis_Data_ID";
 
 } // namespace
 
@@ -183,63 +218,25 @@ bool cpExportKzx2AsShp::isDbOpen() const
 class cpExportKzx2AsShp::ValueReader
 {
 public:
-    explicit ValueReader(QSqlQuery& rows) : m_rows(rows) { m_valid = m_rows.next(); }
+    explicit ValueReader(SqliteRows& rows) : m_rows(rows) { m_valid = m_rows.next(); }
 
-    // Calls set(template id, value) for each value of the object; ascending ids as above.
+    // Calls set(template id, UTF-8 value valid during the call) for each value of the object;
+    // ascending ids as above.
     template <typename Set>
-    void valuesOf(int objectId, Set&& set)
+    void valuesOf(int64_t objectId, Set&& set)
     {
-        while (m_valid && m_rows.value(0).toInt() < objectId)
+        while (m_valid && m_rows.integer(0) < objectId)
             m_valid = m_rows.next();
-        while (m_valid && m_rows.value(0).toInt() == objectId) {
-            set(m_rows.value(1).toInt(), m_rows.value(2).toString());
+        while (m_valid && m_rows.integer(0) == objectId) {
+            set(m_rows.integer(1), m_rows.text(2));
             m_valid = m_rows.next();
         }
     }
 
 private:
-    QSqlQuery& m_rows;
+    SqliteRows& m_rows;
     bool m_valid = false;
 };
-
-bool createField(OGRLayer* layer, const QString& name, OGRFieldType type)
-{
-    OGRFieldDefn field(name.toUtf8().constData(), type);
-    if (type == OFTString)
-        field.SetWidth(kTextWidth);
-    return layer->CreateField(&field, TRUE) == OGRERR_NONE;
-}
-
-bool isLinkOrOutside(const QString& path)
-{
-    return path.isEmpty() || QFileInfo(path).isSymLink();
-}
-
-// Rows of the objects of one feature type, in object order; the values are the kind, the
-// feature type id and the project id.
-bool selectOrdered(QSqlQuery& query, const QString& sql, unsigned kind, int featureTypeId,
-                   int projectId)
-{
-    query.setForwardOnly(true);
-    if (!query.prepare(sql))
-        return false;
-    query.addBindValue(kind);
-    query.addBindValue(featureTypeId);
-    query.addBindValue(projectId);
-    return query.exec();
-}
-
-const char* const kObjectsSql =
-    "SELECT NAME, ID, REMARK FROM Gis_Data WHERE TYPE = ? AND FEATURE_TYPE_ID = ? AND "
-    "PROJECT_ID = ? AND STATE = 0 ORDER BY ID";
-const char* const kGeometrySql =
-    "SELECT g.Gis_Data_ID, g.GEOMETRY FROM Geometry g JOIN Gis_Data d ON d.ID = g.Gis_Data_ID "
-    "WHERE d.TYPE = ? AND d.FEATURE_TYPE_ID = ? AND d.PROJECT_ID = ? AND d.STATE = 0 "
-    "ORDER BY g.Gis_Data_ID, g.ID";
-const char* const kValuesSql =
-    "SELECT v.Gis_Data_ID, v.ATTR_TYPE_ID, v.VALUE FROM ATTR_VALUE v JOIN Gis_Data d ON "
-    "d.ID = v.Gis_Data_ID WHERE d.TYPE = ? AND d.FEATURE_TYPE_ID = ? AND d.PROJECT_ID = ? AND "
-    "d.STATE = 0 AND v.idx = 0 ORDER BY v.Gis_Data_ID";
 
 bool cpExportKzx2AsShp::cancelRequested() const
 {
@@ -322,7 +319,7 @@ cpExportKzx2AsShp::Outcome cpExportKzx2AsShp::saveFeatureTypeToSHP(const QString
     const ShapefileParts parts(libFolder, QFileInfo(finalPath).completeBaseName());
     parts.removeTemporary();
     CPLErrorReset();
-    const Outcome outcome = writeFeatureType(parts.temporaryPath(), item, projectId);
+    const Outcome outcome = writeFeatureType(parts, item, projectId);
     // Errors of the driver's last writes (a full card) show only once the files are closed.
     if (outcome == Outcome::Written && CPLGetLastErrorType() < CE_Failure && parts.commit())
         return Outcome::Written;
@@ -334,21 +331,20 @@ cpExportKzx2AsShp::Outcome cpExportKzx2AsShp::saveFeatureTypeToSHP(const QString
     return Outcome::Failed;
 }
 
-cpExportKzx2AsShp::Outcome
-cpExportKzx2AsShp::writeFeatureType(const QString& path, const FeatureItem& item, int projectId)
+cpExportKzx2AsShp::Outcome cpExportKzx2AsShp::writeFeatureType(const ShapefileParts& parts,
+                                                               const FeatureItem& item,
+                                                               int projectId)
 {
     const unsigned kind = item.GetFeatureType();
-    QSqlQuery objects(*m_db);
-    QSqlQuery geometry(*m_db);
-    QSqlQuery values(*m_db);
+    const std::initializer_list<int64_t> selection{kind, item.GetId(), projectId};
+    SqliteRows objects(*m_db, kObjectsSql, selection);
+    SqliteRows geometry(*m_db, kGeometrySql, selection);
+    SqliteRows values(*m_db, kValuesSql, selection);
     GDALDriver* driver = shapefileDriver();
-    if (!driver ||
-        !selectOrdered(objects, QLatin1String(kObjectsSql), kind, item.GetId(), projectId) ||
-        !selectOrdered(geometry, QLatin1String(kGeometrySql), kind, item.GetId(), projectId) ||
-        !selectOrdered(values, QLatin1String(kValuesSql), kind, item.GetId(), projectId))
+    if (!driver || !objects.valid() || !geometry.valid() || !values.valid())
         return Outcome::Failed;
-    const DatasetPtr dataset(
-        driver->Create(QFile::encodeName(path).constData(), 0, 0, 0, GDT_Unknown, nullptr));
+    const DatasetPtr dataset(driver->Create(QFile::encodeName(parts.temporaryPath()).constData(), 0,
+                                            0, 0, GDT_Unknown, nullptr));
     if (!dataset)
         return Outcome::Failed;
     OGRSpatialReference wgs84;
@@ -363,26 +359,33 @@ cpExportKzx2AsShp::writeFeatureType(const QString& path, const FeatureItem& item
 
     PositionReader positions(geometry);
     ValueReader valueRows(values);
-    std::vector<QByteArray> blobs;
+    int written = 0;
     while (objects.next()) {
-        const int objectId = objects.value(1).toInt();
-        const qsizetype records = positions.blobsOf(objectId, blobs);
+        const int64_t objectId = objects.integer(1);
+        GeometryBuilder builder(kind);
+        positions.rowsOf(objectId, [&](const QByteArray& blob) { builder.add(blob); });
+        std::unique_ptr<OGRGeometry> shape = builder.take();
         ++m_done;
-        if (records == 0) {
+        if (!shape) {
             ++m_skipped;
         } else {
-            const FeaturePtr feature(InitOGRFeatureAttributes(layer, objects.value(0).toString(),
-                                                              objects.value(2).toString()));
+            const FeaturePtr feature(
+                InitOGRFeatureAttributes(layer, objects.text(0), objects.text(2)));
             ExportObjAttributeSHP(valueRows, objectId, feature.get(), fields);
-            feature->SetGeometryDirectly(geometryOf(kind, blobs, records).release());
+            feature->SetGeometryDirectly(shape.release());
             if (layer->CreateFeature(feature.get()) != OGRERR_NONE)
                 return Outcome::Failed;
         }
         IfEmitSignalRate();
         if (cancelRequested())
             return Outcome::Cancelled;
+        // Large types: the card writes while the next objects are encoded.
+        if (++written % kWritebackEvery == 0)
+            parts.startWriteback();
     }
-    return Outcome::Written;
+    // A read that broke off early must not pass for a complete export.
+    return objects.failed() || geometry.failed() || values.failed() ? Outcome::Failed
+                                                                    : Outcome::Written;
 }
 
 QVector<cpExportKzx2AsShp::TemplateField>
@@ -405,27 +408,29 @@ cpExportKzx2AsShp::ExportAttributeField(OGRLayer* layer, const FeatureItem& item
     return fields;
 }
 
-OGRFeature* cpExportKzx2AsShp::InitOGRFeatureAttributes(OGRLayer* layer, const QString& name,
-                                                        const QString& remark)
+OGRFeature* cpExportKzx2AsShp::InitOGRFeatureAttributes(OGRLayer* layer, const char* name,
+                                                        const char* remark)
 {
     OGRFeature* feature = OGRFeature::CreateFeature(layer->GetLayerDefn());
-    feature->SetField(kNameField, name.toUtf8().constData());
-    feature->SetField(kNoteField, remark.toUtf8().constData());
+    feature->SetField(kNameField, name);
+    feature->SetField(kNoteField, remark);
     return feature;
 }
 
-void cpExportKzx2AsShp::ExportObjAttributeSHP(ValueReader& values, int objectId,
+void cpExportKzx2AsShp::ExportObjAttributeSHP(ValueReader& values, int64_t objectId,
                                               OGRFeature* feature,
                                               const QVector<TemplateField>& fields)
 {
-    values.valuesOf(objectId, [&](int attrId, const QString& value) {
+    values.valuesOf(objectId, [&](int64_t attrId, const char* value) {
         for (const TemplateField& field : fields) {
             if (field.attrId != attrId)
                 continue;
+            // Numbers are stored as C-locale text; QByteArray reads them so whatever the locale.
             if (field.kind == attrkind::Number)
-                feature->SetField(field.field, value.toDouble());
+                feature->SetField(field.field,
+                                  QByteArray::fromRawData(value, qstrlen(value)).toDouble());
             else
-                feature->SetField(field.field, value.toUtf8().constData());
+                feature->SetField(field.field, value);
         }
     });
 }

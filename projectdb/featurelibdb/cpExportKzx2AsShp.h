@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVector>
 
+#include <cstdint>
 #include <vector>
 
 class CPProgressEvent;
@@ -13,6 +14,7 @@ class FeatureItem;
 class OGRFeature;
 class OGRLayer;
 class QSqlDatabase;
+class ShapefileParts;
 class cpFeatureLibMgr;
 
 // Writes the finished objects of one project as ESRI Shapefiles: under the chosen folder one
@@ -69,11 +71,10 @@ private:
     Outcome SaveFeaturnListToSHP(const FeatureList& list, const QString& libFolder, int projectId);
     // Writes the type's files under temporary names and moves them over the previous ones.
     Outcome saveFeatureTypeToSHP(const QString& libFolder, const FeatureItem& item, int projectId);
-    Outcome writeFeatureType(const QString& path, const FeatureItem& item, int projectId);
+    Outcome writeFeatureType(const ShapefileParts& parts, const FeatureItem& item, int projectId);
     QVector<TemplateField> ExportAttributeField(OGRLayer* layer, const FeatureItem& item);
-    OGRFeature* InitOGRFeatureAttributes(OGRLayer* layer, const QString& name,
-                                         const QString& remark);
-    void ExportObjAttributeSHP(ValueReader& values, int objectId, OGRFeature* feature,
+    OGRFeature* InitOGRFeatureAttributes(OGRLayer* layer, const char* name, const char* remark);
+    void ExportObjAttributeSHP(ValueReader& values, int64_t objectId, OGRFeature* feature,
                                const QVector<TemplateField>& fields);
 
     int m_total = 0;

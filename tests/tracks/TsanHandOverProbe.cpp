@@ -1,7 +1,10 @@
 // Checks the ThreadSanitizer suppressions (tsan.supp), built only in a ThreadSanitizer build.
 // A worker thread fills a result and hands it to the owning thread through a queued call, as the
-// track loader does: Qt's own hand-over must stay quiet. With the argument "race" the queued slot
-// also writes a value that the worker writes too, unordered: that race must still be reported.
+// track loader does (result moved into the call, hand-over marked): that must stay quiet. With the
+// argument "race" the queued slot also writes a value that the worker writes too, unordered: that
+// race must still be reported.
+#include "platform/ThreadHandOver.h"
+
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QObject>
@@ -36,9 +39,11 @@ int main(int argc, char** argv)
         auto result = std::make_shared<Result>();
         for (int i = 0; i < 1000; ++i)
             result->values.push_back(i);
+        platform::handOverRelease(result.get());
         QMetaObject::invokeMethod(
             &owner,
             [&adopted, &app, result = std::move(result), race] {
+                platform::handOverAcquire(result.get());
                 adopted = std::move(result->values);
                 if (race)
                     g_unordered = 1;

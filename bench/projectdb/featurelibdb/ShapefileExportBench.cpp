@@ -12,6 +12,7 @@
 #include "projectdb/CPProgressEvent.h"
 #include "projectdb/CPProject.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -75,7 +76,7 @@ public:
     GeoPackage(const GeoPackage&) = delete;
     GeoPackage& operator=(const GeoPackage&) = delete;
 
-    void add(bool isPoint, const QString& name, double depth, const OGRGeometry& geometry)
+    bool add(bool isPoint, const QString& name, double depth, const OGRGeometry& geometry)
     {
         OGRLayer* target = isPoint ? m_points : m_lines;
         OGRFeature feature(target->GetLayerDefn());
@@ -84,7 +85,7 @@ public:
         feature.SetField("Material", "steel");
         feature.SetField("_Note_", "");
         feature.SetGeometry(&geometry);
-        target->CreateFeature(&feature);
+        return target->CreateFeature(&feature) == OGRERR_NONE;
     }
 
 private:
@@ -153,9 +154,13 @@ struct Data
             const QString name = QStringLiteral("obj%1").arg(i);
             addObject(q, isPoint ? 1 : 2, isPoint ? 1 : 2, name, blob);
             OGRPoint point(line.getX(0), line.getY(0), line.getZ(0));
-            peer.add(isPoint, name, 1.5, isPoint ? static_cast<const OGRGeometry&>(point) : line);
+            if (!peer.add(isPoint, name, 1.5,
+                          isPoint ? static_cast<const OGRGeometry&>(point) : line))
+                qFatal("cannot write the GeoPackage");
         }
         db.commit();
+        if (qEnvironmentVariableIsSet("BENCH_INDEX"))
+            q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS gi ON Geometry (Gis_Data_ID)"));
     }
 
     void addObject(QSqlQuery& q, int kind, int featureOffset, const QString& name,
@@ -189,10 +194,16 @@ struct Data
     CPProject project;
 };
 
-// Built once per scale, the larger only when its benchmark runs.
+// Built once per scale, the larger only when its benchmark runs; the projects close before the
+// application object goes.
 Data& data(int scale)
 {
     static std::map<int, std::unique_ptr<Data>> built;
+    static const bool closesAtExit = [] {
+        qAddPostRoutine([] { built.clear(); });
+        return true;
+    }();
+    Q_UNUSED(closesAtExit);
     std::unique_ptr<Data>& slot = built[scale];
     if (!slot)
         slot = std::make_unique<Data>(scale);
