@@ -159,8 +159,6 @@ struct Data
                 qFatal("cannot write the GeoPackage");
         }
         db.commit();
-        if (qEnvironmentVariableIsSet("BENCH_INDEX"))
-            q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS gi ON Geometry (Gis_Data_ID)"));
     }
 
     void addObject(QSqlQuery& q, int kind, int featureOffset, const QString& name,

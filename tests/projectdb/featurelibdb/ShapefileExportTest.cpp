@@ -347,8 +347,8 @@ TEST_F(ShapefileExport, FullCardKeepsThePreviousFilesOfEachType)
     out = sondrix::test::smallCardPath() + QStringLiteral("/out");
     addObject(1, well, QStringLiteral("w"), QString(), {{1, 2, 3}});
     std::vector<QVector3D> walk;
-    for (int i = 0; i < 200; ++i)
-        walk.emplace_back(100.0f + i * 0.01f, 20.0f, 1.0f);
+    for (int i = 0; i < 2000; ++i)
+        walk.emplace_back(100.0f + i * 0.001f, 20.0f, 1.0f);
     for (int i = 0; i < 4; ++i)
         addObject(2, pipe, QStringLiteral("p%1").arg(i), QString(), walk);
     ASSERT_EQ(exporter.SaveDataToSHP(1, out), 1);
@@ -356,7 +356,7 @@ TEST_F(ShapefileExport, FullCardKeepsThePreviousFilesOfEachType)
 
     // The new lines need more than the card holds.
     ASSERT_TRUE(project.GetDabaBase()->transaction());
-    for (int i = 4; i < 500; ++i)
+    for (int i = 4; i < 60; ++i)
         addObject(2, pipe, QStringLiteral("p%1").arg(i), QString(), walk);
     ASSERT_TRUE(project.GetDabaBase()->commit());
     const WarningLog log;
