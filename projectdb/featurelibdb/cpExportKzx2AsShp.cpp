@@ -5,7 +5,6 @@
 #include "projectdb/featurelibdb/SqliteRows.h"
 #include "projectdb/featurelibdb/cpFeatureLibMgr.h"
 
-#include "common/PositionInfo.h"
 #include "featurelib/AttributeItem.h"
 #include "featurelib/FeatureItem.h"
 #include "featurelib/Kinds.h"

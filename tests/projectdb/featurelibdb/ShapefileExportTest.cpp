@@ -288,10 +288,11 @@ TEST_F(ShapefileExport, ReplacesOldFilesAndReportsCancellation)
     again.SetProgressEventListener(&listener);
     EXPECT_EQ(again.SaveDataToSHP(1, out), -1);
     EXPECT_EQ(listener.GetProgressStatus(), PROGRESS_CANCELED);
-    if (!tool("ogrinfo").isEmpty())
+    if (!tool("ogrinfo").isEmpty()) {
         EXPECT_TRUE(ogrinfo({QStringLiteral("-al"), QStringLiteral("-so"),
                              out + QStringLiteral("/Survey/Well.shp")})
                         .contains(QStringLiteral("Feature Count: 1")));
+    }
 }
 
 TEST_F(ShapefileExport, CancelKeepsOnlyCompleteFeatureTypes)
@@ -326,9 +327,11 @@ TEST_F(ShapefileExport, CancelKeepsOnlyCompleteFeatureTypes)
         for (const char* ext : {"cpg", "dbf", "prj", "shp", "shx"})
             expected << QStringLiteral("Survey/%1.%2").arg(QLatin1String(name), QLatin1String(ext));
     EXPECT_EQ(names, expected);
-    for (const QString& name : names)
-        if (!name.startsWith(QStringLiteral("Survey/Well.")))
+    for (const QString& name : names) {
+        if (!name.startsWith(QStringLiteral("Survey/Well."))) {
             EXPECT_EQ(now.value(name), previous.value(name)) << name.toStdString();
+        }
+    }
     if (!tool("ogrinfo").isEmpty()) {
         const QString pipeInfo = ogrinfo({QStringLiteral("-al"), QStringLiteral("-so"),
                                           out + QStringLiteral("/Survey/Pipe.shp")});
