@@ -22,6 +22,12 @@ function(sondrix_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE SondrixTestSupport ${ARG_LIBS})
+    if(SONDRIX_PCH)
+        # Parsing GoogleTest and Qt takes a fifth of a test file's build under the sanitizers.
+        target_precompile_headers(${name} PRIVATE
+            <gtest/gtest.h> <QByteArray> <QDir> <QFile> <QObject> <QString> <QVector>
+            <memory> <string> <vector>)
+    endif()
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60

@@ -1,0 +1,455 @@
+#include "barometer/BaroDatabase.h"
+
+#include "barometer/FileTime.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <utility>
+
+namespace dunmere {
+namespace {
+
+constexpr const char* kTables[] = {"barometer", "tenbarometer", "minbarometer", "tenminbarometer"};
+constexpr const char* kSecondTable = "barometer";
+
+constexpr int64_t kTrimSpan = 100000;
+constexpr int64_t kIdPathSpan = 10000;
+constexpr int kShortWindowSeconds = 300;
+constexpr int64_t kShortWindowIds = 200;
+constexpr int64_t kLongWindowIds = 600;
+// Gaps of the finer levels shorter than this many seconds are filled by interpolation.
+constexpr int64_t kFillBelowSeconds = 5;
+constexpr int kFillLevelsBelow = 10;
+
+const char kCreateTable[] =
+    "CREATE TABLE IF NOT EXISTS %1 ( \t\t\t\t\t\t  id INTEGER PRIMARY KEY AUTOINCREMENT, "
+    "\t\t\t\t\t\t  time INTEGER , \t\t\t\t\t\t  pressure INTEGER, \t\t\t\t\t\t  "
+    "barometerheight REAL, \t\t\t\t\t\t  longitude REAL, \t\t\t\t\t\t  latitude REAL,"
+    "\t\t\t\t\t\t  altitude REAL);";
+const char kInsert[] = "INSERT INTO %1(time,pressure,barometerheight,longitude,latitude,altitude) "
+                       "VALUES (?,?,?,?,?,?)";
+const char kSelectColumns[] = "SELECT time,pressure,barometerheight,longitude,latitude,altitude ";
+
+// Only table names the program made go into statement text.
+std::string withTable(const char* text, const char* table)
+{
+    std::string sql(text);
+    const std::string::size_type at = sql.find("%1");
+    return sql.replace(at, 2, table);
+}
+
+bool isConnectionFault(int rc)
+{
+    const int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_IOERR;
+}
+
+// A REAL column as the record's float; values beyond float's range saturate.
+float narrow(double value)
+{
+    constexpr double top = std::numeric_limits<float>::max();
+    if (std::isnan(value))
+        return std::numeric_limits<float>::quiet_NaN();
+    return static_cast<float>(std::clamp(value, -top, top));
+}
+
+BAROMETER_DATA sampleAt(const SqliteStatement& row)
+{
+    BAROMETER_DATA sample{};
+    sample.time = row.int64At(0);
+    sample.pressure = row.int32At(1);
+    sample.barometerheight = narrow(row.doubleAt(2));
+    sample.longitude = row.doubleAt(3);
+    sample.latitude = row.doubleAt(4);
+    sample.altitude = narrow(row.doubleAt(5));
+    return sample;
+}
+
+// Records between two rows less than kFillBelowSeconds apart, evenly spaced, with the pressure
+// and height interpolated and no position.
+void fillGap(const BAROMETER_DATA& previous, const BAROMETER_DATA& current, int level,
+             SampleRecords& out)
+{
+    const int64_t n = timeDistance(current.time, previous.time) / level;
+    if (n * level >= kFillBelowSeconds || n <= 1)
+        return;
+    const int64_t pressureStep = (static_cast<int64_t>(current.pressure) - previous.pressure) / n;
+    const float heightStep =
+        (current.barometerheight - previous.barometerheight) / static_cast<float>(n);
+    for (int64_t i = 1; i < n; ++i) {
+        BAROMETER_DATA filled{};
+        filled.time = addSeconds(previous.time, i * level);
+        filled.pressure = static_cast<int32_t>(previous.pressure + i * pressureStep);
+        filled.barometerheight = previous.barometerheight + static_cast<float>(i) * heightStep;
+        out.push_back(filled);
+    }
+}
+
+int64_t saturatingAdd(int64_t a, int64_t b)
+{
+    int64_t sum = 0;
+    if (__builtin_add_overflow(a, b, &sum))
+        return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+    return sum;
+}
+
+std::size_t tableIndexOfLevel(int level)
+{
+    switch (level) {
+    case 10:
+        return 1;
+    case 60:
+        return 2;
+    case 600:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+const char* tableOfLevel(int level)
+{
+    return kTables[tableIndexOfLevel(level)];
+}
+
+BaroDatabase::BaroDatabase(QString path) : m_path(std::move(path)) {}
+
+BaroDatabase::~BaroDatabase()
+{
+    close();
+}
+
+bool BaroDatabase::openOrRecreate()
+{
+    if (open())
+        return true;
+    qWarning("barometer: %s does not open, creating it anew", qPrintable(m_path));
+    QFile::remove(m_path);
+    QFile::remove(m_path + QStringLiteral("-journal"));
+    return open();
+}
+
+bool BaroDatabase::open()
+{
+    close();
+    const QByteArray path = QFile::encodeName(m_path);
+    // No per-call mutex: the connection is only ever used under the sampler's state lock.
+    if (sqlite3_open_v2(path.constData(), &m_db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK ||
+        !isIntact() || !createTables()) {
+        close();
+        return false;
+    }
+    return true;
+}
+
+// A file from elsewhere may be damaged beyond its first page; such a file counts as one that
+// does not open.
+bool BaroDatabase::isIntact()
+{
+    SqliteStatement check(m_db, "PRAGMA quick_check");
+    if (check.step() != SQLITE_ROW)
+        return false;
+    const auto* text = reinterpret_cast<const char*>(check.textAt(0));
+    return text && std::string(text) == "ok";
+}
+
+bool BaroDatabase::createTables()
+{
+    for (std::size_t i = 0; i < m_inserts.size(); ++i) {
+        if (!exec(withTable(kCreateTable, kTables[i]).c_str()))
+            return false;
+        m_inserts[i] = SqliteStatement(m_db, withTable(kInsert, kTables[i]).c_str());
+        if (!m_inserts[i].isValid())
+            return false;
+    }
+    return true;
+}
+
+void BaroDatabase::close()
+{
+    for (SqliteStatement& insert : m_inserts)
+        insert = SqliteStatement();
+    m_statements.clear();
+    if (m_db) {
+        sqlite3_close(m_db);
+        m_db = nullptr;
+    }
+}
+
+SqliteStatement& BaroDatabase::prepared(const std::string& sql)
+{
+    auto found = m_statements.find(sql);
+    if (found == m_statements.end())
+        found = m_statements.emplace(sql, SqliteStatement(m_db, sql.c_str())).first;
+    return found->second.reset();
+}
+
+bool BaroDatabase::exec(const char* sql)
+{
+    return m_db && sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+void BaroDatabase::begin()
+{
+    exec("BEGIN");
+}
+
+bool BaroDatabase::commit()
+{
+    // A connection reopened after a fault has no group open any more.
+    return !m_db || sqlite3_get_autocommit(m_db) != 0 || exec("COMMIT");
+}
+
+bool BaroDatabase::insert(int level, const BAROMETER_DATA& sample)
+{
+    if (!m_db)
+        return false;
+    SqliteStatement& insert = m_inserts[tableIndexOfLevel(level)];
+    insert.reset()
+        .bind(1, sample.time)
+        .bind(2, static_cast<int64_t>(sample.pressure))
+        .bind(3, static_cast<double>(sample.barometerheight))
+        .bind(4, sample.longitude)
+        .bind(5, sample.latitude)
+        .bind(6, static_cast<double>(sample.altitude));
+    const int rc = insert.step();
+    insert.reset();
+    if (rc == SQLITE_DONE)
+        return true;
+    if (isConnectionFault(rc)) {
+        qWarning("barometer: storing failed (%s), reopening the database", sqlite3_errstr(rc));
+        close();
+        open();
+    }
+    return false;
+}
+
+bool BaroDatabase::firstId(const char* table, int64_t& id, bool& ran)
+{
+    SqliteStatement& query =
+        prepared(withTable("SELECT id FROM %1 WHERE id>=0 ORDER BY id LIMIT 1", table));
+    const StatementReset queryReset{query};
+    const int rc = query.step();
+    ran = rc == SQLITE_ROW || rc == SQLITE_DONE;
+    if (rc != SQLITE_ROW)
+        return false;
+    id = query.int64At(0);
+    return true;
+}
+
+int64_t BaroDatabase::largestId(const char* table)
+{
+    SqliteStatement& query =
+        prepared(withTable("SELECT id FROM %1 WHERE id>=0 ORDER BY id DESC LIMIT 1", table));
+    const StatementReset queryReset{query};
+    return query.step() == SQLITE_ROW ? query.int64At(0) : 0;
+}
+
+int64_t BaroDatabase::idSpan(const char* table)
+{
+    int64_t first = 0;
+    bool ran = false;
+    firstId(table, first, ran);
+    return largestId(table) - first;
+}
+
+int64_t BaroDatabase::newestTime()
+{
+    SqliteStatement& query = prepared("SELECT time FROM barometer ORDER BY id DESC LIMIT 1");
+    const StatementReset queryReset{query};
+    return query.step() == SQLITE_ROW ? query.int64At(0) : 0;
+}
+
+BaroDatabase::IdRow BaroDatabase::firstRowFrom(const char* table, int64_t id)
+{
+    IdRow row;
+    SqliteStatement& query =
+        prepared(withTable("SELECT id,time FROM %1 WHERE id>=? ORDER BY id LIMIT 1", table));
+    const StatementReset queryReset{query};
+    query.bind(1, id);
+    const int rc = query.step();
+    row.ran = rc == SQLITE_ROW || rc == SQLITE_DONE;
+    row.found = rc == SQLITE_ROW;
+    if (row.found) {
+        row.id = query.int64At(0);
+        row.time = query.int64At(1);
+    }
+    return row;
+}
+
+bool BaroDatabase::deleteBelow(const char* table, int64_t id)
+{
+    SqliteStatement& remove = prepared(withTable("DELETE FROM %1 WHERE id<?", table));
+    const StatementReset removeReset{remove};
+    return remove.bind(1, id).run();
+}
+
+bool BaroDatabase::deleteUpTo(const char* table, int64_t id)
+{
+    SqliteStatement& remove = prepared(withTable("DELETE FROM %1 WHERE id<=?", table));
+    const StatementReset removeReset{remove};
+    return remove.bind(1, id).run();
+}
+
+bool BaroDatabase::clear()
+{
+    bool all = m_db != nullptr;
+    for (const char* table : kTables)
+        all = exec(withTable("DELETE FROM %1", table).c_str()) && all;
+    return all;
+}
+
+int BaroDatabase::trim(int count)
+{
+    if (!m_db || idSpan(kSecondTable) < kTrimSpan)
+        return 0;
+    int64_t first = 0;
+    bool ran = false;
+    firstId(kSecondTable, first, ran);
+    int result = deleteBelow(kSecondTable, saturatingAdd(first, count)) ? 1 : 0;
+    const IdRow oldest = firstRowFrom(kSecondTable, 0);
+    const int64_t cut = oldest.found ? oldest.time : 0;
+    if (cut <= 0)
+        return result;
+    int64_t step = static_cast<int64_t>(count) * 128 / 600;
+    for (std::size_t i = 1; i < std::size(kTables); ++i) {
+        if (i > 1)
+            step /= 4;
+        bool tableRan = false;
+        const bool found = firstId(kTables[i], first, tableRan);
+        if (tableRan && !found)
+            return result;
+        trimCoarse(kTables[i], step, cut, first, result);
+    }
+    return result;
+}
+
+// Halving search near the table's start for the last id older than cut, then deletes up to it.
+void BaroDatabase::trimCoarse(const char* table, int64_t step, int64_t cut, int64_t& first,
+                              int& result)
+{
+    int64_t probe = saturatingAdd(first, step / 2);
+    int64_t half = step;
+    IdRow row = firstRowFrom(table, probe);
+    if (!row.ran)
+        return;
+    result = 1;
+    auto removeUpTo = [&](int64_t id) {
+        if (id >= first && deleteUpTo(table, id))
+            result = 1;
+    };
+    for (;;) {
+        half /= 2;
+        if (!row.found) {
+            if (half <= 1)
+                return;
+            row = firstRowFrom(table, probe);
+        } else if (row.time < cut) {
+            if (half <= 1)
+                return removeUpTo(probe);
+            probe = saturatingAdd(probe, half / 2);
+            row = firstRowFrom(table, probe);
+        } else if (row.time == cut) {
+            return removeUpTo(probe - 1);
+        } else {
+            if (half <= 1)
+                return removeUpTo(probe - 1);
+            probe = saturatingAdd(probe, -(half / 2));
+            row = firstRowFrom(table, probe);
+        }
+        if (!row.ran)
+            return;
+    }
+}
+
+void BaroDatabase::readRows(SqliteStatement& query, int64_t start, int64_t end, int level,
+                            SampleRecords& out)
+{
+    bool havePrevious = false;
+    BAROMETER_DATA previous{};
+    while (query.step() == SQLITE_ROW) {
+        const BAROMETER_DATA current = sampleAt(query);
+        if (current.time >= end)
+            break;
+        if (current.time >= start) {
+            if (havePrevious && level < kFillLevelsBelow)
+                fillGap(previous, current, level, out);
+            out.push_back(current);
+        }
+        previous = current;
+        havePrevious = true;
+    }
+}
+
+bool BaroDatabase::queryByTime(int64_t start, int64_t end, int level, SampleRecords& out)
+{
+    if (!m_db)
+        return false;
+    if (level == 1 && queryById(start, end, out) == 1)
+        return true;
+    SqliteStatement& query = prepared((kSelectColumns + withTable("from %1 WHERE time>=? and "
+                                                                  "time<=? ORDER BY time",
+                                                                  tableOfLevel(level)))
+                                          .c_str());
+    const StatementReset queryReset{query};
+    if (!query.isValid())
+        return false;
+    query.bind(1, start).bind(2, end);
+    readRows(query, start, end, level, out);
+    return true;
+}
+
+int BaroDatabase::queryById(int64_t start, int64_t end, SampleRecords& out)
+{
+    if (!m_db)
+        return 0;
+    const int64_t span = idSpan(kSecondTable);
+    if (span < kIdPathSpan)
+        return 0;
+    const int64_t window =
+        timeDistance(start, end) <= kShortWindowSeconds ? kShortWindowIds : kLongWindowIds;
+    int64_t first = 0;
+    bool ran = false;
+    firstId(kSecondTable, first, ran);
+    const int64_t largest = first + span;
+    int64_t probe = first + span / 2;
+    int64_t half = span;
+    IdRow row = firstRowFrom(kSecondTable, probe);
+    if (!row.ran)
+        return 0;
+    for (;;) {
+        half /= 2;
+        if (half <= 1)
+            break;
+        if (row.found) {
+            if (row.time < start)
+                probe += half / 2;
+            else if (row.time > end)
+                probe -= half / 2;
+            else
+                break;
+        }
+        row = firstRowFrom(kSecondTable, probe);
+        if (!row.ran)
+            break;
+    }
+    // The window reaches the largest id, so the newest sample is served too.
+    const int64_t lower = std::max<int64_t>(probe - window, 0);
+    const int64_t upper = probe > largest - window ? largest : probe + window;
+    SqliteStatement& query = prepared(
+        (std::string(kSelectColumns) + "from barometer WHERE id>=? and id<=? ORDER BY id"));
+    const StatementReset queryReset{query};
+    query.bind(1, lower).bind(2, upper);
+    readRows(query, start, end, 1, out);
+    return 1;
+}
+
+} // namespace dunmere

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "barometer/Barometer.h"
+#include "barometer/SqliteStatement.h"
+
+#include <QString>
+
+#include <sqlite3.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace dunmere {
+
+// The sample tables, one per time level in seconds; any other level names the 1 s table.
+constexpr int kLevels[] = {1, 10, 60, 600};
+const char* tableOfLevel(int level);
+
+using SampleRecords = std::vector<BAROMETER_DATA>;
+
+// "barometer.db": four tables of the same shape, one per level, rows appended in rising time
+// so that id order is time order. Every time here is UTC. One connection, used by one thread
+// at a time (the sampler's state lock).
+class BaroDatabase
+{
+public:
+    explicit BaroDatabase(QString path);
+    ~BaroDatabase();
+    BaroDatabase(const BaroDatabase&) = delete;
+    BaroDatabase& operator=(const BaroDatabase&) = delete;
+
+    // Opens the file and creates the tables; on failure deletes the file and its journal and
+    // tries once more. False leaves the database closed.
+    bool openOrRecreate();
+    // Opens the file and creates the tables; false leaves the database closed.
+    bool open();
+    void close();
+    bool isOpen() const { return m_db != nullptr; }
+
+    // Groups the writes that follow into one commit (one sync of the file instead of one per
+    // statement); commit ends the group.
+    void begin();
+    bool commit();
+
+    // Stores one sample. A damaged or unreadable file closes and reopens the connection; the
+    // sample is lost then.
+    bool insert(int level, const BAROMETER_DATA& sample);
+    // Drops the oldest count ids of the 1 s table once it spans 100000 ids, and the rows of the
+    // coarser tables older than its new first row. 1 when any step ran.
+    int trim(int count);
+    bool clear();
+
+    // Largest id minus smallest (ids from 0 up); 0 for an empty table or no database.
+    int64_t idSpan(const char* table);
+    // Time of the newest row of the 1 s table; 0 when there is none.
+    int64_t newestTime();
+
+    // Rows of a level from start up to (not including) end; short gaps of the 1 s level are
+    // filled. The 1 s level takes the id path first when the table is large. False when no
+    // query ran.
+    bool queryByTime(int64_t start, int64_t end, int level, SampleRecords& out);
+    // The id path of the 1 s table: a halving search for a row inside the range, then a window
+    // of ids around it. 0 when the table spans fewer than 10000 ids or the search cannot run.
+    int queryById(int64_t start, int64_t end, SampleRecords& out);
+
+private:
+    struct IdRow
+    {
+        bool ran = false;
+        bool found = false;
+        int64_t id = 0;
+        int64_t time = 0;
+    };
+
+    bool isIntact();
+    bool createTables();
+    bool exec(const char* sql);
+    // The connection's statement for that text, prepared once, reset and unbound.
+    SqliteStatement& prepared(const std::string& sql);
+    // First id of a table (ids from 0 up); ran is false when the query failed.
+    bool firstId(const char* table, int64_t& id, bool& ran);
+    int64_t largestId(const char* table);
+    IdRow firstRowFrom(const char* table, int64_t id);
+    bool deleteBelow(const char* table, int64_t id);
+    bool deleteUpTo(const char* table, int64_t id);
+    void trimCoarse(const char* table, int64_t step, int64_t cut, int64_t& first, int& result);
+    void readRows(SqliteStatement& query, int64_t start, int64_t end, int level,
+                  SampleRecords& out);
+
+    QString m_path;
+    sqlite3* m_db = nullptr;
+    std::array<SqliteStatement, 4> m_inserts;
+    std::unordered_map<std::string, SqliteStatement> m_statements;
+};
+
+} // namespace dunmere

@@ -1,0 +1,424 @@
+#include "barometer/CBarometer.h"
+
+#include "barometer/FileTime.h"
+#include "barometer/PressureHeight.h"
+#include "platform/Clock.h"
+#include "platform/DevicePaths.h"
+#include "platform/SystemTime.h"
+
+#include <QDir>
+#include <QtEndian>
+
+#include <algorithm>
+#include <chrono>
+
+namespace dunmere {
+namespace {
+
+// Driver requests: the first is read and ignored, the second answers the pressure in Pa.
+constexpr uint32_t kRequestPrepare = 0x01014E24;
+constexpr uint32_t kRequestPressure = 0x01014E28;
+constexpr int32_t kLowestPressure = 1;
+constexpr int32_t kHighestPressure = 199999;
+
+constexpr int kFirstClockYear = 2012;
+constexpr int kClockUnsetPauseMs = 500;
+constexpr int kRetryPauseMs = 300;
+constexpr int kSamplePauseMs = 100;
+// Gaps of this many seconds are caught up 2 s per pass so the chart shows no hole.
+constexpr int kCatchUpFrom = 3;
+constexpr int kCatchUpTo = 20;
+constexpr int kCatchUpStep = 2;
+constexpr int kLevelCycle = 600;
+constexpr int kTrimOnStart = 1200;
+constexpr int kTrimAfterCoarsest = 600;
+constexpr float kSaneLow = -19999.0f;
+constexpr float kSaneHigh = 39999.0f;
+constexpr int kFixThreeD = 3;
+
+std::mutex g_instanceMutex;
+CBarometer* g_instance = nullptr;
+
+bool isSane(float metres)
+{
+    return metres > kSaneLow && metres < kSaneHigh;
+}
+
+int levelOfStep(int step)
+{
+    if (step >= 600)
+        return 600;
+    if (step >= 60)
+        return 60;
+    if (step >= 10)
+        return 10;
+    return 1;
+}
+
+std::size_t cacheIndex(int level)
+{
+    return level == 600 ? 3 : level == 60 ? 2 : level == 10 ? 1 : 0;
+}
+
+QString databasePath()
+{
+    const QString folder = platform::programFolder();
+    QDir().mkpath(folder);
+    return folder + QStringLiteral("/barometer.db");
+}
+
+} // namespace
+
+CBarometer& CBarometer::instance()
+{
+    std::lock_guard<std::mutex> guard(g_instanceMutex);
+    if (!g_instance)
+        g_instance = new CBarometer;
+    return *g_instance;
+}
+
+void CBarometer::resetInstance()
+{
+    std::lock_guard<std::mutex> guard(g_instanceMutex);
+    delete g_instance;
+    g_instance = new CBarometer;
+}
+
+CBarometer::CBarometer() = default;
+
+CBarometer::~CBarometer()
+{
+    Stop();
+}
+
+void CBarometer::SetDeviceName(const QString& name)
+{
+    m_deviceName = name;
+}
+
+void CBarometer::RegisterGPSFunc(BarometerGpsFunc func)
+{
+    m_gpsFunc.store(func);
+}
+
+void CBarometer::SetPause(Pause pause)
+{
+    m_pause = std::move(pause);
+}
+
+void CBarometer::SetCalibration(int on)
+{
+    const bool switchOn = on != 0;
+    std::lock_guard<std::mutex> state(m_stateLock);
+    std::lock_guard<std::mutex> sample(m_sampleLock);
+    if (m_manualCalibrated || switchOn == m_autoSwitch)
+        return;
+    // Either way the next qualifying samples calibrate from scratch; off also drops the offset
+    // so heights are no longer reported as calibrated.
+    m_autoCalibrated = false;
+    m_provisionalCount = 0;
+    if (!switchOn)
+        m_offset = 0;
+    m_autoSwitch = switchOn;
+}
+
+void CBarometer::SetCalibrationData(float height)
+{
+    std::lock_guard<std::mutex> state(m_stateLock);
+    std::lock_guard<std::mutex> sample(m_sampleLock);
+    if (!m_currentValid)
+        return; // no height to calibrate against yet
+    m_manualCalibrated = true;
+    m_offset = height - m_rawHeight;
+}
+
+int CBarometer::Start()
+{
+    if (m_threadId.load() != kNoThread)
+        return m_threadId.load();
+    m_stop.store(false);
+    m_device = platform::DeviceDriver::open(m_deviceName);
+    {
+        std::lock_guard<std::mutex> state(m_stateLock);
+        if (!m_db) {
+            m_db = std::make_unique<BaroDatabase>(databasePath());
+            if (!m_db->openOrRecreate())
+                qWarning("barometer: running without a database");
+        }
+    }
+    if (!m_device.isOpen())
+        return kNoThread;
+    m_threadSerial = m_threadSerial == INT32_MAX ? 1 : m_threadSerial + 1;
+    m_threadId.store(m_threadSerial);
+    m_thread = std::thread(&CBarometer::ThreadMain, this);
+    return m_threadSerial;
+}
+
+int CBarometer::Stop()
+{
+    {
+        std::lock_guard<std::mutex> state(m_stateLock);
+        if (!m_db && !m_thread.joinable())
+            return 1;
+        m_save.store(0);
+    }
+    {
+        std::lock_guard<std::mutex> wake(m_wakeMutex);
+        m_stop.store(true);
+    }
+    m_wake.notify_all();
+    if (m_thread.joinable())
+        m_thread.join();
+    m_threadId.store(kNoThread);
+    std::lock_guard<std::mutex> state(m_stateLock);
+    m_db.reset();
+    return 1;
+}
+
+void CBarometer::ThreadMain()
+{
+    {
+        std::lock_guard<std::mutex> state(m_stateLock);
+        if (m_db) {
+            m_db->begin();
+            m_db->trim(kTrimOnStart);
+            m_db->commit();
+        }
+        m_newestStored = m_db ? m_db->newestTime() : 0;
+        m_levelCounter = 0;
+        std::lock_guard<std::mutex> sample(m_sampleLock);
+        m_autoCalibrated = false;
+    }
+    do {
+        PauseFor(RunPass());
+    } while (!m_stop.load());
+    InvalidateCurrent();
+}
+
+void CBarometer::PauseFor(int milliseconds)
+{
+    if (m_pause) {
+        m_pause(milliseconds);
+        return;
+    }
+    std::unique_lock<std::mutex> wake(m_wakeMutex);
+    m_wake.wait_for(wake, std::chrono::milliseconds(milliseconds),
+                    [this] { return m_stop.load(); });
+}
+
+int CBarometer::RunPass()
+{
+    const int64_t now = fileTimeFromMSecs(platform::Clock::nowMSecs());
+    SYSTEMTIME utc;
+    if (!platform::fileTimeToSystemTime(now, utc) || utc.wYear < kFirstClockYear) {
+        InvalidateCurrent();
+        return kClockUnsetPauseMs;
+    }
+    const int64_t second = now - now % kTicksPerSecond;
+    if (second == m_lastStoredTime)
+        return kRetryPauseMs;
+    // Only a forward gap is caught up; after a step back the time simply follows the clock.
+    bool timeAdjusted = false;
+    if (m_lastStoredTime != 0 && second > m_lastStoredTime) {
+        const int gap = timeDistance(second, m_lastStoredTime);
+        timeAdjusted = gap >= kCatchUpFrom && gap <= kCatchUpTo;
+    }
+    m_lastStoredTime = timeAdjusted ? addSeconds(m_lastStoredTime, kCatchUpStep) : second;
+
+    // Asked before any lock of ours is taken: the provider takes the receiver's lock.
+    BAROMETER_GPS gps{};
+    if (const BarometerGpsFunc provider = m_gpsFunc.load())
+        provider(&gps);
+
+    std::lock_guard<std::mutex> state(m_stateLock);
+    if (m_clearRequested)
+        ClearTablesNow();
+    int32_t pressure = 0;
+    if (!ReadPressure(pressure) || pressure < kLowestPressure || pressure > kHighestPressure) {
+        InvalidateCurrent();
+        return kRetryPauseMs;
+    }
+    BAROMETER_DATA sample{};
+    sample.time = localFromUtc(now);
+    sample.pressure = pressure;
+    sample.longitude = gps.longitude;
+    sample.latitude = gps.latitude;
+    sample.altitude = gps.altitude;
+    const float raw = heightFromPressure(pressure);
+    CalibrateAutomatically(gps, raw);
+    sample.barometerheight = m_offset + raw;
+    {
+        std::lock_guard<std::mutex> lock(m_sampleLock);
+        if (m_autoCalibrated || m_manualCalibrated)
+            sample.altitude = sample.barometerheight;
+        m_current = sample;
+        m_currentValid = true;
+        m_rawHeight = raw;
+    }
+    if (m_save.load())
+        Store(sample, now, timeAdjusted);
+    else
+        m_lastStoredTime = 0;
+    if (++m_levelCounter > kLevelCycle)
+        m_levelCounter = 1;
+    return kSamplePauseMs;
+}
+
+bool CBarometer::ReadPressure(int32_t& pressure) const
+{
+    uchar prepared[4] = {};
+    uint32_t returned = 0;
+    m_device.ioControl(kRequestPrepare, prepared, sizeof prepared, &returned);
+    uchar bytes[4] = {};
+    int error = platform::kDeviceErrorNone;
+    if (!m_device.ioControl(kRequestPressure, bytes, sizeof bytes, &returned, &error) ||
+        returned != sizeof bytes) {
+        if (error == platform::kDeviceErrorNone)
+            error = platform::kDeviceErrorReadFault;
+        qWarning("Read baro erro %d", error);
+        return false;
+    }
+    pressure = qFromLittleEndian<qint32>(bytes);
+    return true;
+}
+
+void CBarometer::CalibrateAutomatically(const BAROMETER_GPS& gps, float rawHeight)
+{
+    std::lock_guard<std::mutex> lock(m_sampleLock);
+    if (!m_autoSwitch || m_autoCalibrated || m_manualCalibrated || gps.fixType != kFixThreeD)
+        return;
+    // The first qualifying sample sets a provisional offset, the next sane one confirms it.
+    if (m_provisionalCount == 0) {
+        m_offset = gps.altitude - rawHeight;
+        m_provisionalCount = 1;
+    } else if (isSane(gps.altitude) && isSane(rawHeight)) {
+        m_offset = gps.altitude - rawHeight;
+        m_autoCalibrated = true;
+        m_provisionalCount = 0;
+    }
+}
+
+void CBarometer::Store(const BAROMETER_DATA& sample, int64_t utcTime, bool timeAdjusted)
+{
+    const int64_t time = timeAdjusted ? m_lastStoredTime : utcTime;
+    // Id order must stay time order: after the clock stepped back nothing is stored until it
+    // passes the newest stored sample again.
+    if (time <= m_newestStored) {
+        if (!m_behindLogged)
+            qWarning("barometer: the clock is behind the newest stored sample; storing resumes "
+                     "when it passes it");
+        m_behindLogged = true;
+        return;
+    }
+    m_behindLogged = false;
+    m_newestStored = time;
+    if (!m_db)
+        return;
+    BAROMETER_DATA row = sample;
+    row.time = time;
+    m_db->begin();
+    for (const int level : kLevels) {
+        if (m_levelCounter % level != 0)
+            continue;
+        m_db->insert(level, row);
+        if (level == kLevelCycle)
+            m_db->trim(kTrimAfterCoarsest);
+    }
+    m_db->commit();
+}
+
+void CBarometer::ClearTablesNow()
+{
+    m_clearRequested = false;
+    if (m_db)
+        m_db->clear();
+    m_levelCounter = 0;
+    m_newestStored = 0;
+    m_clearGeneration.fetch_add(1);
+}
+
+void CBarometer::InvalidateCurrent()
+{
+    std::lock_guard<std::mutex> lock(m_sampleLock);
+    m_currentValid = false;
+}
+
+int CBarometer::GetCurrentData(BAROMETER_DATA* out)
+{
+    std::lock_guard<std::mutex> lock(m_sampleLock);
+    if (!out || m_threadId.load() == kNoThread || !m_currentValid)
+        return 0;
+    *out = m_current;
+    return 1;
+}
+
+int CBarometer::HasCalib()
+{
+    std::lock_guard<std::mutex> lock(m_sampleLock);
+    return (m_manualCalibrated || m_autoCalibrated) ? 1 : 0;
+}
+
+void CBarometer::SetIsSaveData(int save)
+{
+    std::lock_guard<std::mutex> state(m_stateLock);
+    m_save.store(save);
+}
+
+int CBarometer::GetGatherState() const
+{
+    return m_save.load();
+}
+
+int CBarometer::ClearBarometerData()
+{
+    std::lock_guard<std::mutex> state(m_stateLock);
+    m_clearRequested = true;
+    return 1;
+}
+
+bool CBarometer::Covers(const Cache& cache, int64_t start, int64_t end, int step) const
+{
+    // A cache never holds a record at the end itself, so it covers when it reaches to within
+    // one step (in seconds) of the end; otherwise a repeated request would always reread.
+    const int64_t reach = addSeconds(end, -int64_t{step});
+    return !cache.records.empty() && cache.generation == m_clearGeneration.load() &&
+           cache.records.front().time <= start && cache.records.back().time >= reach;
+}
+
+void CBarometer::Refill(Cache& cache, int64_t start, int64_t end, int level)
+{
+    cache.records.clear();
+    std::lock_guard<std::mutex> state(m_stateLock);
+    cache.generation = m_clearGeneration.load();
+    if (!m_db)
+        return;
+    // One read transaction: the probes of the id search then lock the file once, not each.
+    m_db->begin();
+    m_db->queryByTime(utcFromLocal(start), utcFromLocal(end), level, cache.records);
+    m_db->commit();
+    for (BAROMETER_DATA& record : cache.records)
+        record.time = localFromUtc(record.time);
+}
+
+void CBarometer::GetSamples(int64_t start, int64_t end, int step, BarometerSampleList& list)
+{
+    list.samples.clear();
+    step = std::max(step, 1); // a step of 0 would never advance
+    const int level = levelOfStep(step);
+    Cache& cache = m_caches[cacheIndex(level)];
+    if (!Covers(cache, start, end, step))
+        Refill(cache, start, end, level);
+    const std::size_t stride = static_cast<std::size_t>(step / level);
+    const BAROMETER_DATA* last = nullptr;
+    for (std::size_t i = 0; i < cache.records.size(); i += stride) {
+        BAROMETER_DATA& record = cache.records[i];
+        if (record.time >= end)
+            break;
+        if ((last && record.time < last->time) || record.time < start || record.pressure == 0)
+            continue;
+        list.samples.push_back(&record);
+        last = &record;
+    }
+}
+
+} // namespace dunmere

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "handwriting/dictgen/WritingSet.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace zinnia {
+class Recognizer;
+class Character;
+} // namespace zinnia
+
+// Top candidates, best first, as UTF-16 codes.
+using Candidates = std::vector<uint16_t>;
+
+// Wrenlo on the generated dictionary, Chinese range.
+class WrenloPeer
+{
+public:
+    WrenloPeer();
+    ~WrenloPeer();
+    bool Ready() const { return m_ready; }
+    Candidates Recognize(const std::vector<int16_t>& pen);
+
+private:
+    std::vector<uint8_t> m_dictionary;
+    bool m_ready = false;
+};
+
+// Zinnia with the simplified-Chinese model, fed the same pen points.
+class ZinniaPeer
+{
+public:
+    ZinniaPeer();
+    ~ZinniaPeer();
+    bool Ready() const { return m_ready; }
+    Candidates Recognize(const std::vector<int16_t>& pen);
+
+private:
+    std::unique_ptr<zinnia::Recognizer> m_recognizer;
+    std::unique_ptr<zinnia::Character> m_character;
+    bool m_ready = false;
+};
+
+const std::vector<wrenlo::SimulatedWriting>& HeldOutWritings();

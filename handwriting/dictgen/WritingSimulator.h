@@ -1,0 +1,46 @@
+#pragma once
+
+#include "handwriting/dictgen/CharacterSource.h"
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+namespace wrenlo {
+
+// Perturbation families of simulated writings. The last is never used for training.
+enum class Family
+{
+    None,
+    Affine,      // rotation, aspect and shear of the whole character
+    PointJitter, // the median points moved one by one
+    StrokeShift, // each stroke moved and resized on its own
+    Wavy,        // a smooth wave along each stroke
+    Warp,        // a smooth non-linear warp of the whole box (held out)
+};
+constexpr Family kTrainingFamilies[] = {Family::Affine, Family::PointJitter, Family::StrokeShift,
+                                        Family::Wavy};
+constexpr Family kTestFamilies[] = {Family::Affine, Family::PointJitter, Family::StrokeShift,
+                                    Family::Wavy, Family::Warp};
+const char* FamilyName(Family family);
+
+// Deterministic random numbers: the same seed gives the same writing on every machine.
+class SeededRandom
+{
+public:
+    explicit SeededRandom(uint64_t seed) : m_engine(seed) {}
+    double Uniform(double lo, double hi);
+    double Normal(double sigma);
+
+private:
+    std::mt19937_64 m_engine;
+};
+
+Strokes Perturb(const Strokes& strokes, Family family, uint64_t seed);
+
+// Pen input as the writing frame records it: the strokes placed in a square of `frame` pixels,
+// a point whenever the pen has moved 5 pixels in x or y, the release point, (-1, 0) after each
+// stroke, at most 512 entries, then (-1, -1).
+std::vector<int16_t> PenInputOf(const Strokes& strokes, int frame = 200);
+
+} // namespace wrenlo

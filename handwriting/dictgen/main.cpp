@@ -1,0 +1,152 @@
+// Generates the handwriting dictionary "Big_GBOnly_mQDLDic.dat" from the hanzi medians, a
+// Hershey single-stroke font and our gesture strokes, plus the simulated writings that the
+// tests and the benchmark recognise. Deterministic: the same inputs give the same bytes.
+
+#include "handwriting/DictionaryImage.h"
+#include "handwriting/dictgen/CharacterSource.h"
+#include "handwriting/dictgen/DictionaryWriter.h"
+#include "handwriting/dictgen/Trainer.h"
+#include "handwriting/dictgen/WritingSet.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDebug>
+#include <QSaveFile>
+
+using namespace wrenlo;
+
+namespace {
+
+constexpr int kLevelOneGroups = 6;
+constexpr int kLevelTwoGroups = 4;
+constexpr int kTestCharacters = 1000;
+
+int HanziGroup(int k, int levelOne, int total)
+{
+    if (k < levelOne)
+        return 5 + k * kLevelOneGroups / levelOne;
+    return 11 + (k - levelOne) * kLevelTwoGroups / (total - levelOne);
+}
+
+// Table A and the entries to train: ASCII, gestures, then the hanzi in GB2312 order.
+bool CollectEntries(const QString& medians, const QString& hershey,
+                    std::vector<CharacterEntry>& entries, std::vector<uint16_t>& codes,
+                    int& levelOne)
+{
+    if (!LoadHersheyAscii(hershey, entries)) {
+        qCritical("dictgen: cannot read the Hershey font %s", qPrintable(hershey));
+        return false;
+    }
+    AddGestures(entries);
+    for (int k = 0; k < kAsciiCodes; ++k)
+        codes.push_back(uint16_t('!' + k));
+    codes.resize(kAsciiCodes + kGestureSlots, 0);
+    const std::vector<uint16_t> hanzi = Gb2312Hanzi(levelOne);
+    QStringList missing;
+    for (size_t k = 0; k < hanzi.size(); ++k) {
+        CharacterEntry e;
+        e.codeIndex = uint16_t(codes.size());
+        e.unicode = hanzi[k];
+        e.group = HanziGroup(int(k), levelOne, int(hanzi.size()));
+        e.strokes = LoadMedians(medians, hanzi[k]);
+        if (e.strokes.empty())
+            missing << QString(QChar(hanzi[k]));
+        codes.push_back(hanzi[k]);
+        entries.push_back(std::move(e));
+    }
+    if (missing.size() == int(hanzi.size())) {
+        qCritical("dictgen: no medians under %s", qPrintable(medians));
+        return false;
+    }
+    qInfo("dictgen: %zu hanzi, %lld without medians: %s", hanzi.size(), qlonglong(missing.size()),
+          qPrintable(missing.join(QString())));
+    return true;
+}
+
+std::vector<SimulatedWriting> Unperturbed(const std::vector<CharacterEntry>& entries)
+{
+    std::vector<SimulatedWriting> out;
+    for (const CharacterEntry& e : entries) {
+        if (!e.strokes.empty())
+            out.push_back({e.codeIndex, e.unicode, uint8_t(Family::None), PenInputOf(e.strokes)});
+    }
+    return out;
+}
+
+// Held-out writings of level-1 characters spread over the level, in every test family.
+std::vector<SimulatedWriting> HeldOut(const std::vector<CharacterEntry>& entries)
+{
+    std::vector<const CharacterEntry*> level;
+    for (const CharacterEntry& e : entries) {
+        if (e.group >= 5 && e.group <= 10 && !e.strokes.empty())
+            level.push_back(&e);
+    }
+    std::vector<SimulatedWriting> out;
+    const size_t count = std::min<size_t>(kTestCharacters, level.size());
+    for (size_t k = 0; k < count; ++k) {
+        const CharacterEntry& e = *level[k * level.size() / count];
+        for (Family f : kTestFamilies) {
+            out.push_back(
+                {e.codeIndex, e.unicode, uint8_t(f),
+                 PenInputOf(Perturb(e.strokes, f, WritingSeed(e.codeIndex, f, 0, true)))});
+        }
+    }
+    return out;
+}
+
+bool Save(const QString& path, const std::vector<uint8_t>& bytes)
+{
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) &&
+           file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) ==
+               qint64(bytes.size()) &&
+           file.commit();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption mediansOption("medians", "hanzi-writer-data folder", "dir");
+    const QCommandLineOption hersheyOption("hershey", "Hershey .jhf font", "file");
+    const QCommandLineOption outOption("out", "dictionary to write", "file");
+    const QCommandLineOption writingsOption("writings", "unperturbed writings to write", "file");
+    const QCommandLineOption heldOutOption("held-out", "held-out test writings to write", "file");
+    parser.addOptions({mediansOption, hersheyOption, outOption, writingsOption, heldOutOption});
+    parser.process(app);
+    for (const auto& o : {mediansOption, hersheyOption, outOption, writingsOption, heldOutOption}) {
+        if (!parser.isSet(o)) {
+            qCritical("dictgen: --%s is required", qPrintable(o.names().first()));
+            return 2;
+        }
+    }
+    std::vector<CharacterEntry> entries;
+    std::vector<uint16_t> codes;
+    int levelOne = 0;
+    if (!CollectEntries(parser.value(mediansOption), parser.value(hersheyOption), entries, codes,
+                        levelOne))
+        return 1;
+    TrainingReport report;
+    const DictionaryContent content = Train(entries, codes, TrainingOptions{}, report);
+    qInfo("dictgen: %d classes, %d training writings, scale %.4f, divisor %d, %.2f%% of training "
+          "writings pruned from their own template",
+          report.classes, report.writings, report.scale, report.divisor,
+          100.0 * report.prunedShare);
+    const std::vector<uint8_t> image = WriteDictionary(content);
+    DictionaryLayout layout;
+    if (!ValidateDictionary(image.data(), image.size(), layout)) {
+        qCritical("dictgen: the written image does not validate");
+        return 1;
+    }
+    if (!Save(parser.value(outOption), image) ||
+        !SaveWritings(parser.value(writingsOption), Unperturbed(entries)) ||
+        !SaveWritings(parser.value(heldOutOption), HeldOut(entries))) {
+        qCritical("dictgen: cannot write the outputs");
+        return 1;
+    }
+    qInfo("dictgen: wrote %zu bytes", image.size());
+    return 0;
+}

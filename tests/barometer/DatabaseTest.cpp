@@ -1,0 +1,309 @@
+// "barometer.db" on databases seeded by the sqlite3 tool: trimming, levels, strides, gap filling,
+// the id path, clearing, values under a comma locale, and files that are not databases.
+
+#include "barometer/BaroDatabase.h"
+#include "barometer/CBarometer.h"
+#include "tests/barometer/BarometerFixture.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <clocale>
+#include <limits>
+
+namespace sondrix::test {
+namespace {
+
+constexpr int64_t kSecond = 10000000;
+const int64_t kT0 = fileTimeOfMSecs(kStartMSecs);
+
+int64_t local(int64_t utc)
+{
+    return SystemTimeToLocalTime(utc);
+}
+
+using BarometerDatabaseTest = BarometerTest;
+
+TEST_F(BarometerDatabaseTest, TrimmingStartsAtAnIdSpanOf100000)
+{
+    struct Case
+    {
+        int64_t largestId; // ids 1 to 2000 and this one: the span without 100000 rows
+        bool byStart;      // trimmed by the thread's start (1200) instead of trim(600)
+        int64_t firstId;
+    };
+    const Case cases[] = {{100000, false, 1}, {100001, false, 601}, {100001, true, 1201}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.largestId);
+        QFile::remove(databasePath());
+        createDatabase();
+        seed("barometer", 2000, kT0, 1);
+        sql(QStringLiteral("INSERT INTO barometer(id,time,pressure) VALUES (%1,%2,100000)")
+                .arg(c.largestId)
+                .arg(kT0 + 3000 * kSecond));
+        seed("tenbarometer", 1000, kT0, 10);
+        seed("minbarometer", 200, kT0, 60);
+        seed("tenminbarometer", 20, kT0, 600);
+        if (c.byStart) {
+            start();
+            stop();
+        } else {
+            dunmere::BaroDatabase database(databasePath());
+            ASSERT_TRUE(database.open());
+            EXPECT_EQ(database.trim(600), c.firstId > 1 ? 1 : 0);
+        }
+        EXPECT_EQ(sql("SELECT min(id) FROM barometer").toLongLong(), c.firstId);
+        if (c.firstId == 1)
+            continue;
+        // The coarser tables lose exactly the rows older than the new first second.
+        const QString cut = sql("SELECT min(time) FROM barometer");
+        for (const char* table : {"tenbarometer", "minbarometer", "tenminbarometer"})
+            EXPECT_EQ(sql(QStringLiteral("SELECT min(time) FROM %1").arg(table)), cut) << table;
+    }
+}
+
+TEST_F(BarometerDatabaseTest, StepsPickLevelAndStride)
+{
+    createDatabase();
+    seed("barometer", 100, kT0, 1);
+    seed("tenbarometer", 100, kT0, 10);
+    start();
+    struct Case
+    {
+        int step;
+        int64_t from; // seconds after kT0
+        int64_t to;
+        std::size_t count;
+        int64_t firstSecond;
+        int64_t secondSecond;
+    };
+    const Case cases[] = {
+        {1, 0, 100, 100, 0, 1},    {0, 0, 100, 100, 0, 1}, // a step below 1 counts as 1
+        {-7, 0, 100, 100, 0, 1},   {5, 0, 100, 20, 0, 5},  // level 1, every fifth
+        {15, 0, 1000, 100, 0, 10},                         // level 10, every record
+        {30, 0, 1000, 34, 0, 30},                          // level 10, every third
+        {1, 10, 20, 10, 10, 11}, // a record at the start is listed, one at the end is not
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        const auto samples =
+            query(local(kT0 + c.from * kSecond), local(kT0 + c.to * kSecond), c.step);
+        ASSERT_EQ(samples.size(), c.count);
+        EXPECT_EQ(samples[0].time, local(kT0 + c.firstSecond * kSecond));
+        EXPECT_EQ(samples[1].time, local(kT0 + c.secondSecond * kSecond));
+        EXPECT_LT(samples.back().time, local(kT0 + c.to * kSecond));
+    }
+}
+
+TEST_F(BarometerDatabaseTest, ListHandlesRefuseIndexesOutside)
+{
+    createDatabase();
+    seed("barometer", 10, kT0, 1);
+    start();
+    HBAROMETERLIST list = Barometer_GetData(local(kT0), local(kT0 + 10 * kSecond), 1);
+    ASSERT_EQ(Barometer_GetDataCount(list), 10);
+    EXPECT_NE(Barometer_GetDataAt(list, 9), nullptr);
+    EXPECT_EQ(Barometer_GetDataAt(list, 10), nullptr);
+    EXPECT_EQ(Barometer_GetDataAt(list, -1), nullptr);
+    Barometer_ReleaseData(list);
+    EXPECT_EQ(Barometer_GetDataCount(nullptr), 0);
+    EXPECT_EQ(Barometer_GetDataAt(nullptr, 0), nullptr);
+    Barometer_ReleaseData(nullptr);
+}
+
+TEST_F(BarometerDatabaseTest, ShortGapsOfTheSecondLevelAreFilled)
+{
+    createDatabase();
+    sql(QStringLiteral("INSERT INTO barometer(time,pressure,barometerheight,longitude,latitude,"
+                       "altitude) VALUES (%1,100000,10.0,11.25,48.5,500),(%2,100030,13.0,11.25,"
+                       "48.5,500),(%3,100080,18.0,11.25,48.5,500);"
+                       "INSERT INTO tenbarometer(time,pressure,barometerheight,longitude,latitude,"
+                       "altitude) VALUES (%1,100000,10.0,11.25,48.5,500),(%2,100030,13.0,11.25,"
+                       "48.5,500);")
+            .arg(kT0)
+            .arg(kT0 + 3 * kSecond)
+            .arg(kT0 + 8 * kSecond));
+    start();
+    const auto seconds = query(local(kT0), local(kT0 + 10 * kSecond), 1);
+    ASSERT_EQ(seconds.size(), 5u); // 0, 1, 2, 3 and 8: five seconds apart is not filled
+    EXPECT_EQ(seconds[1].time, local(kT0 + kSecond));
+    EXPECT_EQ(seconds[1].pressure, 100010);
+    EXPECT_FLOAT_EQ(seconds[1].barometerheight, 11.0f);
+    EXPECT_EQ(seconds[2].pressure, 100020);
+    EXPECT_FLOAT_EQ(seconds[2].barometerheight, 12.0f);
+    EXPECT_EQ(seconds[2].longitude, 0.0);
+    EXPECT_EQ(seconds[2].latitude, 0.0);
+    EXPECT_EQ(seconds[2].altitude, 0.0f);
+    EXPECT_EQ(seconds[3].longitude, 11.25);
+    EXPECT_EQ(seconds[4].time, local(kT0 + 8 * kSecond));
+    // The ten-second level never interpolates.
+    EXPECT_EQ(query(local(kT0), local(kT0 + 100 * kSecond), 10).size(), 2u);
+}
+
+TEST_F(BarometerDatabaseTest, LargeSecondTableIsReadThroughTheIdWindow)
+{
+    struct Case
+    {
+        int rows;
+        bool window;
+    };
+    for (const Case& c : {Case{9999, false}, Case{20000, true}}) {
+        SCOPED_TRACE(c.rows);
+        QFile::remove(databasePath());
+        createDatabase();
+        seed("barometer", c.rows, kT0, 1);
+        start();
+        // 2000 s at one second: the time query lists them all, the id window at most 1201.
+        const auto samples = query(local(kT0 + 5000 * kSecond), local(kT0 + 7000 * kSecond), 1);
+        if (c.window) {
+            EXPECT_GT(samples.size(), 0u);
+            EXPECT_LE(samples.size(), 1201u);
+        } else {
+            EXPECT_EQ(samples.size(), 2000u);
+        }
+        stop();
+        resetSampler();
+    }
+}
+
+TEST_F(BarometerDatabaseTest, NewestRowComesByTheIdPath)
+{
+    createDatabase();
+    seed("barometer", 20000, kT0, 1);
+    start();
+    const int64_t newest = kT0 + 19999 * kSecond;
+    const auto samples = query(local(newest - 49 * kSecond), local(newest + kSecond), 1);
+    ASSERT_EQ(samples.size(), 50u);
+    EXPECT_EQ(samples.back().time, local(newest));
+    EXPECT_EQ(samples.back().pressure, 100000 + 19999);
+}
+
+TEST_F(BarometerDatabaseTest, QueryAfterClearIsEmpty)
+{
+    createDatabase();
+    seed("barometer", 100, kT0, 1);
+    seed("tenbarometer", 10, kT0, 10);
+    start();
+    EXPECT_EQ(query(local(kT0), local(kT0 + 100 * kSecond), 1).size(), 100u);
+    EXPECT_EQ(Barometer_ClearBarometerData(), 1);
+    ASSERT_TRUE(clock.stepToNextSecond()); // the thread empties the tables at its next pass
+    EXPECT_TRUE(query(local(kT0), local(kT0 + 100 * kSecond), 1).empty());
+    for (const char* table : {"barometer", "tenbarometer", "minbarometer", "tenminbarometer"})
+        EXPECT_EQ(countRows(table), 0) << table;
+}
+
+TEST_F(BarometerDatabaseTest, CoveredQueryIsServedFromTheCache)
+{
+    createDatabase();
+    seed("barometer", 100, kT0, 1);
+    start();
+    EXPECT_EQ(query(local(kT0), local(kT0 + 50 * kSecond), 1).size(), 50u);
+    sql("DELETE FROM barometer");
+    EXPECT_EQ(query(local(kT0), local(kT0 + 50 * kSecond), 1).size(), 50u); // the same again
+    EXPECT_EQ(query(local(kT0 + 10 * kSecond), local(kT0 + 40 * kSecond), 1).size(), 30u);
+    EXPECT_TRUE(query(local(kT0), local(kT0 + 60 * kSecond), 1).empty()); // not covered: refilled
+}
+
+TEST_F(BarometerDatabaseTest, ValuesAreStoredAsNumbersUnderACommaLocale)
+{
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
+        GTEST_SKIP() << "the de_DE.UTF-8 locale is not generated";
+    g_fix = {48.987654321, 11.123456789, 512.25f, 2};
+    start();
+    Barometer_SetIsSaveData(1);
+    ASSERT_TRUE(clock.stepToNextSecond());
+    BAROMETER_DATA sample{};
+    ASSERT_EQ(Barometer_GetCurrentData(&sample), 1);
+    stop();
+    std::setlocale(LC_ALL, "C");
+    EXPECT_EQ(sql("SELECT typeof(time),typeof(pressure),typeof(barometerheight),"
+                  "typeof(longitude),typeof(latitude),typeof(altitude),pressure,longitude,"
+                  "latitude,altitude FROM barometer LIMIT 1")
+                  .toStdString(),
+              "integer|integer|real|real|real|real|100000|11.123456789|48.987654321|512.25");
+    // The tool prints 15 significant digits.
+    EXPECT_NEAR(sql("SELECT barometerheight FROM barometer LIMIT 1").toDouble(),
+                static_cast<double>(sample.barometerheight), 1e-9);
+}
+
+TEST_F(BarometerDatabaseTest, MalformedFilesBecomeFourEmptyTablesOrAreReadSafely)
+{
+    QByteArray valid;
+    {
+        createDatabase();
+        seed("barometer", 500, kT0, 1);
+        valid = readFile(databasePath());
+        QFile::remove(databasePath());
+    }
+    QRandomGenerator random(22);
+    QByteArray noise(8192, '\0');
+    for (char& byte : noise)
+        byte = static_cast<char>(random.bounded(256));
+    struct Case
+    {
+        const char* what;
+        QByteArray bytes;
+        QString extraSql; // run on the file after it is written
+        int64_t rowsKept; // -1: the file is recreated empty
+    };
+    const QString hostile =
+        QStringLiteral(
+            "INSERT INTO barometer(id,time,pressure,barometerheight,longitude,latitude,altitude) "
+            "VALUES (9223372036854775000,9223372036854775807,1099511627776,1e300,-1e308,1e308,"
+            "-1e300),(9223372036854775806,-9223372036854775808,-2147483648,'x',NULL,0,0),"
+            "(9223372036854775807,%1,0,0,0,0,0);"
+            "INSERT INTO tenbarometer(time,pressure) VALUES (9223372036854775807,1),(%1,-1);")
+            .arg(kT0);
+    const Case cases[] = {
+        {"random bytes", noise, QString(), -1},
+        {"empty file", QByteArray(), QString(), 0},
+        {"text", QByteArray("time,pressure\n1,2\n"), QString(), -1},
+        {"cut short", valid.left(valid.size() / 2), QString(), -1},
+        {"other schema", QByteArray(), "CREATE TABLE barometer(x TEXT);", -1},
+        // The huge ids make the span exceed 100000: the start's trim takes the 500 seeded rows.
+        {"hostile values", valid, hostile, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        root.writeFile("Program Files/app/barometer.db", c.bytes);
+        if (!c.extraSql.isEmpty())
+            sql(c.extraSql);
+        start();
+        BAROMETER_DATA sample{};
+        EXPECT_EQ(Barometer_GetCurrentData(&sample), 1);
+        for (int step : {1, 3, 10, 30, 60, 180, 600, 1800}) {
+            const int64_t end = local(kT0 + 200LL * step * kSecond);
+            query(local(kT0), end, step);
+            query(std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max(), step);
+        }
+        stop();
+        EXPECT_EQ(sql("SELECT count(*) FROM sqlite_master WHERE type='table' AND name LIKE "
+                      "'%barometer'"),
+                  "4");
+        EXPECT_EQ(countRows("barometer"), std::max<int64_t>(c.rowsKept, 0));
+        EXPECT_EQ(sql("PRAGMA integrity_check"), "ok");
+        QFile::remove(databasePath());
+        resetSampler();
+    }
+}
+
+TEST_F(BarometerDatabaseTest, DamageWhileRunningLosesSamplesNotTheSampler)
+{
+    Barometer_SetIsSaveData(1);
+    start();
+    ASSERT_TRUE(clock.stepFor(2000));
+    QByteArray noise(4096, '\x5a');
+    root.writeFile("Program Files/app/barometer.db", noise);
+    ASSERT_TRUE(clock.stepFor(3000));
+    BAROMETER_DATA sample{};
+    EXPECT_EQ(Barometer_GetCurrentData(&sample), 1);
+    stop();
+    // The next start finds a file that does not open and creates the tables anew.
+    start();
+    Barometer_SetIsSaveData(1);
+    ASSERT_TRUE(clock.stepFor(3000));
+    EXPECT_GE(countRows("barometer"), 2);
+}
+
+} // namespace
+} // namespace sondrix::test
