@@ -35,10 +35,26 @@ function(sondrix_test name)
                    TIMEOUT 300)
 endfunction()
 
+# With libFuzzer, every library and program is built with coverage instrumentation, so the
+# fuzzers are guided by the code they test and not only by their harness. Link the sanitizers
+# too (SONDRIX_SANITIZE): their runtime serves the coverage hooks of programs that are not
+# fuzzers.
+if(SONDRIX_LIBFUZZER)
+    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        message(FATAL_ERROR "SONDRIX_LIBFUZZER needs clang (-DCMAKE_CXX_COMPILER=clang++ "
+                            "-DCMAKE_C_COMPILER=clang)")
+    endif()
+    add_compile_options(-fsanitize=fuzzer-no-link)
+    set(SONDRIX_FUZZ_SECONDS 60 CACHE STRING "Seconds each fuzz_run_<target> runs")
+endif()
+
 # sondrix_fuzzer(<name> SOURCES ... LIBS ... [SEEDS dir-or-files...] [RUNS n])
-# A target defining LLVMFuzzerTestOneInput. With SONDRIX_LIBFUZZER and clang it is a libFuzzer
-# program; otherwise it links a small driver that replays the seeds and deterministic mutations
-# of them, which CTest runs so every reader sees damaged input on each test run.
+# A target defining LLVMFuzzerTestOneInput. With SONDRIX_LIBFUZZER it is a libFuzzer program:
+# CTest runs it for n inputs over a corpus made from the seeds, and the target fuzz_run_<name>
+# fuzzes for SONDRIX_FUZZ_SECONDS (corpus kept in the build folder). -max_len is the size of the
+# largest seed (at least 4096), so every seed is taken whole. Otherwise it links a small driver
+# that replays the seeds and deterministic mutations of them, which CTest runs so every reader
+# sees damaged input on each test run.
 function(sondrix_fuzzer name)
     cmake_parse_arguments(ARG "" "RUNS" "SOURCES;LIBS;SEEDS" ${ARGN})
     if(NOT ARG_RUNS)
@@ -46,13 +62,20 @@ function(sondrix_fuzzer name)
     endif()
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS})
-    if(SONDRIX_LIBFUZZER AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    if(SONDRIX_LIBFUZZER)
         target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
         target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+        set(run ${CMAKE_COMMAND} -DFUZZER=$<TARGET_FILE:${name}>
+                -DCORPUS=${CMAKE_CURRENT_BINARY_DIR}/${name}-corpus "-DSEEDS=${ARG_SEEDS}")
+        add_test(NAME ${name} COMMAND ${run} -DLIMIT=-runs=${ARG_RUNS}
+                                          -P ${PROJECT_SOURCE_DIR}/cmake/RunFuzzer.cmake)
+        add_custom_target(fuzz_run_${name}
+            COMMAND ${run} -DLIMIT=-max_total_time=${SONDRIX_FUZZ_SECONDS}
+                    -P ${PROJECT_SOURCE_DIR}/cmake/RunFuzzer.cmake
+            DEPENDS ${name} USES_TERMINAL)
     else()
         target_link_libraries(${name} PRIVATE SondrixFuzzDriver)
         add_test(NAME ${name} COMMAND ${name} --runs ${ARG_RUNS} ${ARG_SEEDS})
-        set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-                                                TIMEOUT 300)
     endif()
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
 endfunction()

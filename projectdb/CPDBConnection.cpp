@@ -48,6 +48,20 @@ bool CPDBConnection::createConnection(const QString& path, const char* connName)
         qDebug() << "cannot open database" << path << m_pDb->lastError().text();
         return false;
     }
+    return setDurability(*m_pDb);
+}
+
+bool CPDBConnection::setDurability(QSqlDatabase& db)
+{
+    // What a power cut may not undo: a rollback journal beside the file (the file alone is a
+    // whole database, so a copy of the folder is one too) and a sync at every commit.
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("PRAGMA journal_mode=DELETE")) ||
+        !query.exec(QStringLiteral("PRAGMA synchronous=FULL"))) {
+        qWarning() << "cannot set the durability of" << db.databaseName()
+                   << query.lastError().text();
+        return false;
+    }
     return true;
 }
 

@@ -85,5 +85,7 @@ protected:
     static bool createObject(QSqlDatabase& db, const char* sql, bool quiet = false);
 
 private:
+    static bool setDurability(QSqlDatabase& db);
+
     QSqlDatabase* m_pDb = nullptr;
 };

@@ -111,7 +111,8 @@ public:
     bool ExistsDataFromFeatureType(int featureTypeId);
     QString GetLastRecordedDataNameByFeatureId(int featureTypeId);
     // Copies the project folder (its own database, pictures, other files; no ".bad" files and
-    // no other databases) into the destination.
+    // no other databases) into the destination, replacing entries of the same name there. False,
+    // with the destination unchanged, when the copy could not be completed.
     bool ExportProject(QString& destination);
 
     // Collection state: an object being recorded has STATE 1.
@@ -144,6 +145,7 @@ protected:
     void databaseClosing() override;
 
 private:
+    bool copyProjectFolder(const QString& source, const QString& copy) const;
     void SetID(int id) { m_id = id; }
     bool SetDataState(int id, int state);
     bool IsDataExist(int id, int state);

@@ -4,7 +4,9 @@
 #include "featurelib/FeatureLib.h"
 #include "projectdb/CPProjectMgr.h"
 #include "projectdb/SqlHelpers.h"
+#include "projectdb/StagedFolder.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -202,10 +204,19 @@ bool CPProject::ExportProject(QString& destination)
     const QString target = QDir::cleanPath(destination);
     if (m_dirPath.isEmpty() || target == source || target.startsWith(source + QLatin1Char('/')))
         return false;
-    QDir().rmdir(target); // an empty destination is made afresh
-    if (!QDir().mkpath(target))
+    // The copy is made beside the destination and moved in only when complete, so a full card
+    // leaves the previous export as it was.
+    StagedFolder staged(target);
+    if (!staged.isValid() || !copyProjectFolder(source, staged.path()) || !staged.commit()) {
+        qWarning() << "Project export to" << target
+                   << "failed (card full or not writable); the folder is unchanged";
         return false;
-    bool ok = true;
+    }
+    return true;
+}
+
+bool CPProject::copyProjectFolder(const QString& source, const QString& copy) const
+{
     const QFileInfoList entries =
         QDir(source).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     for (const QFileInfo& entry : entries) {
@@ -215,13 +226,12 @@ bool CPProject::ExportProject(QString& destination)
         if ((extension == projectFileSuffix && name != m_fileName) ||
             extension == badPrjFileSuffix || entry.isSymLink())
             continue;
-        const QString copy = target + QLatin1Char('/') + name;
-        if (entry.isDir()) {
-            ok = Globe::qCopyDirectory(QDir(entry.filePath()), QDir(copy), true) && ok;
-        } else {
-            QFile::remove(copy);
-            ok = QFile::copy(entry.filePath(), copy) && ok;
-        }
+        const QString to = copy + QLatin1Char('/') + name;
+        const bool copied = entry.isDir()
+                                ? Globe::qCopyDirectory(QDir(entry.filePath()), QDir(to), true)
+                                : QFile::copy(entry.filePath(), to);
+        if (!copied)
+            return false;
     }
-    return ok;
+    return true;
 }

@@ -1,6 +1,7 @@
 #include "tracks/TrackEx.h"
 
 #include "platform/FileMove.h"
+#include "platform/FileNames.h"
 #include "tracks/TrackHelpers.h"
 #include "tracks/TrackMangSet.h"
 
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +18,8 @@
 
 namespace {
 
-constexpr int kMaxBackupNames = 1000;
+// Damaged logs kept for inspection; older backups are removed so they never fill the memory.
+constexpr std::size_t kKeptBackups = 5;
 constexpr double kRecoveredSimplifyMetres = 25.0;
 constexpr double kDefaultSimplifyMetres = 2.0;
 
@@ -51,6 +54,42 @@ std::FILE* openNative(const QString& path, const char* mode)
 bool syncFile(std::FILE* file)
 {
     return std::fflush(file) == 0 && ::fdatasync(fileno(file)) == 0;
+}
+
+// "TmpTk.bk" is backup 0, then "TmpTk-1.bk", "TmpTk-2.bk", ...: a higher number is newer.
+struct BackupName
+{
+    qint64 number;
+    QString path;
+};
+
+QString backupFileName(qint64 number)
+{
+    return number == 0 ? QStringLiteral("TmpTk.bk") : QStringLiteral("TmpTk-%1.bk").arg(number);
+}
+
+std::vector<BackupName> existingBackups(const QString& folder)
+{
+    static const QRegularExpression pattern(QStringLiteral("^TmpTk(?:-([1-9][0-9]{0,17}))?\\.bk$"));
+    std::vector<BackupName> backups;
+    const QStringList names = QDir(folder).entryList({QStringLiteral("TmpTk*.bk")}, QDir::Files);
+    for (const QString& name : names) {
+        const QRegularExpressionMatch match = pattern.match(name);
+        if (match.hasMatch())
+            backups.push_back({match.captured(1).toLongLong(), folder + QLatin1Char('/') + name});
+    }
+    std::sort(backups.begin(), backups.end(),
+              [](const BackupName& a, const BackupName& b) { return a.number < b.number; });
+    return backups;
+}
+
+void removeOldBackups(const QString& folder, const std::vector<BackupName>& backups)
+{
+    if (backups.size() <= kKeptBackups)
+        return;
+    for (auto old = backups.begin(); old != backups.end() - kKeptBackups; ++old)
+        if (!platform::removeUnder(folder, old->path))
+            qWarning() << "Could not remove the old track-log backup" << old->path;
 }
 
 } // namespace
@@ -269,21 +308,18 @@ QString CTrackEx::BackTmpTrkFile()
     const QString nativeFolder = HarnexNativePath(std::string(folder));
     const QString pointPath = PointFilePath();
     const qint64 size = QFileInfo(pointPath).size();
-    for (int n = 0; n < kMaxBackupNames; ++n) {
-        const QString name =
-            n == 0 ? QStringLiteral("TmpTk.bk") : QStringLiteral("TmpTk-%1.bk").arg(n);
-        const QString backup = nativeFolder + QLatin1Char('/') + name;
-        if (QFileInfo::exists(backup))
-            continue;
-        bool moved = platform::moveNoReplace(pointPath, backup);
-        if (!moved && !QFileInfo::exists(backup) && QFile::copy(pointPath, backup))
-            moved = QFile::remove(pointPath); // another file system: copy, then drop the original
-        // Only a verified move lets the rebuild go on.
-        if (moved && !QFileInfo::exists(pointPath) && QFileInfo(backup).size() == size)
-            return backup;
+    std::vector<BackupName> backups = existingBackups(nativeFolder);
+    const qint64 next = backups.empty() ? 0 : backups.back().number + 1;
+    const QString backup = nativeFolder + QLatin1Char('/') + backupFileName(next);
+    bool moved = platform::moveNoReplace(pointPath, backup);
+    if (!moved && !QFileInfo::exists(backup) && QFile::copy(pointPath, backup))
+        moved = QFile::remove(pointPath); // another file system: copy, then drop the original
+    // Only a verified move lets the rebuild go on.
+    if (!moved || QFileInfo::exists(pointPath) || QFileInfo(backup).size() != size)
         return QString();
-    }
-    return QString();
+    backups.push_back({next, backup});
+    removeOldBackups(nativeFolder, backups);
+    return backup;
 }
 
 bool CTrackEx::CloseEx()

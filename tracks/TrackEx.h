@@ -13,8 +13,8 @@
 
 // The log track: every kept point goes at once into the ring file "Log.dat" (10000 slots, each
 // with its CRC-16), its head into "LogHd.dat". In memory the points live in slices, a new slice
-// starting at every gap of 1800 s or more. A damaged point file is moved aside, under a free
-// backup name, and the log is rebuilt from its good records.
+// starting at every gap of 1800 s or more. A damaged point file is moved aside under the next
+// backup name (only the newest few backups are kept), and the log is rebuilt from its good records.
 class HARNEX_EXPORT CTrackEx : public CTrack
 {
 public:

@@ -2,6 +2,7 @@
 
 #include "platform/FileNames.h"
 #include "platform/Text.h"
+#include "platform/ThreadHandOver.h"
 #include "tracks/Track.h"
 #include "tracks/TrackHelpers.h"
 #include "tracks/TrackMangSet.h"
@@ -354,9 +355,11 @@ bool CTrackMan::StartLoadDataToMapThread()
             auto result = std::make_shared<ScanResult>(Scan(folders, m_bStopLoading));
             if (m_bStopLoading)
                 return;
+            platform::handOverRelease(result.get());
             QMetaObject::invokeMethod(
                 context,
-                [this, result, generation] {
+                [this, result = std::move(result), generation] {
+                    platform::handOverAcquire(result.get());
                     if (generation == m_iLoadGeneration)
                         AdoptScan(std::move(*result));
                 },

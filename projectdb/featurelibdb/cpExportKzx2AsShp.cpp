@@ -1,9 +1,10 @@
 #include "projectdb/featurelibdb/cpExportKzx2AsShp.h"
 
 #include "projectdb/featurelibdb/ExportNames.h"
+#include "projectdb/featurelibdb/ShapefileParts.h"
+#include "projectdb/featurelibdb/SqliteRows.h"
 #include "projectdb/featurelibdb/cpFeatureLibMgr.h"
 
-#include "common/PositionInfo.h"
 #include "featurelib/AttributeItem.h"
 #include "featurelib/FeatureItem.h"
 #include "featurelib/Kinds.h"
@@ -13,20 +14,21 @@
 #include "projectdb/CPProgressEvent.h"
 #include "projectdb/CPProject.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QVariant>
 
+#include <cpl_error.h>
 #include <gdal_priv.h>
 #include <ogr_feature.h>
 #include <ogr_geometry.h>
 #include <ogr_spatialref.h>
 #include <ogrsf_frmts.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <mutex>
 
@@ -34,6 +36,7 @@ namespace {
 
 constexpr int kTextWidth = 128;
 constexpr int kRecordSize = 109;
+constexpr int kWritebackEvery = 1000; // objects
 const char* const kNameField = "_Name_";
 const char* const kNoteField = "_Note_";
 
@@ -80,54 +83,95 @@ const char* layerNameOf(unsigned kind)
     }
 }
 
-// Geometry rows of the objects of one feature type, read in one pass in object order (the
-// geometry table has no index on its object column, so one selection per object would scan it
-// for every object).
+// Longitude, latitude and height: the first three little-endian doubles of a packed 109-byte
+// position record (see PositionInfo), read in place.
+double doubleAt(const char* bytes)
+{
+    uint64_t bits = 0;
+    for (int i = 7; i >= 0; --i)
+        bits = (bits << 8) | static_cast<unsigned char>(bytes[i]);
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+// Geometry rows of the objects of one feature type, read in one pass in object order (rows of an
+// object in ascending id).
 class PositionReader
 {
 public:
-    explicit PositionReader(QSqlQuery& rows) : m_rows(rows) { m_valid = m_rows.next(); }
+    explicit PositionReader(SqliteRows& rows) : m_rows(rows) { m_valid = m_rows.next(); }
 
-    // Every stored position of the object, its rows in order, each a run of packed records; a
-    // short remainder of a row is ignored. Objects must be asked for in ascending id.
-    std::vector<OGRPoint> positionsOf(int objectId)
+    // Hands each blob of the object (a view, valid during the call) to take. Objects must be
+    // asked for in ascending id.
+    template <typename Take>
+    void rowsOf(int64_t objectId, Take&& take)
     {
-        std::vector<OGRPoint> points;
-        while (m_valid && m_rows.value(0).toInt() < objectId)
+        while (m_valid && m_rows.integer(0) < objectId)
             m_valid = m_rows.next();
-        while (m_valid && m_rows.value(0).toInt() == objectId) {
-            const QByteArray blob = m_rows.value(1).toByteArray();
-            for (qsizetype offset = 0; offset + kRecordSize <= blob.size(); offset += kRecordSize) {
-                PositionInfo position;
-                position.readFromBuffer(blob.constData() + offset);
-                points.emplace_back(position.dLon, position.dLat, position.dHeight);
-            }
+        while (m_valid && m_rows.integer(0) == objectId) {
+            take(m_rows.blob(1));
             m_valid = m_rows.next();
         }
-        return points;
     }
 
 private:
-    QSqlQuery& m_rows;
+    SqliteRows& m_rows;
     bool m_valid = false;
 };
 
-std::unique_ptr<OGRGeometry> geometryOf(unsigned kind, const std::vector<OGRPoint>& points)
+// The geometry of one object, built from its blobs as they go past: each blob is a run of packed
+// records, a short remainder is ignored. A point takes the first whole record; a line or an
+// area every record in order, decoded straight into the curve.
+class GeometryBuilder
 {
-    if (kind == featurekind::Point)
-        return std::make_unique<OGRPoint>(points.front());
-    auto line = kind == featurekind::Line ? std::make_unique<OGRLineString>()
-                                          : std::make_unique<OGRLinearRing>();
-    line->setNumPoints(static_cast<int>(points.size()), FALSE);
-    for (size_t i = 0; i < points.size(); ++i)
-        line->setPoint(static_cast<int>(i), points[i].getX(), points[i].getY(), points[i].getZ());
-    if (kind == featurekind::Line)
-        return line;
-    auto polygon = std::make_unique<OGRPolygon>();
-    polygon->addRingDirectly(static_cast<OGRLinearRing*>(line.release()));
-    polygon->closeRings();
-    return polygon;
-}
+public:
+    explicit GeometryBuilder(unsigned kind) : m_kind(kind)
+    {
+        if (kind == featurekind::Line)
+            m_curve = std::make_unique<OGRLineString>();
+        else if (kind != featurekind::Point)
+            m_curve = std::make_unique<OGRLinearRing>();
+    }
+
+    void add(const QByteArray& blob)
+    {
+        const int records = static_cast<int>(blob.size() / kRecordSize);
+        if (records == 0)
+            return;
+        const char* record = blob.constData();
+        if (!m_curve) {
+            if (!m_point)
+                m_point = std::make_unique<OGRPoint>(doubleAt(record), doubleAt(record + 8),
+                                                     doubleAt(record + 16));
+            return;
+        }
+        int at = m_curve->getNumPoints();
+        m_curve->setNumPoints(at + records, FALSE);
+        for (int i = 0; i < records; ++i, record += kRecordSize)
+            m_curve->setPoint(at++, doubleAt(record), doubleAt(record + 8), doubleAt(record + 16));
+    }
+
+    // The geometry, or null when the object had no whole record.
+    std::unique_ptr<OGRGeometry> take()
+    {
+        if (!m_curve)
+            return std::move(m_point);
+        if (m_curve->getNumPoints() == 0)
+            return nullptr;
+        if (m_kind == featurekind::Line)
+            return std::move(m_curve);
+        auto polygon = std::make_unique<OGRPolygon>();
+        polygon->addRingDirectly(static_cast<OGRLinearRing*>(m_curve.release()));
+        polygon->closeRings();
+        return polygon;
+    }
+
+private:
+    unsigned m_kind;
+    std::unique_ptr<OGRPoint> m_point;
+    std::unique_ptr<OGRSimpleCurve> m_curve;
+};
 
 bool createField(OGRLayer* layer, const QString& name, OGRFieldType type)
 {
@@ -141,6 +185,18 @@ bool isLinkOrOutside(const QString& path)
 {
     return path.isEmpty() || QFileInfo(path).isSymLink();
 }
+
+const char* const kObjectsSql =
+    "SELECT NAME, ID, REMARK FROM Gis_Data WHERE TYPE = ? AND FEATURE_TYPE_ID = ? AND "
+    "PROJECT_ID = ? AND STATE = 0 ORDER BY ID";
+const char* const kGeometrySql =
+    "SELECT g.Gis_Data_ID, g.GEOMETRY FROM Geometry g JOIN Gis_Data d ON d.ID = g.Gis_Data_ID "
+    "WHERE d.TYPE = ? AND d.FEATURE_TYPE_ID = ? AND d.PROJECT_ID = ? AND d.STATE = 0 "
+    "ORDER BY g.Gis_Data_ID, g.ID";
+const char* const kValuesSql =
+    "SELECT v.Gis_Data_ID, v.ATTR_TYPE_ID, v.VALUE FROM ATTR_VALUE v JOIN Gis_Data d ON "
+    "d.ID = v.Gis_Data_ID WHERE d.TYPE = ? AND d.FEATURE_TYPE_ID = ? AND d.PROJECT_ID = ? AND "
+    "d.STATE = 0 AND v.idx = 0 ORDER BY v.Gis_Data_ID";
 
 } // namespace
 
@@ -156,6 +212,36 @@ bool cpExportKzx2AsShp::isDbOpen() const
     return m_project && m_db && m_db->isOpen();
 }
 
+// Attribute values (first value row of each template) of the objects of one feature type, read
+// in one pass in object order.
+class cpExportKzx2AsShp::ValueReader
+{
+public:
+    explicit ValueReader(SqliteRows& rows) : m_rows(rows) { m_valid = m_rows.next(); }
+
+    // Calls set(template id, UTF-8 value valid during the call) for each value of the object;
+    // ascending ids as above.
+    template <typename Set>
+    void valuesOf(int64_t objectId, Set&& set)
+    {
+        while (m_valid && m_rows.integer(0) < objectId)
+            m_valid = m_rows.next();
+        while (m_valid && m_rows.integer(0) == objectId) {
+            set(m_rows.integer(1), m_rows.text(2));
+            m_valid = m_rows.next();
+        }
+    }
+
+private:
+    SqliteRows& m_rows;
+    bool m_valid = false;
+};
+
+bool cpExportKzx2AsShp::cancelRequested() const
+{
+    return m_listener->GetProgressStatus() == PROGRESS_CANCEL_REQUESTED;
+}
+
 int cpExportKzx2AsShp::SaveDataToSHP(int projectId, const QString& folder)
 {
     if (!isDbOpen())
@@ -163,10 +249,18 @@ int cpExportKzx2AsShp::SaveDataToSHP(int projectId, const QString& folder)
     QDir().mkdir(folder);
     m_total = m_project->GetDataCountByProID(projectId);
     bool allWritten = true;
-    for (const int libId : m_project->GetFeatureIdByProjectId(projectId))
-        allWritten = exportLibrary(m_project->GetLibMgr(), libId, folder, projectId) && allWritten;
+    for (const int libId : m_project->GetFeatureIdByProjectId(projectId)) {
+        const Outcome outcome = exportLibrary(m_project->GetLibMgr(), libId, folder, projectId);
+        if (outcome == Outcome::Cancelled) {
+            qInfo() << "Shapefile export to" << folder
+                    << "cancelled; the feature types written before the cancel are complete";
+            m_listener->OnStatusChange(PROGRESS_CANCELED);
+            return -1;
+        }
+        allWritten = outcome == Outcome::Written && allWritten;
+    }
     m_listener->OnSaveRate(100);
-    if (m_listener->GetProgressStatus() == PROGRESS_CANCEL_REQUESTED) {
+    if (cancelRequested()) {
         m_listener->OnStatusChange(PROGRESS_CANCELED);
         return -1;
     }
@@ -174,58 +268,84 @@ int cpExportKzx2AsShp::SaveDataToSHP(int projectId, const QString& folder)
     return allWritten ? 1 : 0;
 }
 
-bool cpExportKzx2AsShp::exportLibrary(cpFeatureLibMgr& libs, int libId, const QString& folder,
-                                      int projectId)
+cpExportKzx2AsShp::Outcome cpExportKzx2AsShp::exportLibrary(cpFeatureLibMgr& libs, int libId,
+                                                            const QString& folder, int projectId)
 {
     FeatureList list;
     QString name;
-    bool written = libs.getFeatureListFromLibId(libId, list) && libs.GetLibNameByLibID(libId, name);
+    Outcome outcome = Outcome::Failed;
+    const bool read =
+        libs.getFeatureListFromLibId(libId, list) && libs.GetLibNameByLibID(libId, name);
     const QString libFolder = platform::joinSafe(folder, featurelibdb::safeComponent(name));
-    if (written && !isLinkOrOutside(libFolder)) {
+    if (read && !isLinkOrOutside(libFolder)) {
         QDir().mkdir(libFolder);
-        written = SaveFeaturnListToSHP(list, libFolder, projectId);
-    } else {
-        written = false;
+        outcome = SaveFeaturnListToSHP(list, libFolder, projectId);
     }
     libs.ReleaseFeatureTypeList(list);
-    return written;
+    return outcome;
 }
 
-bool cpExportKzx2AsShp::SaveFeaturnListToSHP(const FeatureList& list, const QString& libFolder,
-                                             int projectId)
+cpExportKzx2AsShp::Outcome cpExportKzx2AsShp::SaveFeaturnListToSHP(const FeatureList& list,
+                                                                   const QString& libFolder,
+                                                                   int projectId)
 {
-    bool allWritten = true;
+    Outcome all = Outcome::Written;
     for (const FeatureItem* item : list) {
         const unsigned kind = item->GetFeatureType();
-        if (kind == featurekind::Point || kind == featurekind::Line || kind == featurekind::Area)
-            allWritten = saveFeatureTypeToSHP(libFolder, *item, projectId) && allWritten;
+        if (kind != featurekind::Point && kind != featurekind::Line && kind != featurekind::Area)
+            continue;
+        // A cancel stops before the next feature type.
+        if (cancelRequested())
+            return Outcome::Cancelled;
+        const Outcome outcome = saveFeatureTypeToSHP(libFolder, *item, projectId);
+        if (outcome == Outcome::Cancelled)
+            return outcome;
+        if (outcome == Outcome::Failed)
+            all = Outcome::Failed;
     }
-    return allWritten;
+    return all;
 }
 
-bool cpExportKzx2AsShp::saveFeatureTypeToSHP(const QString& libFolder, const FeatureItem& item,
-                                             int projectId)
+cpExportKzx2AsShp::Outcome cpExportKzx2AsShp::saveFeatureTypeToSHP(const QString& libFolder,
+                                                                   const FeatureItem& item,
+                                                                   int projectId)
 {
-    const unsigned kind = item.GetFeatureType();
-    QSqlQuery objects(*m_db);
-    objects.prepare(QStringLiteral("SELECT NAME, ID, REMARK FROM Gis_Data WHERE TYPE = ? AND "
-                                   "FEATURE_TYPE_ID = ? AND PROJECT_ID = ? AND STATE = 0 "
-                                   "ORDER BY ID"));
-    objects.addBindValue(kind);
-    objects.addBindValue(item.GetId());
-    objects.addBindValue(projectId);
-    const QString path = platform::joinSafe(
+    const QString finalPath = platform::joinSafe(
         libFolder,
         featurelibdb::safeComponent(platform::fromGb(item.GetTitle())) + QStringLiteral(".shp"));
+    if (isLinkOrOutside(finalPath))
+        return Outcome::Failed;
+    const ShapefileParts parts(libFolder, QFileInfo(finalPath).completeBaseName());
+    parts.removeTemporary();
+    CPLErrorReset();
+    const Outcome outcome = writeFeatureType(parts, item, projectId);
+    // Errors of the driver's last writes (a full card) show only once the files are closed.
+    if (outcome == Outcome::Written && CPLGetLastErrorType() < CE_Failure && parts.commit())
+        return Outcome::Written;
+    parts.removeTemporary();
+    if (outcome == Outcome::Cancelled)
+        return outcome;
+    qWarning() << "Shapefile export of" << finalPath
+               << "failed (card full or not writable); the previous files are unchanged";
+    return Outcome::Failed;
+}
+
+cpExportKzx2AsShp::Outcome cpExportKzx2AsShp::writeFeatureType(const ShapefileParts& parts,
+                                                               const FeatureItem& item,
+                                                               int projectId)
+{
+    const unsigned kind = item.GetFeatureType();
+    const std::initializer_list<int64_t> selection{kind, item.GetId(), projectId};
+    SqliteRows objects(*m_db, kObjectsSql, selection);
+    SqliteRows geometry(*m_db, kGeometrySql, selection);
+    SqliteRows values(*m_db, kValuesSql, selection);
     GDALDriver* driver = shapefileDriver();
-    if (!objects.exec() || isLinkOrOutside(path) || !driver)
-        return false;
-    const QByteArray nativePath = QFile::encodeName(path);
-    if (QFile::exists(path))
-        driver->Delete(nativePath.constData());
-    const DatasetPtr dataset(driver->Create(nativePath.constData(), 0, 0, 0, GDT_Unknown, nullptr));
+    if (!driver || !objects.valid() || !geometry.valid() || !values.valid())
+        return Outcome::Failed;
+    const DatasetPtr dataset(driver->Create(QFile::encodeName(parts.temporaryPath()).constData(), 0,
+                                            0, 0, GDT_Unknown, nullptr));
     if (!dataset)
-        return false;
+        return Outcome::Failed;
     OGRSpatialReference wgs84;
     wgs84.SetWellKnownGeogCS("WGS84");
     wgs84.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
@@ -233,37 +353,38 @@ bool cpExportKzx2AsShp::saveFeatureTypeToSHP(const QString& libFolder, const Fea
     OGRLayer* layer = dataset->CreateLayer(layerNameOf(kind), &wgs84, geometryTypeOf(kind),
                                            const_cast<char**>(layerOptions));
     if (!layer)
-        return false;
+        return Outcome::Failed;
     const QVector<TemplateField> fields = ExportAttributeField(layer, item);
 
-    QSqlQuery rows(*m_db);
-    rows.setForwardOnly(true);
-    rows.prepare(QStringLiteral(
-        "SELECT g.Gis_Data_ID, g.GEOMETRY FROM Geometry g JOIN Gis_Data d ON d.ID = g.Gis_Data_ID "
-        "WHERE d.TYPE = ? AND d.FEATURE_TYPE_ID = ? AND d.PROJECT_ID = ? AND d.STATE = 0 "
-        "ORDER BY g.Gis_Data_ID, g.ID"));
-    rows.addBindValue(kind);
-    rows.addBindValue(item.GetId());
-    rows.addBindValue(projectId);
-    if (!rows.exec())
-        return false;
-    PositionReader reader(rows);
+    PositionReader positions(geometry);
+    ValueReader valueRows(values);
+    int written = 0;
     while (objects.next()) {
-        const int objectId = objects.value(1).toInt();
-        const std::vector<OGRPoint> points = reader.positionsOf(objectId);
+        const int64_t objectId = objects.integer(1);
+        GeometryBuilder builder(kind);
+        positions.rowsOf(objectId, [&](const QByteArray& blob) { builder.add(blob); });
+        std::unique_ptr<OGRGeometry> shape = builder.take();
         ++m_done;
-        if (points.empty()) {
+        if (!shape) {
             ++m_skipped;
         } else {
-            const FeaturePtr feature(InitOGRFeatureAttributes(
-                layer, objects.value(0).toString(), objectId, fields, objects.value(2).toString()));
-            feature->SetGeometryDirectly(geometryOf(kind, points).release());
+            const FeaturePtr feature(
+                InitOGRFeatureAttributes(layer, objects.text(0), objects.text(2)));
+            ExportObjAttributeSHP(valueRows, objectId, feature.get(), fields);
+            feature->SetGeometryDirectly(shape.release());
             if (layer->CreateFeature(feature.get()) != OGRERR_NONE)
-                return false;
+                return Outcome::Failed;
         }
         IfEmitSignalRate();
+        if (cancelRequested())
+            return Outcome::Cancelled;
+        // Large types: the card writes while the next objects are encoded.
+        if (++written % kWritebackEvery == 0)
+            parts.startWriteback();
     }
-    return true;
+    // A read that broke off early must not pass for a complete export.
+    return objects.failed() || geometry.failed() || values.failed() ? Outcome::Failed
+                                                                    : Outcome::Written;
 }
 
 QVector<cpExportKzx2AsShp::TemplateField>
@@ -286,40 +407,31 @@ cpExportKzx2AsShp::ExportAttributeField(OGRLayer* layer, const FeatureItem& item
     return fields;
 }
 
-OGRFeature* cpExportKzx2AsShp::InitOGRFeatureAttributes(OGRLayer* layer, const QString& name,
-                                                        int objectId,
-                                                        const QVector<TemplateField>& fields,
-                                                        const QString& remark)
+OGRFeature* cpExportKzx2AsShp::InitOGRFeatureAttributes(OGRLayer* layer, const char* name,
+                                                        const char* remark)
 {
     OGRFeature* feature = OGRFeature::CreateFeature(layer->GetLayerDefn());
-    feature->SetField(kNameField, name.toUtf8().constData());
-    ExportObjAttributeSHP(objectId, feature, fields);
-    feature->SetField(kNoteField, remark.toUtf8().constData());
+    feature->SetField(kNameField, name);
+    feature->SetField(kNoteField, remark);
     return feature;
 }
 
-bool cpExportKzx2AsShp::ExportObjAttributeSHP(int objectId, OGRFeature* feature,
+void cpExportKzx2AsShp::ExportObjAttributeSHP(ValueReader& values, int64_t objectId,
+                                              OGRFeature* feature,
                                               const QVector<TemplateField>& fields)
 {
-    QSqlQuery query(*m_db);
-    query.prepare(QStringLiteral(
-        "SELECT ATTR_TYPE_ID, VALUE FROM ATTR_VALUE WHERE Gis_Data_ID = ? AND idx = 0"));
-    query.addBindValue(objectId);
-    if (!query.exec())
-        return false;
-    QHash<int, QString> values;
-    while (query.next())
-        values.insert(query.value(0).toInt(), query.value(1).toString());
-    for (const TemplateField& field : fields) {
-        const auto value = values.constFind(field.attrId);
-        if (value == values.constEnd())
-            continue;
-        if (field.kind == attrkind::Number)
-            feature->SetField(field.field, value->toDouble());
-        else
-            feature->SetField(field.field, value->toUtf8().constData());
-    }
-    return true;
+    values.valuesOf(objectId, [&](int64_t attrId, const char* value) {
+        for (const TemplateField& field : fields) {
+            if (field.attrId != attrId)
+                continue;
+            // Numbers are stored as C-locale text; QByteArray reads them so whatever the locale.
+            if (field.kind == attrkind::Number)
+                feature->SetField(field.field,
+                                  QByteArray::fromRawData(value, qstrlen(value)).toDouble());
+            else
+                feature->SetField(field.field, value);
+        }
+    });
 }
 
 void cpExportKzx2AsShp::IfEmitSignalRate()

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVector>
 
+#include <cstdint>
 #include <vector>
 
 class CPProgressEvent;
@@ -13,6 +14,7 @@ class FeatureItem;
 class OGRFeature;
 class OGRLayer;
 class QSqlDatabase;
+class ShapefileParts;
 class cpFeatureLibMgr;
 
 // Writes the finished objects of one project as ESRI Shapefiles: under the chosen folder one
@@ -34,8 +36,10 @@ public:
     void SetProgressEventListener(CPProgressEvent* listener) { m_listener = listener; }
     void FreeProgressEventListener() { m_listener = nullptr; }
 
-    // 1 when every feature type was written; 0 when some could not be; -1 when the database is
-    // not open or the listener asked for cancellation. The listener must be set.
+    // 1 when every feature type was written; 0 when some could not be (their previous files stay
+    // as they were); -1 when the database is not open or the listener asked for cancellation.
+    // A cancel stops the export before the next feature type, or within one, whose files are
+    // then not written: the feature types completed before it stay. The listener must be set.
     int SaveDataToSHP(int projectId, const QString& folder);
 
     // Objects passed over because no position of theirs is stored.
@@ -46,23 +50,31 @@ protected:
     void receviceSaveRate();
 
 private:
+    enum class Outcome
+    {
+        Written,
+        Failed,
+        Cancelled
+    };
     struct TemplateField
     {
         int attrId;
         unsigned kind;
         int field;
     };
+    class ValueReader;
     using FeatureList = std::vector<FeatureItem*>;
 
     bool isDbOpen() const;
-    bool exportLibrary(cpFeatureLibMgr& libs, int libId, const QString& folder, int projectId);
-    bool SaveFeaturnListToSHP(const FeatureList& list, const QString& libFolder, int projectId);
-    bool saveFeatureTypeToSHP(const QString& libFolder, const FeatureItem& item, int projectId);
+    bool cancelRequested() const;
+    Outcome exportLibrary(cpFeatureLibMgr& libs, int libId, const QString& folder, int projectId);
+    Outcome SaveFeaturnListToSHP(const FeatureList& list, const QString& libFolder, int projectId);
+    // Writes the type's files under temporary names and moves them over the previous ones.
+    Outcome saveFeatureTypeToSHP(const QString& libFolder, const FeatureItem& item, int projectId);
+    Outcome writeFeatureType(const ShapefileParts& parts, const FeatureItem& item, int projectId);
     QVector<TemplateField> ExportAttributeField(OGRLayer* layer, const FeatureItem& item);
-    OGRFeature* InitOGRFeatureAttributes(OGRLayer* layer, const QString& name, int objectId,
-                                         const QVector<TemplateField>& fields,
-                                         const QString& remark);
-    bool ExportObjAttributeSHP(int objectId, OGRFeature* feature,
+    OGRFeature* InitOGRFeatureAttributes(OGRLayer* layer, const char* name, const char* remark);
+    void ExportObjAttributeSHP(ValueReader& values, int64_t objectId, OGRFeature* feature,
                                const QVector<TemplateField>& fields);
 
     int m_total = 0;

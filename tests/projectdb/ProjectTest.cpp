@@ -9,18 +9,25 @@
 #include "projectdb/CPProject.h"
 #include "projectdb/CPProjectMgr.h"
 #include "tests/projectdb/SqlFixture.h"
+#include "tests/support/CardFiles.h"
+#include "tests/support/SmallCard.h"
 #include "tests/support/TempDeviceRoot.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSqlQuery>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
+using sondrix::test::FolderHashes;
+using sondrix::test::hashFiles;
+using sondrix::test::randomBytes;
 using sondrix::test::runSqlOnFile;
 using sondrix::test::sqliteCli;
 using sondrix::test::sqliteOutput;
+using sondrix::test::WarningLog;
 
 namespace {
 
@@ -268,6 +275,48 @@ TEST_F(ProjectTest, ExportCopiesTheProjectButNotOtherDatabases)
     EXPECT_EQ(out.count("\n"), 2) << out.toStdString() << folder.toStdString();
     EXPECT_TRUE(out.contains("Only in " + folder + ": old.kzx2")) << out.toStdString();
     EXPECT_TRUE(out.contains("Only in " + folder + ": Survey.kzx2.bad"));
+}
+
+TEST_F(ProjectTest, ExportReplacesEntriesAndKeepsOtherFilesOfTheDestination)
+{
+    QString destination = root.makeFolder("Export/Survey");
+    root.writeFile("Export/Survey/Survey.kzx2", "older export");
+    root.writeFile("Export/Survey/mine.txt", "kept");
+    ASSERT_TRUE(project.ExportProject(destination));
+    EXPECT_EQ(sondrix::test::readFile(destination + "/Survey.kzx2"),
+              sondrix::test::readFile(folder + "/Survey.kzx2"));
+    EXPECT_EQ(sondrix::test::readFile(destination + "/mine.txt"), QByteArray("kept"));
+    EXPECT_EQ(QDir(root.filePath("Export"))
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"Survey"});
+}
+
+TEST_F(ProjectTest, DurabilitySettingsArePinned)
+{
+    QSqlQuery pragma(*project.GetDabaBase());
+    ASSERT_TRUE(pragma.exec("PRAGMA journal_mode") && pragma.next());
+    EXPECT_EQ(pragma.value(0).toString(), "delete");
+    ASSERT_TRUE(pragma.exec("PRAGMA synchronous") && pragma.next());
+    EXPECT_EQ(pragma.value(0).toInt(), 2); // FULL: a sync at every commit
+}
+
+TEST_F(ProjectTest, ExportOnAFullCardKeepsThePreviousExport)
+{
+    SONDRIX_RUN_ON_SMALL_CARD(2 * 1024 * 1024);
+    QString destination = sondrix::test::smallCardPath() + "/Export/Survey";
+    ASSERT_TRUE(project.ExportProject(destination));
+    const FolderHashes before = hashFiles(sondrix::test::smallCardPath());
+    ASSERT_FALSE(before.isEmpty());
+
+    QDir().mkpath(project.imagesFolder());
+    root.writeFile("Projects/Survey/images/big.jpg", randomBytes(2 * 1024 * 1024));
+    const WarningLog warnings;
+    EXPECT_FALSE(project.ExportProject(destination));
+    EXPECT_TRUE(warnings.contains("Project export")) << warnings.text().toStdString();
+    EXPECT_EQ(hashFiles(sondrix::test::smallCardPath()), before);
+    EXPECT_EQ(QDir(sondrix::test::smallCardPath() + "/Export")
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"Survey"});
 }
 
 } // namespace

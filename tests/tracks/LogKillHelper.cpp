@@ -1,18 +1,23 @@
 // Records into the track log until it is killed: opens the log of the device root given in
-// SONDRIX_ROOT, appends batches of 30 points with ever later times, and after each stored batch
-// prints the log's point count and the time of its newest point.
+// SONDRIX_ROOT, with the ring capacity given as the argument, appends batches of 30 points with
+// ever later times, and after each stored batch prints the log's point count and the time of
+// its newest point.
 #include "tracks/TrackEx.h"
 #include "tracks/TrackMangSet.h"
 
 #include <QDir>
 
 #include <cstdio>
+#include <cstdlib>
 
-int main()
+int main(int argc, char** argv)
 {
+    const long capacity = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 10000;
+    if (capacity < 30 || capacity > 10000)
+        return 2;
     QDir().mkpath(qEnvironmentVariable("SONDRIX_ROOT") + "/Track");
     CTrackMangSet::Instance()->SetNdExtTrackPath("\\Track");
-    CTrackEx log;
+    CTrackEx log(static_cast<uint16_t>(capacity));
     log.SetFilePathEx("Log.dat", "LogHd.dat");
     log.SetOverWrt(true);
     if (!log.OpenEx())

@@ -1,3 +1,4 @@
+#include "tests/support/SmallCard.h"
 #include "tests/tracks/LogFixtures.h"
 #include "tracks/TrackEx.h"
 #include "tracks/TrackHelpers.h"
@@ -226,6 +227,41 @@ TEST_F(LogTrackTest, DamagedLogStaysWhenItCannotBeMovedAside)
     log.SetFilePathEx("Log.dat", "LogHd.dat");
     EXPECT_FALSE(log.OpenEx());
     EXPECT_EQ(readFile(logPath()), damaged);
+}
+
+// Each recovery syncs its rebuilt log: the 1005 run on a small card (tmpfs, where syncs cost
+// nothing) when the system allows one, else in the usual temporary folder.
+TEST(LogBackups, RepeatedRecoveriesKeepOnlyTheNewestBackups)
+{
+    SONDRIX_PREFER_SMALL_CARD(32 * 1024 * 1024);
+    HarnexRoot root;
+    root.root().makeFolder("Track");
+    CTrackMangSet::Instance()->SetNdExtTrackPath("\\Track");
+    root.root().writeFile("Track/TmpTk-notes.bk", "not a backup of ours");
+    QByteArray damaged = logFile(0, run(5000, 2));
+    damaged.append('x');
+    for (int recovery = 0; recovery < 1005; ++recovery) {
+        root.root().writeFile("Program Files/app/Log.dat", damaged);
+        CTrackEx log;
+        log.SetFilePathEx("Log.dat", "LogHd.dat");
+        ASSERT_TRUE(log.OpenEx()) << "recovery " << recovery;
+        ASSERT_EQ(log.GetPtCount(), 2u) << "recovery " << recovery;
+    }
+    QStringList kept = QDir(root.path() + "/Track").entryList(QDir::Files);
+    kept.sort();
+    EXPECT_EQ(kept, (QStringList{"TmpTk-1000.bk", "TmpTk-1001.bk", "TmpTk-1002.bk", "TmpTk-1003.bk",
+                                 "TmpTk-1004.bk", "TmpTk-notes.bk"}));
+    EXPECT_EQ(readFile(root.path() + "/Track/TmpTk-1004.bk"), damaged);
+
+    // Recording goes on after the last recovery.
+    CTrackEx log;
+    log.SetFilePathEx("Log.dat", "LogHd.dat");
+    log.SetOverWrt(true);
+    ASSERT_TRUE(log.OpenEx());
+    const std::vector<TckPt> next = run(9000, 3);
+    TckPtList more(next.begin(), next.end());
+    EXPECT_TRUE(log.AppendEx(more));
+    EXPECT_EQ(log.GetPtCount(), 5u);
 }
 
 TEST_F(LogTrackTest, MalformedPointFiles)

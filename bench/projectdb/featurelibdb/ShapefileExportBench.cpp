@@ -1,5 +1,6 @@
-// Shapefile export of 10 000 points and 2 000 lines of 200 vertices from a project database,
-// beside ogr2ogr converting the same features from GeoJSON files to shapefiles.
+// Shapefile export of a project of 10 000 points and 2 000 lines of 200 vertices (scale 1) and of
+// ten times that (scale 10), beside ogr2ogr converting the same features from a GeoPackage (the
+// bench writes both from the same loop) into shapefiles, as one process with the same encoding.
 #include "projectdb/featurelibdb/cpExportKzx2AsShp.h"
 #include "projectdb/featurelibdb/cpFeatureLibMgr.h"
 
@@ -11,6 +12,7 @@
 #include "projectdb/CPProgressEvent.h"
 #include "projectdb/CPProject.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -21,6 +23,11 @@
 #include <QVariant>
 
 #include <benchmark/benchmark.h>
+#include <gdal_priv.h>
+#include <ogrsf_frmts.h>
+
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -45,15 +52,65 @@ QByteArray packed(double lon, double lat, double height)
     return record;
 }
 
-QString coordinate(double lon, double lat, double height)
+// The GeoPackage the peer reads: layers "points" and "lines" with the exported fields.
+class GeoPackage
 {
-    return QStringLiteral("[%1,%2,%3]").arg(lon, 0, 'f', 7).arg(lat, 0, 'f', 7).arg(height);
-}
+public:
+    explicit GeoPackage(const QString& path)
+    {
+        GDALAllRegister();
+        GDALDriver* driver = GetGDALDriverManager()->GetDriverByName("GPKG");
+        m_dataset =
+            driver->Create(QFile::encodeName(path).constData(), 0, 0, 0, GDT_Unknown, nullptr);
+        OGRSpatialReference wgs84;
+        wgs84.SetWellKnownGeogCS("WGS84");
+        m_points = layer("points", wkbPoint25D, wgs84);
+        m_lines = layer("lines", wkbLineString25D, wgs84);
+        m_dataset->StartTransaction();
+    }
+    ~GeoPackage()
+    {
+        m_dataset->CommitTransaction();
+        GDALClose(m_dataset);
+    }
+    GeoPackage(const GeoPackage&) = delete;
+    GeoPackage& operator=(const GeoPackage&) = delete;
 
-// One project database and GeoJSON files holding the same features.
+    bool add(bool isPoint, const QString& name, double depth, const OGRGeometry& geometry)
+    {
+        OGRLayer* target = isPoint ? m_points : m_lines;
+        OGRFeature feature(target->GetLayerDefn());
+        feature.SetField("_Name_", name.toUtf8().constData());
+        feature.SetField("Depth", depth);
+        feature.SetField("Material", "steel");
+        feature.SetField("_Note_", "");
+        feature.SetGeometry(&geometry);
+        return target->CreateFeature(&feature) == OGRERR_NONE;
+    }
+
+private:
+    OGRLayer* layer(const char* name, OGRwkbGeometryType type, OGRSpatialReference& srs)
+    {
+        OGRLayer* created = m_dataset->CreateLayer(name, &srs, type, nullptr);
+        for (const char* field : {"_Name_", "Material", "_Note_"}) {
+            OGRFieldDefn text(field, OFTString);
+            text.SetWidth(128);
+            created->CreateField(&text);
+        }
+        OGRFieldDefn depth("Depth", OFTReal);
+        created->CreateField(&depth);
+        return created;
+    }
+
+    GDALDataset* m_dataset = nullptr;
+    OGRLayer* m_points = nullptr;
+    OGRLayer* m_lines = nullptr;
+};
+
+// One project database and a GeoPackage holding the same features.
 struct Data
 {
-    Data()
+    explicit Data(int scale)
     {
         project.Load(dir.filePath(QStringLiteral("p/p.kzx2")));
         FeatureLib lib;
@@ -72,53 +129,35 @@ struct Data
             lib.GetFeatureList().push_back(item);
         }
         project.GetLibMgr().InsertLib(&lib);
-        fill();
+        fill(kPoints * scale, kLines * scale);
     }
 
-    void fill()
+    void fill(int points, int lines)
     {
         QSqlDatabase& db = *project.GetDabaBase();
         db.transaction();
         QSqlQuery q(db);
         q.exec(QStringLiteral("INSERT INTO Project (ID, NAME) VALUES (1, 'Bench')"));
-        QFile points(dir.filePath(QStringLiteral("points.geojson")));
-        QFile lines(dir.filePath(QStringLiteral("lines.geojson")));
-        points.open(QIODevice::WriteOnly);
-        lines.open(QIODevice::WriteOnly);
-        const QByteArray head = "{\"type\":\"FeatureCollection\",\"features\":[\n";
-        points.write(head);
-        lines.write(head);
-        for (int i = 0; i < kPoints + kLines; ++i) {
-            const bool isPoint = i < kPoints;
+        GeoPackage peer(dir.filePath(QStringLiteral("features.gpkg")));
+        for (int i = 0; i < points + lines; ++i) {
+            const bool isPoint = i < points;
             const int vertices = isPoint ? 1 : kVertices;
             QByteArray blob;
-            QString coordinates;
+            OGRLineString line;
+            line.setNumPoints(vertices);
             for (int v = 0; v < vertices; ++v) {
-                const double lon = 114.0 + i * 1e-4 + v * 1e-5;
+                const double lon = 114.0 + i * 1e-5 + v * 1e-5;
                 const double lat = 30.0 + v * 1e-5;
                 blob += packed(lon, lat, 20.0 + v);
-                coordinates +=
-                    (v ? QStringLiteral(",") : QString()) + coordinate(lon, lat, 20.0 + v);
+                line.setPoint(v, lon, lat, 20.0 + v);
             }
             const QString name = QStringLiteral("obj%1").arg(i);
             addObject(q, isPoint ? 1 : 2, isPoint ? 1 : 2, name, blob);
-            QFile& file = isPoint ? points : lines;
-            const QString geometry =
-                isPoint ? QStringLiteral("{\"type\":\"Point\",\"coordinates\":%1}").arg(coordinates)
-                        : QStringLiteral("{\"type\":\"LineString\","
-                                         "\"coordinates\":[%1]}")
-                              .arg(coordinates);
-            const bool last = isPoint ? i == kPoints - 1 : i == kPoints + kLines - 1;
-            file.write(QStringLiteral("{\"type\":\"Feature\",\"properties\":{\"_Name_\":\"%1\","
-                                      "\"Depth\":%2,\"Material\":\"steel\",\"_Note_\":\"\"},"
-                                      "\"geometry\":%3}%4\n")
-                           .arg(name)
-                           .arg(i * 0.5)
-                           .arg(geometry, last ? QString() : QStringLiteral(","))
-                           .toUtf8());
+            OGRPoint point(line.getX(0), line.getY(0), line.getZ(0));
+            if (!peer.add(isPoint, name, 1.5,
+                          isPoint ? static_cast<const OGRGeometry&>(point) : line))
+                qFatal("cannot write the GeoPackage");
         }
-        points.write("]}\n");
-        lines.write("]}\n");
         db.commit();
     }
 
@@ -153,15 +192,25 @@ struct Data
     CPProject project;
 };
 
-Data& data()
+// Built once per scale, the larger only when its benchmark runs; the projects close before the
+// application object goes.
+Data& data(int scale)
 {
-    static Data d;
-    return d;
+    static std::map<int, std::unique_ptr<Data>> built;
+    static const bool closesAtExit = [] {
+        qAddPostRoutine([] { built.clear(); });
+        return true;
+    }();
+    Q_UNUSED(closesAtExit);
+    std::unique_ptr<Data>& slot = built[scale];
+    if (!slot)
+        slot = std::make_unique<Data>(scale);
+    return *slot;
 }
 
 void BM_ExportProject(benchmark::State& state)
 {
-    Data& d = data();
+    Data& d = data(static_cast<int>(state.range(0)));
     QuietListener listener;
     for (auto _ : state) {
         cpExportKzx2AsShp exporter;
@@ -171,30 +220,24 @@ void BM_ExportProject(benchmark::State& state)
     }
 }
 
-void BM_Ogr2ogr(benchmark::State& state)
+void BM_Ogr2ogrFromGeoPackage(benchmark::State& state)
 {
-    Data& d = data();
+    Data& d = data(static_cast<int>(state.range(0)));
     const QString ogr2ogr = QStandardPaths::findExecutable(QStringLiteral("ogr2ogr"));
     if (ogr2ogr.isEmpty()) {
         state.SkipWithError("ogr2ogr is not installed");
         return;
     }
     const QString out = d.dir.filePath(QStringLiteral("ogr"));
-    QDir().mkpath(out);
     for (auto _ : state) {
-        for (const char* name : {"points", "lines"}) {
-            const QString source = d.dir.filePath(QLatin1String(name) + QStringLiteral(".geojson"));
-            QProcess::execute(
-                ogr2ogr,
-                {QStringLiteral("-overwrite"), QStringLiteral("-lco"),
-                 QStringLiteral("ENCODING=CP936"), QStringLiteral("-f"),
-                 QStringLiteral("ESRI Shapefile"),
-                 out + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".shp"), source});
-        }
+        QProcess::execute(ogr2ogr, {QStringLiteral("-overwrite"), QStringLiteral("-lco"),
+                                    QStringLiteral("ENCODING=CP936"), QStringLiteral("-f"),
+                                    QStringLiteral("ESRI Shapefile"), out,
+                                    d.dir.filePath(QStringLiteral("features.gpkg"))});
     }
 }
 
-BENCHMARK(BM_ExportProject)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Ogr2ogr)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ExportProject)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Ogr2ogrFromGeoPackage)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

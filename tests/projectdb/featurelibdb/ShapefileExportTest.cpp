@@ -11,6 +11,8 @@
 #include "platform/Text.h"
 #include "projectdb/CPProgressEvent.h"
 #include "projectdb/CPProject.h"
+#include "tests/support/CardFiles.h"
+#include "tests/support/SmallCard.h"
 #include "tests/support/TempDeviceRoot.h"
 
 #include <QDir>
@@ -30,11 +32,22 @@
 
 namespace {
 
+using sondrix::test::FolderHashes;
+using sondrix::test::hashFiles;
+using sondrix::test::WarningLog;
+
 class Listener : public CPProgressEvent
 {
 public:
-    void OnSaveRate(int percent) override { percents.push_back(percent); }
+    void OnSaveRate(int percent) override
+    {
+        percents.push_back(percent);
+        // The user presses Cancel while this report is on screen.
+        if (static_cast<int>(percents.size()) == cancelAtReport)
+            OnStatusChange(PROGRESS_CANCEL_REQUESTED);
+    }
     std::vector<int> percents;
+    int cancelAtReport = 0;
 };
 
 AttributeItem* attribute(unsigned kind, const char* utf8Title)
@@ -275,10 +288,111 @@ TEST_F(ShapefileExport, ReplacesOldFilesAndReportsCancellation)
     again.SetProgressEventListener(&listener);
     EXPECT_EQ(again.SaveDataToSHP(1, out), -1);
     EXPECT_EQ(listener.GetProgressStatus(), PROGRESS_CANCELED);
-    if (!tool("ogrinfo").isEmpty())
+    if (!tool("ogrinfo").isEmpty()) {
         EXPECT_TRUE(ogrinfo({QStringLiteral("-al"), QStringLiteral("-so"),
                              out + QStringLiteral("/Survey/Well.shp")})
                         .contains(QStringLiteral("Feature Count: 1")));
+    }
+}
+
+TEST_F(ShapefileExport, CancelKeepsOnlyCompleteFeatureTypes)
+{
+    // An earlier export left Pipe files; this one is cancelled while Pipe is written.
+    for (int i = 0; i < 3; ++i)
+        addObject(1, well, QStringLiteral("w%1").arg(i), QString(), {{1, 2, 3}});
+    addObject(2, pipe, QStringLiteral("old pipe"), QString(), {{1, 2, 3}, {2, 3, 4}});
+    ASSERT_EQ(exporter.SaveDataToSHP(1, out), 1);
+    const FolderHashes previous = hashFiles(out);
+    for (int i = 0; i < 4; ++i)
+        addObject(2, pipe, QStringLiteral("p%1").arg(i), QString(), {{1, 2, 3}, {2, 3, 4}});
+    addObject(3, lake, QStringLiteral("l"), QString(), {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}});
+
+    Listener cancelling;
+    cancelling.cancelAtReport = 5; // 3 wells, then the second pipe object
+    cpExportKzx2AsShp again;
+    again.SetProject(&project);
+    again.SetProgressEventListener(&cancelling);
+    const WarningLog log;
+    EXPECT_EQ(again.SaveDataToSHP(1, out), -1);
+    EXPECT_EQ(cancelling.GetProgressStatus(), PROGRESS_CANCELED);
+    EXPECT_TRUE(log.contains("cancelled")) << log.text().toStdString();
+    EXPECT_EQ(cancelling.percents.size(), 5u) << "the export went on after the cancel";
+
+    // Well was complete before the cancel and is the new export; Pipe and Lake (not started)
+    // are the earlier ones, whole; no temporary file is left.
+    const FolderHashes now = hashFiles(out);
+    QStringList names = now.keys();
+    QStringList expected;
+    for (const char* name : {"Lake", "Pipe", "Well"})
+        for (const char* ext : {"cpg", "dbf", "prj", "shp", "shx"})
+            expected << QStringLiteral("Survey/%1.%2").arg(QLatin1String(name), QLatin1String(ext));
+    EXPECT_EQ(names, expected);
+    for (const QString& name : names) {
+        if (!name.startsWith(QStringLiteral("Survey/Well."))) {
+            EXPECT_EQ(now.value(name), previous.value(name)) << name.toStdString();
+        }
+    }
+    if (!tool("ogrinfo").isEmpty()) {
+        const QString pipeInfo = ogrinfo({QStringLiteral("-al"), QStringLiteral("-so"),
+                                          out + QStringLiteral("/Survey/Pipe.shp")});
+        EXPECT_TRUE(pipeInfo.contains(QStringLiteral("Feature Count: 1")))
+            << pipeInfo.toStdString();
+        const QString wellInfo = ogrinfo({QStringLiteral("-al"), QStringLiteral("-so"),
+                                          out + QStringLiteral("/Survey/Well.shp")});
+        EXPECT_TRUE(wellInfo.contains(QStringLiteral("Feature Count: 3")))
+            << wellInfo.toStdString();
+    }
+}
+
+TEST_F(ShapefileExport, FullCardKeepsThePreviousFilesOfEachType)
+{
+    SONDRIX_RUN_ON_SMALL_CARD(2 * 1024 * 1024);
+    out = sondrix::test::smallCardPath() + QStringLiteral("/out");
+    addObject(1, well, QStringLiteral("w"), QString(), {{1, 2, 3}});
+    std::vector<QVector3D> walk;
+    for (int i = 0; i < 2000; ++i)
+        walk.emplace_back(100.0f + i * 0.001f, 20.0f, 1.0f);
+    for (int i = 0; i < 4; ++i)
+        addObject(2, pipe, QStringLiteral("p%1").arg(i), QString(), walk);
+    ASSERT_EQ(exporter.SaveDataToSHP(1, out), 1);
+    const FolderHashes before = hashFiles(sondrix::test::smallCardPath());
+
+    // The new lines need more than the card holds.
+    ASSERT_TRUE(project.GetDabaBase()->transaction());
+    for (int i = 4; i < 60; ++i)
+        addObject(2, pipe, QStringLiteral("p%1").arg(i), QString(), walk);
+    ASSERT_TRUE(project.GetDabaBase()->commit());
+    const WarningLog log;
+    EXPECT_EQ(exporter.SaveDataToSHP(1, out), 0);
+    EXPECT_TRUE(log.contains("Shapefile export")) << log.text().toStdString();
+    EXPECT_EQ(hashFiles(sondrix::test::smallCardPath()), before);
+}
+
+TEST_F(ShapefileExport, ShortGeometryRowsAreReadOnlyToTheirWholeRecords)
+{
+    if (tool("ogrinfo").isEmpty())
+        GTEST_SKIP() << "ogrinfo is not installed";
+    // A point whose first row is cut short, a line whose rows end in partial records.
+    const int point = addObject(1, well, QStringLiteral("cut"), QString(), {});
+    exec(QStringLiteral("INSERT INTO Geometry (Gis_Data_ID, TYPE, PT_COUNT, GEOMETRY) "
+                        "VALUES (?, 1, 1, ?)"),
+         {point, packed({{9, 9, 9}}).left(20)});
+    exec(QStringLiteral("INSERT INTO Geometry (Gis_Data_ID, TYPE, PT_COUNT, GEOMETRY) "
+                        "VALUES (?, 1, 1, ?)"),
+         {point, packed({{5, 6, 7}})});
+    const int line = addObject(2, pipe, QStringLiteral("cut line"), QString(), {});
+    for (const QVector3D& start : {QVector3D(1, 1, 1), QVector3D(3, 3, 3)})
+        exec(QStringLiteral("INSERT INTO Geometry (Gis_Data_ID, TYPE, PT_COUNT, GEOMETRY) "
+                            "VALUES (?, 0, 2, ?)"),
+             {line, packed({start, start + QVector3D(1, 1, 1)}) + QByteArray(50, '\x7f')});
+
+    ASSERT_EQ(exporter.SaveDataToSHP(1, out), 1);
+    EXPECT_TRUE(ogrinfo({QStringLiteral("-al"), out + QStringLiteral("/Survey/Well.shp")})
+                    .contains(QStringLiteral("POINT Z (5 6 7)")));
+    const QString lines =
+        ogrinfo({QStringLiteral("-al"), out + QStringLiteral("/Survey/Pipe.shp")});
+    EXPECT_TRUE(lines.contains(QStringLiteral("LINESTRING Z (1 1 1,2 2 2,3 3 3,4 4 4)")))
+        << lines.toStdString();
 }
 
 TEST_F(ShapefileExport, HostileNamesStayInsideTheExportFolder)

@@ -1,0 +1,23 @@
+# Runs a libFuzzer program over a corpus folder seeded from SEEDS (files and folders), with
+# -max_len the size of the largest seed (at least 4096) and LIMIT (-runs=n or -max_total_time=s).
+# cmake -DFUZZER=<program> -DCORPUS=<folder> -DSEEDS=<a;b;...> -DLIMIT=<flag> -P RunFuzzer.cmake
+file(MAKE_DIRECTORY ${CORPUS})
+set(max_len 4096)
+foreach(seed IN LISTS SEEDS)
+    if(IS_DIRECTORY ${seed})
+        file(GLOB_RECURSE files LIST_DIRECTORIES false ${seed}/*)
+    else()
+        set(files ${seed})
+    endif()
+    foreach(file IN LISTS files)
+        file(SIZE ${file} size)
+        if(size GREATER max_len)
+            set(max_len ${size})
+        endif()
+        file(COPY ${file} DESTINATION ${CORPUS})
+    endforeach()
+endforeach()
+execute_process(COMMAND ${FUZZER} -max_len=${max_len} ${LIMIT} ${CORPUS} RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "${FUZZER} failed (${result})")
+endif()

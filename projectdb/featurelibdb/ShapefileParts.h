@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+// The files of one shapefile (main file, index, attribute table, projection, code page) written
+// under a temporary hidden name in the export folder and renamed over the previous files only
+// when complete, so a full card or a cancel leaves the previous files of that name as they were.
+class ShapefileParts
+{
+public:
+    // folder: the library folder; baseName: the file name without ".shp", already a safe
+    // single component.
+    ShapefileParts(const QString& folder, const QString& baseName);
+
+    // Where the driver writes: "<folder>/.<base>.part.shp".
+    QString temporaryPath() const;
+    QString finalPath() const;
+
+    // Starts writing the temporary files' data to the card without waiting, so the flush in
+    // commit() has little left to do.
+    void startWriteback() const;
+    // Removes every temporary file of this name (left by an earlier failure, or just written).
+    void removeTemporary() const;
+    // Flushes the temporary files to the card and renames each over its final name. False when
+    // a file could not be flushed or renamed; the temporary files are then removed.
+    bool commit() const;
+
+private:
+    QStringList temporaryNames() const;
+    QString temporaryPrefix() const;
+
+    QString m_folder;
+    QString m_baseName;
+};

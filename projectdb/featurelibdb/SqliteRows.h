@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QSqlDatabase>
+
+#include <cstdint>
+#include <initializer_list>
+
+struct sqlite3_stmt;
+
+// Rows of one SELECT read straight from SQLite on the connection of a QSqlDatabase: blob and text
+// columns are read where SQLite holds them, without a copy per row (the export reads hundreds of
+// megabytes of positions this way). Values are bound, never put into the statement text.
+class SqliteRows
+{
+public:
+    // Prepares the statement on the database's connection and binds the integers in order;
+    // valid() is false when the database is not SQLite or the statement does not prepare.
+    SqliteRows(const QSqlDatabase& db, const char* sql, std::initializer_list<int64_t> values);
+    ~SqliteRows();
+    SqliteRows(const SqliteRows&) = delete;
+    SqliteRows& operator=(const SqliteRows&) = delete;
+
+    bool valid() const { return m_statement != nullptr; }
+    // Steps to the next row; false at the end or on an error (failed() tells which).
+    bool next();
+    bool failed() const { return m_failed; }
+
+    int64_t integer(int column) const;
+    // The column as UTF-8 text, never null ("" for NULL); valid until the next step.
+    const char* text(int column) const;
+    // The column's bytes as a view into SQLite's row (no copy); valid until the next step.
+    QByteArray blob(int column) const;
+
+private:
+    sqlite3_stmt* m_statement = nullptr;
+    bool m_failed = false;
+};

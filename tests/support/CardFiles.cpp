@@ -1,0 +1,75 @@
+#include "tests/support/CardFiles.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMutex>
+#include <QRandomGenerator>
+
+namespace sondrix::test {
+
+namespace {
+
+QMutex logMutex;
+QStringList logged;
+QtMessageHandler previousHandler = nullptr;
+
+void collect(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg || type == QtCriticalMsg || type == QtInfoMsg) {
+        const QMutexLocker lock(&logMutex);
+        logged.append(message);
+    }
+    if (previousHandler)
+        previousHandler(type, context, message);
+}
+
+} // namespace
+
+FolderHashes hashFiles(const QString& folder)
+{
+    FolderHashes hashes;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        if (file.open(QIODevice::ReadOnly))
+            hash.addData(&file);
+        hashes.insert(QDir(folder).relativeFilePath(path), hash.result().toHex());
+    }
+    return hashes;
+}
+
+QByteArray randomBytes(qsizetype size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator random(size);
+    for (char& byte : bytes)
+        byte = static_cast<char>(random.generate() & 0xFF);
+    return bytes;
+}
+
+WarningLog::WarningLog()
+{
+    const QMutexLocker lock(&logMutex);
+    logged.clear();
+    previousHandler = qInstallMessageHandler(collect);
+}
+
+WarningLog::~WarningLog()
+{
+    qInstallMessageHandler(previousHandler);
+    const QMutexLocker lock(&logMutex);
+    logged.clear();
+}
+
+QString WarningLog::text() const
+{
+    const QMutexLocker lock(&logMutex);
+    return logged.join(QLatin1Char('\n'));
+}
+
+} // namespace sondrix::test

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+// What the full-card tests compare: every file under a folder with its hash, and the warnings
+// an operation logged.
+namespace sondrix::test {
+
+// Relative path of every file under folder (hidden ones too) mapped to its SHA-256.
+using FolderHashes = QMap<QString, QByteArray>;
+FolderHashes hashFiles(const QString& folder);
+
+// Bytes that do not compress, so a file of them fills its size on any card.
+QByteArray randomBytes(qsizetype size);
+
+// Collects warnings logged while it lives; the previous message handler comes back after.
+class WarningLog
+{
+public:
+    WarningLog();
+    ~WarningLog();
+    WarningLog(const WarningLog&) = delete;
+    WarningLog& operator=(const WarningLog&) = delete;
+
+    bool contains(const QString& text) const { return this->text().contains(text); }
+    QString text() const;
+};
+
+} // namespace sondrix::test

@@ -1,0 +1,86 @@
+#include "tests/support/SmallCard.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace sondrix::test {
+
+namespace {
+
+const char* const kCardVariable = "SONDRIX_SMALL_CARD";
+
+// Mounts the card on $1 inside the new namespace, then runs the rest of the arguments there.
+const char* const kMountThenRun =
+    "mount -t tmpfs -o size=\"$1\" sondrix-card \"$2\" && shift 2 && exec \"$@\"";
+
+struct Finished
+{
+    bool started = false;
+    int exitCode = -1;
+    QString output;
+};
+
+Finished runInNamespace(qint64 bytes, const QString& mountPoint, const QStringList& command)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QLatin1String(kCardVariable), mountPoint);
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    QStringList arguments{QStringLiteral("-rm"),
+                          QStringLiteral("sh"),
+                          QStringLiteral("-c"),
+                          QLatin1String(kMountThenRun),
+                          QStringLiteral("sh"),
+                          QString::number(bytes),
+                          mountPoint};
+    arguments += command;
+    process.start(QStringLiteral("unshare"), arguments);
+    Finished result;
+    result.started = process.waitForStarted(10000);
+    if (result.started && !process.waitForFinished(240000))
+        process.kill();
+    process.waitForFinished(5000);
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.output = QString::fromLocal8Bit(process.readAll());
+    return result;
+}
+
+} // namespace
+
+QString smallCardPath()
+{
+    return qEnvironmentVariable(kCardVariable);
+}
+
+SmallCardRun runCurrentTestOnSmallCard(qint64 bytes)
+{
+    SmallCardRun run;
+    if (QStandardPaths::findExecutable(QStringLiteral("unshare")).isEmpty()) {
+        run.output = QStringLiteral("unshare is not installed");
+        return run;
+    }
+    QTemporaryDir mountPoint;
+    const Finished probe = runInNamespace(bytes, mountPoint.path(), {QStringLiteral("true")});
+    if (!probe.started || probe.exitCode != 0) {
+        run.output = probe.output.trimmed();
+        return run;
+    }
+    run.permitted = true;
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const QString filter =
+        QStringLiteral("--gtest_filter=%1.%2")
+            .arg(QString::fromUtf8(test->test_suite_name()), QString::fromUtf8(test->name()));
+    const Finished child =
+        runInNamespace(bytes, mountPoint.path(), {QCoreApplication::applicationFilePath(), filter});
+    // A filter that matched nothing also exits with 0.
+    run.passed = child.started && child.exitCode == 0 &&
+                 child.output.contains(QLatin1String("[  PASSED  ] 1 test"));
+    run.output = child.output;
+    return run;
+}
+
+} // namespace sondrix::test

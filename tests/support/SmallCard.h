@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QFile>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+// A small storage card for full-card tests: a tmpfs of a fixed size, mounted in a private mount
+// namespace (`unshare -rm`) so no privilege is needed and nothing outside the test sees it.
+// The current test runs again in a child process in which the card is mounted; the parent only
+// reports the child's result.
+//
+//     TEST(Export, FullCard)
+//     {
+//         SONDRIX_RUN_ON_SMALL_CARD(2 * 1024 * 1024);
+//         const QString card = sondrix::test::smallCardPath();
+//         ...
+//     }
+namespace sondrix::test {
+
+struct SmallCardRun
+{
+    bool permitted = false; // false: this system allows no user mount namespace (the test skips)
+    bool passed = false;
+    QString output; // the child's output, or why the card could not be made
+};
+
+// The mounted card's folder inside the child; empty in the parent.
+QString smallCardPath();
+
+// Runs the current test in a child with a card of the given size and waits for it.
+SmallCardRun runCurrentTestOnSmallCard(qint64 bytes);
+
+} // namespace sondrix::test
+
+#define SONDRIX_RUN_ON_SMALL_CARD(bytes)                                                           \
+    do {                                                                                           \
+        if (::sondrix::test::smallCardPath().isEmpty()) {                                          \
+            const ::sondrix::test::SmallCardRun run_ =                                             \
+                ::sondrix::test::runCurrentTestOnSmallCard(bytes);                                 \
+            if (!run_.permitted)                                                                   \
+                GTEST_SKIP() << "no small card here (needs unprivileged user and mount "           \
+                                "namespaces, `unshare -rm`): "                                     \
+                             << run_.output.toStdString();                                         \
+            ASSERT_TRUE(run_.passed) << run_.output.toStdString();                                 \
+            return;                                                                                \
+        }                                                                                          \
+    } while (false)
+
+// For tests that only want syncs to cost nothing (kill and recovery loops): runs the test on a
+// card whose folder is also the temporary folder, where the system permits one; elsewhere the
+// test runs here, slower but the same.
+#define SONDRIX_PREFER_SMALL_CARD(bytes)                                                           \
+    do {                                                                                           \
+        if (::sondrix::test::smallCardPath().isEmpty()) {                                          \
+            const ::sondrix::test::SmallCardRun run_ =                                             \
+                ::sondrix::test::runCurrentTestOnSmallCard(bytes);                                 \
+            if (run_.permitted) {                                                                  \
+                ASSERT_TRUE(run_.passed) << run_.output.toStdString();                             \
+                return;                                                                            \
+            }                                                                                      \
+        } else {                                                                                   \
+            qputenv("TMPDIR", QFile::encodeName(::sondrix::test::smallCardPath()));                \
+        }                                                                                          \
+    } while (false)
