@@ -1,5 +1,6 @@
 // Test main: a headless QApplication exists for every test, so Qt objects, timers, queued
-// signals, painting and widgets work without a display.
+// signals, painting and widgets work without a display. Fonts come from the repository's
+// fontconfig file, so text widths are the same on every machine.
 
 #include <QApplication>
 #include <QByteArray>
@@ -10,6 +11,8 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
+    if (qEnvironmentVariableIsEmpty("FONTCONFIG_FILE"))
+        qputenv("FONTCONFIG_FILE", QByteArray(SONDRIX_SOURCE_DIR_LITERAL "/framework/assets/fonts.conf"));
     QApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,0 +1,594 @@
+#include "framework/core/CPMainFrame.h"
+
+#include "common/CPSound.h"
+#include "common/CPSystemFunc.h"
+#include "framework/core/CPAppSettings.h"
+#include "framework/core/CPDocument.h"
+#include "framework/core/CPFormBase.h"
+#include "framework/core/frameGlobal.h"
+#include "framework/widgets/CPBatteryTitleItem.h"
+#include "framework/widgets/CPFileDialog.h"
+#include "framework/widgets/CPInputDialog.h"
+#include "framework/widgets/CPMsgDialog.h"
+#include "framework/widgets/CPProgressDialog.h"
+#include "framework/widgets/CPRawRecorderTitleItem.h"
+#include "framework/widgets/CPSignalFixTitleItem.h"
+#include "framework/widgets/CPSignalTitleItem.h"
+#include "framework/widgets/CPTitleBar.h"
+#include "gnss/CGPSMan.h"
+#include "platform/ScreenSize.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QtDebug>
+
+CPMainFrame* g_MainFrm = nullptr;
+
+namespace {
+
+constexpr QEventLoop::ProcessEventsFlags kNoUserInput =
+    QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers;
+
+int scaledX(int designed)
+{
+    return static_cast<int>(frameGlobal::GetResizeX() * designed);
+}
+
+int scaledY(int designed)
+{
+    return static_cast<int>(frameGlobal::GetResizeY() * designed);
+}
+
+void processPendingEvents()
+{
+    QCoreApplication::processEvents(kNoUserInput);
+}
+
+} // namespace
+
+CPMainFrame::CPMainFrame(QWidget* parent) : QWidget(parent), m_pageMgr(this)
+{
+    m_titleBarHeight = scaledY(20);
+    m_doc = new CPDocument(this);
+    const QSize screen = platform::screenSize();
+    m_screenWidth = qMin(screen.width(), screen.height());
+    m_screenHeight = qMax(screen.width(), screen.height());
+    setFixedSize(m_screenWidth, m_screenHeight);
+    qRegisterMetaType<CPPowerManager::PowerState>("CPPowerManager::PowerState");
+    // No WA_PaintOnScreen: Qt 6 refuses the frame's own painting with it.
+    m_titleBarShown = false;
+    ShowTitlebar(true, false, 1.0f);
+
+    CPPowerManager* power = m_doc->GetPowerManager();
+    connect(power, &CPPowerManager::WindowActiveChange, this, &CPMainFrame::OnActiveStateChange);
+    connect(power, &CPPowerManager::PowerStateChange, this, &CPMainFrame::OnPowerStateChange);
+    connect(power, &CPPowerManager::SDcardStateChange, this, &CPMainFrame::OnSDcardStateChange);
+    if (QScreen* primary = QGuiApplication::primaryScreen()) {
+        connect(primary, &QScreen::geometryChanged, this,
+                [this](const QRect&) { OnScreenResized(0); });
+    }
+    m_waitLabelTimer.setSingleShot(true);
+    InitLaterLabel();
+    connect(&m_waitLabelTimer, &QTimer::timeout, this, &CPMainFrame::HideShowLaterSign);
+    qDebug("finished init main frame");
+    m_active = true;
+}
+
+CPMainFrame::~CPMainFrame()
+{
+    m_doc->Save();
+    qDebug("finished destroy main frame");
+    delete m_waitLabel.data();
+    m_pageMgr.RemoveAllPages();
+}
+
+void CPMainFrame::InitTitleBar()
+{
+    m_titleBar = new CPTitleBar(this);
+    CPTitleItems& items = m_titleBar->titleItems();
+    items.DelAllItems();
+    const QString programName = QCoreApplication::applicationName();
+    items.AddItem(
+        new CPTitleItem(QStringLiteral("left_space"), scaledX(5), false, QString(), true));
+    items.AddItem(new CPTitleItem(QStringLiteral("capture"), scaledX(10), true, programName, true));
+    items.AddItem(new CPRawRecorderTitleItem(QStringLiteral("test"), scaledX(20), false,
+                                             CPRawRecorderTitleItem::NotAvailable));
+    items.AddItem(new CPSignalFixTitleItem(QStringLiteral("signal_fix"), scaledX(50), false,
+                                           CPSignalFixTitleItem::NoFix));
+    items.AddItem(new CPSignalTitleItem(QStringLiteral("signal"), scaledX(30), false,
+                                        CPSignalTitleItem::Closed));
+    items.AddItem(new CPBatteryTitleItem(QStringLiteral("battery"), scaledX(30), false,
+                                         CPBatteryTitleItem::Battery3));
+    for (int i = 0; i < items.ItemsCount(); ++i)
+        items.GetItem(i)->setParent(m_titleBar);
+    m_titleBar->setGPSMan(m_doc->GetGpsMain());
+    m_titleBar->setPowerMgr(m_doc->GetPowerManager());
+    m_titleBar->UpdateConnections();
+    connect(m_titleBar, &CPTitleBar::clicked, this, &CPMainFrame::TitleClicked);
+}
+
+void CPMainFrame::InitLaterLabel()
+{
+    m_waitLabel = new QLabel(tr("Loading Data,Waitting..."));
+    m_waitLabel->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    m_waitLabel->setGeometry(scaledX(32), scaledY(90), scaledX(176), scaledY(40));
+    m_waitLabel->hide();
+    QFont font = m_waitLabel->font();
+    font.setPointSize(11);
+    m_waitLabel->setFont(font);
+    const char* border = frameGlobal::GetResizeX() > 1.5f ? "border:2px" : "border:1px";
+    m_waitLabel->setStyleSheet(QStringLiteral("QLabel \n {%1 solid #000080;border-radius:10px; "
+                                              "background-color: #a0a0a4; } \n")
+                                   .arg(QLatin1String(border)));
+}
+
+void CPMainFrame::PreInitViews()
+{
+    QElapsedTimer clock;
+    m_pageMgr.RegsterAppForms();
+    clock.start();
+    m_doc->Load();
+    qDebug() << " doc load fun use " << clock.restart();
+    m_inputPage = new CPInputDialog(this);
+    qDebug() << " CPInputDialog new  use " << clock.restart();
+    m_inputPage->hide();
+    m_pageMgr.GetPageFromType(CPPageMgr::kPointPage);
+    qDebug("create POINT");
+    m_pageMgr.GetPageFromType(CPPageMgr::kLinePage);
+    qDebug("create LINE");
+    m_pageMgr.GetPageFromType(CPPageMgr::kPolygonPage);
+    qDebug("create POLYGON");
+    m_pageMgr.GetPageFromType(CPPageMgr::kMapPage);
+    qDebug("create MAP");
+    qDebug() << " create POINT LINE POLYGON MAP forms use " << clock.elapsed();
+    m_pageMgr.GetPageFromType(CPPageMgr::kRawRecordPage);
+}
+
+void CPMainFrame::InitDoc()
+{
+    if (!m_doc)
+        m_doc = new CPDocument(this);
+}
+
+void CPMainFrame::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    StartServices();
+}
+
+void CPMainFrame::StartServices()
+{
+    m_doc->StartServices();
+    if (m_titleBar && m_doc->GetGpsMain()) {
+        CPGpsInfo current;
+        m_doc->GetGpsMain()->GetGPSInfo(current);
+        m_titleBar->updateSignalTitle(current);
+    }
+}
+
+QRect CPMainFrame::PageArea() const
+{
+    return QRect(0, m_titleBarHeight, m_screenWidth, m_screenHeight - m_titleBarHeight);
+}
+
+bool CPMainFrame::SwitchToView(int type, CPPageMgr::SwitchEffect effect, bool removeOld)
+{
+    if (m_switching) {
+        qWarning() << "Switch to page" << type << "refused: a switch is under way";
+        return false;
+    }
+    CPFormBase* page = m_pageMgr.GetPageFromType(type);
+    if (!page || page == m_currentPage)
+        return false;
+    m_removeOldPage = removeOld;
+    m_pageMgr.SetCurrentPage(type, CPPageMgr::ReverseEffect(effect));
+    return SwitchToView(page, effect);
+}
+
+bool CPMainFrame::SwitchToView(CPFormBase* page, CPPageMgr::SwitchEffect)
+{
+    if (!page)
+        return false;
+    if (page == m_currentPage)
+        return true;
+    if (m_switching) {
+        qWarning() << "Switch to" << page->GetTitleName() << "refused: a switch is under way";
+        return false;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_switching = 1;
+    m_nextPage = page;
+    UpdataTitleName(page->GetTitleName());
+    page->setParent(this);
+    page->setGeometry(PageArea());
+    page->UpdateTitleBarPageName();
+    page->slotBeforeShow();
+    page->setVisible(true);
+    if (m_currentPage) {
+        m_currentPage->slotBeforeHide();
+        m_currentPage->setVisible(false);
+    }
+    processPendingEvents();
+    page->slotFinishShow();
+    page->repaint();
+    if (m_currentPage)
+        m_currentPage->slotFinishHide();
+    OnSwitchfinished();
+    return true;
+}
+
+void CPMainFrame::OnSwitchfinished()
+{
+    if (m_switching == 1) {
+        m_switching = 0;
+        std::swap(m_currentPage, m_nextPage);
+        CPFormBase* oldPage = m_nextPage;
+        if (m_currentPage)
+            m_currentPage->setEnabled(true);
+        if (oldPage)
+            oldPage->setEnabled(true);
+        if (m_currentPage)
+            ShowTitlebar(true, false, 1.0f);
+        emit SwitchFinished();
+        if (oldPage) {
+            oldPage->setVisible(false);
+            const int oldType = m_pageMgr.GetTypeFromPage(oldPage);
+            if (m_removeOldPage && oldType != 0) {
+                // Deferred: the page may be the one whose handler asked for this switch.
+                m_pageMgr.RemovePage(oldType);
+                m_nextPage = nullptr;
+            }
+        }
+    }
+    m_switching = 0;
+    emit hasEndTransition();
+    m_switchMsg.Clear();
+    if (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}
+
+bool CPMainFrame::GoBack(bool removeOld)
+{
+    if (m_switching) {
+        qWarning("Going back refused: a switch is under way");
+        return false;
+    }
+    CPPageMgr::SwitchEffect effect = CPPageMgr::NoEffect;
+    const int type = m_pageMgr.GoBack(effect);
+    CPFormBase* page = m_pageMgr.GetPageFromType(type);
+    if (!page)
+        return false;
+    m_removeOldPage = removeOld;
+    return SwitchToView(page, effect);
+}
+
+bool CPMainFrame::GoBackTo(int type)
+{
+    if (m_switching) {
+        qWarning("Going back refused: a switch is under way");
+        return false;
+    }
+    CPPageMgr::SwitchEffect effect = CPPageMgr::NoEffect;
+    CPFormBase* page = m_pageMgr.GetPageFromType(m_pageMgr.GoBackTo(type, effect));
+    if (!page)
+        return false;
+    m_removeOldPage = true;
+    return SwitchToView(page, effect);
+}
+
+void CPMainFrame::GetPageFromType(int type)
+{
+    m_pageMgr.GetPageFromType(type);
+}
+
+int CPMainFrame::GetTypeFromPage(const CPFormBase* page) const
+{
+    return m_pageMgr.GetTypeFromPage(page);
+}
+
+void CPMainFrame::RemovePage(int type)
+{
+    m_pageMgr.RemovePage(type);
+}
+
+void CPMainFrame::RemoveAllButNeededPages(int keepType)
+{
+    m_pageMgr.RemoveAllButNeededPages(keepType);
+}
+
+void CPMainFrame::CreateCommonPages()
+{
+    m_pageMgr.CreateCommonPages();
+}
+
+int CPMainFrame::GetBackViewType() const
+{
+    return m_pageMgr.GetBackPageType();
+}
+
+void CPMainFrame::ShowTitlebar(bool show, bool keepWidget, float)
+{
+    if (!m_titleBar)
+        InitTitleBar();
+    if (show && !m_titleBarShown) {
+        m_titleBar->move(0, 0);
+        m_titleBar->resize(m_screenWidth, m_titleBarHeight);
+        m_titleBar->show();
+        m_titleBarShown = true;
+    } else if (!show && m_titleBarShown) {
+        if (!keepWidget)
+            m_titleBar->hide();
+        m_titleBarShown = false;
+    }
+}
+
+void CPMainFrame::UpdataTitleName(const QString& name)
+{
+    if (!m_titleBar)
+        return;
+    CPTitleItem* capture = m_titleBar->GetTitleItem(QStringLiteral("capture"));
+    if (!capture)
+        return;
+    capture->setShownString(name);
+    m_titleBar->update();
+}
+
+void CPMainFrame::UpdateTitle()
+{
+    if (m_currentPage)
+        UpdataTitleName(m_currentPage->GetTitleName());
+}
+
+void CPMainFrame::TitleClicked(int index)
+{
+    if (index != 2 || m_modal)
+        return;
+    const int machineType = m_doc->GetSettings().GetMachineType();
+    if (machineType != 2 && machineType != 3)
+        return;
+    CPFormBase* rawPage = m_pageMgr.GetPageFromType(CPPageMgr::kRawRecordPage);
+    if (!rawPage)
+        return;
+    CPSound::Beep();
+    if (!rawPage->isVisible())
+        SwitchToView(CPPageMgr::kRawRecordPage, CPPageMgr::SlideRight, false);
+    else
+        GoBack(false);
+}
+
+QWidget* CPMainFrame::OverlayHost()
+{
+    return m_currentPage ? static_cast<QWidget*>(m_currentPage) : this;
+}
+
+int CPMainFrame::ShowMessageBox(CPMsgDialog* box)
+{
+    if (!box)
+        return 0;
+    m_modal = true;
+    QWidget* host = OverlayHost();
+    const bool hostWasVisible = host->isVisible();
+    if (!hostWasVisible)
+        host->show();
+    const bool keyboardWasVisible = m_inputPage && m_inputPage->isVisible();
+    if (m_inputPage)
+        m_inputPage->hide();
+    box->setParent(host);
+    box->setFocus();
+    box->adjustSize();
+    box->move((host->rect().width() - box->rect().width()) / 2,
+              (host->rect().height() - box->rect().height()) / 2);
+    box->exec();
+    box->setParent(nullptr);
+    if (m_inputPage)
+        m_inputPage->setVisible(keyboardWasVisible);
+    if (!hostWasVisible)
+        host->hide();
+    m_modal = false;
+    return 0;
+}
+
+int CPMainFrame::ShowFileDialog(CPFileDialog* dialog)
+{
+    if (!dialog)
+        return 0;
+    const QString card = g_SysFunc.GetSdCardPth();
+    const QString noCard = tr("Storage Card does not exist!");
+    qDebug().noquote() << noCard;
+    if (card.isEmpty()) {
+        CPMsgDialog box(noCard);
+        box.AddButton(tr("OK"));
+        ShowMessageBox(&box);
+        return 0;
+    }
+    const int barHeight = m_titleBar ? m_titleBar->height() : 0;
+    dialog->setParent(this);
+    dialog->setGeometry(0, barHeight, m_screenWidth, m_screenHeight - barHeight);
+    m_modal = true;
+    if (m_currentPage)
+        m_currentPage->hide();
+    int result = 0;
+    CPTitleItem* capture =
+        m_titleBar ? m_titleBar->GetTitleItem(QStringLiteral("capture")) : nullptr;
+    if (capture) {
+        const QString kept = capture->ShownString();
+        capture->setShownString(dialog->GetTitleBarName());
+        m_titleBar->update();
+        result = dialog->exec();
+        capture->setShownString(kept);
+        m_titleBar->update();
+    } else {
+        result = dialog->exec();
+    }
+    dialog->hide();
+    dialog->setParent(nullptr);
+    if (m_currentPage)
+        m_currentPage->show();
+    m_modal = false;
+    return result;
+}
+
+int CPMainFrame::ShowProgressBox(CPProgressDialog* box)
+{
+    if (!box)
+        return 0;
+    m_modal = true;
+    box->setParent(OverlayHost());
+    box->setFocus();
+    const QRect r = box->rect();
+    box->move((m_screenWidth - r.width() + 1) / 2, (m_screenHeight - r.height() + 1) / 2);
+    box->show();
+    processPendingEvents();
+    m_modal = false;
+    return 0;
+}
+
+int CPMainFrame::hideProgressBox(CPProgressDialog* box)
+{
+    if (box)
+        box->setParent(nullptr);
+    return 0;
+}
+
+void CPMainFrame::ShowMyKeyboard()
+{
+    m_modal = true;
+    m_inputPage->setGeometry(PageArea());
+    m_inputPage->slotBeforeShow();
+    if (m_currentPage)
+        m_currentPage->hide();
+    m_inputPage->show();
+    m_inputPage->slotFinishShow();
+}
+
+void CPMainFrame::HideMyKeyboard()
+{
+    m_inputPage->slotBeforeHide();
+    m_inputPage->hide();
+    if (m_currentPage)
+        m_currentPage->show();
+    m_inputPage->slotFinishHide();
+    m_modal = false;
+}
+
+void CPMainFrame::ShowLaterLabel(const QString& text, int milliseconds)
+{
+    if (!m_waitLabel)
+        InitLaterLabel();
+    m_waitLabel->setParent(OverlayHost());
+    m_waitLabel->setText(text);
+    const int textWidth = QFontMetrics(m_waitLabel->font()).horizontalAdvance(text);
+    const int x = qMax(0, (m_screenWidth - (textWidth + 4)) / 2);
+    m_waitLabel->setGeometry(x, scaledY(90), m_screenWidth - 2 * x, scaledY(40));
+    m_waitLabel->show();
+    m_waitLabel->raise();
+    processPendingEvents();
+    if (milliseconds != -1)
+        m_waitLabelTimer.start(milliseconds);
+}
+
+void CPMainFrame::HideLaterLabel()
+{
+    m_waitLabelTimer.start();
+}
+
+void CPMainFrame::HideShowLaterSign()
+{
+    if (!m_waitLabel)
+        return;
+    m_waitLabel->hide();
+    m_waitLabel->setParent(nullptr);
+}
+
+bool CPMainFrame::WindowActived() const
+{
+    return m_doc->GetPowerManager()->GetWindowActiveState();
+}
+
+void CPMainFrame::StopRawRecorder()
+{
+    emit cancelrawrecord();
+}
+
+void CPMainFrame::UpdateView(const QRect& rect)
+{
+    if (rect.isEmpty())
+        update();
+    else
+        update(rect);
+}
+
+void CPMainFrame::OnPowerStateChange(CPPowerManager::PowerState) {}
+
+void CPMainFrame::SetRawRecordeState(bool recording)
+{
+    m_rawRecording = recording;
+}
+
+void CPMainFrame::OnSDcardStateChange(bool present)
+{
+    if (present || !g_SysFunc.hasSdCard())
+        return;
+    CPMsgDialog box(tr("Sd Card has been pulled out,application will exit!"));
+    box.AddButton(tr("OK"));
+    ShowMessageBox(&box);
+    QCoreApplication::exit(0);
+}
+
+void CPMainFrame::QuitApp()
+{
+    QCoreApplication::exit(0);
+}
+
+void CPMainFrame::OnFillAllSpaceChanged(CPFormBase*, bool) {}
+
+void CPMainFrame::OnShowTitlebarChanged(CPFormBase* page, bool show)
+{
+    if (page == m_currentPage)
+        ShowTitlebar(show, true, 1.0f);
+}
+
+void CPMainFrame::OnActiveStateChange(bool active)
+{
+    m_active = active;
+    if (m_currentPage && active) {
+        ShowTitlebar(true, false, 1.0f);
+        frameGlobal::ShowWin(window(), true, false);
+    }
+}
+
+void CPMainFrame::hideEvent(QHideEvent* event)
+{
+    ShowTitlebar(false, false, 1.0f);
+    frameGlobal::ShowWin(window(), false, true);
+    QWidget::hideEvent(event);
+}
+
+void CPMainFrame::OnScreenResized(int screen)
+{
+    if (screen != 0)
+        return;
+    showNormal();
+    if (m_titleBar && m_titleBar->isVisible()) {
+        m_titleBar->setGeometry(0, 0, m_screenWidth, m_titleBarHeight);
+        ShowTitlebar(true, false, 1.0f);
+        if (m_currentPage)
+            m_currentPage->setGeometry(PageArea());
+    } else if (m_currentPage) {
+        m_currentPage->setGeometry(0, 0, m_screenWidth, m_screenHeight);
+    }
+    showFullScreen();
+}
+
+void CPMainFrame::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_currentPage && m_currentPage->isVisible())
+        m_currentPage->setGeometry(PageArea());
+    if (m_titleBar && m_titleBar->isVisible())
+        m_titleBar->resize(m_screenWidth, m_titleBarHeight);
+}

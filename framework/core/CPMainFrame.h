@@ -1,0 +1,155 @@
+#pragma once
+
+#include "kelvane_export.h"
+
+#include "common/CPPowerManager.h"
+#include "framework/core/CPPageMgr.h"
+#include "framework/core/CPSwitchViewMsg.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QRect>
+#include <QTimer>
+#include <QWidget>
+
+class CPDocument;
+class CPFileDialog;
+class CPFormBase;
+class CPInputDialog;
+class CPMsgDialog;
+class CPProgressDialog;
+class CPTitleBar;
+
+// The one top-level window: title bar, one page at a time below it, the page manager and its
+// history, the switch message, the document, and the overlays (message box, file dialog,
+// progress box, keyboard page, wait label) over the current page. The window has the device
+// screen's fixed size.
+class KELVANE_EXPORT CPMainFrame : public QWidget
+{
+    Q_OBJECT
+
+public:
+    using UsbStateFun = int (*)();
+
+    explicit CPMainFrame(QWidget* parent = nullptr);
+    ~CPMainFrame() override;
+
+    // Registers the pages, loads the document, creates the keyboard page and the pages that
+    // live as long as the program.
+    void PreInitViews();
+    void InitDoc();
+    void StartServices();
+
+    // Switches to the page of an id, created on first use. False when the page cannot be had,
+    // is already shown, or a switch is under way.
+    bool SwitchToView(int type, CPPageMgr::SwitchEffect effect, bool removeOld);
+    bool GoBack(bool removeOld);
+    bool GoBackTo(int type);
+    void GetPageFromType(int type);
+    int GetTypeFromPage(const CPFormBase* page) const;
+    void RemovePage(int type);
+    void RemoveAllButNeededPages(int keepType);
+    void CreateCommonPages();
+    int GetBackViewType() const;
+    CPPageMgr& getPageMgr() { return m_pageMgr; }
+    CPFormBase* GetCurrentView() const { return m_currentPage; }
+    CPSwitchViewMsg& GetSwitchViewMsg() { return m_switchMsg; }
+
+    void ShowTitlebar(bool show, bool keepWidget, float scale);
+    CPTitleBar* GetTitlebar() const { return m_titleBar; }
+    bool TitlebarIsShowed() const { return m_titleBarShown; }
+    int GetTitlebarHeight() const { return m_titleBarHeight; }
+    void UpdataTitleName(const QString& name);
+    void UpdateTitle();
+
+    // Runs the box modally over the current page; always 0 (read CPMsgDialog::Result).
+    int ShowMessageBox(CPMsgDialog* box);
+    int ShowFileDialog(CPFileDialog* dialog);
+    int ShowProgressBox(CPProgressDialog* box);
+    int hideProgressBox(CPProgressDialog* box);
+    void ShowMyKeyboard();
+    void HideMyKeyboard();
+    CPInputDialog* GetMyKeyBoard() const { return m_inputPage; }
+    // Shows the wait label at once; with a time other than -1 it hides itself after that long.
+    void ShowLaterLabel(const QString& text, int milliseconds);
+    void HideLaterLabel();
+    QLabel* LaterLabel() const { return m_waitLabel; }
+
+    int GetScreenWidth() const { return m_screenWidth; }
+    int GetScreenHeight() const { return m_screenHeight; }
+    CPDocument* GetDoc() const { return m_doc; }
+    bool GetActiveState() const { return m_active; }
+    bool WindowActived() const;
+    bool IsModal() const { return m_modal; }
+    bool IsSwitching() const { return m_switching != 0; }
+    QRect PageArea() const;
+
+    bool getRawRecorderState() const { return m_rawRecording; }
+    void StopRawRecorder();
+    void SetUsbStateCallFun(UsbStateFun fun) { m_usbState = fun; }
+
+    // Kept for the pages that call them; they have nothing to do.
+    void ShowSwitchPage() {}
+    void ShowMaskLayer() {}
+    void HideMaskLayer() {}
+    void InitKeyboardLayer() {}
+
+signals:
+    void hasEndTransition();
+    void screenResized(int width, int height);
+    void SwitchFinished();
+    void cancelrawrecord();
+    void ExistAPPforNoSD();
+
+public slots:
+    void UpdateView(const QRect& rect);
+    void OnPowerStateChange(CPPowerManager::PowerState state);
+    void SetRawRecordeState(bool recording);
+    void OnSDcardStateChange(bool present);
+    void QuitApp();
+    void TitleClicked(int index);
+
+protected:
+    bool SwitchToView(CPFormBase* page, CPPageMgr::SwitchEffect effect);
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private slots:
+    void OnFillAllSpaceChanged(CPFormBase* page, bool fill);
+    void OnShowTitlebarChanged(CPFormBase* page, bool show);
+    void OnActiveStateChange(bool active);
+    void HideShowLaterSign();
+    void OnSwitchfinished();
+    void OnScreenResized(int screen);
+
+private:
+    void InitTitleBar();
+    void InitLaterLabel();
+    // The widget overlays sit on: the current page, or the frame before the first switch.
+    QWidget* OverlayHost();
+
+    CPTitleBar* m_titleBar = nullptr;
+    CPFormBase* m_currentPage = nullptr;
+    CPFormBase* m_nextPage = nullptr;
+    bool m_titleBarShown = true;
+    int m_screenWidth = 0;
+    int m_screenHeight = 0;
+    CPDocument* m_doc = nullptr;
+    int m_switching = 0;
+    int m_titleBarHeight = 0;
+    CPPageMgr m_pageMgr;
+    bool m_removeOldPage = false;
+    CPSwitchViewMsg m_switchMsg;
+    CPInputDialog* m_inputPage = nullptr;
+    QTimer m_waitLabelTimer;
+    // Parented to the page it shows on, so it may go with that page.
+    QPointer<QLabel> m_waitLabel;
+    bool m_rawRecording = false;
+    bool m_modal = false;
+    bool m_active = false;
+    UsbStateFun m_usbState = nullptr;
+};
+
+// The one frame; the program assigns it right after constructing the frame.
+KELVANE_EXPORT extern CPMainFrame* g_MainFrm;

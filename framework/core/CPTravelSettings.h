@@ -1,0 +1,58 @@
+#pragma once
+
+#include "kelvane_export.h"
+
+#include <QObject>
+#include <QString>
+
+// The track recorder's running trip statistics and the trip page's six panel choices, kept in
+// the Qt INI file "travel.ini".
+class KELVANE_EXPORT CPTravelSettings : public QObject
+{
+    Q_OBJECT
+public:
+    explicit CPTravelSettings(QObject* parent = nullptr);
+    ~CPTravelSettings() override;
+
+    void Init();
+    // 0 when the file did not exist and was written with the current values, 1 when it was read.
+    int Load(const QString& path);
+    // Writes all twelve keys; always 0 (a failed write is logged).
+    int Save(const QString& path);
+
+    double GetMoveAverageSpeed() const { return m_moveAverageSpeed; }
+    void SetMoveAverageSpeed(double value) { m_moveAverageSpeed = value; }
+    double GetTotalAverageSpeed() const { return m_totalAverageSpeed; }
+    void SetTotalAverageSpeed(double value) { m_totalAverageSpeed = value; }
+    double GetMaxSpeed() const { return m_maxSpeed; }
+    void SetMaxSpeed(double value) { m_maxSpeed = value; }
+    int GetStillTime() const { return m_stillTime; }
+    void SetStillTime(int value) { m_stillTime = value; }
+    int GetMoveTime() const { return m_moveTime; }
+    void SetMoveTime(int value) { m_moveTime = value; }
+    double GetDbJourney() const { return m_journey; }
+    void SetDbJourney(double value) { m_journey = value; }
+    int GetInfoPanelIndex_1() const { return m_infoPanel[0]; }
+    void SetInfoPanelIndex_1(int value) { m_infoPanel[0] = value; }
+    int GetInfoPanelIndex_2() const { return m_infoPanel[1]; }
+    void SetInfoPanelIndex_2(int value) { m_infoPanel[1] = value; }
+    int GetInfoPanelIndex_3() const { return m_infoPanel[2]; }
+    void SetInfoPanelIndex_3(int value) { m_infoPanel[2] = value; }
+    int GetInfoPanelIndex_4() const { return m_infoPanel[3]; }
+    void SetInfoPanelIndex_4(int value) { m_infoPanel[3] = value; }
+    int GetInfoPanelIndex_5() const { return m_infoPanel[4]; }
+    void SetInfoPanelIndex_5(int value) { m_infoPanel[4] = value; }
+    int GetInfoPanelIndex_6() const { return m_infoPanel[5]; }
+    void SetInfoPanelIndex_6(int value) { m_infoPanel[5] = value; }
+
+private:
+    static constexpr int kPanelCount = 6;
+
+    double m_moveAverageSpeed = 0.0;
+    double m_totalAverageSpeed = 0.0;
+    double m_maxSpeed = 0.0;
+    int m_stillTime = 0;
+    int m_moveTime = 0;
+    double m_journey = 0.0;
+    int m_infoPanel[kPanelCount] = {};
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+class QSettings;
+
+namespace kelvane {
+
+// Where a settings file named by the document lies: a bare or relative name ("app.ini") sits in
+// the writable program folder under the device root, a rooted backslash path under the device
+// root, and a native absolute path stays as it is.
+QString settingsFilePath(const QString& name);
+
+// Each reads a key only when the file holds it, converted to the value's type; an absent key
+// keeps the value.
+void readSetting(const QSettings& settings, const QString& key, QString& value);
+void readSetting(const QSettings& settings, const QString& key, double& value);
+void readSetting(const QSettings& settings, const QString& key, float& value);
+void readSetting(const QSettings& settings, const QString& key, int& value);
+void readSetting(const QSettings& settings, const QString& key, unsigned& value);
+void readSetting(const QSettings& settings, const QString& key, bool& value);
+
+template <typename Enum>
+void readSettingEnum(const QSettings& settings, const QString& key, Enum& value)
+{
+    int number = value;
+    readSetting(settings, key, number);
+    value = static_cast<Enum>(number);
+}
+
+// Writes the file (QSettings goes through a temporary file and a rename, so a failure leaves
+// the old file); logs and returns false when that fails.
+bool writeSettings(QSettings& settings);
+
+} // namespace kelvane

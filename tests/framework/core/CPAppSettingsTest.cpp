@@ -1,0 +1,324 @@
+#include "framework/core/CPAppSettings.h"
+
+#include "common/CPSystemFunc.h"
+#include "tests/common/DeviceFiles.h"
+#include "tests/framework/core/LogCapture.h"
+#include "tests/support/TempDeviceRoot.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMap>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+namespace {
+
+using sondrix::test::readFile;
+using sondrix::test::TempDeviceRoot;
+
+const QString kAppIni = QStringLiteral("Program Files/app/app.ini");
+
+class CPAppSettingsTest : public testing::Test
+{
+protected:
+    QString iniPath() const { return m_root.filePath(kAppIni); }
+    void writeIni(const QByteArray& text) const { m_root.writeFile(kAppIni, text); }
+
+    // Every key of the file as crudini reads it: "section/key" to the value text.
+    QMap<QString, QString> crudiniValues() const
+    {
+        QProcess crudini;
+        crudini.start(QStringLiteral("crudini"),
+                      {QStringLiteral("--get"), QStringLiteral("--format=lines"), iniPath()});
+        EXPECT_TRUE(crudini.waitForFinished(10000));
+        QMap<QString, QString> values;
+        const QStringList lines = QString::fromUtf8(crudini.readAllStandardOutput()).split('\n');
+        for (const QString& line : lines) {
+            // "[ section ] key = value", or "[ section ] key" for an empty value
+            const qsizetype close = line.indexOf(QStringLiteral(" ] "));
+            if (!line.startsWith(QStringLiteral("[ ")) || close < 0)
+                continue;
+            const QString section = line.mid(2, close - 2);
+            const QString rest = line.mid(close + 3);
+            const qsizetype equals = rest.indexOf(QStringLiteral(" = "));
+            if (equals < 0)
+                values.insert(section + '/' + rest, QString());
+            else
+                values.insert(section + '/' + rest.left(equals), rest.mid(equals + 3));
+        }
+        return values;
+    }
+
+    TempDeviceRoot m_root;
+};
+
+TEST_F(CPAppSettingsTest, MissingFileIsWrittenWithEveryKeyAtItsDefault)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("crudini")).isEmpty())
+        GTEST_SKIP() << "crudini is not installed (scripts/install-deps installs it)";
+    CPAppSettings settings;
+    EXPECT_EQ(settings.Load(QStringLiteral("app.ini")), 0);
+    const QMap<QString, QString> values = crudiniValues();
+
+    struct Expected
+    {
+        const char* key;
+        const char* value;
+    };
+    // Numbers and flags as written; paths after undoing the doubled backslashes.
+    const Expected numbers[] = {
+        {"map/center_x", "103.60835"},
+        {"map/center_y", "35.82073"},
+        {"map/zoom", "1000"},
+        {"map/infoPanelFirst", "4"},
+        {"map/infoPanelSecond", "5"},
+        {"map/curPosVisOfMap", "false"},
+        {"compass/compassIdx1", "0"},
+        {"compass/compassIdx2", "1"},
+        {"compass/compassIdx3", "2"},
+        {"compass/compassIdx4", "3"},
+        {"compass/compassCalibX", "0"},
+        {"compass/compassCalibY", "0"},
+        {"compass/compassCalibZ", "0"},
+        {"compass/compassTime", "5"},
+        {"Language/language", "0"},
+        {"gps/opened", "true"},
+        {"gps/is_diskfile", "false"},
+        {"gps/Machine", "1"},
+        {"gps/RecordGps", "false"},
+        {"Com/name", "COM6:"},
+        {"Com/baudrate", "9600"},
+        {"Set/SdPath", ""},
+        {"DataBase/curproname", "Default Project"},
+        {"UnitSet/Height", "0"},
+        {"UnitSet/Distance", "0"},
+        {"UnitSet/Angle", "0"},
+        {"UnitSet/Area", "0"},
+        {"COORD/CurDatum", "0"},
+        {"GisModeSet/LineMode", "1"},
+        {"GisModeSet/PolyMode", "1"},
+        {"GisModeSet/DisPara", "2"},
+        {"GisModeSet/TimePara", "1"},
+        {"GisModeSet/PointIndex", "1"},
+        {"GisModeSet/LineIndex", "1"},
+        {"GisModeSet/PolygonIndex", "1"},
+        {"TrackManager/IsRecord", "1"},
+        {"TrackManager/ColorIndex", "1"},
+        {"TrackManager/IsRecover", "0"},
+        {"TrackManager/TrackMode", "1"},
+        {"TrackManager/TrackDis", "5"},
+        {"TrackManager/TmpTkSave", "false"},
+        {"TrackManager/TmpTkPos", "0"},
+        {"Barometer/AutoRecord", "false"},
+        {"Barometer/Model", "0"},
+        {"Barometer/GpsAuto", "false"},
+        {"Barometer/ScaleX", "0"},
+        {"Barometer/ScaleY", "0"},
+        {"Navigation/PtNaviMinDis", "2"},
+        {"Navigation/StopNaviOnArrivaed", "true"},
+    };
+    const Expected paths[] = {
+        {"map/filename", "\\storage card\\map.img"},
+        {"gps/diskfile", "\\Program Files\\app\\nmea.txt"},
+        {"gps/RecordGpsFilePath", "\\storage card\\RecGpsData.txt"},
+        {"Set/NdUserData", "\\My Documents\\Tervalink"},
+        {"Set/SdUserData", "\\storage card\\Tervalink"},
+        {"DataBase/libpath", "\\My Documents\\Tervalink\\Lib\\Lib.dat"},
+        {"DataBase/prjsdpath", "\\storage card\\Tervalink\\Projects"},
+        {"DataBase/prjndpath", "\\My Documents\\Tervalink\\Projects"},
+        {"DataBase/layoutpath", "\\My Documents\\Tervalink\\LayOut\\LayOut.lyOt"},
+    };
+    for (const Expected& e : numbers)
+        EXPECT_EQ(values.value(e.key, QStringLiteral("<missing>")), QString::fromUtf8(e.value))
+            << e.key;
+    for (const Expected& e : paths)
+        EXPECT_EQ(values.value(e.key).replace(QStringLiteral("\\\\"), QStringLiteral("\\")),
+                  QString::fromUtf8(e.value))
+            << e.key;
+    // A float widened to double; it narrows back to the stored float.
+    EXPECT_EQ(values.value(QStringLiteral("compass/compassSpeed")).toFloat(), 2.77778f);
+    for (int n = 0; n < 4; ++n)
+        EXPECT_TRUE(values.value(QStringLiteral("COORD/DATUM%1").arg(n)).startsWith("@Variant("));
+    // 58 keys and the COORD group's five.
+    EXPECT_EQ(values.size(), 58 + 5);
+    EXPECT_EQ(std::size(numbers) + std::size(paths) + 1 + 4, 58u + 5u);
+
+    // Read back: nothing changes, and saving again writes the same bytes.
+    const QByteArray first = readFile(iniPath());
+    CPAppSettings again;
+    EXPECT_EQ(again.Load(QStringLiteral("app.ini")), 1);
+    again.Save(QStringLiteral("app.ini"));
+    EXPECT_EQ(readFile(iniPath()), first);
+}
+
+TEST_F(CPAppSettingsTest, NumbersUseDecimalPointsInACommaLocale)
+{
+    CPAppSettings settings;
+    settings.SetMapCenterX(12.5);
+    settings.SetGisDisPara(0.25);
+    settings.Save(QStringLiteral("app.ini"));
+    const QByteArray text = readFile(iniPath());
+    EXPECT_TRUE(text.contains("center_x=12.5\n")) << text.constData();
+    EXPECT_TRUE(text.contains("DisPara=0.25\n"));
+    CPAppSettings read;
+    read.Load(QStringLiteral("app.ini"));
+    EXPECT_EQ(read.GetMapCenterX(), 12.5);
+    EXPECT_EQ(read.GetGisDisPara(), 0.25);
+}
+
+TEST_F(CPAppSettingsTest, SaveKeepsKeysItDoesNotOwn)
+{
+    writeIni("[Screen]\nsize=240x320\n[KeyMap]\nF1=map\n[map]\nzoom=250\n");
+    CPAppSettings settings;
+    EXPECT_EQ(settings.Load(QStringLiteral("app.ini")), 1);
+    settings.Save(QStringLiteral("app.ini"));
+    const QByteArray text = readFile(iniPath());
+    EXPECT_TRUE(text.contains("[Screen]\nsize=240x320\n")) << text.constData();
+    EXPECT_TRUE(text.contains("[KeyMap]\nF1=map\n"));
+}
+
+TEST_F(CPAppSettingsTest, EdgeCases)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray ini; // written before Load when not empty
+        std::function<void(CPAppSettings&, const TempDeviceRoot&)> check;
+    };
+    const Case cases[] = {
+        {"zoom alone", "[map]\nzoom=250\n",
+         [](CPAppSettings& s, const TempDeviceRoot&) {
+             EXPECT_EQ(s.GetMapZoom(), 250.0);
+             CPAppSettings defaults;
+             EXPECT_EQ(s.GetMapCenterX(), defaults.GetMapCenterX());
+             EXPECT_EQ(s.GetComName(), defaults.GetComName());
+             EXPECT_EQ(s.GetLibDbPath(), defaults.GetLibDbPath());
+             EXPECT_EQ(s.GetCompassSpeed(), 2.77778f);
+             EXPECT_EQ(s.GetCoordParam()->GetNationProj().type, ProjTransverseMercator);
+         }},
+        {"calibration and barometer model", "[compass]\ncompassCalibX=37\n[Barometer]\nModel=2\n",
+         [](CPAppSettings& s, const TempDeviceRoot&) {
+             EXPECT_EQ(s.GetCompassCalibX(), 37);
+             EXPECT_EQ(s.GetBaroModel(), 2);
+         }},
+        {"scales out of range", "[Barometer]\nScaleX=8\nScaleY=-1\n",
+         [](CPAppSettings& s, const TempDeviceRoot&) {
+             int x = -5, y = -5;
+             s.getScale(x, y);
+             EXPECT_EQ(x, 0);
+             EXPECT_EQ(y, 0);
+             s.setScale(3, 9);
+             s.getScale(x, y);
+             EXPECT_EQ(x, 3);
+             EXPECT_EQ(y, 0);
+         }},
+        {"changed flag", "",
+         [](CPAppSettings& s, const TempDeviceRoot&) {
+             EXPECT_TRUE(s.IsGpsSettingChanged());
+             s.ClearGpsSettingChanged();
+             s.SetComName(s.GetComName());
+             s.SetComBaudrate(s.GetComBaudrate());
+             EXPECT_FALSE(s.IsGpsSettingChanged());
+             s.SetComBaudrate(115200);
+             EXPECT_TRUE(s.IsGpsSettingChanged());
+             s.ClearGpsSettingChanged();
+             s.SetComName(QStringLiteral("COM9:"));
+             EXPECT_TRUE(s.IsGpsSettingChanged());
+             s.SetComName(QStringLiteral("COM9:")); // never lowered by a setter
+             EXPECT_TRUE(s.IsGpsSettingChanged());
+         }},
+        {"card root remaps five keys",
+         "[Set]\nSdPath=\\\\SD\nSdUserData=\\\\SD\\\\Other\n[map]\nfilename=\\\\SD\\\\x.img\n",
+         [](CPAppSettings& s, const TempDeviceRoot&) {
+             s.SetSdCardPath(QStringLiteral("\\Storage Card"));
+             EXPECT_EQ(s.GetSdCardPath(), QStringLiteral("\\Storage Card"));
+             EXPECT_EQ(s.GetSdUserDataPath(), QStringLiteral("\\Storage Card\\Tervalink"));
+             EXPECT_EQ(s.GetPrjDbSdPath(), QStringLiteral("\\Storage Card\\Tervalink\\Projects"));
+             EXPECT_EQ(s.GetRecordGpsFilePath(), QStringLiteral("\\Storage Card\\RecGpsData.txt"));
+             EXPECT_EQ(s.GetMapFilename(), QStringLiteral("\\Storage Card\\map.img"));
+         }},
+        {"data folders without a card", "",
+         [](CPAppSettings& s, const TempDeviceRoot& root) {
+             EXPECT_TRUE(s.CreateDataDir(false));
+             for (const char* folder :
+                  {"My Documents/Tervalink", "My Documents/Tervalink/Projects",
+                   "My Documents/Tervalink/Lib", "My Documents/Tervalink/LayOut"})
+                 EXPECT_TRUE(QFileInfo(root.filePath(folder)).isDir()) << folder;
+             EXPECT_FALSE(QFileInfo::exists(root.filePath(QStringLiteral("storage card"))));
+             const QStringList top = QDir(root.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+             EXPECT_EQ(top, QStringList(
+                                {QStringLiteral("My Documents"), QStringLiteral("Program Files")}));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDeviceRoot root;
+        if (!c.ini.isEmpty())
+            root.writeFile(kAppIni, c.ini);
+        CPAppSettings settings;
+        settings.Load(QStringLiteral("app.ini"));
+        c.check(settings, root);
+    }
+}
+
+TEST_F(CPAppSettingsTest, CompassSpeedOfBothQtGenerations)
+{
+    // Qt 4 wrote a float as a variant: type 135, then the 32-bit float, big-endian.
+    const float speed = 2.77778f;
+    uint32_t bits = 0;
+    std::memcpy(&bits, &speed, 4);
+    QByteArray variant("\0\0\0\x87", 4);
+    char floatBytes[4];
+    qToBigEndian(bits, floatBytes);
+    variant.append(floatBytes, 4);
+    QByteArray escaped;
+    for (char byte : variant)
+        escaped += "\\x" + QByteArray::number(uchar(byte), 16);
+
+    const QByteArray forms[] = {"@Variant(" + escaped + ")", "2.777780055999756"};
+    for (const QByteArray& form : forms) {
+        SCOPED_TRACE(form.constData());
+        writeIni("[compass]\ncompassSpeed=" + form + "\n");
+        CPAppSettings settings;
+        settings.SetCompassSpeed(1.0f);
+        ASSERT_EQ(settings.Load(QStringLiteral("app.ini")), 1);
+        EXPECT_EQ(settings.GetCompassSpeed(), 2.77778f);
+    }
+}
+
+TEST_F(CPAppSettingsTest, ReceiverPortComesFromTheDevice)
+{
+    sondrix::test::DeviceInfoBlock block;
+    block.gpsPort = 5;
+    block.baudRate = 115200;
+    sondrix::test::writeDeviceInfo(m_root, block.bytes());
+    ASSERT_TRUE(g_SysFunc.InitParams());
+    CPAppSettings settings;
+    EXPECT_EQ(settings.GetComName(), QStringLiteral("COM5:"));
+    EXPECT_EQ(settings.GetComBaudrate(), 115200);
+
+    QDir(m_root.filePath(QStringLiteral("devices"))).removeRecursively();
+    EXPECT_FALSE(g_SysFunc.InitParams());
+    settings.Init();
+    EXPECT_EQ(settings.GetComName(), QStringLiteral("COM6:"));
+    EXPECT_EQ(settings.GetComBaudrate(), 9600);
+}
+
+TEST_F(CPAppSettingsTest, FailedSaveIsLogged)
+{
+    // A folder where the file should be: the write cannot replace it.
+    m_root.makeFolder(kAppIni);
+    sondrix::test::LogCapture log;
+    CPAppSettings settings;
+    EXPECT_EQ(settings.Save(QStringLiteral("app.ini")), 0);
+    EXPECT_TRUE(log.contains(QStringLiteral("Failed to save settings file")));
+    EXPECT_TRUE(QFileInfo(iniPath()).isDir());
+}
+
+} // namespace

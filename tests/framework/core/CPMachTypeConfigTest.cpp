@@ -1,0 +1,122 @@
+#include "framework/core/CPMachTypeConfig.h"
+
+#include "tests/framework/core/LogCapture.h"
+#include "tests/support/TempDeviceRoot.h"
+
+#include <QCryptographicHash>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using sondrix::test::readFile;
+using sondrix::test::TempDeviceRoot;
+
+const QString kMahType = QStringLiteral("Program Files/app/mahtype.xml");
+
+class CPMachTypeConfigTest : public testing::Test
+{
+protected:
+    void TearDown() override { CPMachTypeConfig::Release(); }
+
+    QString filePath() const { return m_root.filePath(kMahType); }
+
+    static std::vector<std::pair<int, QString>> entries()
+    {
+        std::vector<std::pair<int, QString>> list;
+        for (const stctMachine& machine : CPMachTypeConfig::Instance()->GetList())
+            list.emplace_back(machine.type, machine.name);
+        return list;
+    }
+
+    static std::vector<std::pair<int, QString>> defaults()
+    {
+        return {{1, QStringLiteral("Common")},
+                {2, QStringLiteral("PX215LK")},
+                {3, QStringLiteral("PX307K")}};
+    }
+
+    TempDeviceRoot m_root;
+};
+
+TEST_F(CPMachTypeConfigTest, DefaultFileIsWrittenWhenMissing)
+{
+    EXPECT_EQ(entries(), defaults());
+    const QByteArray text = readFile(filePath());
+    EXPECT_EQ(text, QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                               "<Machines>\n"
+                               "    <Machine name=\"Common\"/>\n"
+                               "    <Machine name=\"PX215LK\"/>\n"
+                               "    <Machine name=\"PX307K\"/>\n"
+                               "</Machines>\n"));
+    if (QStandardPaths::findExecutable(QStringLiteral("xmllint")).isEmpty())
+        GTEST_SKIP() << "xmllint is not installed (scripts/install-deps installs it)";
+    QProcess xmllint;
+    xmllint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), filePath()});
+    ASSERT_TRUE(xmllint.waitForFinished(10000));
+    EXPECT_EQ(xmllint.exitCode(), 0) << xmllint.readAllStandardError().constData();
+}
+
+TEST_F(CPMachTypeConfigTest, FileCases)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray file;
+        std::vector<std::pair<int, QString>> expected;
+        bool rewritten;
+    };
+    const Case cases[] = {
+        {"names matched without case, typed from the table",
+         "<?xml version=\"1.0\"?>\n<Machines>\n<Machine name=\"common\"/>\n"
+         "<Machine name=\" px307k \"/>\n<Machine name=\"Other\"/>\n</Machines>\n",
+         {{1, QStringLiteral("common")}, {3, QStringLiteral("px307k")}},
+         false},
+        {"machines at any depth",
+         "<Machines><Group><Machine name=\"PX215LK\"><Machine name=\"Common\"/></Machine>"
+         "</Group><Machine name=\"\"/></Machines>",
+         {{2, QStringLiteral("PX215LK")}, {1, QStringLiteral("Common")}},
+         false},
+        {"well-formed without machines", "<Machines/>", {}, false},
+        {"unclosed element", "<Machines>\n<Machine name=\"PX307K\">\n</Machines>\n", defaults(),
+         true},
+        {"not XML", "garbage", defaults(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_root.writeFile(kMahType, c.file);
+        const QByteArray before = QCryptographicHash::hash(c.file, QCryptographicHash::Sha256);
+        EXPECT_EQ(entries(), c.expected);
+        const QByteArray after =
+            QCryptographicHash::hash(readFile(filePath()), QCryptographicHash::Sha256);
+        EXPECT_EQ(after != before, c.rewritten);
+        CPMachTypeConfig::Release();
+    }
+}
+
+TEST_F(CPMachTypeConfigTest, InitAddsTheEntriesOfAnotherFolder)
+{
+    m_root.writeFile(QStringLiteral("other/mahtype.xml"),
+                     "<Machines><Machine name=\"PX215LK\"/></Machines>");
+    CPMachTypeConfig* config = CPMachTypeConfig::Instance();
+    config->Init(m_root.filePath(QStringLiteral("other")));
+    ASSERT_EQ(config->GetList().size(), 4);
+    EXPECT_EQ(config->GetList().last().type, 2);
+}
+
+TEST_F(CPMachTypeConfigTest, FailedWriteIsLoggedAndTheListStays)
+{
+    // A file where the program folder should be: nothing can be written under it.
+    m_root.writeFile(QStringLiteral("Program Files/app"), "not a folder");
+    sondrix::test::LogCapture log;
+    EXPECT_EQ(entries(), defaults());
+    EXPECT_TRUE(log.contains(QStringLiteral("load mach type file erro!")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Error: Failed to save machine config file ")));
+    EXPECT_EQ(readFile(m_root.filePath(QStringLiteral("Program Files/app"))),
+              QByteArray("not a folder"));
+}
+
+} // namespace

@@ -1,0 +1,192 @@
+#include "framework/core/CPMainFrame.h"
+
+#include "framework/core/CPDocument.h"
+#include "framework/widgets/CPMsgDialog.h"
+#include "framework/widgets/CPTitleBar.h"
+#include "framework/widgets/CPTitleItem.h"
+#include "tests/support/PageHarness.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+using sondrix::test::countPixels;
+using sondrix::test::HarnessOptions;
+using sondrix::test::PageHarness;
+
+const QColor kBarBlack(0, 0, 0);
+const QColor kLabelBorder(0x00, 0x00, 0x80);
+const QColor kLabelFill(0xa0, 0xa0, 0xa4);
+
+// Pixels near the title bar's text colour (anti-aliased glyph cores).
+int amberPixels(const QImage& image, const QRect& area)
+{
+    int count = 0;
+    const QRect inside = area.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - 244) + std::abs(c.green() - 177) + std::abs(c.blue() - 28) < 60)
+                ++count;
+        }
+    }
+    return count;
+}
+
+struct Screen
+{
+    const char* name;
+    QSize size;
+};
+
+const Screen kScreens[] = {{"240x320", QSize(240, 320)}, {"480x640", QSize(480, 640)}};
+
+class CPMainFrameScreenTest : public testing::TestWithParam<Screen>
+{
+protected:
+    HarnessOptions options() const
+    {
+        HarnessOptions o;
+        o.screen = GetParam().size;
+        return o;
+    }
+    QString grabName(const char* what) const
+    {
+        return QStringLiteral("frame-%1-%2")
+            .arg(QLatin1String(GetParam().name), QLatin1String(what));
+    }
+};
+
+TEST_P(CPMainFrameScreenTest, TitleBarItemsAndPageArea)
+{
+    PageHarness harness(options());
+    harness.registerTestPage(201, QStringLiteral("Survey"));
+    harness.registerTestPage(202, QString(" ")); // a blank title draws nothing
+    harness.start(201);
+    CPMainFrame& frame = harness.frame();
+    const int W = GetParam().size.width();
+    const int H = GetParam().size.height();
+    const int barHeight = harness.sy(20);
+    EXPECT_EQ(frame.size(), GetParam().size);
+    EXPECT_EQ(frame.GetTitlebarHeight(), barHeight);
+    EXPECT_EQ(barHeight, H == 640 ? 40 : 20);
+
+    CPTitleBar* bar = frame.GetTitlebar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->geometry(), QRect(0, 0, W, barHeight));
+    const CPTitleItems& items = bar->titleItems();
+    ASSERT_EQ(items.ItemsCount(), 6);
+    const char* names[] = {"left_space", "capture", "test", "signal_fix", "signal", "battery"};
+    const int designed[] = {5, 10, 20, 50, 30, 30};
+    int fixed = 0;
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(items.GetItem(i)->Name(), QLatin1String(names[i]));
+        if (i != 1) {
+            EXPECT_EQ(items.GetItem(i)->Width(), harness.sx(designed[i])) << names[i];
+            fixed += items.GetItem(i)->Width();
+        }
+    }
+    // "capture" is the expanded item: it takes what the others leave.
+    EXPECT_EQ(items.GetItem(1)->Width(), W - fixed);
+    EXPECT_EQ(items.GetItem(1)->ShownString(), QStringLiteral("Survey"));
+
+    const QRect pageArea(0, barHeight, W, H - barHeight);
+    EXPECT_EQ(frame.GetCurrentView()->geometry(), pageArea);
+
+    const QImage shot = harness.grab();
+    harness.savePng(shot, grabName("survey"));
+    ASSERT_EQ(shot.size(), GetParam().size);
+    const QColor pageFill = harness.testPage(201)->fill();
+    EXPECT_EQ(shot.pixelColor(W - 2, barHeight - 1), kBarBlack);
+    EXPECT_EQ(shot.pixelColor(W - 2, barHeight), pageFill);
+    EXPECT_EQ(shot.pixelColor(W - 1, H - 1), pageFill);
+    const QRect captureCell(items.GetItem(1)->Left(), 0, items.GetItem(1)->Width(), barHeight);
+    EXPECT_GT(amberPixels(shot, captureCell), 10 * harness.scaleY()) << "page title drawn";
+    const QRect batteryCell(items.GetItem(5)->Left(), 0, items.GetItem(5)->Width(), barHeight);
+    EXPECT_GT(countPixels(shot, batteryCell, QColor(Qt::white)), 20) << "battery picture drawn";
+
+    ASSERT_TRUE(frame.SwitchToView(202, CPPageMgr::SlideRight, false));
+    const QImage blank = harness.grab();
+    EXPECT_EQ(amberPixels(blank, captureCell), 0);
+    EXPECT_EQ(blank.pixelColor(W / 2, barHeight + 1), harness.testPage(202)->fill());
+}
+
+TEST_P(CPMainFrameScreenTest, WaitLabelIsPlacedByItsTextAndHidesOnRequest)
+{
+    PageHarness harness(options());
+    harness.start(101);
+    CPMainFrame& frame = harness.frame();
+    const int W = GetParam().size.width();
+    const QString text = QStringLiteral("Loading Data,Waitting...");
+    frame.ShowLaterLabel(text, -1);
+    QLabel* label = frame.LaterLabel();
+    ASSERT_NE(label, nullptr);
+    ASSERT_TRUE(label->isVisible());
+    const int textWidth = QFontMetrics(label->font()).horizontalAdvance(text);
+    const int x = qMax(0, (W - (textWidth + 4)) / 2);
+    EXPECT_EQ(label->geometry(), QRect(x, harness.sy(90), W - 2 * x, harness.sy(40)));
+
+    const QImage shot = harness.grab();
+    harness.savePng(shot, grabName("waitlabel"));
+    const QPoint topLeft = label->mapTo(&frame, QPoint(0, 0));
+    const int middle = topLeft.x() + label->width() / 2;
+    const int thick = harness.scaleX() > 1.5f ? 2 : 1;
+    for (int i = 0; i < thick; ++i)
+        EXPECT_EQ(shot.pixelColor(middle, topLeft.y() + i), kLabelBorder) << "border row " << i;
+    EXPECT_EQ(shot.pixelColor(middle, topLeft.y() + thick), kLabelFill);
+    EXPECT_EQ(shot.pixelColor(topLeft.x() + thick + 1, topLeft.y() + label->height() / 2),
+              kLabelFill);
+    EXPECT_EQ(shot.pixelColor(topLeft.x() + thick - 1, topLeft.y() + label->height() / 2),
+              kLabelBorder);
+
+    EXPECT_TRUE(label->isVisible()) << "-1 starts no timer";
+    frame.HideLaterLabel();
+    EXPECT_TRUE(PageHarness::waitFor([&] { return !label->isVisible(); }, 1000));
+}
+
+TEST_P(CPMainFrameScreenTest, MessageBoxIsCentredOnThePage)
+{
+    PageHarness harness(options());
+    harness.start(101);
+    CPMainFrame& frame = harness.frame();
+    QImage shot;
+    harness.answerNextBox(QStringLiteral("No"), [&](CPMsgDialog*) { shot = harness.grab(); });
+    CPMsgDialog box(QStringLiteral("Delete the point?"));
+    box.AddButton(QStringLiteral("Yes"));
+    box.AddButton(QStringLiteral("No"));
+    EXPECT_EQ(frame.ShowMessageBox(&box), 0);
+    ASSERT_TRUE(harness.boxAnswered());
+    EXPECT_EQ(box.Result(), 1);
+    EXPECT_EQ(box.parentWidget(), nullptr);
+    const sondrix::test::SeenBox& seen = harness.seenBox();
+    EXPECT_EQ(seen.hostSize, frame.PageArea().size());
+    const QRect g = seen.geometry;
+    EXPECT_LE(std::abs(g.left() - (seen.hostSize.width() - g.right() - 1)), 1);
+    EXPECT_LE(std::abs(g.top() - (seen.hostSize.height() - g.bottom() - 1)), 1);
+    EXPECT_GT(g.width(), 0);
+    harness.savePng(shot, grabName("messagebox"));
+    // The box is drawn: its pixels differ from the page fill in its middle row.
+    const QColor pageFill = harness.testPage(101)->fill();
+    const int row = frame.PageArea().top() + g.center().y();
+    EXPECT_NE(shot.pixelColor(frame.PageArea().left() + g.left() + 2, row), pageFill);
+    EXPECT_EQ(shot.pixelColor(frame.PageArea().left() + g.left() - 2, row), pageFill);
+
+    harness.answerNextBox(QStringLiteral("Close"));
+    CPMsgDialog plain(QStringLiteral("Saved."));
+    frame.ShowMessageBox(&plain);
+    EXPECT_EQ(plain.Result(), 0) << "a box without buttons gets Close";
+    EXPECT_EQ(harness.seenBox().buttons, QStringList{QStringLiteral("Close")});
+}
+
+INSTANTIATE_TEST_SUITE_P(BothScreens, CPMainFrameScreenTest, testing::ValuesIn(kScreens),
+                         [](const testing::TestParamInfo<Screen>& info) {
+                             return std::string("s") + info.param.name;
+                         });
+
+} // namespace

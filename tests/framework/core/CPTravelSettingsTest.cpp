@@ -1,0 +1,69 @@
+#include "framework/core/CPTravelSettings.h"
+
+#include "tests/support/TempDeviceRoot.h"
+
+#include <QSettings>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using sondrix::test::TempDeviceRoot;
+
+const QString kTravelIni = QStringLiteral("Program Files/app/travel.ini");
+
+TEST(CPTravelSettingsTest, MissingFileIsWrittenWithDefaults)
+{
+    TempDeviceRoot root;
+    CPTravelSettings travel;
+    EXPECT_EQ(travel.Load(QStringLiteral("travel.ini")), 0);
+
+    const QSettings file(root.filePath(kTravelIni), QSettings::IniFormat);
+    EXPECT_EQ(file.allKeys().size(), 12);
+    for (const char* key : {"TrackRecorder/MoveAverageSpeed", "TrackRecorder/TotalAverageSpeed",
+                            "TrackRecorder/MaxSpeed", "TrackRecorder/StillTime",
+                            "TrackRecorder/MoveTime", "TrackRecorder/DbJourney"})
+        EXPECT_EQ(file.value(key).toString(), QStringLiteral("0")) << key;
+    const int panels[] = {0, 0, 0, 1, 4, 4};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(file.value(QStringLiteral("frmTrackRecorder/infoPanel_%1").arg(i + 1)).toInt(),
+                  panels[i]);
+    CPTravelSettings again;
+    EXPECT_EQ(again.Load(QStringLiteral("travel.ini")), 1);
+}
+
+TEST(CPTravelSettingsTest, MissingPanelKeepsItsDefault)
+{
+    TempDeviceRoot root;
+    root.writeFile(kTravelIni, "[frmTrackRecorder]\ninfoPanel_1=7\ninfoPanel_2=8\ninfoPanel_3=9\n"
+                               "infoPanel_4=10\ninfoPanel_6=12\n"
+                               "[TrackRecorder]\nMaxSpeed=12.5\nMoveTime=360\n");
+    CPTravelSettings travel;
+    EXPECT_EQ(travel.Load(QStringLiteral("travel.ini")), 1);
+    EXPECT_EQ(travel.GetInfoPanelIndex_1(), 7);
+    EXPECT_EQ(travel.GetInfoPanelIndex_4(), 10);
+    EXPECT_EQ(travel.GetInfoPanelIndex_5(), 4);
+    EXPECT_EQ(travel.GetInfoPanelIndex_6(), 12);
+    EXPECT_EQ(travel.GetMaxSpeed(), 12.5);
+    EXPECT_EQ(travel.GetMoveTime(), 360);
+    EXPECT_EQ(travel.GetDbJourney(), 0.0);
+}
+
+TEST(CPTravelSettingsTest, StatisticsRoundTrip)
+{
+    TempDeviceRoot root;
+    CPTravelSettings travel;
+    travel.SetMoveAverageSpeed(1.25);
+    travel.SetTotalAverageSpeed(0.75);
+    travel.SetDbJourney(12345.678);
+    travel.SetStillTime(42);
+    travel.Save(QStringLiteral("travel.ini"));
+    CPTravelSettings read;
+    read.Load(QStringLiteral("travel.ini"));
+    EXPECT_EQ(read.GetMoveAverageSpeed(), 1.25);
+    EXPECT_EQ(read.GetTotalAverageSpeed(), 0.75);
+    EXPECT_EQ(read.GetDbJourney(), 12345.678);
+    EXPECT_EQ(read.GetStillTime(), 42);
+}
+
+} // namespace
