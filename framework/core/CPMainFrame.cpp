@@ -203,7 +203,9 @@ bool CPMainFrame::SwitchToView(CPFormBase* page, CPPageMgr::SwitchEffect)
     m_switching = 1;
     m_nextPage = page;
     UpdataTitleName(page->GetTitleName());
-    page->setParent(this);
+    // Re-parenting to the same parent still hides the page and rebuilds its state: skip it.
+    if (page->parentWidget() != this)
+        page->setParent(this);
     page->setGeometry(PageArea());
     page->UpdateTitleBarPageName();
     page->slotBeforeShow();

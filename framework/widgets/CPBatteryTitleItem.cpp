@@ -4,11 +4,10 @@
 
 CPBatteryTitleItem::CPBatteryTitleItem() = default;
 
-CPBatteryTitleItem::CPBatteryTitleItem(const QString& name, const int& width,
-                                       const bool& expanded, enumbattery state)
+CPBatteryTitleItem::CPBatteryTitleItem(const QString& name, const int& width, const bool& expanded,
+                                       enumbattery state)
     : CPTitleItem(name, width, expanded, TitleBarImages::battery(state)), m_state(state)
-{
-}
+{}
 
 void CPBatteryTitleItem::setBattery(enumbattery state)
 {

@@ -7,8 +7,7 @@ CPRawRecorderTitleItem::CPRawRecorderTitleItem() = default;
 CPRawRecorderTitleItem::CPRawRecorderTitleItem(const QString& name, const int& width,
                                                const bool& expanded, enumRawRecorder state)
     : CPTitleItem(name, width, expanded, TitleBarImages::rawRecorder(state)), m_state(state)
-{
-}
+{}
 
 void CPRawRecorderTitleItem::SetRawRecorder(enumRawRecorder state)
 {

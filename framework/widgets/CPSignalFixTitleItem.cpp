@@ -35,8 +35,7 @@ CPSignalFixTitleItem::CPSignalFixTitleItem() = default;
 CPSignalFixTitleItem::CPSignalFixTitleItem(const QString& name, const int& width,
                                            const bool& expanded, enumFixQuality quality)
     : CPTitleItem(name, width, expanded, QString(), false), m_quality(quality)
-{
-}
+{}
 
 void CPSignalFixTitleItem::setSignal(enumFixQuality quality, double precision)
 {

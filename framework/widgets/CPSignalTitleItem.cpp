@@ -10,8 +10,8 @@ constexpr int kSearchFrameMs = 500;
 
 CPSignalTitleItem::CPSignalTitleItem() = default;
 
-CPSignalTitleItem::CPSignalTitleItem(const QString& name, const int& width,
-                                     const bool& expanded, enumSignal state)
+CPSignalTitleItem::CPSignalTitleItem(const QString& name, const int& width, const bool& expanded,
+                                     enumSignal state)
     : CPTitleItem(name, width, expanded, TitleBarImages::signal(state)), m_state(state)
 {
     connect(&m_updateTimer, &QTimer::timeout, this, &CPSignalTitleItem::OnUpdateTimer);

@@ -35,9 +35,8 @@ void drawPicture(QPainter& painter, const QRect& cell, const QPixmap& picture)
         return;
     const int w = qMin(cell.width(), picture.width());
     const int h = qMin(cell.height(), picture.height());
-    const int x = cell.width() > picture.width()
-                      ? cell.x() + (cell.width() - picture.width()) / 2
-                      : cell.x();
+    const int x =
+        cell.width() > picture.width() ? cell.x() + (cell.width() - picture.width()) / 2 : cell.x();
     const int y = cell.height() > picture.height()
                       ? cell.y() + (cell.height() - picture.height()) / 2
                       : cell.y();

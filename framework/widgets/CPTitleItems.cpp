@@ -6,8 +6,7 @@ CPTitleItems::CPTitleItems() = default;
 
 CPTitleItems::CPTitleItems(const CPTitleItems& other)
     : QObject(), m_items(other.m_items), m_itemsWidth(other.m_itemsWidth)
-{
-}
+{}
 
 CPTitleItems& CPTitleItems::operator=(const CPTitleItems& other)
 {

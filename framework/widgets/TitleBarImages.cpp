@@ -1,63 +1,41 @@
 #include "framework/widgets/TitleBarImages.h"
 
-#include <QStringList>
+#include "framework/core/ConstTables.h"
+
+#include <QString>
 
 namespace TitleBarImages {
 
 namespace {
 
-QPixmap pictureAt(const QStringList& paths, int index)
+template <size_t N>
+QPixmap pictureAt(const char* const (&paths)[N], int index)
 {
-    if (index < 0 || index >= paths.size())
+    if (index < 0 || index >= static_cast<int>(N))
         return QPixmap();
-    return QPixmap(paths.at(index));
+    return QPixmap(QString::fromLatin1(paths[index]));
 }
 
 } // namespace
 
 QPixmap signal(int state)
 {
-    static const QStringList paths = {
-        QStringLiteral(":/images/titlebar/signalClosed.png"),
-        QStringLiteral(":/images/titlebar/signalNULL.png"),
-        QStringLiteral(":/images/titlebar/signal2D.png"),
-        QStringLiteral(":/images/titlebar/signal3D.png"),
-    };
-    return pictureAt(paths, state);
+    return pictureAt(g_signalIcons, state);
 }
 
 QPixmap searchFrame(int frame)
 {
-    static const QStringList paths = {
-        QStringLiteral(":/images/titlebar/signalNULL1.png"),
-        QStringLiteral(":/images/titlebar/signalNULL2.png"),
-        QStringLiteral(":/images/titlebar/signalNULL3.png"),
-    };
-    return pictureAt(paths, frame);
+    return pictureAt(g_signalSearchIcons, frame);
 }
 
 QPixmap battery(int state)
 {
-    static const QStringList paths = {
-        QStringLiteral(":/images/titlebar/battery0.png"),
-        QStringLiteral(":/images/titlebar/battery1.png"),
-        QStringLiteral(":/images/titlebar/battery2.png"),
-        QStringLiteral(":/images/titlebar/battery3.png"),
-        QStringLiteral(":/images/titlebar/usbpower.png"),
-    };
-    return pictureAt(paths, state);
+    return pictureAt(g_batteryIcons, state);
 }
 
 QPixmap rawRecorder(int state)
 {
-    static const QStringList paths = {
-        QStringLiteral(":/images/titlebar/vennork0u.png"),
-        QStringLiteral(":/images/titlebar/vennork0d.png"),
-        QStringLiteral(":/images/titlebar/vennork1u.png"),
-        QStringLiteral(":/images/titlebar/vennork1d.png"),
-        QStringLiteral(":/images/titlebar/vennork2.png"),
-    };
-    return pictureAt(paths, state);
+    return pictureAt(g_rawRecordIcons, state);
 }
 
 } // namespace TitleBarImages

@@ -31,8 +31,7 @@ QByteArray nmeaSentence(const QByteArray& body)
     quint8 sum = 0;
     for (const char c : body)
         sum ^= static_cast<quint8>(c);
-    return '$' + body + '*' + QByteArray::number(sum, 16).toUpper().rightJustified(2, '0') +
-           "\r\n";
+    return '$' + body + '*' + QByteArray::number(sum, 16).toUpper().rightJustified(2, '0') + "\r\n";
 }
 
 QByteArray nmeaWalk(const QList<WalkFix>& fixes, const QDateTime& start)
@@ -48,12 +47,11 @@ QByteArray nmeaWalk(const QList<WalkFix>& fixes, const QDateTime& start)
         out += nmeaSentence("GPGGA," + hms + ',' + lat + ',' + lon + ',' +
                             QByteArray::number(fix.quality) + ',' +
                             QByteArray::number(fix.satellites).rightJustified(2, '0') + ',' +
-                            number(fix.hdop, 1) + ',' + number(fix.altitude, 1) +
-                            ",M,0.0,M,,");
+                            number(fix.hdop, 1) + ',' + number(fix.altitude, 1) + ",M,0.0,M,,");
         // RMC: time, status, lat, lon, speed knots, course, date, magnetic variation, mode
-        out += nmeaSentence("GPRMC," + hms + ',' + (fix.quality > 0 ? 'A' : 'V') + ',' + lat +
-                            ',' + lon + ',' + number(fix.speedKnots, 2) + ',' +
-                            number(fix.course, 1) + ',' + date + ",,,A");
+        out += nmeaSentence("GPRMC," + hms + ',' + (fix.quality > 0 ? 'A' : 'V') + ',' + lat + ',' +
+                            lon + ',' + number(fix.speedKnots, 2) + ',' + number(fix.course, 1) +
+                            ',' + date + ",,,A");
         // GSA: auto, fix mode, twelve satellite satelliteSlots, PDOP, HDOP, VDOP
         QByteArray satelliteSlots;
         for (int i = 0; i < 12; ++i) {
@@ -61,8 +59,8 @@ QByteArray nmeaWalk(const QList<WalkFix>& fixes, const QDateTime& start)
             if (i < fix.satellites && fix.fixMode > 1)
                 satelliteSlots += QByteArray::number(i + 1).rightJustified(2, '0');
         }
-        out += nmeaSentence("GPGSA,A," + QByteArray::number(fix.fixMode) + satelliteSlots + ",1.6," +
-                            number(fix.hdop, 1) + ",1.2");
+        out += nmeaSentence("GPGSA,A," + QByteArray::number(fix.fixMode) + satelliteSlots +
+                            ",1.6," + number(fix.hdop, 1) + ",1.2");
         time = time.addSecs(1);
     }
     return out;

@@ -38,7 +38,7 @@ const std::pair<int, const char*> kStartPages[] = {
 QColor fillFor(int id)
 {
     // Distinct, opaque, far from the title bar's black and amber.
-    return QColor::fromHsv((id * 47) % 360, 90, 230);
+    return QColor(QColor::fromHsv((id * 47) % 360, 90, 230).rgb());
 }
 
 } // namespace
@@ -112,13 +112,14 @@ PageHarness::PageHarness(const HarnessOptions& options)
     s_current = this;
     m_previousHandler = qInstallMessageHandler(CPDebug::MessageOutput);
     seedDevice(options);
-    const QString screen = QStringLiteral("%1x%2").arg(options.screen.width()).arg(
-        options.screen.height());
+    const QString screen =
+        QStringLiteral("%1x%2").arg(options.screen.width()).arg(options.screen.height());
     EXPECT_TRUE(platform::setScreenOverride(screen)) << screen.toStdString();
     const QSize size = platform::screenSize();
     frameGlobal::SetResizeFromScreen(size.width(), size.height());
     for (const auto& [id, title] : kStartPages)
         registerTestPage(id, QString::fromLatin1(title));
+    m_previousApplicationName = QCoreApplication::applicationName();
     QCoreApplication::setApplicationName(QStringLiteral("Sondrix"));
     m_frame = new CPMainFrame();
     g_MainFrm = m_frame;
@@ -145,6 +146,7 @@ PageHarness::~PageHarness()
             qunsetenv("TZ");
         tzset();
     }
+    QCoreApplication::setApplicationName(m_previousApplicationName);
     qInstallMessageHandler(m_previousHandler);
     CPDebug::Close();
     g_SysFunc = CPSystemFunc();
@@ -220,6 +222,19 @@ bool PageHarness::replayFile(const QString& path, const CGpsAnaThread::Pacing& p
     CGPSMan* gps = document().GetGpsMain();
     gps->Reader().SetPacing(pacing);
     return gps->InitGPS(path, 0, true);
+}
+
+bool PageHarness::replayCapture(const QString& testDataFile, const CGpsAnaThread::Pacing& pacing)
+{
+    const QByteArray bytes = readFile(testDataPath(testDataFile));
+    QByteArray withCrLf;
+    withCrLf.reserve(bytes.size() + bytes.size() / 40);
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r'))
+            withCrLf += '\r';
+        withCrLf += bytes[i];
+    }
+    return replayFile(m_root.writeFile(QStringLiteral("capture.nmea"), withCrLf), pacing);
 }
 
 bool PageHarness::replayWalk(const QList<WalkFix>& fixes, const QDateTime& start,

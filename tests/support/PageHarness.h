@@ -114,6 +114,8 @@ public:
 
     // The receiver: a Curvale replay of a file, a designed walk, or a pseudo-terminal.
     bool replayFile(const QString& path, const CGpsAnaThread::Pacing& pacing);
+    // A capture of tests/data (LF line ends, as kept) replayed with the CR LF a receiver sends.
+    bool replayCapture(const QString& testDataFile, const CGpsAnaThread::Pacing& pacing);
     bool replayWalk(const QList<WalkFix>& fixes, const QDateTime& start,
                     const CGpsAnaThread::Pacing& pacing);
     platform::PseudoTerminal& receiverTerminal(int baudRate = 9600);
@@ -157,6 +159,7 @@ private:
     bool m_hadTimeZone = false;
     bool m_timeZoneChanged = false;
     QtMessageHandler m_previousHandler = nullptr;
+    QString m_previousApplicationName;
 };
 
 // Pixels of one colour inside a rectangle of the image.

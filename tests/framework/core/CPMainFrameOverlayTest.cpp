@@ -93,7 +93,10 @@ TEST(CPMainFrameOverlayTest, PullingTheCardShowsTheMessageAndEndsTheLoopWithZero
         ASSERT_TRUE(
             QDir(harness.root().filePath(QStringLiteral("Storage Card"))).removeRecursively());
     });
-    QTimer::singleShot(10000, [] { QCoreApplication::exit(99); });
+    QTimer guard; // ends the loop if the card is never missed; must not outlive the test
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    guard.start(10000);
     const int code = QApplication::exec();
     EXPECT_EQ(code, 0);
     ASSERT_TRUE(harness.boxAnswered());

@@ -2,10 +2,12 @@
 
 #include "framework/core/CPDocument.h"
 #include "framework/widgets/CPMsgDialog.h"
+#include "framework/widgets/CPProgressDialog.h"
 #include "framework/widgets/CPTitleBar.h"
 #include "framework/widgets/CPTitleItem.h"
 #include "tests/support/PageHarness.h"
 
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QTimer>
@@ -74,6 +76,9 @@ TEST_P(CPMainFrameScreenTest, TitleBarItemsAndPageArea)
     const int H = GetParam().size.height();
     const int barHeight = harness.sy(20);
     EXPECT_EQ(frame.size(), GetParam().size);
+    EXPECT_EQ(QFontInfo(frame.GetTitlebar()->font()).family(),
+              QStringLiteral("WenQuanYi Micro Hei"))
+        << "the repository's fontconfig file is in use";
     EXPECT_EQ(frame.GetTitlebarHeight(), barHeight);
     EXPECT_EQ(barHeight, H == 640 ? 40 : 20);
 
@@ -103,9 +108,9 @@ TEST_P(CPMainFrameScreenTest, TitleBarItemsAndPageArea)
     harness.savePng(shot, grabName("survey"));
     ASSERT_EQ(shot.size(), GetParam().size);
     const QColor pageFill = harness.testPage(201)->fill();
-    EXPECT_EQ(shot.pixelColor(W - 2, barHeight - 1), kBarBlack);
-    EXPECT_EQ(shot.pixelColor(W - 2, barHeight), pageFill);
-    EXPECT_EQ(shot.pixelColor(W - 1, H - 1), pageFill);
+    EXPECT_EQ(shot.pixel(W - 2, barHeight - 1), kBarBlack.rgb());
+    EXPECT_EQ(shot.pixel(W - 2, barHeight), pageFill.rgb());
+    EXPECT_EQ(shot.pixel(W - 1, H - 1), pageFill.rgb());
     const QRect captureCell(items.GetItem(1)->Left(), 0, items.GetItem(1)->Width(), barHeight);
     EXPECT_GT(amberPixels(shot, captureCell), 10 * harness.scaleY()) << "page title drawn";
     const QRect batteryCell(items.GetItem(5)->Left(), 0, items.GetItem(5)->Width(), barHeight);
@@ -114,7 +119,7 @@ TEST_P(CPMainFrameScreenTest, TitleBarItemsAndPageArea)
     ASSERT_TRUE(frame.SwitchToView(202, CPPageMgr::SlideRight, false));
     const QImage blank = harness.grab();
     EXPECT_EQ(amberPixels(blank, captureCell), 0);
-    EXPECT_EQ(blank.pixelColor(W / 2, barHeight + 1), harness.testPage(202)->fill());
+    EXPECT_EQ(blank.pixel(W / 2, barHeight + 1), harness.testPage(202)->fill().rgb());
 }
 
 TEST_P(CPMainFrameScreenTest, WaitLabelIsPlacedByItsTextAndHidesOnRequest)
@@ -138,12 +143,14 @@ TEST_P(CPMainFrameScreenTest, WaitLabelIsPlacedByItsTextAndHidesOnRequest)
     const int middle = topLeft.x() + label->width() / 2;
     const int thick = harness.scaleX() > 1.5f ? 2 : 1;
     for (int i = 0; i < thick; ++i)
-        EXPECT_EQ(shot.pixelColor(middle, topLeft.y() + i), kLabelBorder) << "border row " << i;
-    EXPECT_EQ(shot.pixelColor(middle, topLeft.y() + thick), kLabelFill);
-    EXPECT_EQ(shot.pixelColor(topLeft.x() + thick + 1, topLeft.y() + label->height() / 2),
-              kLabelFill);
-    EXPECT_EQ(shot.pixelColor(topLeft.x() + thick - 1, topLeft.y() + label->height() / 2),
-              kLabelBorder);
+        EXPECT_EQ(shot.pixel(middle, topLeft.y() + i), kLabelBorder.rgb()) << "border row " << i;
+    EXPECT_EQ(shot.pixel(middle, topLeft.y() + thick), kLabelFill.rgb());
+    const int bottom = topLeft.y() + label->height() - 1;
+    for (int i = 0; i < thick; ++i)
+        EXPECT_EQ(shot.pixel(middle, bottom - i), kLabelBorder.rgb()) << "bottom row " << i;
+    EXPECT_EQ(shot.pixel(middle, bottom - thick), kLabelFill.rgb());
+    EXPECT_EQ(shot.pixel(topLeft.x() + thick - 1, topLeft.y() + label->height() / 2),
+              kLabelBorder.rgb());
 
     EXPECT_TRUE(label->isVisible()) << "-1 starts no timer";
     frame.HideLaterLabel();
@@ -174,14 +181,32 @@ TEST_P(CPMainFrameScreenTest, MessageBoxIsCentredOnThePage)
     // The box is drawn: its pixels differ from the page fill in its middle row.
     const QColor pageFill = harness.testPage(101)->fill();
     const int row = frame.PageArea().top() + g.center().y();
-    EXPECT_NE(shot.pixelColor(frame.PageArea().left() + g.left() + 2, row), pageFill);
-    EXPECT_EQ(shot.pixelColor(frame.PageArea().left() + g.left() - 2, row), pageFill);
+    EXPECT_NE(shot.pixel(frame.PageArea().left() + g.left() + 2, row), pageFill.rgb());
+    EXPECT_EQ(shot.pixel(frame.PageArea().left() + g.left() - 2, row), pageFill.rgb());
 
     harness.answerNextBox(QStringLiteral("Close"));
     CPMsgDialog plain(QStringLiteral("Saved."));
     frame.ShowMessageBox(&plain);
     EXPECT_EQ(plain.Result(), 0) << "a box without buttons gets Close";
     EXPECT_EQ(harness.seenBox().buttons, QStringList{QStringLiteral("Close")});
+}
+
+TEST_P(CPMainFrameScreenTest, ProgressBoxIsCentredOnTheScreenAndStaysUp)
+{
+    PageHarness harness(options());
+    harness.start(101);
+    CPMainFrame& frame = harness.frame();
+    CPProgressDialog box(QStringLiteral("Exporting"));
+    EXPECT_EQ(frame.ShowProgressBox(&box), 0);
+    EXPECT_FALSE(frame.IsModal()) << "modal only while the box is placed";
+    EXPECT_TRUE(box.isVisible());
+    EXPECT_EQ(box.parentWidget(), frame.GetCurrentView());
+    const QSize screen = GetParam().size;
+    EXPECT_EQ(box.pos(), QPoint((screen.width() - box.width() + 1) / 2,
+                                (screen.height() - box.height() + 1) / 2));
+    harness.savePng(harness.grab(), grabName("progress"));
+    EXPECT_EQ(frame.hideProgressBox(&box), 0);
+    EXPECT_EQ(box.parentWidget(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothScreens, CPMainFrameScreenTest, testing::ValuesIn(kScreens),

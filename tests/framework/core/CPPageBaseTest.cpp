@@ -15,7 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -130,8 +133,11 @@ const EffectCase kEffects[] = {
 
 TEST(CPPageBaseTest, EffectsStartAndEndAtTheTablesPositionsAndOpacities)
 {
+    // One page per row, all running at once: the rows share the 250 ms of the animations.
+    std::vector<std::unique_ptr<EffectPage>> pages;
     for (const EffectCase& row : kEffects) {
-        EffectPage page;
+        pages.push_back(std::make_unique<EffectPage>());
+        EffectPage& page = *pages.back();
         row.add(page);
         page.StartTransition();
         EXPECT_TRUE(page.isTransitionRunning()) << row.name;
@@ -139,11 +145,17 @@ TEST(CPPageBaseTest, EffectsStartAndEndAtTheTablesPositionsAndOpacities)
         EXPECT_NEAR(page.widget->pos().y(), row.startPos.y(), 1e-9) << row.name;
         EXPECT_NEAR(page.widget->opacity(), row.startOpacity, 1e-6) << row.name;
         EXPECT_EQ(page.widget->zValue(), row.z) << row.name;
-        QSignalSpy finished(&page, &CPPageBase::transitionFinished);
-        ASSERT_TRUE(finished.wait(2000)) << row.name;
-        EXPECT_FALSE(page.isTransitionRunning());
-        EXPECT_EQ(page.widget->pos(), row.endPos) << row.name;
-        EXPECT_NEAR(page.widget->opacity(), row.endOpacity, 1e-6) << row.name;
+    }
+    ASSERT_TRUE(sondrix::test::PageHarness::waitFor(
+        [&] {
+            return std::none_of(pages.begin(), pages.end(),
+                                [](const auto& page) { return page->isTransitionRunning(); });
+        },
+        2000));
+    for (size_t i = 0; i < pages.size(); ++i) {
+        const EffectCase& row = kEffects[i];
+        EXPECT_EQ(pages[i]->widget->pos(), row.endPos) << row.name;
+        EXPECT_NEAR(pages[i]->widget->opacity(), row.endOpacity, 1e-6) << row.name;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "framework/widgets/CPSignalTitleItem.h"
 #include "framework/widgets/CPTitleBar.h"
 #include "gnss/CGPSMan.h"
+#include "platform/PseudoTerminal.h"
 #include "tests/support/PageHarness.h"
 
 #include <gtest/gtest.h>
@@ -33,8 +34,7 @@ TEST(ReceiverTitleTest, ReplayedCaptureShowsAThreeDimensionalFix)
     harness.start(101);
     CPMainFrame& frame = harness.frame();
     ASSERT_EQ(signalItem(frame)->signal(), CPSignalTitleItem::Closed);
-    ASSERT_TRUE(
-        harness.replayFile(sondrix::test::testDataPath(QStringLiteral("nmea/bu353s4.log")), kFast));
+    ASSERT_TRUE(harness.replayCapture(QStringLiteral("nmea/bu353s4.log"), kFast));
     ASSERT_TRUE(PageHarness::waitFor(
         [&] { return signalItem(frame)->signal() == CPSignalTitleItem::Fix3D; }, 5000));
     EXPECT_EQ(fixItem(frame)->signal(), CPSignalFixTitleItem::Gps);
@@ -47,7 +47,8 @@ TEST(ReceiverTitleTest, ReplayedCaptureShowsAThreeDimensionalFix)
               20)
         << "the green bars of a 3D fix";
     harness.stopReceiver();
-    EXPECT_EQ(signalItem(frame)->signal(), CPSignalTitleItem::Closed);
+    EXPECT_TRUE(PageHarness::waitFor(
+        [&] { return signalItem(frame)->signal() == CPSignalTitleItem::Closed; }, 1000));
 }
 
 TEST(ReceiverTitleTest, DesignedWalkShowsTheFixKindText)
@@ -64,6 +65,23 @@ TEST(ReceiverTitleTest, DesignedWalkShowsTheFixKindText)
         [&] { return fixItem(frame)->signal() == CPSignalFixTitleItem::Dgps; }, 5000));
     EXPECT_EQ(fixItem(frame)->ShownString(), QStringLiteral("DGPS"));
     EXPECT_EQ(signalItem(frame)->signal(), CPSignalTitleItem::Fix3D);
+}
+
+TEST(ReceiverTitleTest, PseudoTerminalReceiverPlayedByTheTest)
+{
+    PageHarness harness;
+    harness.start(101);
+    CPMainFrame& frame = harness.frame();
+    platform::PseudoTerminal& receiver = harness.receiverTerminal();
+    QList<sondrix::test::WalkFix> walk = sondrix::test::straightWalk(30.5, 114.3, 3, 1e-5);
+    walk[0].fixMode = 2;
+    walk[1].fixMode = 2;
+    walk[2].fixMode = 2;
+    ASSERT_TRUE(receiver.write(
+        sondrix::test::nmeaWalk(walk, QDateTime(QDate(2026, 5, 1), QTime(8, 0), Qt::UTC))));
+    EXPECT_TRUE(PageHarness::waitFor(
+        [&] { return signalItem(frame)->signal() != CPSignalTitleItem::Closed; }, 5000));
+    harness.stopReceiver();
 }
 
 } // namespace
