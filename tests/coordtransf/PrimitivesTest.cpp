@@ -3,6 +3,8 @@
 #include "tests/coordtransf/ToolRun.h"
 #include "tests/coordtransf/TransfFixture.h"
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -111,6 +113,16 @@ TEST(AvrentaPrimitives, GeocentricRoundTripOnBothEllipsoids)
             EXPECT_NEAR(back.y, -142.5, 1e-10);
             EXPECT_NEAR(back.z, H, 1e-3);
         }
+}
+
+TEST(AvrentaPrimitives, LatitudeLoopEndsWhenTheToleranceIsNeverMet)
+{
+    // A latitude that never settles (not a number) still leaves after ten rounds.
+    const TransfPtr t = makeTransf();
+    TRANSF_POINT p{};
+    t->XYZToBLHOn1(4e6, 3e6, std::numeric_limits<double>::quiet_NaN(), &p);
+    EXPECT_TRUE(std::isnan(p.x));
+    EXPECT_NEAR(p.y, 36.86989764584402, 1e-9);
 }
 
 TEST(AvrentaPrimitives, LongitudeQuadrants)
