@@ -108,6 +108,13 @@ TEST(GpxWayPointImport, AgreesWithGpsbabelAndXmllintAndTouchesNothing)
         GTEST_SKIP() << "gpsbabel or xmllint missing (scripts/install-deps installs them)";
     QTemporaryDir work;
     const QDir source(testDataPath("gpx"));
+    // The working folder is the copies' folder, so a file written by bare name would show too.
+    struct RestoreCurrent
+    {
+        QString previous = QDir::currentPath();
+        ~RestoreCurrent() { QDir::setCurrent(previous); }
+    } restore;
+    ASSERT_TRUE(QDir::setCurrent(work.path()));
     int compared = 0;
     for (const QString& name : source.entryList({"*.gpx"}, QDir::Files)) {
         SCOPED_TRACE(name.toStdString());
@@ -116,13 +123,11 @@ TEST(GpxWayPointImport, AgreesWithGpsbabelAndXmllintAndTouchesNothing)
         const QByteArray hashBefore = sha256(path);
         const QStringList filesBefore =
             QDir(work.path()).entryList(QDir::AllEntries | QDir::Hidden);
-        const QStringList cwdBefore = QDir::current().entryList(QDir::AllEntries | QDir::Hidden);
 
         const Imported imported = import(path);
 
         EXPECT_EQ(sha256(path), hashBefore);
         EXPECT_EQ(QDir(work.path()).entryList(QDir::AllEntries | QDir::Hidden), filesBefore);
-        EXPECT_EQ(QDir::current().entryList(QDir::AllEntries | QDir::Hidden), cwdBefore);
         if (readFile(path).isEmpty()) {
             EXPECT_FALSE(imported.ok);
             continue;
