@@ -1,6 +1,10 @@
 #pragma once
 
+#include "framework/mapview/GpxWayPoint.h"
 #include "kelvane_export.h"
+
+#include <QList>
+#include <QString>
 
 class QWidget;
 
@@ -23,6 +27,12 @@ public:
     // it is lowered without being activated. Task bar and input panel do not exist here, so
     // showBars changes nothing.
     static void ShowWin(QWidget* window, bool topmost, bool showBars);
+
+    // Reads the waypoints of a GPX file into new StGpxWayPoint records owned by the caller (the
+    // list is emptied first) and the file's encoding code, which means something only after
+    // success. The file is never written.
+    static bool ImportWayPointFromGpx(const QString& path, QList<void*>* wayPoints,
+                                      FILETYPE* encoding);
 
 private:
     static float s_resizeX;
