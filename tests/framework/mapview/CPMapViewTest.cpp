@@ -1,4 +1,5 @@
 #include "framework/mapview/CPMapView.h"
+#include "framework/core/CPDocument.h"
 #include "framework/mapview/CPMapActivityLayer.h"
 #include "framework/mapview/CPMapUserDataMgr.h"
 #include "framework/widgets/CPBubbleInfoPanel.h"
@@ -10,6 +11,7 @@
 #include "mapengine/UserLine.h"
 #include "platform/ScreenSize.h"
 #include "tests/framework/mapview/Grab.h"
+#include "tests/support/PageHarness.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -285,4 +287,46 @@ TEST_F(MapViewTest, DataOnlyRefreshKeepsTheBaseMapAndDrawsActivityLayers)
     QCoreApplication::sendEvent(&view, &left);
     view.NeedRefreshMap(true, true);
     EXPECT_EQ(centre(), 0xF800); // after a pan everything is drawn anew
+}
+
+TEST_F(MapViewTest, FollowsThePositionNearTheEdgeUnlessShowingData)
+{
+    sondrix::test::HarnessOptions options;
+    options.screen = QSize(240, 320);
+    sondrix::test::PageHarness harness(options);
+    CPMapView view(nullptr);
+    view.resize(240, 300);
+    view.show();
+    view.ZoomTo(kLon, kLat, 20000.0);
+    const QRect area = view.rect();
+    const int half = view.positionIcon()->GetPixmapSize().width() / 2;
+    ASSERT_GT(half, 0);
+
+    harness.document().GetSettings().SetCurPosVisInMap(false);
+    EXPECT_FALSE(view.IsNeedSetCurPosToCenter(area, MAP_POINT{2, 150}));
+    harness.document().GetSettings().SetCurPosVisInMap(true);
+    EXPECT_TRUE(view.IsNeedSetCurPosToCenter(area, MAP_POINT{half - 1, 150}));
+    EXPECT_FALSE(view.IsNeedSetCurPosToCenter(area, MAP_POINT{half, 150}));
+    EXPECT_FALSE(view.IsNeedSetCurPosToCenter(area, MAP_POINT{120, 150}));
+
+    // A fix two pixels inside the left edge brings the view to it.
+    int mapX = 0;
+    int mapY = 0;
+    view.WinToMap(2, 150, mapX, mapY);
+    CDispTools::m_GpsInfo.byFixMode = 2;
+    CDispTools::m_GpsInfo.fLongitude = static_cast<float>(mapX / kUnitsPerDegree);
+    CDispTools::m_GpsInfo.fLatitude = static_cast<float>(mapY / kUnitsPerDegree);
+    view.SetbShowData(true);
+    EXPECT_FALSE(view.IsNeedSetCurPosToCenter(area, MAP_POINT{2, 150}));
+    view.UpdateCurrentPostion();
+    double lon = 0;
+    double lat = 0;
+    view.GetCenter(lon, lat);
+    EXPECT_NEAR(lon, kLon, 1e-6); // never with the show-data flag
+    view.SetbShowData(false);
+    view.UpdateCurrentPostion();
+    view.GetCenter(lon, lat);
+    EXPECT_NEAR(lon, CDispTools::m_GpsInfo.fLongitude, 1e-5);
+    EXPECT_NEAR(lat, CDispTools::m_GpsInfo.fLatitude, 1e-5);
+    EXPECT_TRUE(view.positionIcon()->isVisible());
 }
