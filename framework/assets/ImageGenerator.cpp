@@ -125,6 +125,21 @@ bool writePicture(const QDir& folder, const Picture& picture)
     return image.save(folder.filePath(QString::fromLatin1(picture.name) + ".png"), "PNG");
 }
 
+// The map's position symbol: an arrow pointing north (the view turns it by the course), 24 px.
+bool writeMovingSymbol(const QDir& folder)
+{
+    QImage image(24, 24, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(Qt::white, 2));
+        painter.setBrush(QColor(220, 30, 30));
+        painter.drawPolygon(QPolygonF({{12, 1}, {21, 22}, {12, 17}, {3, 22}}));
+    }
+    return image.save(folder.filePath(QStringLiteral("moving.png")), "PNG");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -149,6 +164,10 @@ int main(int argc, char** argv)
         }
         list << "    <file>images/titlebar/" << picture.name << ".png</file>\n";
     }
+    const QString mapFolder = out.filePath(QStringLiteral("images/map"));
+    if (!QDir().mkpath(mapFolder) || !writeMovingSymbol(QDir(mapFolder)))
+        return 1;
+    list << "    <file>images/map/moving.png</file>\n";
     list << "</qresource>\n</RCC>\n";
     return 0;
 }
