@@ -2,12 +2,19 @@
 
 #include "kelvane_export.h"
 
+#include "framework/core/CoordRecords.h"
+
+#include <QCoreApplication>
+#include <QString>
+
 class QWidget;
 
 // Screen-wide helpers of the framework: the scale factors of the screen against the 240 x 320
 // design and the window's full-screen control.
 class KELVANE_EXPORT frameGlobal
 {
+    Q_DECLARE_TR_FUNCTIONS(frameGlobal)
+
 public:
     // Horizontal and vertical scale factors, 1.0 until the shell sets them at start (screen
     // width / 240, screen height / 320). Written only at start, read on the GUI thread.
@@ -23,6 +30,23 @@ public:
     // it is lowered without being activated. Task bar and input panel do not exist here, so
     // showBars changes nothing.
     static void ShowWin(QWidget* window, bool topmost, bool showBars);
+
+    // Angle text: type 1 (plane) in decimal degrees with six places; type 0 by the point format
+    // (decimal degrees, degrees and minutes, degrees minutes seconds). A value that is not finite
+    // gives the null text of the format.
+    static QString GetStrForAngle(double value, enumCoorType type, enumPoiFormat format);
+    // Geographic, in the point format of the current coordinate system.
+    static QString GetStrForAngle(double value);
+    static QString GetStrForNullAngle();
+    static QString GetStrForNullAngle(enumPoiFormat format);
+
+    // Whether the projects folder of the card (true) or of internal memory has more than 5 MiB
+    // free; a missing card has none.
+    static bool isHasEnoughSpace(bool card);
+    // isHasEnoughSpace, with a message box when space is short and showMessage is set.
+    static bool checkSpace(bool card, bool showMessage);
+    // The message checkSpace shows when space is short.
+    static QString noSpaceMessage(bool card);
 
 private:
     static float s_resizeX;
