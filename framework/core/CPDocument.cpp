@@ -18,8 +18,10 @@
 #include "projectdb/KZX2_Global.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImageReader>
 #include <QSqlDatabase>
 #include <QTranslator>
@@ -346,12 +348,18 @@ QString CPDocument::cameraProgram() const
 
 bool CPDocument::RunCamera(const QString& photoPath)
 {
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     m_photoPath = photoPath;
-    m_cameraProcess.setWorkingDirectory(platform::programFolder());
-    const QString program =
-        QCoreApplication::applicationDirPath() + QLatin1Char('/') + cameraProgram();
+    // The camera keeps its files beside the program; a fresh root has no such folder yet.
+    const QString workingFolder = platform::programFolder();
+    QDir().mkpath(workingFolder);
+    m_cameraProcess.setWorkingDirectory(workingFolder);
+    const QString folder =
+        m_cameraFolder.isEmpty() ? QCoreApplication::applicationDirPath() : m_cameraFolder;
+    const QString program = folder + QLatin1Char('/') + cameraProgram();
     const QStringList arguments{photoPath, QString::number(static_cast<int>(m_language))};
     m_cameraProcess.start(program, arguments, QIODevice::ReadWrite);
+    QGuiApplication::restoreOverrideCursor();
     if (!m_cameraProcess.waitForStarted(20000)) {
         qWarning().noquote() << "start camera exe error" << m_cameraProcess.error();
         return false;

@@ -76,6 +76,9 @@ public:
 
     // Starts the camera program with the photo path; true when it started.
     bool RunCamera(const QString& photoPath);
+    // Folder the camera programs are started from: the program's own folder unless set (an
+    // install that keeps them elsewhere, tests).
+    void SetCameraFolder(const QString& folder) { m_cameraFolder = folder; }
     // Whether a process of this user named "Camera" or "camera" runs.
     static bool IsCameraRuning();
     const QDateTime& GetCurrentTime();
@@ -114,6 +117,7 @@ private:
     LanguageType m_language = LanguageChinese;
     QProcess m_cameraProcess;
     QString m_photoPath;
+    QString m_cameraFolder;
     QTimer m_storeSpaceTimer;
     QDateTime m_currentTime;
     NoEnoughSpaceFun m_noSpaceFun = nullptr;
