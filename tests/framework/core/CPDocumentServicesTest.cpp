@@ -129,6 +129,33 @@ TEST(CPDocumentServicesTest, LanguageFollowsANonChineseSystemAsEnglish)
     EXPECT_TRUE(doc.InitLanguage());
     EXPECT_EQ(doc.getLanguageType(), LanguageEnglish);
     EXPECT_EQ(doc.GetSettings().GetLanguage(), 1);
+    doc.SaveConfig();
+    const QString crudini = QStandardPaths::findExecutable(QStringLiteral("crudini"));
+    if (crudini.isEmpty())
+        GTEST_SKIP() << "crudini is not installed (scripts/install-deps installs it)";
+    QProcess get;
+    get.start(crudini, {QStringLiteral("--get"), platform::programFolder() + "/app.ini",
+                        QStringLiteral("Language"), QStringLiteral("language")});
+    ASSERT_TRUE(get.waitForFinished(5000));
+    EXPECT_EQ(get.readAllStandardOutput().trimmed(), QByteArray("1"));
+}
+
+TEST(CPDocumentServicesTest, MissingTranslationLeavesTheOthersAndTheLibraryName)
+{
+    PageHarness harness;
+    harness.start();
+    CPDocument& doc = harness.document();
+    // The application's own translation is not part of these libraries: it fails to load.
+    doc.setLanguageType(LanguageChinese);
+    const QStringList lines = harness.logLines();
+    EXPECT_GE(indexOf(lines, QStringLiteral("Load Res :/TranslationFiles/app_zh.qm failed")), 0);
+    EXPECT_EQ(indexOf(lines, QStringLiteral("Kelvane_zh.qm failed")), -1);
+    EXPECT_EQ(indexOf(lines, QStringLiteral("morvask_zh.qm failed")), -1);
+    EXPECT_EQ(CPDocument::tr("Target reached!"), QStringLiteral("已到达目标点!"));
+    EXPECT_EQ(QCoreApplication::translate("cpFeatureLibMgr", "Point"), QStringLiteral("点"));
+    QString name;
+    ASSERT_TRUE(doc.GetFeatureLibMgr().GetLibNameByLibID(1, name));
+    EXPECT_EQ(name, QStringLiteral("Default"));
 }
 
 int s_noSpaceCalls = 0;
