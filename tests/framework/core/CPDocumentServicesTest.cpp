@@ -1,4 +1,6 @@
 #include "framework/core/CPDocument.h"
+
+#include "barometer/Barometer.h"
 #include "framework/core/CPMainFrame.h"
 #include "framework/core/frameGlobal.h"
 #include "platform/DevicePaths.h"
@@ -188,6 +190,24 @@ TEST(CPDocumentServicesTest, WatchdogCallsBackOnEveryTickWithoutBlocking)
     EXPECT_EQ(s_noSpaceCalls, 2);
     EXPECT_TRUE(PageHarness::waitFor([&ticks] { return ticks >= 3; }, 2000));
     doc.SetNoEnoughtSpaceCallFun(nullptr);
+
+    // A recording barometer is switched off, the setting saved and the message shown while
+    // the GUI thread runs on.
+    Barometer_SetIsSaveData(1);
+    doc.GetSettings().SetAutoRecord(true);
+    clock.restart();
+    doc.OnStoreSpaceTimer();
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_EQ(Barometer_GetGatherState(), 0);
+    EXPECT_FALSE(doc.GetSettings().GetAutoRecord());
+    EXPECT_TRUE(sondrix::test::readFile(platform::programFolder() + "/app.ini")
+                    .contains("AutoRecord=false"));
+    bool shown = false;
+    for (const QLabel* label : harness.frame().findChildren<QLabel*>())
+        shown = shown || (label->isVisible() && label->text() == "Machine has not enough space!");
+    EXPECT_TRUE(shown);
+    const int ticksBefore = ticks;
+    EXPECT_TRUE(PageHarness::waitFor([&] { return ticks >= ticksBefore + 2; }, 2000));
 
     // Enough space again: no callback.
     harness.root().writeFile("devices/" + platform::freeSpaceOverrideFile(),
