@@ -7,6 +7,7 @@
 #include "framework/widgets/CPMsgDialog.h"
 #include "platform/ScreenSize.h"
 
+#include <QRegularExpression>
 #include <QWidget>
 
 #include <cmath>
@@ -145,6 +146,43 @@ QString frameGlobal::GetStrForNullAngle(enumPoiFormat format)
     if (format >= 2)
         text += blank + tr("SS");
     return text;
+}
+
+QString frameGlobal::GetTimeStringFromSec(int seconds)
+{
+    int s = seconds, m = 0, h = 0, days = 0;
+    if (s >= 60) {
+        m = s / 60;
+        s -= 60 * m;
+    }
+    if (m >= 60) {
+        h = m / 60;
+        m -= 60 * h;
+    }
+    if (h >= 24) {
+        days = h / 24;
+        h -= 24 * days;
+    }
+    const auto twoDigits = [](int value) {
+        return (value < 10 ? QStringLiteral("0") : QString()) + QString::number(value);
+    };
+    const QString text = twoDigits(h) + ':' + twoDigits(m) + ':' + twoDigits(s);
+    return days > 0 ? QString::number(days) + ':' + text : text;
+}
+
+int frameGlobal::GetStringLastNum(const QString& text, QString& head)
+{
+    head = text;
+    static const QRegularExpression trailingNumber(QStringLiteral("(\\d+$)"));
+    const QRegularExpressionMatch match = trailingNumber.match(text);
+    if (!match.hasMatch())
+        return 0;
+    if (match.capturedLength(1) > 9) {
+        head = text + QLatin1Char('_');
+        return 0;
+    }
+    head = text.left(match.capturedStart(1));
+    return match.captured(1).toInt();
 }
 
 bool frameGlobal::isHasEnoughSpace(bool card)

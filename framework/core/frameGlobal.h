@@ -40,6 +40,12 @@ public:
     static QString GetStrForNullAngle();
     static QString GetStrForNullAngle(enumPoiFormat format);
 
+    // Hours, minutes and seconds with two digits, from 24 hours on with the days in front.
+    static QString GetTimeStringFromSec(int seconds);
+    // Splits a trailing number (at most 9 digits) off a text; 0 and head = text without one, 0
+    // and head = text + "_" when the number is longer.
+    static int GetStringLastNum(const QString& text, QString& head);
+
     // Whether the projects folder of the card (true) or of internal memory has more than 5 MiB
     // free; a missing card has none.
     static bool isHasEnoughSpace(bool card);

@@ -164,6 +164,8 @@ TEST(FrameGlobalTest, AngleTexts)
         {12.3456789, 0, 0, "12.3456789DD"},
         {12.5, 0, 1, " 12DD30.00000MM"},
         {-12.75, 0, 2, "-12DD45MM0.000SS"},
+        {-30.9999999, 0, 2, "-31DD00MM0.000SS"}, // the carry goes away from zero
+        {-59.99999999, 0, 1, "-60DD0.00000MM"},
         {59.99999999, 0, 1, " 60DD0.00000MM"},
         {1234.5, 1, 2, "1234.500000DD"},
         {1.0, 2, 0, ""},
@@ -177,6 +179,25 @@ TEST(FrameGlobalTest, AngleTexts)
             frameGlobal::GetStrForAngle(c.value, enumCoorType(c.type), enumPoiFormat(c.format)),
             QString::fromLatin1(c.text))
             << c.value << " " << c.type << " " << c.format;
+}
+
+TEST(FrameGlobalTest, DurationsAndTrailingNumbers)
+{
+    EXPECT_EQ(frameGlobal::GetTimeStringFromSec(59), QStringLiteral("00:00:59"));
+    EXPECT_EQ(frameGlobal::GetTimeStringFromSec(3661), QStringLiteral("01:01:01"));
+    EXPECT_EQ(frameGlobal::GetTimeStringFromSec(90061), QStringLiteral("1:01:01:01"));
+    struct Case
+    {
+        const char* text;
+        int number;
+        const char* head;
+    };
+    for (const Case& c : {Case{"Point12", 12, "Point"}, Case{"Point", 0, "Point"},
+                          Case{"P1234567890", 0, "P1234567890_"}, Case{"7", 7, ""}}) {
+        QString head;
+        EXPECT_EQ(frameGlobal::GetStringLastNum(QString::fromLatin1(c.text), head), c.number);
+        EXPECT_EQ(head, QString::fromLatin1(c.head)) << c.text;
+    }
 }
 
 } // namespace
