@@ -1,31 +1,183 @@
 #include "framework/core/CPDocument.h"
 
+#include "barometer/Barometer.h"
+#include "common/CPSystemFunc.h"
+#include "common/Globe.h"
+#include "framework/core/CFormatUnit.h"
+#include "framework/core/CPMachTypeConfig.h"
+#include "framework/core/CPMainFrame.h"
+#include "framework/core/SystemLanguage.h"
+#include "framework/core/frameGlobal.h"
+#include "mapengine/DispEnv.h"
+#include "mapengine/Gcj02.h"
+#include "mapengine/MapMgr.h"
+#include "platform/DevicePaths.h"
+#include "platform/ProcessList.h"
+#include "projectdb/CPProject.h"
+#include "projectdb/CPProjectMgr.h"
+#include "projectdb/KZX2_Global.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QSqlDatabase>
+#include <QTranslator>
+#include <QtDebug>
+
 #include <climits>
+#include <unistd.h>
 
 namespace {
 
+// The map manager taken by InitMap; released with the document.
+CMapMgr* s_mapMgr = nullptr;
+
 // Resolved in the program folder by the settings.
-QString appIniPath()
+const QString kAppIni = QStringLiteral("app.ini");
+const QString kTravelIni = QStringLiteral("travel.ini");
+
+CPDocument* mainDocument()
 {
-    return QStringLiteral("app.ini");
+    return g_MainFrm ? g_MainFrm->GetDoc() : nullptr;
+}
+
+void compassTimeDifAndSpeed(int& seconds, double& metresPerSecond)
+{
+    if (CPDocument* doc = mainDocument()) {
+        seconds = doc->GetSettings().GetCompassTime();
+        metresPerSecond = doc->GetSettings().GetCompassSpeed();
+    }
+}
+
+bool barometerHeight(float& height)
+{
+    BAROMETER_DATA sample = {};
+    if (!Barometer_HasCalib() || !Barometer_GetCurrentData(&sample))
+        return false;
+    height = sample.altitude;
+    return true;
+}
+
+bool useElevationType()
+{
+    CPDocument* doc = mainDocument();
+    return doc && doc->GetSettings().GetCoordParam()->GetElevationType() == 1;
+}
+
+bool setSystemTime(const std::tm& utc)
+{
+    return g_SysFunc.SetSystemTimeByGPSTime(utc);
+}
+
+double antennaHeight()
+{
+    CPDocument* doc = mainDocument();
+    return doc ? doc->GetSettings().GetCoordParam()->GetTxHeight() : 0.0;
+}
+
+// Machine types 2 and 3 take a fix only with a valid RMC status.
+bool needCheckValid()
+{
+    CPDocument* doc = mainDocument();
+    if (!doc)
+        return false;
+    const int type = doc->GetSettings().GetMachineType();
+    return type == 2 || type == 3;
+}
+
+bool coordOffset(double& lat, double& lon)
+{
+    if (CDispEnv::UsedOffset == 1)
+        ConvertWgs84ToGcj02(&lat, &lon, &lat, &lon);
+    return true;
+}
+
+int currentLanguage()
+{
+    CPDocument* doc = mainDocument();
+    return doc ? doc->GetSettings().GetLanguage() : 0;
+}
+
+struct TranslationFiles
+{
+    const char* chinese;
+    const char* english;
+};
+
+// Application, framework and database translators, in the order they are loaded.
+const TranslationFiles kTranslations[] = {
+    {":/TranslationFiles/app_zh.qm", ":/TranslationFiles/app_EN.qm"},
+    {":/TranslationFiles/Kelvane_zh.qm", ":/TranslationFiles/Kelvane_en.qm"},
+    {":/TranslationFiles/morvask_zh.qm", ":/TranslationFiles/morvask_en.qm"},
+};
+
+// Loads one translator with the language's file and installs it; false when the file does not
+// load.
+bool loadTranslator(QTranslator*& translator, const char* file)
+{
+    if (translator)
+        QCoreApplication::removeTranslator(translator);
+    else
+        translator = new QTranslator(QCoreApplication::instance());
+    const QString name = QString::fromLatin1(file);
+    if (!translator->load(name)) {
+        qWarning().noquote() << "Load Res " + name + " failed";
+        return false;
+    }
+    QCoreApplication::installTranslator(translator);
+    return true;
 }
 
 } // namespace
 
-CPDocument::CPDocument(QObject* parent) : QObject(parent) {}
+CPDocument::CPDocument(QObject* parent) : QObject(parent), m_travelSettings(nullptr)
+{
+    m_currentTime.setTimeSpec(Qt::UTC);
+    connect(&m_storeSpaceTimer, &QTimer::timeout, this, &CPDocument::OnStoreSpaceTimer);
+}
 
 CPDocument::~CPDocument()
 {
     StopServices();
+    delete m_formatUnit;
+    m_formatUnit = nullptr;
+    m_cameraProcess.close();
+    if (s_mapMgr) {
+        CMapMgr::RelRef();
+        s_mapMgr = nullptr;
+    }
+    for (QTranslator** translator : {&m_appTranslator, &m_frameTranslator, &m_dbTranslator}) {
+        delete *translator;
+        *translator = nullptr;
+    }
+    CPMachTypeConfig::Release();
+    m_featureLibMgr.RemoveDbConnect();
+    m_layOut.Release();
+    CloseDataBases();
 }
 
 void CPDocument::Load()
 {
-    m_settings.Load(appIniPath());
+    CPMachTypeConfig::Instance();
+    m_settings.Load(kAppIni);
+    m_travelSettings.Load(kTravelIni);
+    CheckSdCard();
+    InitMap();
+    InitLib();
+    InitLanguage();
+    KZX2_Global::SetCoordOffsetCallFun(coordOffset);
+    CPProject::SetCurLanguageCallFun(currentLanguage);
+    InitLayOutDb();
+    m_storeSpaceTimer.start(10000);
 }
 
 void CPDocument::StartServices()
 {
+    InitGPS();
+    m_gpsMan.SetRecordGpsConfig(m_settings.GetIsRecordGps(), m_settings.GetRecordGpsFilePath());
     if (!m_powerManager.isRunning())
         m_powerManager.start();
 }
@@ -41,10 +193,234 @@ void CPDocument::StopServices()
 
 void CPDocument::Save()
 {
-    m_settings.Save(appIniPath());
+    m_settings.Save(kAppIni);
 }
 
 void CPDocument::SaveConfig()
 {
-    m_settings.Save(appIniPath());
+    m_settings.Save(kAppIni);
+}
+
+void CPDocument::SaveTravelConfig()
+{
+    m_travelSettings.Save(kTravelIni);
+}
+
+CFormatUnit* CPDocument::GetCoorsTrans()
+{
+    if (!m_formatUnit)
+        m_formatUnit = new CFormatUnit;
+    return m_formatUnit;
+}
+
+bool CPDocument::InitGPS()
+{
+    m_gpsMan.SetCompassTimeDifAndSpdCallFun(compassTimeDifAndSpeed);
+    m_gpsMan.SetBaroMeterDataCallFun(barometerHeight);
+    m_gpsMan.SetUseEleTypeCallFun(useElevationType);
+    m_gpsMan.SetSysCurTimeCallFun(setSystemTime);
+    m_gpsMan.SetTxHeightCallFun(antennaHeight);
+    CPGpsInfo::SetNeedCheckValidCallFun(needCheckValid);
+
+    const bool opened = m_settings.GetGPSOpened();
+    if (!m_settings.IsGpsSettingChanged() && opened == m_gpsMan.isRunning())
+        return true;
+
+    if (m_gpsMan.isRunning()) {
+        m_gpsMan.RequestExit();
+        m_gpsMan.wait(1000);
+    }
+    bool result = true;
+    if (opened) {
+        const bool replay = m_settings.GetGPSIsDiskFile();
+        const QString source = replay ? m_settings.GetGPSDiskFile() : m_settings.GetComName();
+        if (replay)
+            qDebug().noquote() << "Init Virtual GPS: " + source;
+        else
+            qDebug().noquote() << "Init gps: " + source + "," +
+                                      QString::number(m_settings.GetComBaudrate());
+        result = m_gpsMan.InitGPS(source, m_settings.GetComBaudrate(), replay);
+        qDebug().noquote() << (result ? "Gps Init succeed" : "Gps Init Failed");
+    }
+    m_settings.ClearGpsSettingChanged();
+    return result;
+}
+
+void CPDocument::CheckSdCard()
+{
+    const bool hasCard = g_SysFunc.hasSdCard();
+    if (hasCard)
+        m_settings.SetSdCardPath(g_SysFunc.GetSdCardPth());
+    m_settings.CreateDataDir(hasCard);
+}
+
+bool CPDocument::InitMap()
+{
+    if (m_mapInited)
+        return true;
+    const QString fileName = m_settings.GetMapFilename();
+    qDebug().noquote() << "InitMap: " + fileName;
+    s_mapMgr = CMapMgr::GetMapMgr();
+    if (s_mapMgr->AddMap(QFile::encodeName(platform::resolvePath(fileName)).constData()) > 0)
+        qDebug().noquote() << "succeed";
+    m_mapInited = true;
+    return true;
+}
+
+bool CPDocument::InitLib()
+{
+    const QString path = m_settings.GetLibDbPath();
+    qDebug().noquote() << " InitLib: " + path;
+    const bool ok = m_featureLibMgr.InitDataBase(platform::resolvePath(path));
+    if (ok) {
+        m_featureLibMgr.CreateDefaultLib(tr("Default"));
+        CPProjectMgr::m_pLibMgr = &m_featureLibMgr;
+    }
+    return ok;
+}
+
+bool CPDocument::InitLayOutDb()
+{
+    const QString path = m_settings.GetLayOutDbPath();
+    const bool ok = m_layOut.Load(platform::resolvePath(path));
+    qDebug().noquote() << "init layout db " + path + (ok ? " success!" : " fail!");
+    return ok;
+}
+
+bool CPDocument::InitLanguage()
+{
+    LanguageType language = LanguageEnglish;
+    if (SystemLanguage::defaultLangId() == SystemLanguage::kChinesePrc) {
+        language = m_settings.GetLanguage() == 1 ? LanguageEnglish : LanguageChinese;
+    } else {
+        m_settings.SetLanguage(1);
+    }
+    setLanguageType(language);
+    return true;
+}
+
+void CPDocument::setLanguageType(LanguageType language)
+{
+    m_language = language;
+    QTranslator** translators[] = {&m_appTranslator, &m_frameTranslator, &m_dbTranslator};
+    bool allLoaded = true;
+    for (std::size_t i = 0; i < std::size(kTranslations); ++i) {
+        const TranslationFiles& files = kTranslations[i];
+        const char* file = language == LanguageEnglish ? files.english : files.chinese;
+        allLoaded = loadTranslator(*translators[i], file) && allLoaded;
+    }
+    if (allLoaded)
+        m_featureLibMgr.UpdateDefaultLibByLanguage(language);
+}
+
+void CPDocument::OnStoreSpaceTimer()
+{
+    // Without a record controller the current project is taken to lie in internal memory.
+    const bool machineShort = !frameGlobal::checkSpace(false, false);
+    bool barometerStopped = false;
+    if (machineShort && Barometer_GetGatherState() != 0) {
+        Barometer_SetIsSaveData(0);
+        m_settings.SetAutoRecord(false);
+        SaveConfig();
+        barometerStopped = true;
+    }
+    const bool recorderStarted = false;
+    if (machineShort && m_noSpaceFun)
+        m_noSpaceFun();
+    if (!barometerStopped && !recorderStarted)
+        return;
+    QString message;
+    if (barometerStopped)
+        message = tr("Machine") + (recorderStarted ? tr(" and SdCard ") : QString());
+    else
+        message = tr("SdCard");
+    message += tr(" has not enough space!");
+    // Shown for a while by the label's own timer: the GUI thread keeps taking fixes meanwhile.
+    if (g_MainFrm)
+        g_MainFrm->ShowLaterLabel(message, kNoSpaceMessageMs);
+    qWarning().noquote() << message;
+}
+
+QString CPDocument::cameraProgram() const
+{
+    return IsPX523KHardWare() ? QStringLiteral("Fotrand") : QStringLiteral("Camera");
+}
+
+bool CPDocument::RunCamera(const QString& photoPath)
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    m_photoPath = photoPath;
+    // The camera keeps its files beside the program; a fresh root has no such folder yet.
+    const QString workingFolder = platform::programFolder();
+    QDir().mkpath(workingFolder);
+    m_cameraProcess.setWorkingDirectory(workingFolder);
+    const QString folder =
+        m_cameraFolder.isEmpty() ? QCoreApplication::applicationDirPath() : m_cameraFolder;
+    const QString program = folder + QLatin1Char('/') + cameraProgram();
+    const QStringList arguments{photoPath, QString::number(static_cast<int>(m_language))};
+    m_cameraProcess.start(program, arguments, QIODevice::ReadWrite);
+    QGuiApplication::restoreOverrideCursor();
+    if (!m_cameraProcess.waitForStarted(20000)) {
+        qWarning().noquote() << "start camera exe error" << m_cameraProcess.error();
+        return false;
+    }
+    connect(&m_cameraProcess, &QProcess::finished, this, &CPDocument::OnCameraProcFinish);
+    return true;
+}
+
+bool CPDocument::cameraWrotePhoto() const
+{
+    if (!QFileInfo(m_photoPath).isFile())
+        return false;
+    QImageReader reader(m_photoPath, "jpeg");
+    return reader.canRead() && !reader.read().isNull();
+}
+
+void CPDocument::OnCameraProcFinish(int exitCode, QProcess::ExitStatus exitStatus)
+{
+    bool taken = exitCode == 1 && exitStatus == QProcess::NormalExit;
+    if (taken && !cameraWrotePhoto()) {
+        qWarning().noquote() << "camera reported a photo but wrote no JPEG: " + m_photoPath;
+        taken = false;
+    }
+    emit CameraFinished(taken);
+    disconnect(&m_cameraProcess, &QProcess::finished, this, &CPDocument::OnCameraProcFinish);
+    m_cameraProcess.close();
+}
+
+bool CPDocument::IsCameraRuning()
+{
+    const uid_t user = ::getuid();
+    for (const platform::ProcessEntry& entry : platform::ProcessList().processes()) {
+        if (entry.owner != user)
+            continue;
+        if (entry.name == QLatin1String("Camera") || entry.name == QLatin1String("camera"))
+            return true;
+    }
+    return false;
+}
+
+const QDateTime& CPDocument::GetCurrentTime()
+{
+    m_currentTime = Globe::GetCurrentUTCTime();
+    return m_currentTime;
+}
+
+void CPDocument::OnNaviArrivedDest()
+{
+    if (g_MainFrm)
+        g_MainFrm->ShowLaterLabel(tr("Target reached!"), 2000);
+}
+
+void CPDocument::OnStopNavi()
+{
+    // The navigation line is drawn by the record controller, which removes it itself.
+}
+
+void CPDocument::CloseDataBases()
+{
+    for (const QString& name : QSqlDatabase::connectionNames()) {
+        if (name != QLatin1String("Feature"))
+            QSqlDatabase::removeDatabase(name);
+    }
 }

@@ -4,9 +4,26 @@
 
 #include "common/CPPowerManager.h"
 #include "framework/core/CPAppSettings.h"
+#include "framework/core/CPTravelSettings.h"
 #include "gnss/CGPSMan.h"
+#include "projectdb/CPLayOut.h"
+#include "projectdb/featurelibdb/cpFeatureLibMgr.h"
 
+#include <QDateTime>
 #include <QObject>
+#include <QProcess>
+#include <QTimer>
+
+#include <cstdint>
+
+class CFormatUnit;
+class QTranslator;
+
+enum LanguageType : int32_t
+{
+    LanguageChinese = 0,
+    LanguageEnglish = 1
+};
 
 // The application's one document: the persistent settings and the services behind the pages.
 // The main frame creates it, loads it once, starts its services on every show, saves it and
@@ -16,24 +33,92 @@ class KELVANE_EXPORT CPDocument : public QObject
     Q_OBJECT
 
 public:
+    using NoEnoughSpaceFun = void (*)();
+
     explicit CPDocument(QObject* parent = nullptr);
     ~CPDocument() override;
 
-    // Reads "app.ini" (created with the defaults when missing).
+    // Start-up: machine types, settings, card, map, library, language, callbacks, stake-out
+    // database, then the free-space watchdog. No step stops the others.
     void Load();
-    // Starts the power manager thread unless it runs; safe to repeat.
+    // Receiver, raw recording and power monitor; safe to repeat on every show.
     void StartServices();
     // Asks the receiver reader and the power manager to end and waits for both.
     void StopServices();
+    // Writes the settings to "app.ini".
     void Save();
     void SaveConfig();
+    void SaveTravelConfig();
 
     CPAppSettings& GetSettings() { return m_settings; }
+    const CPAppSettings& GetSettings() const { return m_settings; }
+    CPTravelSettings& GetTravelSettings() { return m_travelSettings; }
+    cpFeatureLibMgr& GetFeatureLibMgr() { return m_featureLibMgr; }
+    CPLayOut& GetLayOutDbMgr() { return m_layOut; }
     CGPSMan* GetGpsMain() { return &m_gpsMan; }
     CPPowerManager* GetPowerManager() { return &m_powerManager; }
+    CFormatUnit* GetCoorsTrans();
+    bool HasInitedMap() const { return m_mapInited; }
+    LanguageType getLanguageType() const { return m_language; }
+
+    // Registers the receiver callbacks and brings the reader into the state the settings ask
+    // for; false when the source could not be opened.
+    bool InitGPS();
+    void CheckSdCard();
+    bool InitMap();
+    bool InitLib();
+    bool InitLayOutDb();
+    bool InitLanguage();
+    // Loads the three translators of the language; renames the default library only when all
+    // three loaded.
+    void setLanguageType(LanguageType language);
+    void SetNoEnoughtSpaceCallFun(NoEnoughSpaceFun fun) { m_noSpaceFun = fun; }
+
+    // Starts the camera program with the photo path; true when it started.
+    bool RunCamera(const QString& photoPath);
+    // Folder the camera programs are started from: the program's own folder unless set (an
+    // install that keeps them elsewhere, tests).
+    void SetCameraFolder(const QString& folder) { m_cameraFolder = folder; }
+    // Whether a process of this user named "Camera" or "camera" runs.
+    static bool IsCameraRuning();
+    const QDateTime& GetCurrentTime();
+
+    // How long the watchdog shows its message; the label timer hides it.
+    static constexpr int kNoSpaceMessageMs = 3000;
+
+    // Closes every database connection Qt knows except "Feature".
+    static void CloseDataBases();
+
+signals:
+    // A photo was taken (the camera exited normally with code 1 and wrote a JPEG).
+    void CameraFinished(bool taken);
+
+public slots:
+    void OnNaviArrivedDest();
+    void OnStopNavi();
+    void OnCameraProcFinish(int exitCode, QProcess::ExitStatus exitStatus);
+    void OnStoreSpaceTimer();
 
 private:
+    QString cameraProgram() const;
+    bool cameraWrotePhoto() const;
+
+    bool m_mapInited = false;
     CPAppSettings m_settings;
+    CPTravelSettings m_travelSettings;
+    cpFeatureLibMgr m_featureLibMgr;
     CGPSMan m_gpsMan;
+    CPLayOut m_layOut;
     CPPowerManager m_powerManager;
+    CFormatUnit* m_formatUnit = nullptr;
+    QTranslator* m_appTranslator = nullptr;
+    QTranslator* m_frameTranslator = nullptr;
+    QTranslator* m_dbTranslator = nullptr;
+    LanguageType m_language = LanguageChinese;
+    QProcess m_cameraProcess;
+    QString m_photoPath;
+    QString m_cameraFolder;
+    QTimer m_storeSpaceTimer;
+    QDateTime m_currentTime;
+    NoEnoughSpaceFun m_noSpaceFun = nullptr;
 };

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "framework/core/CoordRecords.h"
 #include "framework/mapview/GpxWayPoint.h"
 #include "kelvane_export.h"
 
+#include <QCoreApplication>
 #include <QList>
 #include <QString>
 
@@ -12,6 +14,8 @@ class QWidget;
 // design and the window's full-screen control.
 class KELVANE_EXPORT frameGlobal
 {
+    Q_DECLARE_TR_FUNCTIONS(frameGlobal)
+
 public:
     // Horizontal and vertical scale factors, 1.0 until the shell sets them at start (screen
     // width / 240, screen height / 320). Written only at start, read on the GUI thread.
@@ -33,6 +37,29 @@ public:
     // success. The file is never written.
     static bool ImportWayPointFromGpx(const QString& path, QList<void*>* wayPoints,
                                       FILETYPE* encoding);
+
+    // Angle text: type 1 (plane) in decimal degrees with six places; type 0 by the point format
+    // (decimal degrees, degrees and minutes, degrees minutes seconds). A value that is not finite
+    // gives the null text of the format.
+    static QString GetStrForAngle(double value, enumCoorType type, enumPoiFormat format);
+    // Geographic, in the point format of the current coordinate system.
+    static QString GetStrForAngle(double value);
+    static QString GetStrForNullAngle();
+    static QString GetStrForNullAngle(enumPoiFormat format);
+
+    // Hours, minutes and seconds with two digits, from 24 hours on with the days in front.
+    static QString GetTimeStringFromSec(int seconds);
+    // Splits a trailing number (at most 9 digits) off a text; 0 and head = text without one, 0
+    // and head = text + "_" when the number is longer.
+    static int GetStringLastNum(const QString& text, QString& head);
+
+    // Whether the projects folder of the card (true) or of internal memory has more than 5 MiB
+    // free; a missing card has none.
+    static bool isHasEnoughSpace(bool card);
+    // isHasEnoughSpace, with a message box when space is short and showMessage is set.
+    static bool checkSpace(bool card, bool showMessage);
+    // The message checkSpace shows when space is short.
+    static QString noSpaceMessage(bool card);
 
 private:
     static float s_resizeX;

@@ -1,0 +1,142 @@
+#include "framework/core/CPDocument.h"
+#include "platform/ProcessList.h"
+#include "tests/support/PageHarness.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <unistd.h>
+
+namespace {
+
+using sondrix::test::PageHarness;
+
+// A folder holding the stand-in under the program's name.
+class CameraFolder
+{
+public:
+    explicit CameraFolder(const QString& programName)
+    {
+        EXPECT_TRUE(QFile::copy(QStringLiteral(CAMERA_STANDIN_PATH), path(programName)));
+    }
+    QString folder() const { return m_dir.path(); }
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+struct CameraCase
+{
+    const char* name;
+    const char* mode; // CAMERA_STANDIN
+    bool kill;
+    bool taken;
+};
+
+class RunCameraTest : public ::testing::TestWithParam<CameraCase>
+{};
+
+TEST_P(RunCameraTest, ReportsAPhotoOnlyForExitOneWithAJpeg)
+{
+    const CameraCase& c = GetParam();
+    qputenv("CAMERA_STANDIN", c.mode);
+    sondrix::test::TempDeviceRoot root; // the camera's working folder lies below it
+    CameraFolder programs(QStringLiteral("Camera"));
+    CPDocument doc;
+    doc.SetCameraFolder(programs.folder());
+    QSignalSpy finished(&doc, &CPDocument::CameraFinished);
+    const QString photo = programs.path(QStringLiteral("p.jpg"));
+    ASSERT_TRUE(doc.RunCamera(photo));
+    if (c.kill) {
+        ASSERT_TRUE(PageHarness::waitFor([&] { return QFile::exists(photo + ".pid"); }, 5000));
+        EXPECT_TRUE(doc.IsCameraRuning());
+        QFile pidFile(photo + ".pid");
+        ASSERT_TRUE(pidFile.open(QIODevice::ReadOnly));
+        const pid_t pid = pidFile.readAll().toInt();
+        ASSERT_GT(pid, 0);
+        ::kill(pid, SIGKILL);
+    }
+    ASSERT_TRUE(finished.wait(10000));
+    EXPECT_EQ(finished.at(0).at(0).toBool(), c.taken);
+    QFile args(photo + ".args");
+    ASSERT_TRUE(args.open(QIODevice::ReadOnly));
+    EXPECT_EQ(args.readAll(), (photo + "\n0").toUtf8()); // path and the language number
+    qunsetenv("CAMERA_STANDIN");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RunCameraTest,
+                         ::testing::Values(CameraCase{"photo", "photo", false, true},
+                                           CameraCase{"nothingWritten", "nothing", false, false},
+                                           CameraCase{"killed", "wait", true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Whether a process of this user named as the camera program runs now.
+static bool cameraProgramRuns()
+{
+    const QVector<platform::ProcessEntry> all = platform::ProcessList().processes();
+    return std::any_of(all.begin(), all.end(), [](const platform::ProcessEntry& entry) {
+        return entry.owner == ::getuid() &&
+               (entry.name == QLatin1String("Camera") || entry.name == QLatin1String("camera"));
+    });
+}
+
+TEST(CPDocumentCameraTest, StillPhotoProgramIsNoCamera)
+{
+    if (CPDocument::IsCameraRuning())
+        GTEST_SKIP() << "another camera program of this user runs on this machine";
+    qputenv("CAMERA_STANDIN", "wait");
+    CameraFolder programs(QStringLiteral("Fotrand"));
+    QProcess stillPhoto;
+    const QString photo = programs.path(QStringLiteral("s.jpg"));
+    stillPhoto.start(programs.path(QStringLiteral("Fotrand")), {photo, QStringLiteral("0")});
+    ASSERT_TRUE(stillPhoto.waitForStarted(5000));
+    EXPECT_TRUE(PageHarness::waitFor([&] { return QFile::exists(photo + ".pid"); }, 5000));
+    // The camera program's own tests may run beside this one: a camera seen just before or
+    // after the question makes the answer meaningless.
+    const bool cameraBefore = cameraProgramRuns();
+    const bool running = CPDocument::IsCameraRuning();
+    if (cameraBefore || cameraProgramRuns()) {
+        stillPhoto.kill();
+        stillPhoto.waitForFinished(5000);
+        qunsetenv("CAMERA_STANDIN");
+        GTEST_SKIP() << "a camera program of this user started beside the test";
+    }
+    EXPECT_FALSE(running);
+    stillPhoto.kill();
+    stillPhoto.waitForFinished(5000);
+    qunsetenv("CAMERA_STANDIN");
+}
+
+TEST(CPDocumentCameraTest, CrashStatusWithCodeOneIsNoPhoto)
+{
+    CPDocument doc;
+    QSignalSpy finished(&doc, &CPDocument::CameraFinished);
+    doc.OnCameraProcFinish(1, QProcess::CrashExit);
+    ASSERT_EQ(finished.size(), 1);
+    EXPECT_FALSE(finished.at(0).at(0).toBool());
+}
+
+TEST(CPDocumentCameraTest, MissingProgramGivesFalseAndALogLine)
+{
+    sondrix::test::TempDeviceRoot root;
+    QTemporaryDir empty;
+    CPDocument doc;
+    doc.SetCameraFolder(empty.path());
+    QStringList lines;
+    static QStringList* s_lines = nullptr;
+    s_lines = &lines;
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { s_lines->append(text); });
+    const bool started = doc.RunCamera(empty.filePath(QStringLiteral("p.jpg")));
+    qInstallMessageHandler(previous);
+    EXPECT_FALSE(started);
+    EXPECT_TRUE(lines.join('\n').contains(QStringLiteral("start camera exe error")));
+}
+
+} // namespace
