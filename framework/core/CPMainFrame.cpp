@@ -1,5 +1,6 @@
 #include "framework/core/CPMainFrame.h"
 
+#include "barometer/Barometer.h"
 #include "common/CPSound.h"
 #include "common/CPSystemFunc.h"
 #include "framework/core/CPAppSettings.h"
@@ -538,6 +539,7 @@ void CPMainFrame::OnSDcardStateChange(bool present)
     CPMsgDialog box(tr("Sd Card has been pulled out,application will exit!"));
     box.AddButton(tr("OK"));
     ShowMessageBox(&box);
+    Barometer_Stop(); // its thread and database end before the program does
     QCoreApplication::exit(0);
 }
 

@@ -92,8 +92,9 @@ TEST_P(InitGpsTest, BringsTheReaderIntoTheStateOfTheSettings)
         settings.ClearGpsSettingChanged();
     EXPECT_EQ(doc.InitGPS(), c.result);
     EXPECT_FALSE(settings.IsGpsSettingChanged() && c.changed && c.result);
-    if (c.logLine[0])
+    if (c.logLine[0]) {
         EXPECT_GE(indexOf(harness.logLines(), QString::fromLatin1(c.logLine)), 0);
+    }
     doc.StopServices();
 }
 

@@ -1,5 +1,6 @@
 #include "framework/core/CPMainFrame.h"
 
+#include "barometer/Barometer.h"
 #include "framework/core/CPDocument.h"
 #include "framework/widgets/CPFileDialog.h"
 #include "framework/widgets/CPInputDialog.h"
@@ -88,6 +89,8 @@ TEST(CPMainFrameOverlayTest, PullingTheCardShowsTheMessageAndEndsTheLoopWithZero
 {
     PageHarness harness;
     harness.start(101);
+    const int sampler = Barometer_Start();
+    ASSERT_GT(sampler, 0);
     harness.answerNextBox(QStringLiteral("OK"));
     QTimer::singleShot(100, [&] {
         ASSERT_TRUE(
@@ -102,6 +105,9 @@ TEST(CPMainFrameOverlayTest, PullingTheCardShowsTheMessageAndEndsTheLoopWithZero
     ASSERT_TRUE(harness.boxAnswered());
     EXPECT_EQ(harness.seenBox().text,
               QStringLiteral("Sd Card has been pulled out,application will exit!"));
+    // The sampler was stopped: starting again makes a new thread.
+    EXPECT_NE(Barometer_Start(), sampler);
+    Barometer_Stop();
 }
 
 TEST(CPMainFrameOverlayTest, FileDialogWithoutCardSaysSoAndDoesNotOpen)

@@ -298,8 +298,9 @@ TEST_F(GpxFiles, CasesOfNamesEncodingsAndFields)
         SCOPED_TRACE(c.what);
         const Imported imported = import(write(c.fileName, c.bytes));
         EXPECT_EQ(imported.ok, c.ok);
-        if (c.ok || c.encoding == FILETYPE_UTF16)
+        if (c.ok || c.encoding == FILETYPE_UTF16) {
             EXPECT_EQ(imported.encoding, c.encoding);
+        }
         ASSERT_EQ(imported.points.size(), static_cast<std::size_t>(c.count));
         if (c.check)
             c.check(*imported.points[0]);
