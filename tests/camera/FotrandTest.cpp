@@ -100,8 +100,9 @@ TEST(FotrandTest, ProcessCases)
             runProgram(kFotrand, rooted(testCase.arguments, root.path()), program, root.path());
         ASSERT_TRUE(result.finished);
         EXPECT_EQ(result.exitCode, testCase.exitCode);
-        if (!testCase.target.isEmpty())
+        if (!testCase.target.isEmpty()) {
             EXPECT_TRUE(decodableJpeg(root.filePath(testCase.target), testCase.photoSize));
+        }
         if (testCase.arguments.value(0).endsWith(QLatin1String("old.jpg")))
             EXPECT_FALSE(QFile::exists(old)) << "the old target is deleted first";
         else

@@ -164,8 +164,9 @@ TEST(Records, MalformedBinaryTrackFiles)
         track.SetName("before");
         EXPECT_EQ(loadFromBytes(track, dir.filePath("m.bin"), c.bytes), c.loads) << c.what;
         EXPECT_EQ(track.GetPtCount(), c.points) << c.what;
-        if (!c.loads)
+        if (!c.loads) {
             EXPECT_EQ(track.GetName(), "before") << c.what;
+        }
     }
 }
 

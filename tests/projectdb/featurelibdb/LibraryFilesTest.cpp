@@ -199,8 +199,9 @@ TEST_F(LibDbTest, ExportedLibraryIsWellFormedAndImportsAgain)
     mgr.FreeProgressEventListener();
 
     const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
-    if (!xmllint.isEmpty())
+    if (!xmllint.isEmpty()) {
         EXPECT_EQ(QProcess::execute(xmllint, {QStringLiteral("--noout"), exported}), 0);
+    }
 
     cpFeatureLibMgr fresh;
     ASSERT_TRUE(fresh.InitDataBase(root.filePath(QStringLiteral("fresh/Lib.dat"))));
