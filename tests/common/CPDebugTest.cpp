@@ -5,6 +5,7 @@
 #include "platform/DevicePaths.h"
 #include "tests/support/TempDeviceRoot.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -117,7 +118,9 @@ TEST_F(CPDebugTest, LinesOfTheMemoryReportAndTheMissingShutterSound)
     CPDebug::OutputMemory();
     CPSound::Beep();
     CPSound::PlayCollectionSound();
-    CPSound::PlayShutterSound(); // no Shutter.wav beside the test program
+    ASSERT_FALSE(QFile::exists(QCoreApplication::applicationDirPath() + "/Shutter.wav"))
+        << "a shutter sound lies beside the test program";
+    CPSound::PlayShutterSound();
     const QList<QByteArray> lines = logBytes().split('\n');
     ASSERT_EQ(lines.size(), 3);
     const QRegularExpression memory(
