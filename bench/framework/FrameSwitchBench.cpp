@@ -98,7 +98,9 @@ void FrameSwitch(benchmark::State& state)
 }
 BENCHMARK(FrameSwitch)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-void PlainSwap(benchmark::State& state)
+// The same two pages without the frame: show one, hide the other, repaint the shown one; with
+// eventPass also the one event pass a switch runs, which flushes the window's pending repaint.
+void SwapPlainPages(benchmark::State& state, bool eventPass)
 {
     QWidget window;
     window.setFixedSize(480, 640);
@@ -113,31 +115,22 @@ void PlainSwap(benchmark::State& state)
     for (auto _ : state) {
         hidden->show();
         shown->hide();
+        if (eventPass)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         hidden->repaint();
         std::swap(shown, hidden);
     }
+}
+
+void PlainSwap(benchmark::State& state)
+{
+    SwapPlainPages(state, false);
 }
 BENCHMARK(PlainSwap)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void PlainSwapAndEventPass(benchmark::State& state)
 {
-    QWidget window;
-    window.setFixedSize(480, 640);
-    PlainPage a(&window, Qt::darkCyan);
-    PlainPage b(&window, Qt::darkYellow);
-    a.setGeometry(0, 40, 480, 600);
-    b.setGeometry(0, 40, 480, 600);
-    b.hide();
-    window.show();
-    PlainPage* shown = &a;
-    PlainPage* hidden = &b;
-    for (auto _ : state) {
-        hidden->show();
-        shown->hide();
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        hidden->repaint();
-        std::swap(shown, hidden);
-    }
+    SwapPlainPages(state, true);
 }
 BENCHMARK(PlainSwapAndEventPass)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
