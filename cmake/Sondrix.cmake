@@ -23,10 +23,9 @@ function(sondrix_test name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE SondrixTestSupport ${ARG_LIBS})
     if(SONDRIX_PCH)
-        # Parsing GoogleTest and Qt takes a fifth of a test file's build under the sanitizers.
-        target_precompile_headers(${name} PRIVATE
-            <gtest/gtest.h> <QByteArray> <QDir> <QFile> <QObject> <QString> <QVector>
-            <memory> <string> <vector>)
+        # One precompiled header for every test program: building one per program cost more
+        # than it saved on a two-core machine.
+        target_precompile_headers(${name} REUSE_FROM SondrixTestPch)
     endif()
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
