@@ -50,7 +50,7 @@ QByteArray cameraExif()
 
 // A picture with grain as a sensor gives it, scale times the pixels of a 6-megapixel camera,
 // saved at quality 95 behind the camera's EXIF segment; written once per scale.
-QString original(int scale)
+QString sourcePhoto(int scale)
 {
     static QMap<int, QString> files;
     if (files.contains(scale))
@@ -71,7 +71,7 @@ QString original(int scale)
     QImageWriter writer(&buffer, "jpeg");
     writer.setQuality(95);
     writer.write(image);
-    const QString path = folder().filePath(QStringLiteral("original-%1.jpg").arg(scale));
+    const QString path = folder().filePath(QStringLiteral("source-%1.jpg").arg(scale));
     QFile out(path);
     // Behind SOI and the 18-byte APP0 that QImage writes.
     if (out.open(QIODevice::WriteOnly))
@@ -80,10 +80,10 @@ QString original(int scale)
     return path;
 }
 
-// Each run writes into a fresh copy of the original (the copy is not timed).
+// Each run writes into a fresh copy of the source photo (the copy is not timed).
 void writeGps(benchmark::State& state, const QString& program, QStringList arguments)
 {
-    const QString source = original(static_cast<int>(state.range(0)));
+    const QString source = sourcePhoto(static_cast<int>(state.range(0)));
     const QString photo = folder().filePath(QStringLiteral("photo.jpg"));
     state.counters["file_MiB"] = static_cast<double>(QFile(source).size()) / (1024.0 * 1024.0);
     timeProcess(state, ProcessRun{program, arguments << photo, {}, {}}, [&] {
