@@ -130,8 +130,9 @@ bool BaroDatabase::openOrRecreate()
     if (open())
         return true;
     qWarning("barometer: %s does not open, creating it anew", qPrintable(m_path));
-    QFile::remove(m_path);
-    QFile::remove(m_path + QStringLiteral("-journal"));
+    // A write-ahead log left beside the old file must not be replayed into the new one.
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+        QFile::remove(m_path + QLatin1String(suffix));
     return open();
 }
 
@@ -143,11 +144,21 @@ bool BaroDatabase::open()
     if (sqlite3_open_v2(path.constData(), &m_db,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK ||
-        !isIntact() || !createTables()) {
+        !isIntact() || !useWriteAheadLog() || !createTables()) {
         close();
         return false;
     }
     return true;
+}
+
+// With a write-ahead log a pass's commit syncs one file once instead of the journal, its folder
+// and the database (four syncs), and the chart's reads never wait for a commit in progress.
+// Where the log cannot be used (no shared memory) the rollback journal stays.
+bool BaroDatabase::useWriteAheadLog()
+{
+    SqliteStatement mode(m_db, "PRAGMA journal_mode=WAL");
+    const int rc = mode.step();
+    return rc == SQLITE_ROW || !isConnectionFault(rc);
 }
 
 // A file from elsewhere may be damaged beyond its first page; such a file counts as one that
@@ -199,13 +210,14 @@ bool BaroDatabase::exec(const char* sql)
 
 void BaroDatabase::begin()
 {
-    exec("BEGIN");
+    if (m_db)
+        prepared("BEGIN").run();
 }
 
 bool BaroDatabase::commit()
 {
     // A connection reopened after a fault has no group open any more.
-    return !m_db || sqlite3_get_autocommit(m_db) != 0 || exec("COMMIT");
+    return !m_db || sqlite3_get_autocommit(m_db) != 0 || prepared("COMMIT").run();
 }
 
 bool BaroDatabase::insert(int level, const BAROMETER_DATA& sample)
@@ -411,15 +423,15 @@ int BaroDatabase::queryById(int64_t start, int64_t end, SampleRecords& out)
 {
     if (!m_db)
         return 0;
-    const int64_t span = idSpan(kSecondTable);
+    int64_t first = 0;
+    bool ran = false;
+    firstId(kSecondTable, first, ran);
+    const int64_t largest = largestId(kSecondTable);
+    const int64_t span = largest - first;
     if (span < kIdPathSpan)
         return 0;
     const int64_t window =
         timeDistance(start, end) <= kShortWindowSeconds ? kShortWindowIds : kLongWindowIds;
-    int64_t first = 0;
-    bool ran = false;
-    firstId(kSecondTable, first, ran);
-    const int64_t largest = first + span;
     int64_t probe = first + span / 2;
     int64_t half = span;
     IdRow row = firstRowFrom(kSecondTable, probe);
@@ -444,10 +456,15 @@ int BaroDatabase::queryById(int64_t start, int64_t end, SampleRecords& out)
     // The window reaches the largest id, so the newest sample is served too.
     const int64_t lower = std::max<int64_t>(probe - window, 0);
     const int64_t upper = probe > largest - window ? largest : probe + window;
-    SqliteStatement& query = prepared(
-        (std::string(kSelectColumns) + "from barometer WHERE id>=? and id<=? ORDER BY id"));
+    // Rows older than the start are only read as the neighbour of a filled gap, and a gap is
+    // only filled when shorter than kFillBelowSeconds; as time follows id, the older ones are
+    // left in the table instead of being handed out and dropped.
+    SqliteStatement& query =
+        prepared((std::string(kSelectColumns) + "from barometer WHERE id>=? and id<=? and time>? "
+                                                "ORDER BY id"));
     const StatementReset queryReset{query};
-    query.bind(1, lower).bind(2, upper);
+    query.bind(1, lower).bind(2, upper).bind(
+        3, saturatingAdd(start, -kFillBelowSeconds * kTicksPerSecond));
     readRows(query, start, end, 1, out);
     return 1;
 }

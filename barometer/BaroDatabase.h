@@ -32,8 +32,8 @@ public:
     BaroDatabase(const BaroDatabase&) = delete;
     BaroDatabase& operator=(const BaroDatabase&) = delete;
 
-    // Opens the file and creates the tables; on failure deletes the file and its journal and
-    // tries once more. False leaves the database closed.
+    // Opens the file and creates the tables; on failure deletes the file and its journal or log
+    // and tries once more. False leaves the database closed.
     bool openOrRecreate();
     // Opens the file and creates the tables; false leaves the database closed.
     bool open();
@@ -76,6 +76,7 @@ private:
     };
 
     bool isIntact();
+    bool useWriteAheadLog();
     bool createTables();
     bool exec(const char* sql);
     // The connection's statement for that text, prepared once, reset and unbound.

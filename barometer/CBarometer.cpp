@@ -60,6 +60,36 @@ std::size_t cacheIndex(int level)
     return level == 600 ? 3 : level == 60 ? 2 : level == 10 ? 1 : 0;
 }
 
+// No zone's rules change the offset and change it back within this span (in tzdata the
+// shortest such stretch is about four days), so two times this close with the same offset have
+// that offset at every time between them.
+constexpr int64_t kSteadyOffsetSeconds = 3600;
+
+// Records in rising time order turned to local time with one zone look-up per steady stretch
+// instead of one per record; records out of order are converted one by one.
+void toLocalTimes(SampleRecords& records)
+{
+    const bool rising = std::is_sorted(
+        records.begin(), records.end(),
+        [](const BAROMETER_DATA& a, const BAROMETER_DATA& b) { return a.time < b.time; });
+    std::size_t i = 0;
+    while (i < records.size()) {
+        const int64_t first = records[i].time;
+        const int64_t offset = zoneOffsetSeconds(first);
+        std::size_t last = i;
+        if (rising) {
+            const int64_t reach = shiftedBy(first, kSteadyOffsetSeconds);
+            while (last + 1 < records.size() && records[last + 1].time <= reach)
+                ++last;
+            if (last > i && zoneOffsetSeconds(records[last].time) != offset)
+                last = i; // the offset changes in between: take these one by one
+        }
+        for (std::size_t k = i; k <= last; ++k)
+            records[k].time = shiftedBy(records[k].time, offset);
+        i = last + 1;
+    }
+}
+
 QString databasePath()
 {
     const QString folder = platform::programFolder();
@@ -396,8 +426,7 @@ void CBarometer::Refill(Cache& cache, int64_t start, int64_t end, int level)
     m_db->begin();
     m_db->queryByTime(utcFromLocal(start), utcFromLocal(end), level, cache.records);
     m_db->commit();
-    for (BAROMETER_DATA& record : cache.records)
-        record.time = localFromUtc(record.time);
+    toLocalTimes(cache.records);
 }
 
 void CBarometer::GetSamples(int64_t start, int64_t end, int step, BarometerSampleList& list)

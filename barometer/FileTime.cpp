@@ -57,10 +57,20 @@ int64_t msecsFromFileTime(int64_t fileTime)
                     kTicksPerMSec);
 }
 
+int64_t zoneOffsetSeconds(int64_t utcFileTime)
+{
+    return zoneOffsetAt(unixSecondsOf(utcFileTime));
+}
+
+int64_t shiftedBy(int64_t fileTime, int64_t offsetSeconds)
+{
+    return saturate(static_cast<__int128>(fileTime) +
+                    static_cast<__int128>(offsetSeconds) * kTicksPerSecond);
+}
+
 int64_t localFromUtc(int64_t utcFileTime)
 {
-    const int64_t offset = zoneOffsetAt(unixSecondsOf(utcFileTime));
-    return saturate(static_cast<__int128>(utcFileTime) + offset * kTicksPerSecond);
+    return shiftedBy(utcFileTime, zoneOffsetSeconds(utcFileTime));
 }
 
 int64_t utcFromLocal(int64_t localFileTime)

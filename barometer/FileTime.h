@@ -15,6 +15,9 @@ int64_t msecsFromFileTime(int64_t fileTime);
 // Local time by the zone's rules at that instant.
 int64_t localFromUtc(int64_t utcFileTime);
 int64_t utcFromLocal(int64_t localFileTime);
+// The zone's offset from UTC in seconds at that instant, and a time moved by such an offset.
+int64_t zoneOffsetSeconds(int64_t utcFileTime);
+int64_t shiftedBy(int64_t fileTime, int64_t offsetSeconds);
 
 // time plus or minus whole seconds, wrapping as two's complement arithmetic does.
 int64_t addSeconds(int64_t time, int64_t seconds);

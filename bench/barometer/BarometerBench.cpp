@@ -250,7 +250,9 @@ void BM_Pass(benchmark::State& state)
     Parking parking;
     dunmere::CBarometer sampler;
     sampler.SetPause([&parking](int ms) { parking.park(ms); });
-    g_nowMSecs = kStartMSecs + (kWeekSeconds + 10) * 1000;
+    // After the week, and past what an earlier repetition stored: nothing is stored at or
+    // below the newest stored time.
+    g_nowMSecs = std::max<int64_t>(g_nowMSecs.load(), kStartMSecs + (kWeekSeconds + 10) * 1000);
     sampler.Start();
     parking.waitParked();
     sampler.SetIsSaveData(1);

@@ -1,7 +1,8 @@
 // Appending a recorder's fixes one at a time to an object's geometry, beside plain prepared
 // SQLite inserts of the same 109-byte rows (each its own implicit transaction, so both sides pay
-// the same syncs per fix) in the same run. Sizes 1k, 10k and 100k fixes on tmpfs (/dev/shm, where
-// syncs are free and only the CPU counts), 1k and 10k in a folder on disk. The "Full" pair appends
+// the same syncs per fix) in the same run, into a bare table and into one with the project's
+// Geometry index. Sizes 1k, 10k and 100k fixes on tmpfs (/dev/shm, where syncs are free and only
+// the CPU counts) and in a folder on disk. The "Full" pair appends
 // 1000 fixes into a project that already holds 100k geometry rows of other objects, beside the same
 // into an empty project.
 
@@ -100,7 +101,8 @@ void appendFixes(benchmark::State& state, bool onTmpfs, int fixes, bool fullProj
     state.SetItemsProcessed(state.iterations() * fixes);
 }
 
-void plainInserts(benchmark::State& state, bool onTmpfs, int fixes)
+// The peer's table; indexed, it carries the same index as the project's Geometry table.
+void plainInserts(benchmark::State& state, bool onTmpfs, int fixes, bool indexed = false)
 {
     for (auto _ : state) {
         state.PauseTiming();
@@ -111,6 +113,11 @@ void plainInserts(benchmark::State& state, bool onTmpfs, int fixes)
                      "create table Geometry (ID INTEGER PRIMARY KEY, Gis_Data_ID INTEGER, TYPE "
                      "INTEGER, PT_COUNT INTEGER, GEOMETRY BLOB not null)",
                      nullptr, nullptr, nullptr);
+        if (indexed)
+            sqlite3_exec(db,
+                         "create index Geometry_Gis_Data_ID on Geometry(Gis_Data_ID, TYPE, "
+                         "PT_COUNT)",
+                         nullptr, nullptr, nullptr);
         sqlite3_stmt* insert = nullptr;
         sqlite3_prepare_v2(db,
                            "insert into Geometry(gis_data_id, type, PT_COUNT, Geometry) "
@@ -153,6 +160,16 @@ void BM_PlainPreparedInsert_Tmpfs(benchmark::State& state)
     plainInserts(state, true, static_cast<int>(state.range(0)));
 }
 
+void BM_PlainIndexedInsert_Tmpfs(benchmark::State& state)
+{
+    plainInserts(state, true, static_cast<int>(state.range(0)), true);
+}
+
+void BM_PlainIndexedInsert_Disk(benchmark::State& state)
+{
+    plainInserts(state, false, static_cast<int>(state.range(0)), true);
+}
+
 void BM_AppendIntoEmptyProject_Tmpfs(benchmark::State& state)
 {
     appendFixes(state, true, kFixesIntoFull, false);
@@ -173,8 +190,8 @@ void BM_AppendIntoFullProject_Disk(benchmark::State& state)
     appendFixes(state, false, kFixesIntoFull, true);
 }
 
-// One run per size. On disk every fix waits for its syncs (about 1.5 ms on a quiet disk), so the
-// disk rows stop at 10k fixes; 100k are measured on tmpfs, where only the CPU counts.
+// One run per size. On disk every fix waits for its syncs (about 1.5 ms on a quiet disk, 20 ms on
+// a busy one): run the 100k disk rows alone with --benchmark_filter.
 BENCHMARK(BM_AppendGeometryPt_Tmpfs)
     ->Arg(1000)
     ->Arg(10000)
@@ -187,6 +204,12 @@ BENCHMARK(BM_PlainPreparedInsert_Tmpfs)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+BENCHMARK(BM_PlainIndexedInsert_Tmpfs)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK(BM_AppendIntoEmptyProject_Tmpfs)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_AppendIntoFullProject_Tmpfs)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_AppendIntoEmptyProject_Disk)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -194,11 +217,19 @@ BENCHMARK(BM_AppendIntoFullProject_Disk)->Unit(benchmark::kMillisecond)->Iterati
 BENCHMARK(BM_AppendGeometryPt_Disk)
     ->Arg(1000)
     ->Arg(10000)
+    ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 BENCHMARK(BM_PlainPreparedInsert_Disk)
     ->Arg(1000)
     ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_PlainIndexedInsert_Disk)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QRandomGenerator>
 
+#include <sqlite3.h>
+
 #include <clocale>
 #include <limits>
 
@@ -166,6 +168,25 @@ TEST_F(BarometerDatabaseTest, LargeSecondTableIsReadThroughTheIdWindow)
     }
 }
 
+// The row before the start still fills a gap that reaches into the window.
+TEST_F(BarometerDatabaseTest, GapAtTheStartIsFilledOnTheIdPath)
+{
+    createDatabase();
+    seed("barometer", 20000, kT0, 1);
+    sql(QStringLiteral("DELETE FROM barometer WHERE time IN (%1,%2)")
+            .arg(kT0 + 5000 * kSecond)
+            .arg(kT0 + 5001 * kSecond));
+    start();
+    const auto samples = query(local(kT0 + 5000 * kSecond), local(kT0 + 5100 * kSecond), 1);
+    ASSERT_EQ(samples.size(), 100u);
+    EXPECT_EQ(samples[0].time, local(kT0 + 5000 * kSecond));
+    EXPECT_EQ(samples[0].pressure, 105000);
+    EXPECT_EQ(samples[0].longitude, 0.0); // filled
+    EXPECT_EQ(samples[1].pressure, 105001);
+    EXPECT_EQ(samples[2].pressure, 105002);
+    EXPECT_EQ(samples[2].longitude, 11.25); // stored
+}
+
 TEST_F(BarometerDatabaseTest, NewestRowComesByTheIdPath)
 {
     createDatabase();
@@ -190,6 +211,37 @@ TEST_F(BarometerDatabaseTest, QueryAfterClearIsEmpty)
     EXPECT_TRUE(query(local(kT0), local(kT0 + 100 * kSecond), 1).empty());
     for (const char* table : {"barometer", "tenbarometer", "minbarometer", "tenminbarometer"})
         EXPECT_EQ(countRows(table), 0) << table;
+}
+
+// Around the spring change of Europe/Berlin (2014-03-30 01:00 UTC) every listed time carries
+// the offset of its own instant, at the fine and the coarse levels.
+TEST_F(BarometerDatabaseTest, TimesAcrossAZoneChangeTakeTheirOwnOffset)
+{
+    const int64_t change = fileTimeOfMSecs(1396141200000LL);
+    struct Case
+    {
+        const char* table;
+        int step;
+        int rows;
+    };
+    const Case cases[] = {{"barometer", 1, 7200},
+                          {"tenbarometer", 10, 720},
+                          {"minbarometer", 60, 400},
+                          {"tenminbarometer", 600, 400}};
+    createDatabase();
+    for (const Case& c : cases)
+        seed(c.table, c.rows, change - c.rows / 2 * c.step * kSecond, c.step);
+    start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        const int64_t first = change - 100 * c.step * kSecond;
+        const auto samples = query(local(first), local(first + 200 * c.step * kSecond), c.step);
+        ASSERT_EQ(samples.size(), 200u);
+        for (std::size_t i = 0; i < samples.size(); ++i)
+            ASSERT_EQ(samples[i].time, local(first + static_cast<int64_t>(i) * c.step * kSecond))
+                << i;
+        EXPECT_EQ(samples[100].time - samples[99].time, 36000000000LL + c.step * kSecond);
+    }
 }
 
 TEST_F(BarometerDatabaseTest, CoveredQueryIsServedFromTheCache)
@@ -285,6 +337,30 @@ TEST_F(BarometerDatabaseTest, MalformedFilesBecomeFourEmptyTablesOrAreReadSafely
         QFile::remove(databasePath());
         resetSampler();
     }
+}
+
+// The store keeps a write-ahead log beside the file; a log left by another file must not be
+// replayed into the file created in place of one that does not open.
+TEST_F(BarometerDatabaseTest, LogBesideAFileThatDoesNotOpenIsNotReplayed)
+{
+    createDatabase();
+    seed("barometer", 500, kT0, 1);
+    QByteArray log;
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(databasePath()).constData(), &db), SQLITE_OK);
+        sqlite3_exec(db, "PRAGMA journal_mode=WAL; DELETE FROM barometer WHERE id>400;", nullptr,
+                     nullptr, nullptr);
+        log = readFile(databasePath() + "-wal");
+        sqlite3_close(db);
+    }
+    ASSERT_FALSE(log.isEmpty());
+    root.writeFile("Program Files/app/barometer.db", QByteArray(4096, '\x5a'));
+    root.writeFile("Program Files/app/barometer.db-wal", log);
+    start();
+    stop();
+    EXPECT_EQ(countRows("barometer"), 0);
+    EXPECT_EQ(sql("PRAGMA integrity_check"), "ok");
 }
 
 TEST_F(BarometerDatabaseTest, DamageWhileRunningLosesSamplesNotTheSampler)
