@@ -8,6 +8,7 @@
 #include "framework/core/CPMainFrame.h"
 #include "framework/core/SystemLanguage.h"
 #include "framework/core/frameGlobal.h"
+#include "framework/mapview/record/CPRlTimeParamCalc.h"
 #include "mapengine/DispEnv.h"
 #include "mapengine/Gcj02.h"
 #include "mapengine/MapMgr.h"
@@ -137,11 +138,13 @@ CPDocument::CPDocument(QObject* parent) : QObject(parent), m_travelSettings(null
 {
     m_currentTime.setTimeSpec(Qt::UTC);
     connect(&m_storeSpaceTimer, &QTimer::timeout, this, &CPDocument::OnStoreSpaceTimer);
+    CPRlTimeParamCalc::InitInstance();
 }
 
 CPDocument::~CPDocument()
 {
     StopServices();
+    CPRlTimeParamCalc::ReleaseInstance();
     delete m_formatUnit;
     m_formatUnit = nullptr;
     m_cameraProcess.close();
@@ -216,6 +219,7 @@ CFormatUnit* CPDocument::GetCoorsTrans()
 bool CPDocument::InitGPS()
 {
     m_gpsMan.SetCompassTimeDifAndSpdCallFun(compassTimeDifAndSpeed);
+    m_gpsMan.SetCompassAzimuthCallFun(&CPRlTimeParamCalc::GetCompassData);
     m_gpsMan.SetBaroMeterDataCallFun(barometerHeight);
     m_gpsMan.SetUseEleTypeCallFun(useElevationType);
     m_gpsMan.SetSysCurTimeCallFun(setSystemTime);
@@ -398,6 +402,11 @@ bool CPDocument::IsCameraRuning()
             return true;
     }
     return false;
+}
+
+QString CPDocument::GetInfo(CPInfoType type)
+{
+    return CPRlTimeParamCalc::GetInfo(type);
 }
 
 const QDateTime& CPDocument::GetCurrentTime()
