@@ -27,11 +27,23 @@ QString cutToBytes(const QString& name, int bytes)
 } // namespace
 
 cpFeatureLibMgr* CPProjectMgr::m_pLibMgr = nullptr;
+CPProjectMgr* CPProjectMgr::s_instance = nullptr;
 
 CPProjectMgr* CPProjectMgr::Instance()
 {
-    static CPProjectMgr* instance = new CPProjectMgr;
-    return instance;
+    if (!s_instance)
+        s_instance = new CPProjectMgr;
+    return s_instance;
+}
+
+void CPProjectMgr::Release()
+{
+    if (!s_instance)
+        return;
+    for (CPProject* project : std::as_const(s_instance->m_projects))
+        project->Release();
+    delete s_instance;
+    s_instance = nullptr;
 }
 
 QString CPProjectMgr::defaultCardFolder()

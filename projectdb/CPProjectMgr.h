@@ -26,6 +26,8 @@ class MORVASK_EXPORT CPProjectMgr
 {
 public:
     static CPProjectMgr* Instance();
+    // Closes every project's database and deletes the manager; the next Instance makes anew.
+    static void Release();
     // The manager of the feature-library database, from which projects import libraries.
     static cpFeatureLibMgr* m_pLibMgr;
 
@@ -61,6 +63,8 @@ private:
     bool CheckSameProjectAndRename(CPProject* project, QString& name) const;
     QString rootOf(bool onCard) const { return onCard ? m_cardFolder : m_deviceFolder; }
     bool isDirectChildOfRoot(const QString& folder) const;
+
+    static CPProjectMgr* s_instance;
 
     QVector<CPProject*> m_projects;
     QString m_cardFolder;

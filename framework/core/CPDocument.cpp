@@ -8,6 +8,8 @@
 #include "framework/core/CPMainFrame.h"
 #include "framework/core/SystemLanguage.h"
 #include "framework/core/frameGlobal.h"
+#include "framework/mapview/CPMapUserDataMgr.h"
+#include "framework/mapview/record/CPGisRecordCtrl.h"
 #include "framework/mapview/record/CPRlTimeParamCalc.h"
 #include "mapengine/DispEnv.h"
 #include "mapengine/Gcj02.h"
@@ -144,6 +146,8 @@ CPDocument::CPDocument(QObject* parent) : QObject(parent), m_travelSettings(null
 CPDocument::~CPDocument()
 {
     StopServices();
+    delete m_recordCtrl;
+    m_recordCtrl = nullptr;
     CPRlTimeParamCalc::ReleaseInstance();
     delete m_formatUnit;
     m_formatUnit = nullptr;
@@ -173,6 +177,8 @@ void CPDocument::Load()
     InitLanguage();
     KZX2_Global::SetCoordOffsetCallFun(coordOffset);
     CPProject::SetCurLanguageCallFun(currentLanguage);
+    m_recordCtrl = new CPGisRecordCtrl(this);
+    m_recordCtrl->Init();
     InitLayOutDb();
     m_storeSpaceTimer.start(10000);
 }
@@ -183,6 +189,8 @@ void CPDocument::StartServices()
     m_gpsMan.SetRecordGpsConfig(m_settings.GetIsRecordGps(), m_settings.GetRecordGpsFilePath());
     if (!m_powerManager.isRunning())
         m_powerManager.start();
+    if (m_recordCtrl)
+        m_recordCtrl->GetTrackRecorder();
 }
 
 void CPDocument::StopServices()
@@ -196,6 +204,8 @@ void CPDocument::StopServices()
 
 void CPDocument::Save()
 {
+    if (CPProject* project = m_recordCtrl ? m_recordCtrl->GetCurrentProject() : nullptr)
+        m_settings.SetCurProName(project->GetName());
     m_settings.Save(kAppIni);
 }
 
@@ -313,13 +323,17 @@ void CPDocument::setLanguageType(LanguageType language)
         const char* file = language == LanguageEnglish ? files.english : files.chinese;
         allLoaded = loadTranslator(*translators[i], file) && allLoaded;
     }
-    if (allLoaded)
-        m_featureLibMgr.UpdateDefaultLibByLanguage(language);
+    if (!allLoaded)
+        return;
+    m_featureLibMgr.UpdateDefaultLibByLanguage(language);
+    if (m_recordCtrl)
+        m_recordCtrl->UpdateDefaultLibByLanguage(language);
 }
 
 void CPDocument::OnStoreSpaceTimer()
 {
-    // Without a record controller the current project is taken to lie in internal memory.
+    CPProject* project = m_recordCtrl ? m_recordCtrl->GetCurrentProject() : nullptr;
+    const bool onCard = project && project->GetIsStoredInSd();
     const bool machineShort = !frameGlobal::checkSpace(false, false);
     bool barometerStopped = false;
     if (machineShort && Barometer_GetGatherState() != 0) {
@@ -328,9 +342,13 @@ void CPDocument::OnStoreSpaceTimer()
         SaveConfig();
         barometerStopped = true;
     }
-    const bool recorderStarted = false;
-    if (machineShort && m_noSpaceFun)
-        m_noSpaceFun();
+    const bool projectShort = onCard ? !frameGlobal::checkSpace(true, false) : machineShort;
+    bool recorderStarted = false;
+    if (projectShort) {
+        if (m_noSpaceFun)
+            m_noSpaceFun();
+        recorderStarted = m_recordCtrl && m_recordCtrl->RecordersStarted();
+    }
     if (!barometerStopped && !recorderStarted)
         return;
     QString message;
@@ -423,7 +441,9 @@ void CPDocument::OnNaviArrivedDest()
 
 void CPDocument::OnStopNavi()
 {
-    // The navigation line is drawn by the record controller, which removes it itself.
+    if (m_recordCtrl)
+        m_recordCtrl->GetMapUserDatMgr()->GetDefaultNaviLayer()->RemoveObject(
+            CPGisRecordCtrl::kNaviLineId);
 }
 
 void CPDocument::CloseDataBases()

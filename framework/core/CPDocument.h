@@ -18,6 +18,7 @@
 #include <cstdint>
 
 class CFormatUnit;
+class CPGisRecordCtrl;
 class QTranslator;
 
 enum LanguageType : int32_t
@@ -59,6 +60,8 @@ public:
     CGPSMan* GetGpsMain() { return &m_gpsMan; }
     CPPowerManager* GetPowerManager() { return &m_powerManager; }
     CFormatUnit* GetCoorsTrans();
+    // Null before Load.
+    CPGisRecordCtrl* GetRecordCtrl() const { return m_recordCtrl; }
     bool HasInitedMap() const { return m_mapInited; }
     LanguageType getLanguageType() const { return m_language; }
 
@@ -114,6 +117,7 @@ private:
     CPLayOut m_layOut;
     CPPowerManager m_powerManager;
     CFormatUnit* m_formatUnit = nullptr;
+    CPGisRecordCtrl* m_recordCtrl = nullptr;
     QTranslator* m_appTranslator = nullptr;
     QTranslator* m_frameTranslator = nullptr;
     QTranslator* m_dbTranslator = nullptr;

@@ -8,6 +8,9 @@
 #include <QList>
 #include <QString>
 
+class CPGpsLine;
+class CPGpsPolygon;
+class PositionInfo;
 class QWidget;
 
 // Screen-wide helpers of the framework: the scale factors of the screen against the 240 x 320
@@ -60,6 +63,11 @@ public:
     static bool checkSpace(bool card, bool showMessage);
     // The message checkSpace shows when space is short.
     static QString noSpaceMessage(bool card);
+
+    // Whether the candidate becomes the line's (area's) next vertex, by the insertion mode of
+    // GisModeSet/LineMode (PolyMode): 1 time, 2 distance, any other value never.
+    static bool GisSaveLineData(CPGpsLine* line, const PositionInfo& candidate);
+    static bool GisSavePolyData(CPGpsPolygon* area, const PositionInfo& candidate);
 
 private:
     static float s_resizeX;

@@ -1,0 +1,3 @@
+#include "framework/mapview/record/CPBaseMode.h"
+
+CPBaseMode::~CPBaseMode() = default;
