@@ -2,11 +2,13 @@
 
 #include "common/Globe.h"
 #include "framework/core/CPDocument.h"
+#include "framework/core/ConstTables.h"
 #include "framework/mapview/CPMapUserDataMgr.h"
 #include "framework/mapview/CPMapUserLayer.h"
 #include "framework/mapview/record/CPGisRecordCtrl.h"
 #include "gnss/CGPSMan.h"
 #include "mapengine/ActivityLine.h"
+#include "platform/DevicePaths.h"
 #include "platform/Text.h"
 #include "tests/framework/recorders/RecorderTestSupport.h"
 #include "tests/support/PageHarness.h"
@@ -14,6 +16,7 @@
 #include "tracks/TrackMangSet.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -175,6 +178,24 @@ TEST_F(TrackRecorderTest, StatisticsSlicesAndSettings)
              EXPECT_EQ(time, 1);
              ASSERT_TRUE(PageHarness::waitFor(
                  [] { return !CTrackMan::Instance()->IsLoadingDataToMap(); }, 5000));
+         }},
+        {"a colour index outside the table takes the first colour",
+         [&] {
+             harness.document().GetSettings().SetTrackColorIndex(99);
+             CPTrackRecorder second(harness.document().GetGpsMain());
+             EXPECT_EQ(CTrackMangSet::Instance()->GetTrackDefaultColor(),
+                       Globe::QColorToRGB(m_trackColor[0].color));
+             ASSERT_TRUE(PageHarness::waitFor(
+                 [] { return !CTrackMan::Instance()->IsLoadingDataToMap(); }, 5000));
+         }},
+        {"folders reach the store as GB2312 device paths, made under the root",
+         [&] {
+             const QString internal = harness.document().GetSettings().GetNdUserDataPath();
+             EXPECT_EQ(QByteArray(CTrackMangSet::Instance()->GetNdExtTrackPath()),
+                       platform::toGb(internal + QStringLiteral("\\Track")));
+             EXPECT_TRUE(internal.startsWith(QLatin1Char('\\')));
+             EXPECT_TRUE(
+                 QFileInfo(platform::nativePath(internal + QStringLiteral("\\Track"))).isDir());
          }},
         {"Delete writes zeros",
          [&] {
