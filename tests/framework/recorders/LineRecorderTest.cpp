@@ -6,6 +6,7 @@
 #include "framework/mapview/record/CPPolygonRecorder.h"
 #include "framework/widgets/CPMsgDialog.h"
 #include "gnss/CGPSMan.h"
+#include "projectdb/Attachment.h"
 #include "projectdb/CPGpsPoint.h"
 #include "projectdb/CPProject.h"
 #include "tests/framework/recorders/RecorderTestSupport.h"
@@ -14,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
 
@@ -59,6 +61,14 @@ QList<GeometryRow> geometryRows(const QString& db, int dataId)
         rows << row;
     }
     return rows;
+}
+
+PositionInfo positionAt(double lat, double lon)
+{
+    PositionInfo position;
+    position.dLat = lat;
+    position.dLon = lon;
+    return position;
 }
 
 QString sqlValue(const QString& db, const QString& query)
@@ -307,6 +317,56 @@ TEST(LineRecorderTest, Cases)
              const int count = f.line->GetLine().m_count;
              f.fix(1);
              EXPECT_EQ(f.line->GetLine().m_count, count + 1);
+         }},
+        {"photos under -2 move to the new row; Delete removes those still under -2",
+         GisModeDistance,
+         [](LineFixture& f) {
+             auto photo = [&f](const QString& name) {
+                 Attachment item;
+                 item.dataId = -2;
+                 item.name = name;
+                 // A photo counts when its file lies in the project's image folder.
+                 QDir().mkpath(f.project->imagesFolder());
+                 QFile file(f.project->imagesFolder() + QLatin1Char('/') + name);
+                 ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                 file.write("jpeg");
+                 file.close();
+                 ASSERT_TRUE(f.project->InsertAttachment(item));
+             };
+             // No row yet: reset, and the collecting row gone.
+             f.line->ResetStatus();
+             ASSERT_TRUE(f.project->CancelCollectLine());
+             photo(QStringLiteral("before.jpg"));
+             ASSERT_TRUE(f.line->InitRecorder());
+             const int id = f.line->GetLine().m_id;
+             ASSERT_GT(id, 0);
+             EXPECT_EQ(f.project->GetAttachmentCount(id, false), 1);
+             EXPECT_TRUE(f.line->HasPicAttach());
+             photo(QStringLiteral("later.jpg"));
+             QSignalSpy status(f.line, &CPVertexRecorder::PictureStatus);
+             f.line->Delete();
+             EXPECT_EQ(sqlValue(f.db(), QStringLiteral(
+                                            "select count(*) from Attachment where dataId = -2")),
+                       QStringLiteral("0"));
+             ASSERT_EQ(status.count(), 1);
+             EXPECT_FALSE(status.at(0).at(0).toBool());
+         }},
+        {"a recorder's end writes its pending vertices", GisModeDistance,
+         [](LineFixture& f) {
+             int id = 0;
+             {
+                 // A second recorder restores the same collecting row.
+                 CPLineRecorder other(f.doc().GetGpsMain());
+                 ASSERT_TRUE(other.InitRecorder());
+                 id = other.GetLine().m_id;
+                 ASSERT_EQ(id, f.line->GetLine().m_id);
+                 for (int i = 0; i < 3; ++i)
+                     ASSERT_TRUE(other.insertPtDataToLine(positionAt(31.0 + 0.001 * i, 114.0)));
+                 EXPECT_TRUE(geometryRows(f.db(), id).isEmpty());
+             }
+             const QList<GeometryRow> rows = geometryRows(f.db(), id);
+             ASSERT_EQ(rows.size(), 1);
+             EXPECT_EQ(rows[0].count, 3);
          }},
         {"an unreadable stored point adds nothing", GisModeDistance,
          [](LineFixture& f) {
