@@ -157,8 +157,11 @@ bool CPGisRecordCtrl::DelProject(int index)
         return false;
     if (!GetAnExistProject() && !GetCurrentProject())
         return deleted;
-    if (m_pointRecorder)
+    // The recorders held the deleted project: they go on with the new current one.
+    if (m_pointRecorder) {
+        m_pointRecorder->SetProject(m_currentProject);
         m_pointRecorder->ResetStatus(true);
+    }
     ResetKindRecorders();
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     if (m_currentProject) {

@@ -117,6 +117,7 @@ private:
     void DeleteKindRecorders();
     void KindRecordersProjectChanged();
     void KindRecordersFeatureTypesChanged();
+    // After the current project was deleted: point them at the new one, then reset.
     void ResetKindRecorders();
     CPGpsLine* CollectingLine() const;
     CPGpsPolygon* CollectingPolygon() const;

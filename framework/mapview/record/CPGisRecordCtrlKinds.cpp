@@ -89,12 +89,15 @@ void CPGisRecordCtrl::KindRecordersFeatureTypesChanged()
         asPolygon(m_polygonRecorder)->UpdataFeatureTypeList();
 }
 
+// The current project was deleted: nothing of it may be written any more.
 void CPGisRecordCtrl::ResetKindRecorders()
 {
-    if (m_lineRecorder)
-        asLine(m_lineRecorder)->ResetStatus();
-    if (m_polygonRecorder)
-        asPolygon(m_polygonRecorder)->ResetStatus();
+    for (CPGisRecorder* recorder : {m_lineRecorder, m_polygonRecorder}) {
+        if (auto* vertices = static_cast<CPVertexRecorder*>(recorder)) {
+            vertices->ForgetProject(m_currentProject);
+            vertices->ResetStatus();
+        }
+    }
 }
 
 CPGpsLine* CPGisRecordCtrl::CollectingLine() const

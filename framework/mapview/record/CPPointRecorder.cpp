@@ -130,7 +130,7 @@ ERR_THREAD CPPointRecorder::Start()
         ZeroMeans();
     }
     m_baseObserveTime = m_point.m_observeTime;
-    m_startTime = QDateTime::currentDateTimeUtc();
+    m_startTime = Globe::GetCurrentUTCTime();
     if (m_pGpsMan && m_pGpsMan->IsGPSNormal())
         m_pGpsMan->GetGPSInfo(m_point.m_pos);
     ConnectGpsFeed();

@@ -314,6 +314,13 @@ bool CPVertexRecorder::SaveData(bool final)
     return true;
 }
 
+void CPVertexRecorder::ForgetProject(CPProject* replacement)
+{
+    DropPending();
+    Object().m_id = TempId();
+    m_project = replacement;
+}
+
 void CPVertexRecorder::ResetStatus()
 {
     // Outside a save the collecting row stays: its pending vertices go with it.

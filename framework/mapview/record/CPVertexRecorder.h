@@ -44,6 +44,9 @@ public:
     int PendingVertices() const { return static_cast<int>(m_pending.size()); }
 
     void ResetStatus();
+    // The project was deleted: its pending vertices go with it, and the recorder goes on with
+    // the replacement (reset it next).
+    void ForgetProject(CPProject* replacement);
     void SetFeatureType(const QString& title);
     void UpdataFeatureTypeList();
     void UpdateStyleToMap() { emit StyleHasUpdate(Kind()); }
