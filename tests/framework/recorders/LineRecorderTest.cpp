@@ -9,6 +9,7 @@
 #include "projectdb/Attachment.h"
 #include "projectdb/CPGpsPoint.h"
 #include "projectdb/CPProject.h"
+#include "projectdb/CPProjectMgr.h"
 #include "tests/framework/recorders/RecorderTestSupport.h"
 #include "tests/support/PageHarness.h"
 #include "tests/support/PositionRecordDecoder.h"
@@ -367,6 +368,31 @@ TEST(LineRecorderTest, Cases)
              const QList<GeometryRow> rows = geometryRows(f.db(), id);
              ASSERT_EQ(rows.size(), 1);
              EXPECT_EQ(rows[0].count, 3);
+         }},
+        {"the current project deleted: its pending vertices go, the line follows the next one",
+         GisModeDistance,
+         [](LineFixture& f) {
+             ASSERT_NE(f.control->CreateProject(QStringLiteral("Spare"), QString(), {}, false),
+                       nullptr);
+             ASSERT_TRUE(f.control->SetCurrentProject(QStringLiteral("Default Project")));
+             f.project = f.control->GetCurrentProject();
+             f.line->SetProject(f.project);
+             ASSERT_EQ(f.start(), ERR_THREAD_OK);
+             for (int i = 2; i <= 6; i += 2)
+                 f.fix(i);
+             ASSERT_EQ(f.line->PendingVertices(), 3);
+             CPProjectMgr* projects = f.control->GetProjectManager();
+             int index = -1;
+             for (int i = 0; i < projects->GetProjectCount(); ++i) {
+                 if (projects->GetSinglePro(i) == f.project)
+                     index = i;
+             }
+             ASSERT_GE(index, 0);
+             ASSERT_TRUE(f.control->DelProject(index));
+             EXPECT_EQ(f.line->PendingVertices(), 0);
+             EXPECT_EQ(f.line->GetLine().m_id, -2);
+             EXPECT_EQ(f.line->GetProject(), f.control->GetCurrentProject());
+             EXPECT_EQ(f.control->GetCurrentProject()->GetName(), QStringLiteral("Spare"));
          }},
         {"an unreadable stored point adds nothing", GisModeDistance,
          [](LineFixture& f) {
