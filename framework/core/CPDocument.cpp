@@ -10,6 +10,7 @@
 #include "framework/core/frameGlobal.h"
 #include "framework/mapview/CPMapUserDataMgr.h"
 #include "framework/mapview/record/CPGisRecordCtrl.h"
+#include "framework/mapview/record/CPRlTimeParamCalc.h"
 #include "mapengine/DispEnv.h"
 #include "mapengine/Gcj02.h"
 #include "mapengine/MapMgr.h"
@@ -139,6 +140,7 @@ CPDocument::CPDocument(QObject* parent) : QObject(parent), m_travelSettings(null
 {
     m_currentTime.setTimeSpec(Qt::UTC);
     connect(&m_storeSpaceTimer, &QTimer::timeout, this, &CPDocument::OnStoreSpaceTimer);
+    CPRlTimeParamCalc::InitInstance();
 }
 
 CPDocument::~CPDocument()
@@ -146,6 +148,7 @@ CPDocument::~CPDocument()
     StopServices();
     delete m_recordCtrl;
     m_recordCtrl = nullptr;
+    CPRlTimeParamCalc::ReleaseInstance();
     delete m_formatUnit;
     m_formatUnit = nullptr;
     m_cameraProcess.close();
@@ -226,6 +229,7 @@ CFormatUnit* CPDocument::GetCoorsTrans()
 bool CPDocument::InitGPS()
 {
     m_gpsMan.SetCompassTimeDifAndSpdCallFun(compassTimeDifAndSpeed);
+    m_gpsMan.SetCompassAzimuthCallFun(&CPRlTimeParamCalc::GetCompassData);
     m_gpsMan.SetBaroMeterDataCallFun(barometerHeight);
     m_gpsMan.SetUseEleTypeCallFun(useElevationType);
     m_gpsMan.SetSysCurTimeCallFun(setSystemTime);
@@ -416,6 +420,11 @@ bool CPDocument::IsCameraRuning()
             return true;
     }
     return false;
+}
+
+QString CPDocument::GetInfo(CPInfoType type)
+{
+    return CPRlTimeParamCalc::GetInfo(type);
 }
 
 const QDateTime& CPDocument::GetCurrentTime()

@@ -5,6 +5,7 @@
 #include "common/CPPowerManager.h"
 #include "framework/core/CPAppSettings.h"
 #include "framework/core/CPTravelSettings.h"
+#include "framework/mapview/record/CPRlTimeParamCalc.h"
 #include "gnss/CGPSMan.h"
 #include "projectdb/CPLayOut.h"
 #include "projectdb/featurelibdb/cpFeatureLibMgr.h"
@@ -85,6 +86,8 @@ public:
     // Whether a process of this user named "Camera" or "camera" runs.
     static bool IsCameraRuning();
     const QDateTime& GetCurrentTime();
+    // The text of one live value of the info boxes.
+    QString GetInfo(CPInfoType type);
 
     // How long the watchdog shows its message; the label timer hides it.
     static constexpr int kNoSpaceMessageMs = 3000;

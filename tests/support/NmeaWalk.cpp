@@ -8,14 +8,14 @@ namespace sondrix::test {
 
 namespace {
 
-// ddmm.mmmm / dddmm.mmmm with the hemisphere letter.
-QByteArray angle(double degrees, int degreeDigits, char positive, char negative)
+// ddmm.mmmm / dddmm.mmmm (as many minute decimals as asked) with the hemisphere letter.
+QByteArray angle(double degrees, int degreeDigits, char positive, char negative, int decimals)
 {
     const double value = std::fabs(degrees);
     const int whole = static_cast<int>(value);
     const double minutes = (value - whole) * 60.0;
     QByteArray text = QByteArray::number(whole).rightJustified(degreeDigits, '0');
-    text += QByteArray::number(minutes, 'f', 4).rightJustified(7, '0');
+    text += QByteArray::number(minutes, 'f', decimals).rightJustified(3 + decimals, '0');
     return text + ',' + (degrees < 0 ? negative : positive);
 }
 
@@ -41,8 +41,8 @@ QByteArray nmeaWalk(const QList<WalkFix>& fixes, const QDateTime& start)
     for (const WalkFix& fix : fixes) {
         const QByteArray hms = time.toString(QStringLiteral("HHmmss")).toLatin1() + ".00";
         const QByteArray date = time.toString(QStringLiteral("ddMMyy")).toLatin1();
-        const QByteArray lat = angle(fix.lat, 2, 'N', 'S');
-        const QByteArray lon = angle(fix.lon, 3, 'E', 'W');
+        const QByteArray lat = angle(fix.lat, 2, 'N', 'S', fix.minuteDecimals);
+        const QByteArray lon = angle(fix.lon, 3, 'E', 'W', fix.minuteDecimals);
         // GGA: time, lat, lon, quality, satellites, HDOP, altitude M, geoid separation M, -, -
         out += nmeaSentence("GPGGA," + hms + ',' + lat + ',' + lon + ',' +
                             QByteArray::number(fix.quality) + ',' +

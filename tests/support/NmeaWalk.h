@@ -18,6 +18,7 @@ struct WalkFix
     double hdop = 0.9;
     double speedKnots = 0;
     double course = 0;
+    int minuteDecimals = 4; // of the latitude and longitude minutes
 };
 
 // "$" + body + "*" + its checksum in upper-case hex + CR LF.

@@ -1,56 +1,75 @@
-// The record controller's parts that belong to the line, area and track recorders. Until those
-// recorders exist every function here is a no-op: no recorder is made and nothing is collected.
+// The record controller's parts that belong to the line, area and track recorders.
 #include "framework/mapview/record/CPGisRecordCtrl.h"
 
+#include "framework/core/CPDocument.h"
+#include "framework/mapview/record/CPLineRecorder.h"
 #include "framework/mapview/record/CPPointRecorder.h"
+#include "framework/mapview/record/CPPolygonRecorder.h"
+#include "framework/mapview/record/CPTrackRecorder.h"
+
+namespace {
+
+CPLineRecorder* asLine(CPGisRecorder* recorder)
+{
+    return static_cast<CPLineRecorder*>(recorder);
+}
+
+CPPolygonRecorder* asPolygon(CPGisRecorder* recorder)
+{
+    return static_cast<CPPolygonRecorder*>(recorder);
+}
+
+} // namespace
 
 CPGisRecorder* CPGisRecordCtrl::NewLineRecorder()
 {
-    return nullptr;
+    return new CPLineRecorder(m_doc ? m_doc->GetGpsMain() : nullptr);
 }
 
 CPGisRecorder* CPGisRecordCtrl::NewPolygonRecorder()
 {
-    return nullptr;
+    return new CPPolygonRecorder(m_doc ? m_doc->GetGpsMain() : nullptr);
 }
 
 CPTrackRecorder* CPGisRecordCtrl::NewTrackRecorder()
 {
-    return nullptr;
+    return new CPTrackRecorder(m_doc ? m_doc->GetGpsMain() : nullptr);
 }
 
-void CPGisRecordCtrl::StartTrackRecorder() {}
+void CPGisRecordCtrl::StartTrackRecorder()
+{
+    if (m_trackRecorder)
+        m_trackRecorder->Start();
+}
 
 CPLineRecorder* CPGisRecordCtrl::GetLineRecorder()
 {
     if (!m_lineRecorder) {
         m_lineRecorder = NewLineRecorder();
-        if (m_lineRecorder) {
-            m_lineRecorder->InitRecorder();
-            ConnectRecorder(m_lineRecorder);
-        }
+        m_lineRecorder->InitRecorder();
+        ConnectRecorder(m_lineRecorder);
     }
-    return nullptr;
+    return asLine(m_lineRecorder);
 }
 
 CPPolygonRecorder* CPGisRecordCtrl::GetPolygonRecorder()
 {
     if (!m_polygonRecorder) {
         m_polygonRecorder = NewPolygonRecorder();
-        if (m_polygonRecorder) {
-            m_polygonRecorder->InitRecorder();
-            ConnectRecorder(m_polygonRecorder);
-        }
+        m_polygonRecorder->InitRecorder();
+        ConnectRecorder(m_polygonRecorder);
     }
-    return nullptr;
+    return asPolygon(m_polygonRecorder);
 }
 
+// Before the projects go: the line and area recorders write their pending vertices.
 void CPGisRecordCtrl::DeleteKindRecorders()
 {
     delete m_lineRecorder;
     m_lineRecorder = nullptr;
     delete m_polygonRecorder;
     m_polygonRecorder = nullptr;
+    delete m_trackRecorder;
     m_trackRecorder = nullptr;
 }
 
@@ -62,27 +81,40 @@ void CPGisRecordCtrl::KindRecordersProjectChanged()
         m_polygonRecorder->OnCurPrjChaged();
 }
 
-void CPGisRecordCtrl::KindRecordersFeatureTypesChanged() {}
+void CPGisRecordCtrl::KindRecordersFeatureTypesChanged()
+{
+    if (m_lineRecorder)
+        asLine(m_lineRecorder)->UpdataFeatureTypeList();
+    if (m_polygonRecorder)
+        asPolygon(m_polygonRecorder)->UpdataFeatureTypeList();
+}
 
-void CPGisRecordCtrl::ResetKindRecorders() {}
+// The current project was deleted: nothing of it may be written any more.
+void CPGisRecordCtrl::ResetKindRecorders()
+{
+    for (CPGisRecorder* recorder : {m_lineRecorder, m_polygonRecorder}) {
+        if (auto* vertices = static_cast<CPVertexRecorder*>(recorder)) {
+            vertices->ForgetProject(m_currentProject);
+            vertices->ResetStatus();
+        }
+    }
+}
 
 CPGpsLine* CPGisRecordCtrl::CollectingLine() const
 {
-    return nullptr;
+    return m_lineRecorder ? &asLine(m_lineRecorder)->GetLine() : nullptr;
 }
 
 CPGpsPolygon* CPGisRecordCtrl::CollectingPolygon() const
 {
-    return nullptr;
+    return m_polygonRecorder ? &asPolygon(m_polygonRecorder)->GetPolygon() : nullptr;
 }
 
 bool CPGisRecordCtrl::RecordersStarted()
 {
     if (GetPointRecorder()->isStart())
         return true;
-    GetPolygonRecorder();
-    if (m_polygonRecorder && m_polygonRecorder->isStart())
+    if (GetPolygonRecorder()->isStart())
         return true;
-    GetLineRecorder();
-    return m_lineRecorder && m_lineRecorder->isStart();
+    return GetLineRecorder()->isStart();
 }
