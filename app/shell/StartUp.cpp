@@ -67,7 +67,11 @@ AppOptions ParseOptions(const QStringList& arguments)
     AppOptions options;
     for (int i = 1; i < arguments.size(); ++i) {
         const QString& argument = arguments.at(i);
-        if (argument == QLatin1String("--screen") && i + 1 < arguments.size()) {
+        if (argument == QLatin1String("--screen")) {
+            if (i + 1 >= arguments.size()) {
+                options.error = QStringLiteral("--screen needs a size");
+                return options;
+            }
             options.screen = arguments.at(++i);
         } else if (argument.startsWith(QLatin1String("--screen="))) {
             options.screen = argument.mid(9);

@@ -1,6 +1,7 @@
 // The program `sondrix` run as a process on a temporary device root, offscreen: start-up log,
 // resource pair, SIGTERM, single instance, and where the accelerator may come from.
 
+#include "app/shell/StartUp.h"
 #include "tests/support/TempDeviceRoot.h"
 
 #include <QDir>
@@ -266,6 +267,33 @@ TEST(ProgramTest, AcceleratorOnlyFromTheInstallFolder)
         QThread::msleep(20);
     EXPECT_TRUE(QFile::exists(markers.filePath(QStringLiteral("installed"))));
     EXPECT_FALSE(QFile::exists(markers.filePath(QStringLiteral("planted"))));
+}
+
+TEST(ProgramOptionsTest, ScreenOptionTable)
+{
+    struct Case
+    {
+        QStringList arguments;
+        const char* screen;
+        bool error;
+    } const cases[] = {
+        {{"sondrix"}, "", false},
+        {{"sondrix", "--screen", "240x320"}, "240x320", false},
+        {{"sondrix", "--screen=480X640"}, "480X640", false},
+        {{"sondrix", "--screen", "100x100"}, "100x100", true},
+        {{"sondrix", "--screen"}, "", true},
+        {{"sondrix", "--fullscreen"}, "", true},
+    };
+    for (const Case& c : cases) {
+        const AppOptions options = ParseOptions(c.arguments);
+        EXPECT_EQ(options.screen, QString::fromLatin1(c.screen))
+            << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(!options.error.isEmpty(), c.error) << c.arguments.join(' ').toStdString();
+    }
+    EXPECT_EQ(ResourceFilesFor(QSize(240, 320)),
+              (QStringList{"app_Sondrix.rcc", "style_Q418.rcc"}));
+    EXPECT_EQ(ResourceFilesFor(QSize(240, 400)),
+              (QStringList{"app_Sondrix_Q426.rcc", "style_Q426.rcc"}));
 }
 
 } // namespace
