@@ -8,6 +8,7 @@
 #include "framework/core/CPMainFrame.h"
 #include "framework/core/SystemLanguage.h"
 #include "framework/core/frameGlobal.h"
+#include "framework/widgets/CImgMan.h"
 #include "mapengine/DispEnv.h"
 #include "mapengine/Gcj02.h"
 #include "mapengine/MapMgr.h"
@@ -135,6 +136,7 @@ bool loadTranslator(QTranslator*& translator, const char* file)
 
 CPDocument::CPDocument(QObject* parent) : QObject(parent), m_travelSettings(nullptr)
 {
+    g_ImgMan.Init();
     m_currentTime.setTimeSpec(Qt::UTC);
     connect(&m_storeSpaceTimer, &QTimer::timeout, this, &CPDocument::OnStoreSpaceTimer);
 }
@@ -142,6 +144,7 @@ CPDocument::CPDocument(QObject* parent) : QObject(parent), m_travelSettings(null
 CPDocument::~CPDocument()
 {
     StopServices();
+    g_ImgMan.UninstallIcon();
     delete m_formatUnit;
     m_formatUnit = nullptr;
     m_cameraProcess.close();

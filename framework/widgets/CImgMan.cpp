@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -142,7 +143,9 @@ QImage* MAP_BITMAP2QImage(const MAP_BITMAP* bitmap)
     if (!bitmap || bitmap->bitsPerPixel != 8 || !bitmap->bits || !bitmap->palette ||
         bitmap->bytesPerRow < bitmap->width)
         return nullptr;
-    auto* image = new QImage(bitmap->width, bitmap->height, QImage::Format_Indexed8);
+    auto image = std::make_unique<QImage>(bitmap->width, bitmap->height, QImage::Format_Indexed8);
+    if (image->isNull())
+        return nullptr; // empty, or more than the image allocator allows
     const MAP_PALETTE& palette = *bitmap->palette;
     const uint32_t colours = std::min<uint32_t>(palette.count, 256);
     QList<QRgb> table;
@@ -157,7 +160,7 @@ QImage* MAP_BITMAP2QImage(const MAP_BITMAP* bitmap)
     for (int y = 0; y < bitmap->height; ++y)
         std::memcpy(image->scanLine(y), bitmap->bits + static_cast<size_t>(y) * bitmap->bytesPerRow,
                     bitmap->width);
-    return image;
+    return image.release();
 }
 
 const MAP_BITMAP* GetIconBitmapForMap(int iconNumber)

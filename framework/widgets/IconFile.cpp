@@ -38,7 +38,7 @@ std::vector<CImgContainer> readIndex(QIODevice& file)
 {
     std::vector<CImgContainer> classes;
     QByteArray bytes;
-    if (!file.seek(kIndexHeader) || !readExact(file, 2, bytes))
+    if (file.size() < kIndexHeader + 2 || !file.seek(kIndexHeader) || !readExact(file, 2, bytes))
         return classes;
     const int classCount = u16At(bytes, 0);
     for (int c = 0; c < classCount; ++c) {

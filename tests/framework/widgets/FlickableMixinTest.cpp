@@ -125,3 +125,117 @@ TEST_F(FlickableMixinTest, ReleaseWithoutSpeedStopsAtOnce)
 }
 
 } // namespace
+
+#include "framework/widgets/CPFlickCharm.h"
+#include "framework/widgets/CPGraphicsWidgetFlickable.h"
+
+#include <QGraphicsSceneMouseEvent>
+#include <QGraphicsWidget>
+#include <QListWidget>
+#include <QScrollBar>
+
+namespace {
+
+TEST(CPFlickCharmTest, TapClicksDragFollowsTheFingerAndTheGlideRunsOut)
+{
+    QListWidget list;
+    for (int i = 0; i < 200; ++i)
+        list.addItem(QStringLiteral("Row %1").arg(i));
+    list.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list.resize(240, 300);
+    list.show();
+    QCoreApplication::processEvents();
+    CPFlickCharm charm;
+    charm.setManualTicks(true);
+    charm.activateOn(&list);
+    QSignalSpy clicked(&list, &QListWidget::itemClicked);
+
+    const QPoint p = list.visualItemRect(list.item(2)).center();
+    QTest::mousePress(list.viewport(), Qt::LeftButton, {}, p);
+    QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, p);
+    QCoreApplication::processEvents();
+    // This filter lets the real press and release through and replays one more click.
+    ASSERT_EQ(clicked.count(), 2);
+    EXPECT_EQ(clicked.at(1).at(0).value<QListWidgetItem*>(), list.item(2));
+
+    QTest::mousePress(list.viewport(), Qt::LeftButton, {}, QPoint(100, 200));
+    QTest::mouseMove(list.viewport(), QPoint(100, 195));
+    EXPECT_EQ(charm.state(&list), CPFlickCharm::Pressed) << "5 px is no drag";
+    QTest::mouseMove(list.viewport(), QPoint(100, 194));
+    ASSERT_EQ(charm.state(&list), CPFlickCharm::ManualScroll);
+    QTest::mouseMove(list.viewport(), QPoint(100, 120));
+    EXPECT_EQ(list.verticalScrollBar()->value(), 80);
+    QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, QPoint(100, 120));
+    EXPECT_EQ(charm.state(&list), CPFlickCharm::AutoScroll);
+    for (int i = 0; i < 70 && charm.isTicking(); ++i)
+        charm.tick();
+    EXPECT_EQ(charm.state(&list), CPFlickCharm::Steady);
+    EXPECT_FALSE(charm.isTicking());
+    EXPECT_EQ(clicked.count(), 2) << "a drag clicks nothing";
+}
+
+// A graphics widget scrolling a virtual content through the graphics mix-in.
+class ScrollingItem : public QGraphicsWidget, public CPGraphicsWidgetFlickable
+{
+public:
+    QPointF offset;
+    void runTick() { tick(); }
+
+protected:
+    QPointF scrollOffset() const override { return offset; }
+    void setScrollOffset(const QPointF& o) override { offset = o; }
+};
+
+void sendScene(ScrollingItem& item, QEvent::Type type, QPointF pos)
+{
+    QGraphicsSceneMouseEvent event(type);
+    event.setScenePos(pos);
+    event.setButton(type == QEvent::GraphicsSceneMouseMove ? Qt::NoButton : Qt::LeftButton);
+    event.setButtons(type == QEvent::GraphicsSceneMouseRelease ? Qt::NoButton : Qt::LeftButton);
+    if (type == QEvent::GraphicsSceneMousePress)
+        item.handleMousePress(&event);
+    else if (type == QEvent::GraphicsSceneMouseMove)
+        item.handleMouseMove(&event);
+    else
+        item.handleMouseRelease(&event);
+}
+
+TEST(GraphicsFlickableTest, GlideFollowsTheLastMoveAndStopsBelowOneUnit)
+{
+    struct Case
+    {
+        const char* name;
+        int releaseAfter;
+        bool glides;
+    };
+    for (const Case c :
+         {Case{"fresh release", 10, true}, Case{"release after 300 ms", 301, false}}) {
+        ScrollingItem item;
+        qint64 now = 100;
+        item.clock().setSource([&now] { return now; });
+        item.setManualTicks(true);
+        sendScene(item, QEvent::GraphicsSceneMousePress, {50, 50});
+        now += 10;
+        sendScene(item, QEvent::GraphicsSceneMouseMove, {50, 70});
+        now += 10;
+        sendScene(item, QEvent::GraphicsSceneMouseMove, {50, 90});
+        EXPECT_EQ(item.offset, QPointF(0, 40)) << c.name << ": the content follows the finger";
+        now += c.releaseAfter;
+        sendScene(item, QEvent::GraphicsSceneMouseRelease, {50, 90});
+        EXPECT_EQ(item.flickState() == CPGraphicsWidgetFlickable::AutoScroll, c.glides) << c.name;
+        int ticks = 0;
+        while (item.isTicking() && ticks < 100) {
+            now += 20;
+            item.runTick();
+            ++ticks;
+        }
+        EXPECT_EQ(item.flickState(), CPGraphicsWidgetFlickable::Steady) << c.name;
+        if (c.glides) {
+            // 2 units/ms, then x0.8 a tick: 40, 32, 25.6, ... until a tick moves under 1 unit.
+            EXPECT_EQ(ticks, 18) << c.name;
+            EXPECT_GT(item.offset.y(), 40 + 190) << c.name;
+        }
+    }
+}
+
+} // namespace

@@ -224,6 +224,27 @@ TEST_F(IconManagerTest, TransparentFlagClearsColourZeroOnly)
     EXPECT_EQ(MAP_BITMAP2QImage(nullptr), nullptr);
 }
 
+TEST_F(IconManagerTest, EmptyOrOtherDepthBitmapsConvertToNothing)
+{
+    IconFileWriter w;
+    IconFileWriter::Record empty;
+    empty.width = 0;
+    empty.bytesPerRow = 0;
+    empty.pixels.clear();
+    IconFileWriter::Record fourBits;
+    fourBits.bits = 4;
+    fourBits.bytesPerRow = 1;
+    fourBits.pixels = QByteArray("\x01\x10", 2);
+    const uint32_t a = w.add(empty);
+    const uint32_t b = w.add(fourBits);
+    w.write(dir.path(), {{1, {{5, a}, {6, b}}}});
+    man.Init();
+    ASSERT_NE(man.GetGUIBitmap(uint16_t{5}), nullptr);
+    ASSERT_NE(man.GetGUIBitmap(uint16_t{6}), nullptr);
+    EXPECT_EQ(MAP_BITMAP2QImage(man.GetGUIBitmap(uint16_t{5})), nullptr) << "0 pixels wide";
+    EXPECT_EQ(MAP_BITMAP2QImage(man.GetGUIBitmap(uint16_t{6})), nullptr) << "4 bits";
+}
+
 TEST_F(IconManagerTest, UninstallReadsTheFileAgain)
 {
     IconFileWriter w;
