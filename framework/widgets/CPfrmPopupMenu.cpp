@@ -1,5 +1,6 @@
 #include "framework/widgets/CPfrmPopupMenu.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -25,7 +26,7 @@ CPfrmPopupMenu::CPfrmPopupMenu(QWidget* parent)
     resize(278, 298);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     setFormStyleSheet(QStringLiteral(":/STYLE/PopupMenu.qss"));
-    setWindowTitle(tr("Form"));
+    setWindowTitle(QCoreApplication::translate("frmPopupMenuClass", "Form"));
     setWindowFlags(Qt::Popup);
     QPalette clear = palette();
     clear.setColor(QPalette::Window, QColor(0, 255, 0, 0));
@@ -50,7 +51,7 @@ CPfrmPopupMenu::CPfrmPopupMenu(QWidget* parent)
     m_list->setGridSize(QSize(0, rowHeight()));
     m_list->setMouseTracking(true);
     for (int i = 0; i < kPlaceholders; ++i)
-        m_list->addItem(tr("新建项目"));
+        m_list->addItem(QCoreApplication::translate("frmPopupMenuClass", "新建项目"));
 
     m_strip->setObjectName(QStringLiteral("frame"));
     m_strip->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
