@@ -382,7 +382,6 @@ int CPMainFrame::ShowMessageBox(CPMsgDialog* box)
         m_inputPage->hide();
     box->setParent(host);
     box->setFocus();
-    box->adjustSize();
     box->move((host->rect().width() - box->rect().width()) / 2,
               (host->rect().height() - box->rect().height()) / 2);
     box->exec();

@@ -1,67 +1,213 @@
 #include "framework/widgets/CPMsgDialog.h"
 
+#include "common/CPSound.h"
+#include "framework/core/CPMainFrame.h"
 #include "framework/core/frameGlobal.h"
 
+#include <QFontMetrics>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QtDebug>
 
 namespace {
 
-constexpr int kDesignWidth = 200;
-constexpr int kDesignButtonHeight = 24;
+constexpr int kDesignWidth = 210;
+constexpr int kDesignHeight = 133;
+constexpr int kButtonHeight = 30;
+constexpr int kWrapMargin = 20;
+
+const char* const kStyle =
+    "QWidget#CPMsgDialogClass { border: 0px solid black; background: black; }"
+    "QGroupBox#main { border: 4px solid #ffffff;"
+    " background-color: rgb(78, 78, 78); }"
+    "QGroupBox { border: 0px; }"
+    "QLabel { color: #ffffff; border: 0px; background: transparent; }"
+    "QPushButton { border-radius: 4px; border: 1px solid black;"
+    " font-size: 14px; background: qlineargradient(x1:0, y1:1, x2:0, y2:0,"
+    " stop:0 rgba(195, 195, 195, 255), stop:1 rgba(255, 255, 255, 255)); }"
+    "QPushButton:pressed { background: qlineargradient(x1:0, y1:1, x2:0,"
+    " y2:0, stop:0 rgba(247, 192, 80, 255),"
+    " stop:1 rgba(252, 222, 187, 255)); }";
+
+QSize boxSize()
+{
+    if (g_MainFrm && g_MainFrm->GetScreenWidth() > 0) {
+        return QSize(g_MainFrm->GetScreenWidth(),
+                     g_MainFrm->GetScreenHeight() - g_MainFrm->GetTitlebarHeight());
+    }
+    return QSize(static_cast<int>(frameGlobal::GetResizeX() * kDesignWidth),
+                 static_cast<int>(frameGlobal::GetResizeY() * kDesignHeight));
+}
 
 } // namespace
 
 CPMsgDialog::CPMsgDialog(const QString& text, QWidget* parent)
-    : QDialog(parent), m_text(new QLabel(text, this)), m_buttonRow(new QHBoxLayout)
+    : QWidget(parent, Qt::FramelessWindowHint), m_main(new QGroupBox(this)),
+      m_label(new QLabel(m_main)), m_buttonsBox(new QGroupBox(m_main)),
+      m_buttonRow(new QHBoxLayout(m_buttonsBox))
 {
-    setObjectName(QStringLiteral("CPMsgDialog"));
-    setAutoFillBackground(true);
-    setStyleSheet(QStringLiteral("#CPMsgDialog { background-color: #f0f0f0; border: 1px solid "
-                                 "#000080; }"));
-    m_text->setWordWrap(true);
-    m_text->setAlignment(Qt::AlignCenter);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_text);
-    layout->addLayout(m_buttonRow);
-    setFixedWidth(static_cast<int>(frameGlobal::GetResizeX() * kDesignWidth));
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("CPMsgDialogClass"));
+    setWindowTitle(QCoreApplication::translate("CPMsgDialogClass", "CPMsgDialog"));
+    QFont boxFont = font();
+    boxFont.setFamily(QStringLiteral("黑体"));
+    setFont(boxFont);
+    setStyleSheet(QString::fromLatin1(kStyle));
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setObjectName(QStringLiteral("verticalLayout_2"));
+    outer->setSpacing(6);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_main->setObjectName(QStringLiteral("main"));
+    outer->addWidget(m_main);
+    auto* inner = new QVBoxLayout(m_main);
+    inner->setObjectName(QStringLiteral("verticalLayout"));
+    inner->setSpacing(6);
+    inner->setContentsMargins(11, 11, 11, 11);
+    m_label->setObjectName(QStringLiteral("label"));
+    m_label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_label->setAlignment(Qt::AlignCenter);
+    inner->addWidget(m_label);
+    m_buttonsBox->setObjectName(QStringLiteral("buttonsBox"));
+    inner->addWidget(m_buttonsBox);
+    m_buttonRow->setObjectName(QStringLiteral("horizontalLayout"));
+    m_buttonRow->setSpacing(6);
+    m_buttonRow->setContentsMargins(11, 11, 11, 11);
+
+    resize(boxSize());
+    SetText(text);
 }
 
 CPMsgDialog::~CPMsgDialog() = default;
 
 void CPMsgDialog::SetText(const QString& text)
 {
-    m_text->setText(text);
+    m_message = text;
+    m_label->setText(text);
 }
 
-QString CPMsgDialog::Text() const
+QPushButton* CPMsgDialog::AddButton(const QString& text)
 {
-    return m_text->text();
+    auto* button = new QPushButton(text);
+    button->setStyleSheet(QStringLiteral("font-size: 9pt;"));
+    AddButton(button);
+    return button;
 }
 
-void CPMsgDialog::AddButton(const QString& text)
+QPushButton* CPMsgDialog::AddButton(const QIcon& icon, const QString& text)
 {
-    auto* button = new QPushButton(text, this);
-    button->setMinimumHeight(static_cast<int>(frameGlobal::GetResizeY() * kDesignButtonHeight));
-    const int index = static_cast<int>(m_buttons.size());
-    connect(button, &QPushButton::clicked, this, [this, index] { OnButton(index); });
-    m_buttons.append(button);
+    auto* button = new QPushButton(icon, text);
+    button->setStyleSheet(QStringLiteral("font-size: 9pt;"));
+    AddButton(button);
+    return button;
+}
+
+void CPMsgDialog::AddButton(QPushButton* button)
+{
+    button->setParent(this);
     m_buttonRow->addWidget(button);
+    button->setMinimumHeight(static_cast<int>(frameGlobal::GetResizeY() * kButtonHeight));
+    button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    connect(button, &QPushButton::clicked, this, &CPMsgDialog::OnButtonsClicked);
+}
+
+QPushButton* CPMsgDialog::GetButton(int index) const
+{
+    if (index < 0 || index >= GetButtonsCount())
+        return nullptr;
+    return qobject_cast<QPushButton*>(m_buttonRow->itemAt(index)->widget());
+}
+
+int CPMsgDialog::GetButtonsCount() const
+{
+    return m_buttonRow->count();
+}
+
+QList<QPushButton*> CPMsgDialog::Buttons() const
+{
+    QList<QPushButton*> buttons;
+    for (int i = 0; i < GetButtonsCount(); ++i)
+        buttons.append(GetButton(i));
+    return buttons;
 }
 
 int CPMsgDialog::exec()
 {
-    if (m_buttons.isEmpty())
+    if (m_loop.isRunning()) {
+        qWarning("CPMsgDialog::exec: Recursive call detected");
+        return -1;
+    }
+    if (GetButtonsCount() == 0)
         AddButton(tr("Close"));
-    m_result = -1;
-    adjustSize();
-    return QDialog::exec();
+    const bool deleteOnClose = testAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    const bool showModal = testAttribute(Qt::WA_ShowModal);
+    setAttribute(Qt::WA_ShowModal, true);
+    show();
+    // After the show, so the label has its laid-out width; always from the message, so a
+    // second show does not wrap the wrapped text again.
+    m_label->setText(ReSetText(m_message));
+    m_loop.exec(QEventLoop::DialogExec);
+    setAttribute(Qt::WA_ShowModal, showModal);
+    const int result = m_result;
+    if (deleteOnClose)
+        delete this;
+    return result;
 }
 
-void CPMsgDialog::OnButton(int index)
+void CPMsgDialog::OnButtonsClicked()
 {
-    m_result = index;
-    accept();
+    CPSound::Beep();
+    if (auto* button = qobject_cast<QPushButton*>(sender()))
+        m_result = m_buttonRow->indexOf(button);
+    m_loop.exit(0);
+}
+
+void CPMsgDialog::OnCloseButton()
+{
+    m_loop.exit(0);
+}
+
+QString CPMsgDialog::ReSetText(const QString& text) const
+{
+    return WrapText(text, m_label->fontMetrics(), m_label->width() - kWrapMargin);
+}
+
+QString CPMsgDialog::WrapText(const QString& text, const QFontMetrics& metrics, int width)
+{
+    QStringList lines;
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    qsizetype i = 0;
+    while (i < n) {
+        if (metrics.horizontalAdvance(text.mid(start, i - start + 1)) > width) {
+            if (i - start >= 2) {
+                lines.append(text.mid(start, i - start - 1));
+                start = i - 1;
+            } else {
+                // Not even two characters fit: one character a line, so the walk always
+                // moves on.
+                const qsizetype count = qMax<qsizetype>(1, i - start);
+                lines.append(text.mid(start, count));
+                start += count;
+                i = start;
+            }
+            continue;
+        }
+        const bool lineFeed = text.at(i) == QLatin1Char('\n');
+        if (!lineFeed && i != n - 1) {
+            ++i;
+            continue;
+        }
+        lines.append(text.mid(start, lineFeed ? i - start : i - start + 1));
+        ++i;
+        start = i;
+    }
+    QString wrapped;
+    for (const QString& line : lines)
+        wrapped += tr("\n") + line;
+    return wrapped;
 }

@@ -83,6 +83,18 @@ CPTitleItem* CPTitleBar::GetTitleItem(const QString& name) const
     return m_items.GetItem(name);
 }
 
+void CPTitleBar::setTitleItems(CPTitleItems items)
+{
+    m_items = items;
+    UpdateConnections();
+}
+
+void CPTitleBar::startHermisphereModule(bool start)
+{
+    updateRawRecordTitleItem(start ? CPRawRecorderTitleItem::Ready
+                                   : CPRawRecorderTitleItem::NotAvailable);
+}
+
 void CPTitleBar::UpdateConnections()
 {
     for (int i = 0; i < m_items.ItemsCount(); ++i) {
@@ -226,6 +238,8 @@ void CPTitleBar::paintEvent(QPaintEvent*)
     for (int i = 0; i < m_items.ItemsCount(); ++i) {
         const CPTitleItem* item = m_items.GetItem(i);
         const QRect cell(item->Left(), 0, item->Width(), height());
+        // A text that stays too wide at the smallest font must not spill into its neighbours.
+        painter.setClipRect(cell);
         if (item->ShowStyle() == CPTitleItem::ShowPicture)
             drawPicture(painter, cell, item->Picture());
         else

@@ -24,6 +24,7 @@ public:
     ~CPTitleBar() override;
 
     CPTitleItems& titleItems() { return m_items; }
+    void setTitleItems(CPTitleItems items);
     CPTitleItem* GetTitleItem(const QString& name) const;
     // Connects every receiver item's repaint request to the bar.
     void UpdateConnections();
@@ -33,6 +34,8 @@ public:
 signals:
     // The item of that index was pressed and released (only index 2, machine types 2 and 3).
     void clicked(int index);
+    // Declared for pages that connect to it; the bar never emits it.
+    void signalChanged(int state);
 
 public slots:
     void updatelemma();
@@ -41,6 +44,9 @@ public slots:
     void GpsClosed();
     void updateBatteryTitleItem();
     void updateRawRecordTitleItem(CPRawRecorderTitleItem::enumRawRecorder state);
+    // True: the raw recorder is ready (0); false: not available (4).
+    void startHermisphereModule(bool start);
+    void GpsDataReceived() {}
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -18,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QPainter>
 #include <QPushButton>
+#include <QResource>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -117,6 +118,7 @@ PageHarness::PageHarness(const HarnessOptions& options)
     EXPECT_TRUE(platform::setScreenOverride(screen)) << screen.toStdString();
     const QSize size = platform::screenSize();
     frameGlobal::SetResizeFromScreen(size.width(), size.height());
+    registerResources(size);
     for (const auto& [id, title] : kStartPages)
         registerTestPage(id, QString::fromLatin1(title));
     m_previousApplicationName = QCoreApplication::applicationName();
@@ -137,6 +139,8 @@ PageHarness::~PageHarness()
     frameGlobal::SetResizeX(1.0f);
     frameGlobal::SetResizeY(1.0f);
     platform::setScreenOverride(QString());
+    for (const QString& file : m_resourceFiles)
+        QResource::unregisterResource(file);
     platform::Clock::setSource(nullptr);
     platform::Clock::resetOffset();
     if (m_timeZoneChanged) {
@@ -151,6 +155,19 @@ PageHarness::~PageHarness()
     CPDebug::Close();
     g_SysFunc = CPSystemFunc();
     s_current = nullptr;
+}
+
+void PageHarness::registerResources(const QSize& screen)
+{
+    // The pair the program registers for this screen (pictures, style sheets, translations).
+    const bool small = screen == QSize(240, 320);
+    const QDir folder(QStringLiteral(SONDRIX_ASSET_DIR_LITERAL));
+    for (const char* name : {small ? "app_Sondrix.rcc" : "app_Sondrix_Q426.rcc",
+                             small ? "style_Q418.rcc" : "style_Q426.rcc"}) {
+        const QString file = folder.filePath(QString::fromLatin1(name));
+        EXPECT_TRUE(QResource::registerResource(file)) << file.toStdString();
+        m_resourceFiles.append(file);
+    }
 }
 
 void PageHarness::seedDevice(const HarnessOptions& options)
@@ -293,7 +310,7 @@ void PageHarness::pollForBox()
         }
         ADD_FAILURE() << "no button " << m_boxButton.toStdString() << " on the box "
                       << m_seenBox.text.toStdString();
-        box->reject();
+        box->OnCloseButton();
         return;
     }
 }

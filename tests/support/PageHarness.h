@@ -143,6 +143,7 @@ public:
 private:
     static void RegisterForms();
     void seedDevice(const HarnessOptions& options);
+    void registerResources(const QSize& screen);
     void pollForBox();
 
     TempDeviceRoot m_root;
@@ -160,6 +161,7 @@ private:
     bool m_timeZoneChanged = false;
     QtMessageHandler m_previousHandler = nullptr;
     QString m_previousApplicationName;
+    QStringList m_resourceFiles;
 };
 
 // Pixels of one colour inside a rectangle of the image.

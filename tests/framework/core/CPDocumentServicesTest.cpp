@@ -7,9 +7,11 @@
 #include "platform/DiskSpace.h"
 #include "tests/support/PageHarness.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QProcess>
+#include <QResource>
 #include <QSqlDatabase>
 #include <QStandardPaths>
 #include <QTimer>
@@ -148,7 +150,10 @@ TEST(CPDocumentServicesTest, MissingTranslationLeavesTheOthersAndTheLibraryName)
     PageHarness harness;
     harness.start();
     CPDocument& doc = harness.document();
-    // The application's own translation is not part of these libraries: it fails to load.
+    // The application's own translation is not part of these libraries: without the program's
+    // resource file it fails to load.
+    QResource::unregisterResource(QDir(QStringLiteral(SONDRIX_ASSET_DIR_LITERAL))
+                                      .filePath(QStringLiteral("app_Sondrix_Q426.rcc")));
     doc.setLanguageType(LanguageChinese);
     const QStringList lines = harness.logLines();
     EXPECT_GE(indexOf(lines, QStringLiteral("Load Res :/TranslationFiles/app_zh.qm failed")), 0);

@@ -178,11 +178,12 @@ TEST_P(CPMainFrameScreenTest, MessageBoxIsCentredOnThePage)
     EXPECT_LE(std::abs(g.top() - (seen.hostSize.height() - g.bottom() - 1)), 1);
     EXPECT_GT(g.width(), 0);
     harness.savePng(shot, grabName("messagebox"));
-    // The box is drawn: its pixels differ from the page fill in its middle row.
-    const QColor pageFill = harness.testPage(101)->fill();
+    // The box covers the page area (screen width by screen height less the title bar) and is
+    // drawn: a white frame round a grey panel.
+    EXPECT_EQ(g, QRect(QPoint(0, 0), seen.hostSize));
     const int row = frame.PageArea().top() + g.center().y();
-    EXPECT_NE(shot.pixel(frame.PageArea().left() + g.left() + 2, row), pageFill.rgb());
-    EXPECT_EQ(shot.pixel(frame.PageArea().left() + g.left() - 2, row), pageFill.rgb());
+    EXPECT_EQ(QColor(shot.pixel(frame.PageArea().left() + g.left() + 1, row)), QColor(Qt::white));
+    EXPECT_EQ(QColor(shot.pixel(frame.PageArea().left() + g.left() + 6, row)), QColor(78, 78, 78));
 
     harness.answerNextBox(QStringLiteral("Close"));
     CPMsgDialog plain(QStringLiteral("Saved."));

@@ -13,8 +13,10 @@
 #include "tests/framework/mapview/Grab.h"
 #include "tests/support/PageHarness.h"
 
+#include <QDir>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QResource>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -38,14 +40,22 @@ public:
 class MapViewTest : public ::testing::Test
 {
 protected:
+    static QString smallScreenResources()
+    {
+        return QDir(QStringLiteral(SONDRIX_ASSET_DIR_LITERAL))
+            .filePath(QStringLiteral("app_Sondrix.rcc"));
+    }
     void SetUp() override
     {
         ASSERT_TRUE(platform::setScreenOverride("240x320"));
+        // The position symbol comes from the small screen's resource file.
+        ASSERT_TRUE(QResource::registerResource(smallScreenResources()));
         CMapDrawer::CreateDrawer();
         CDispTools::m_GpsInfo = {};
     }
     void TearDown() override
     {
+        QResource::unregisterResource(smallScreenResources());
         CMapDrawer::DestroyDrawer();
         platform::setScreenOverride(QString());
     }

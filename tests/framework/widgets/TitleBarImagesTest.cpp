@@ -1,6 +1,8 @@
 #include "framework/core/ConstTables.h"
 
+#include <QDir>
 #include <QPixmap>
+#include <QResource>
 
 #include <vector>
 
@@ -8,10 +10,13 @@
 
 namespace {
 
-// Every picture the title-bar tables name is drawn by the generator and packed into the library,
-// and fits the 20 px bar of the small screen.
+// Every picture the title-bar tables name is drawn by the generator and packed into the small
+// screen's resource file, and fits its 20 px bar.
 TEST(TitleBarImagesTest, EveryTabledPictureIsInTheResources)
 {
+    const QString rcc =
+        QDir(QStringLiteral(SONDRIX_ASSET_DIR_LITERAL)).filePath(QStringLiteral("app_Sondrix.rcc"));
+    ASSERT_TRUE(QResource::registerResource(rcc));
     std::vector<const char*> paths;
     for (const char* path : g_signalIcons)
         paths.push_back(path);
@@ -28,6 +33,7 @@ TEST(TitleBarImagesTest, EveryTabledPictureIsInTheResources)
         EXPECT_LE(picture.height(), 20) << path;
         EXPECT_LE(picture.width(), 30) << path;
     }
+    QResource::unregisterResource(rcc);
 }
 
 } // namespace

@@ -1,0 +1,72 @@
+// The program `sondrix`: start-up, event loop, shut-down.
+
+#include "app/shell/CPApplication.h"
+#include "app/shell/QuitSignals.h"
+#include "app/shell/SingleInstance.h"
+#include "app/shell/StartUp.h"
+#include "common/CPDebug.h"
+#include "framework/core/CPMainFrame.h"
+#include "platform/ScreenSize.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+#include <QtDebug>
+
+#include <cstdio>
+
+namespace {
+
+QStringList argumentsOf(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const AppOptions options = ParseOptions(argumentsOf(argc, argv));
+    if (!options.error.isEmpty()) {
+        std::fprintf(stderr, "sondrix: %s\n", qPrintable(options.error));
+        return 2;
+    }
+    if (!options.screen.isEmpty())
+        platform::setScreenOverride(options.screen);
+    // The font names the pages use map onto the fonts of the install folder's fontconfig file.
+    const QFileInfo program(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget());
+    const QString fontsConf = program.dir().filePath(QStringLiteral("fonts.conf"));
+    if (qEnvironmentVariableIsEmpty("FONTCONFIG_FILE") && QFileInfo::exists(fontsConf))
+        qputenv("FONTCONFIG_FILE", QFile::encodeName(fontsConf));
+
+    // Before anything is loaded, so a second start ends at once.
+    SingleInstance instance(program.absoluteFilePath());
+    if (!instance.claim())
+        return 0;
+
+    CPDebug::GetDebugFile();
+    qInstallMessageHandler(CPDebug::MessageOutput);
+    InitSystem();
+
+    CPApplication app(argc, argv);
+    instance.listen();
+    QuitSignals quitSignals;
+    QObject::connect(&quitSignals, &QuitSignals::quitRequested, [] {
+        qDebug("Exit app On Quit Msg");
+        ExitApplication(0);
+    });
+    QObject::connect(&instance, &SingleInstance::raiseRequested, [] {
+        if (g_MainFrm) {
+            g_MainFrm->raise();
+            g_MainFrm->activateWindow();
+        }
+    });
+
+    StartUp(app);
+    const int code = app.exec();
+    ShutdownApp(app);
+    return code != 0 ? 1 : 0;
+}

@@ -1,0 +1,167 @@
+#include "app/shell/PageRegistry.h"
+
+#include "app/shell/CPMainPage.h"
+#include "app/shell/CPPlaceholderPage.h"
+#include "framework/core/CPMainFrame.h"
+#include "framework/core/CPPageMgr.h"
+#include "framework/widgets/CPInputDialog.h"
+
+#include <QCoreApplication>
+#include <QtDebug>
+
+#include <new>
+
+namespace PageRegistry {
+
+namespace {
+
+template <class Page>
+CPFormBase* makePage()
+{
+    return new (std::nothrow) Page();
+}
+
+// Titles are in the context "PageTitles" so that placeholders show them translated.
+
+const Row kRows[] = {
+    {100, QT_TRANSLATE_NOOP("PageTitles", "Map"), nullptr},
+    {101, QT_TRANSLATE_NOOP("PageTitles", "Home"), &makePage<CPMainPage>},
+    {102, QT_TRANSLATE_NOOP("PageTitles", "GIS Acquisition"), nullptr},
+    {500, QT_TRANSLATE_NOOP("PageTitles", "Static Record"), nullptr},
+    {103, QT_TRANSLATE_NOOP("PageTitles", "Point Acquisition"), nullptr},
+    {106, QT_TRANSLATE_NOOP("PageTitles", "Point symbol selection"), nullptr},
+    {107, QT_TRANSLATE_NOOP("PageTitles", "Line style selection"), nullptr},
+    {108, QT_TRANSLATE_NOOP("PageTitles", "Area style selection"), nullptr},
+    {109, QT_TRANSLATE_NOOP("PageTitles", "Insert Current Point"), nullptr},
+    {110, QT_TRANSLATE_NOOP("PageTitles", "Input Point"), nullptr},
+    {140, QT_TRANSLATE_NOOP("PageTitles", "Photo View"), nullptr},
+    {104, QT_TRANSLATE_NOOP("PageTitles", "Line Acquisition"), nullptr},
+    {105, QT_TRANSLATE_NOOP("PageTitles", "Area Acquisition"), nullptr},
+    {182, QT_TRANSLATE_NOOP("PageTitles", "GNSS Setting"), nullptr},
+    {180, QT_TRANSLATE_NOOP("PageTitles", "Setting"), nullptr},
+    {183, QT_TRANSLATE_NOOP("PageTitles", "Calibration"), nullptr},
+    {213, QT_TRANSLATE_NOOP("PageTitles", "View Setting"), nullptr},
+    {214, QT_TRANSLATE_NOOP("PageTitles", "Track Setting"), nullptr},
+    {212, QT_TRANSLATE_NOOP("PageTitles", "Acquisition Setting"), nullptr},
+    {184, QT_TRANSLATE_NOOP("PageTitles", "Navi Setting"), nullptr},
+    {230, QT_TRANSLATE_NOOP("PageTitles", "Set Transform"), nullptr},
+    {231, QT_TRANSLATE_NOOP("PageTitles", "Set Projection"), nullptr},
+    {232, QT_TRANSLATE_NOOP("PageTitles", "Coord Setting"), nullptr},
+    {186, QT_TRANSLATE_NOOP("PageTitles", "Current Project"), nullptr},
+    {187, QT_TRANSLATE_NOOP("PageTitles", "Project List"), nullptr},
+    {188, QT_TRANSLATE_NOOP("PageTitles", "New Project"), nullptr},
+    {262, QT_TRANSLATE_NOOP("PageTitles", "Select Library"), nullptr},
+    {193, QT_TRANSLATE_NOOP("PageTitles", "Features Library List"), nullptr},
+    {194, QT_TRANSLATE_NOOP("PageTitles", "Creating Features Library"), nullptr},
+    {195, QT_TRANSLATE_NOOP("PageTitles", "View Feature Library Information"), nullptr},
+    {196, QT_TRANSLATE_NOOP("PageTitles", "Feature List"), nullptr},
+    {197, QT_TRANSLATE_NOOP("PageTitles", "Add/Modify Feature"), nullptr},
+    {198, QT_TRANSLATE_NOOP("PageTitles", "Features Property List"), nullptr},
+    {199, QT_TRANSLATE_NOOP("PageTitles", "Edit Feature Property"), nullptr},
+    {200, QT_TRANSLATE_NOOP("PageTitles", "Modify Menu Property"), nullptr},
+    {189, QT_TRANSLATE_NOOP("PageTitles", "Data List"), nullptr},
+    {190, QT_TRANSLATE_NOOP("PageTitles", "Point Data"), nullptr},
+    {191, QT_TRANSLATE_NOOP("PageTitles", "Line Data"), nullptr},
+    {192, QT_TRANSLATE_NOOP("PageTitles", "Area Data"), nullptr},
+    {240, QT_TRANSLATE_NOOP("PageTitles", "Tools"), nullptr},
+    {216, QT_TRANSLATE_NOOP("PageTitles", "TrackRecorder"), nullptr},
+    {215, QT_TRANSLATE_NOOP("PageTitles", "Track Manager"), nullptr},
+    {217, QT_TRANSLATE_NOOP("PageTitles", "Track Data"), nullptr},
+    {245, QT_TRANSLATE_NOOP("PageTitles", "Adjust Pt Result"), nullptr},
+    {246, QT_TRANSLATE_NOOP("PageTitles", "Adjust Pt Anal"), nullptr},
+    {249, QT_TRANSLATE_NOOP("PageTitles", "Pt LayOut"), nullptr},
+    {241, QT_TRANSLATE_NOOP("PageTitles", "Compass"), nullptr},
+    {248, QT_TRANSLATE_NOOP("PageTitles", "CompassSpeed"), nullptr},
+    {247, QT_TRANSLATE_NOOP("PageTitles", "CompassCalibrate"), nullptr},
+    {242, QT_TRANSLATE_NOOP("PageTitles", "Ephemeris"), nullptr},
+    {243, QT_TRANSLATE_NOOP("PageTitles", "Altimeter"), nullptr},
+    {244, QT_TRANSLATE_NOOP("PageTitles", "Alt Cal"), nullptr},
+    {255, QT_TRANSLATE_NOOP("PageTitles", "Property"), nullptr},
+    {260, QT_TRANSLATE_NOOP("PageTitles", "Map Layers"), nullptr},
+    {261, QT_TRANSLATE_NOOP("PageTitles", "About"), nullptr},
+    {333, QT_TRANSLATE_NOOP("PageTitles", "Input"), &makePage<CPInputDialog>},
+    {256, QT_TRANSLATE_NOOP("PageTitles", "Menu Select"), nullptr},
+    {400, QT_TRANSLATE_NOOP("PageTitles", "Calibration Point"), nullptr},
+    {401, QT_TRANSLATE_NOOP("PageTitles", "Calibration Point Input"), nullptr},
+};
+
+RecordingQuery& recordingQuery()
+{
+    static RecordingQuery query;
+    return query;
+}
+
+void stopThroughPage(int pageId)
+{
+    CPFormBase* page = g_MainFrm->getPageMgr().GetPageFromType(pageId);
+    // The recording pages' start/stop button; called by name so the shell does not depend on
+    // the collection pages' headers.
+    if (!page || !QMetaObject::invokeMethod(page, "OnOrOff"))
+        qWarning() << "OnNoEnoughSpace: page" << pageId << "cannot stop its recording";
+}
+
+} // namespace
+
+const Row* rows(int& count)
+{
+    count = static_cast<int>(std::size(kRows));
+    return kRows;
+}
+
+void RegisterForms()
+{
+    if (!g_MainFrm)
+        return;
+    CPPageMgr& pages = g_MainFrm->getPageMgr();
+    for (const Row& row : kRows) {
+        if (row.factory) {
+            pages.RegisterPage(row.id, row.factory);
+            continue;
+        }
+        const char* title = row.title;
+        pages.RegisterPage(row.id, [title]() -> CPFormBase* {
+            return new (std::nothrow)
+                CPPlaceholderPage(QCoreApplication::translate("PageTitles", title));
+        });
+    }
+}
+
+void SetRecordingQuery(RecordingQuery query)
+{
+    recordingQuery() = std::move(query);
+}
+
+RecordingState CurrentRecording()
+{
+    return recordingQuery() ? recordingQuery()() : RecordingState();
+}
+
+void OnNoEnoughSpace()
+{
+    if (!g_MainFrm)
+        return;
+    const RecordingState state = CurrentRecording();
+    const bool rawRecording = g_MainFrm->getRawRecorderState();
+    if (state.point)
+        stopThroughPage(CPPageMgr::kPointPage);
+    else if (state.line)
+        stopThroughPage(CPPageMgr::kLinePage);
+    else if (state.area)
+        stopThroughPage(CPPageMgr::kPolygonPage);
+    if (rawRecording)
+        g_MainFrm->StopRawRecorder();
+}
+
+void SendPicToShow(int dataId, QString& name, double x, double y)
+{
+    if (!g_MainFrm)
+        return;
+    CPFormBase* page = g_MainFrm->getPageMgr().GetPageFromType(140);
+    if (!page ||
+        !QMetaObject::invokeMethod(page, "SetPhotoSource", Q_ARG(int, dataId), Q_ARG(QString, name),
+                                   Q_ARG(double, x), Q_ARG(double, y))) {
+        qWarning() << "SendPicToShow: the photo page cannot take" << dataId;
+    }
+}
+
+} // namespace PageRegistry

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class CPFormBase;
+
+// The one place where every page id is tied to its page class.
+namespace PageRegistry {
+
+using Factory = CPFormBase* (*)();
+
+struct Row
+{
+    int id;
+    const char* title; // source text in the context "PageTitles"; translated for placeholders
+    Factory factory;   // null: the page is not built yet and a placeholder stands in
+};
+
+// The rows in registration order.
+const Row* rows(int& count);
+
+// Registers every row with the page manager of g_MainFrm (CPPageMgr::SetRegsterFormCallFun).
+void RegisterForms();
+
+// What is recording, for OnNoEnoughSpace. The record controller answers once it exists; until
+// then nothing records.
+struct RecordingState
+{
+    bool point = false;
+    bool line = false;
+    bool area = false;
+};
+using RecordingQuery = std::function<RecordingState()>;
+void SetRecordingQuery(RecordingQuery query);
+RecordingState CurrentRecording();
+
+// The storage space ran out: stops the first running feature recording (point, line, area)
+// through its page's OnOrOff, then the raw recorder when it records.
+void OnNoEnoughSpace();
+
+// A recorded object's photos are shown on the photo page (140).
+void SendPicToShow(int dataId, QString& name, double x, double y);
+
+} // namespace PageRegistry

@@ -1,0 +1,247 @@
+#include "app/shell/StartUp.h"
+
+#include "app/shell/CPApplication.h"
+#include "app/shell/CPKeyHook.h"
+#include "app/shell/PageRegistry.h"
+#include "barometer/Barometer.h"
+#include "common/CPDebug.h"
+#include "common/CPSystemFunc.h"
+#include "common/Globe.h"
+#include "framework/core/CPAppSettings.h"
+#include "framework/core/CPDocument.h"
+#include "framework/core/CPMainFrame.h"
+#include "framework/core/frameGlobal.h"
+#include "framework/widgets/CPRawRecorderTitleItem.h"
+#include "framework/widgets/CPTitleBar.h"
+#include "gnss/CGPSMan.h"
+#include "gnss/CPGpsInfo.h"
+#include "mapengine/MapDrawer.h"
+#include "mapengine/ScreenSize.h"
+#include "platform/DevicePaths.h"
+#include "platform/ScreenSize.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QPixmapCache>
+#include <QProcess>
+#include <QResource>
+#include <QSettings>
+#include <QSplashScreen>
+#include <QtDebug>
+
+#include <atomic>
+#include <memory>
+
+namespace {
+
+constexpr int kHomePage = 101;
+constexpr int kPixmapCacheKb = 1024;
+constexpr double kMapBufferScale = 1.5;
+
+// The frame as the barometer sampler's provider sees it: cleared before the sampler stops and
+// the frame goes, so the provider never reaches a frame being deleted.
+std::atomic<CPMainFrame*> s_providerFrame{nullptr};
+std::unique_ptr<CPKeyHook> s_keyHook;
+
+QString installFolder()
+{
+    return QCoreApplication::applicationDirPath();
+}
+
+QString factorText(double factor)
+{
+    return QString::number(factor, 'f', 1);
+}
+
+void stopSampler()
+{
+    s_providerFrame.store(nullptr);
+    Barometer_Stop();
+}
+
+} // namespace
+
+AppOptions ParseOptions(const QStringList& arguments)
+{
+    AppOptions options;
+    for (int i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
+        if (argument == QLatin1String("--screen") && i + 1 < arguments.size()) {
+            options.screen = arguments.at(++i);
+        } else if (argument.startsWith(QLatin1String("--screen="))) {
+            options.screen = argument.mid(9);
+        } else if (argument.startsWith(QLatin1String("--"))) {
+            options.error = QStringLiteral("unknown option %1").arg(argument);
+            return options;
+        }
+    }
+    QSize size;
+    if (!options.screen.isEmpty() && !platform::parseScreenSize(options.screen, size))
+        options.error =
+            QStringLiteral("--screen takes 240x320 or 480x640, not %1").arg(options.screen);
+    return options;
+}
+
+void InitSystem()
+{
+    g_SysFunc.InitParams();
+    Globe::OutPutCurMem();
+}
+
+QStringList ResourceFilesFor(const QSize& screen)
+{
+    if (screen == QSize(240, 320))
+        return {QStringLiteral("app_Sondrix.rcc"), QStringLiteral("style_Q418.rcc")};
+    return {QStringLiteral("app_Sondrix_Q426.rcc"), QStringLiteral("style_Q426.rcc")};
+}
+
+bool LoadResources()
+{
+    const QSize screen = platform::screenSize();
+    const double rx = screen.width() / 240.0;
+    const double ry = screen.height() / 320.0;
+    frameGlobal::SetResizeX(static_cast<float>(rx));
+    frameGlobal::SetResizeY(static_cast<float>(ry));
+    const QStringList files = ResourceFilesFor(screen);
+    qDebug().noquote() << "resources: factors" << factorText(rx) << factorText(ry) << files.at(0)
+                       << "+" << files.at(1);
+    // Only the install folder: a file of the same name in the working folder is never taken.
+    const QDir folder(installFolder());
+    if (!QResource::registerResource(folder.filePath(files.at(0))))
+        qDebug("app rcc open failed!\n");
+    const bool style = QResource::registerResource(folder.filePath(files.at(1)));
+    if (!style)
+        qDebug("style rcc open failed!\n");
+    return style;
+}
+
+void InitAppInfo()
+{
+    Globe::OutPutCurMem();
+    QCoreApplication::setApplicationVersion(QStringLiteral("2.2.0.11"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Tervalink"));
+    QCoreApplication::setApplicationName(QStringLiteral("Sondrix"));
+    qDebug() << "version" << QCoreApplication::applicationVersion();
+}
+
+void StartAccelerator()
+{
+    // Only from the install folder and only when it is there; no shell, not waited for.
+    const QFileInfo accelerator(QDir(installFolder()).filePath(QStringLiteral("Pentrell")));
+    if (!accelerator.isFile() || !accelerator.isExecutable())
+        return;
+    QProcess::startDetached(accelerator.absoluteFilePath(), {});
+}
+
+void PreInit(CPApplication& app)
+{
+    QElapsedTimer clock;
+    clock.start();
+    qRegisterMetaType<CPGpsInfo>("CPGpsInfo");
+    QPixmapCache::setCacheLimit(kPixmapCacheKb);
+    qDebug() << "Start Begin Frm use " << clock.elapsed();
+    QElapsedTimer step;
+    step.start();
+    LoadResources();
+    qDebug() << "Load Res use " << step.elapsed();
+    InitAppInfo();
+    StartAccelerator();
+    const QSize screen = platform::screenSize();
+    app.ShowSplash(screen);
+    QCoreApplication::processEvents();
+    const long width = static_cast<long>(screen.width() * kMapBufferScale);
+    const long height = static_cast<long>(screen.height() * kMapBufferScale);
+    SetScreenWidth(width);
+    SetScreenHeight(height);
+    qDebug().nospace() << "map drawing size " << width << "x" << height;
+    CMapDrawer::CreateDrawer();
+}
+
+void InitMainFrame()
+{
+    g_MainFrm = new CPMainFrame();
+    g_MainFrm->GetDoc()->SetNoEnoughtSpaceCallFun(&PageRegistry::OnNoEnoughSpace);
+    g_MainFrm->getPageMgr().SetRegsterFormCallFun(&PageRegistry::RegisterForms);
+    QElapsedTimer clock;
+    clock.start();
+    g_MainFrm->PreInitViews();
+    qDebug() << " main frame preInit views use " << clock.elapsed();
+    const int machine = g_MainFrm->GetDoc()->GetSettings().GetMachineType();
+    if ((machine == 2 || machine == 3) && g_MainFrm->GetTitlebar())
+        g_MainFrm->GetTitlebar()->updateRawRecordTitleItem(CPRawRecorderTitleItem::Ready);
+    qDebug("showFullScreen");
+    g_MainFrm->show();
+}
+
+bool StartUp(CPApplication& app)
+{
+    PreInit(app);
+    Globe::OutPutCurMem();
+    QElapsedTimer clock;
+    clock.start();
+    InitMainFrame();
+    qDebug() << "InitMainFrame use " << clock.restart();
+    g_MainFrm->SwitchToView(kHomePage, CPPageMgr::NoEffect, false);
+    qDebug() << "SwitchToMainPg use " << clock.elapsed();
+    app.FinishSplash(g_MainFrm);
+
+    s_providerFrame.store(g_MainFrm);
+    Barometer_RegisterGPSFunc(&GetGpsInfoForBarometer);
+    const CPAppSettings& settings = g_MainFrm->GetDoc()->GetSettings();
+    Barometer_SetIsSaveData(settings.GetAutoRecord() ? 1 : 0);
+    Barometer_SetCalibration(settings.GetGpsAuto());
+    Barometer_Start();
+
+    if (!s_keyHook) {
+        s_keyHook = std::make_unique<CPKeyHook>();
+        QSettings appIni(QDir(platform::programFolder()).filePath(QStringLiteral("app.ini")),
+                         QSettings::IniFormat);
+        s_keyHook->LoadKeyMap(appIni);
+        s_keyHook->InstallKeyHook();
+    }
+    return true;
+}
+
+int GetGpsInfoForBarometer(BAROMETER_GPS* gps)
+{
+    CPMainFrame* frame = s_providerFrame.load();
+    if (!gps || !frame || !frame->GetDoc())
+        return 0;
+    CPGpsInfo fix;
+    if (!frame->GetDoc()->GetGpsMain()->GetGPSInfo(fix) || !fix.IsValidGpsData())
+        return 0;
+    gps->latitude = fix.dLat;
+    gps->longitude = fix.dLon;
+    gps->altitude = static_cast<float>(fix.dAltitude);
+    if (fix.nFixMode >= 1 && fix.nFixMode <= 3)
+        gps->fixType = fix.nFixMode;
+    return 1;
+}
+
+void ExitApplication(int code)
+{
+    stopSampler();
+    QCoreApplication::exit(code);
+}
+
+void ShutdownApp(CPApplication& app)
+{
+    if (s_keyHook)
+        s_keyHook->RemoveKeyHook();
+    s_keyHook.reset();
+    app.FinishSplash(nullptr);
+    if (g_MainFrm)
+        frameGlobal::ShowWin(g_MainFrm, false, true);
+    // Whatever ended the loop, the sampler stops before the frame it reads goes.
+    stopSampler();
+    qDebug("barometer sampler stopped");
+    delete g_MainFrm;
+    g_MainFrm = nullptr;
+    CMapDrawer::DestroyDrawer();
+}
+
+CPKeyHook* KeyHook()
+{
+    return s_keyHook.get();
+}

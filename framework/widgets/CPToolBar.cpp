@@ -1,0 +1,3 @@
+#include "framework/widgets/CPToolBar.h"
+
+CPToolBar::CPToolBar(QWidget* parent) : QToolBar(parent) {}

@@ -1,0 +1,271 @@
+// The program `sondrix` run as a process on a temporary device root, offscreen: start-up log,
+// resource pair, SIGTERM, single instance, and where the accelerator may come from.
+
+#include "tests/support/TempDeviceRoot.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/stat.h>
+
+using sondrix::test::readFile;
+using sondrix::test::TempDeviceRoot;
+
+namespace {
+
+constexpr int kStartMs = 30000;
+
+// An install folder: the program and the resource files it should find beside it.
+class InstallFolder
+{
+public:
+    explicit InstallFolder(const QStringList& resourceFiles)
+    {
+        const QFileInfo built(QStringLiteral(SONDRIX_PROGRAM));
+        QFile::copy(built.absoluteFilePath(), program());
+        for (const QString& name : resourceFiles)
+            QFile::copy(built.dir().filePath(name), m_dir.filePath(name));
+    }
+    QString path() const { return m_dir.path(); }
+    QString program() const { return m_dir.filePath(QStringLiteral("sondrix")); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// A device root with a storage card and a private runtime folder, and the program started on it.
+class DeviceRun
+{
+public:
+    DeviceRun()
+    {
+        m_root.makeFolder(QStringLiteral("Storage Card"));
+        m_root.makeFolder(QStringLiteral("devices/BMT1"));
+        m_root.writeFile(QStringLiteral("Program Files/app/app.ini"), "[gps]\nMachine=1\n");
+        ::chmod(QFile::encodeName(m_runtime.path()).constData(), 0700);
+    }
+
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("SONDRIX_ROOT"), m_root.path());
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.remove(QStringLiteral("SONDRIX_SCREEN"));
+        return env;
+    }
+
+    void start(QProcess& process, const QString& program, const QStringList& arguments,
+               const QString& workingFolder = QString())
+    {
+        process.setProcessEnvironment(environment());
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        if (!workingFolder.isEmpty())
+            process.setWorkingDirectory(workingFolder);
+        process.start(program, arguments);
+        ASSERT_TRUE(process.waitForStarted(5000));
+    }
+
+    QString log() const
+    {
+        return QString::fromUtf8(
+            readFile(m_root.filePath(QStringLiteral("Program Files/app/log.txt"))));
+    }
+    QString appIni() const { return m_root.filePath(QStringLiteral("Program Files/app/app.ini")); }
+
+    // Waits until the home page is shown.
+    bool waitForHome(QProcess& process, int before = 0) const
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < kStartMs) {
+            if (log().count(QStringLiteral("SwitchToMainPg use")) > before)
+                return true;
+            if (process.state() == QProcess::NotRunning)
+                return false;
+            QThread::msleep(20);
+        }
+        return false;
+    }
+
+    TempDeviceRoot m_root;
+    QTemporaryDir m_runtime;
+};
+
+bool terminate(QProcess& process)
+{
+    ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+    return process.waitForFinished(kStartMs);
+}
+
+qsizetype indexOf(const QString& log, const char* text)
+{
+    return log.indexOf(QLatin1String(text));
+}
+
+struct StartCase
+{
+    const char* screen;
+    const char* factors;
+    const char* resources;
+    const char* drawing;
+};
+
+class ProgramStartTest : public testing::TestWithParam<StartCase>
+{};
+
+TEST_P(ProgramStartTest, StartsLogsItsStepsAndEndsCleanlyOnSigterm)
+{
+    const StartCase& c = GetParam();
+    DeviceRun run;
+    QProcess program;
+    run.start(program, QStringLiteral(SONDRIX_PROGRAM),
+              {QStringLiteral("--screen"), QString::fromLatin1(c.screen)});
+    ASSERT_TRUE(run.waitForHome(program)) << run.log().toStdString();
+    ASSERT_TRUE(terminate(program));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    const QString log = run.log();
+    qsizetype last = -1;
+    for (const char* step :
+         {"Start Begin Frm use", "Load Res use", "InitMainFrame use", "SwitchToMainPg use",
+          "Exit app On Quit Msg", "barometer sampler stopped", "finished destroy main frame"}) {
+        const qsizetype at = indexOf(log, step);
+        EXPECT_GT(at, last) << step << "\n" << log.toStdString();
+        last = at;
+    }
+    EXPECT_GE(indexOf(log, c.factors), 0) << c.factors;
+    EXPECT_GE(indexOf(log, c.resources), 0) << c.resources;
+    EXPECT_GE(indexOf(log, c.drawing), 0) << c.drawing;
+    EXPECT_LT(indexOf(log, "rcc open failed"), 0);
+
+    // The frame saved the settings on the way out.
+    const QString crudini = QStandardPaths::findExecutable(QStringLiteral("crudini"));
+    if (crudini.isEmpty())
+        GTEST_SKIP() << "crudini is not installed (scripts/install-deps installs it)";
+    QProcess read;
+    read.start(crudini, QStringList{QStringLiteral("--get"), run.appIni(), QStringLiteral("map"),
+                                    QStringLiteral("center_x")});
+    ASSERT_TRUE(read.waitForFinished(5000));
+    EXPECT_EQ(read.exitCode(), 0) << read.readAllStandardError().toStdString();
+    bool number = false;
+    read.readAllStandardOutput().trimmed().toDouble(&number);
+    EXPECT_TRUE(number);
+}
+
+const StartCase kStartCases[] = {
+    {"240x320", "factors 1.0 1.0", "app_Sondrix.rcc + style_Q418.rcc", "map drawing size 360x480"},
+    {"480x640", "factors 2.0 2.0", "app_Sondrix_Q426.rcc + style_Q426.rcc",
+     "map drawing size 720x960"},
+};
+
+INSTANTIATE_TEST_SUITE_P(BothScreens, ProgramStartTest, testing::ValuesIn(kStartCases),
+                         [](const testing::TestParamInfo<StartCase>& info) {
+                             return std::string("s") + info.param.screen;
+                         });
+
+TEST(ProgramTest, WithoutTheStyleFileTheHomePageStillShows)
+{
+    InstallFolder install({QStringLiteral("app_Sondrix.rcc")});
+    DeviceRun run;
+    QProcess program;
+    run.start(program, install.program(), {QStringLiteral("--screen"), QStringLiteral("240x320")});
+    ASSERT_TRUE(run.waitForHome(program)) << run.log().toStdString();
+    ASSERT_TRUE(terminate(program));
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_GE(indexOf(run.log(), "style rcc open failed!"), 0);
+    EXPECT_LT(indexOf(run.log(), "app rcc open failed!"), 0);
+}
+
+// How long the program takes to load and end at once (a wrong option): what a second start may
+// cost beside it.
+qint64 bareStartMs()
+{
+    QProcess bare;
+    QElapsedTimer clock;
+    clock.start();
+    bare.start(QStringLiteral(SONDRIX_PROGRAM), {QStringLiteral("--no-such-option")});
+    bare.waitForFinished(kStartMs);
+    return clock.elapsed();
+}
+
+TEST(ProgramTest, SecondStartEndsAtOnceAndAStaleLockIsTakenOver)
+{
+    DeviceRun run;
+    QProcess first;
+    run.start(first, QStringLiteral(SONDRIX_PROGRAM),
+              {QStringLiteral("--screen"), QStringLiteral("240x320")});
+    ASSERT_TRUE(run.waitForHome(first));
+
+    QProcess second;
+    QElapsedTimer clock;
+    clock.start();
+    run.start(second, QStringLiteral(SONDRIX_PROGRAM),
+              {QStringLiteral("--screen"), QStringLiteral("240x320")});
+    ASSERT_TRUE(second.waitForFinished(kStartMs));
+    const qint64 secondMs = clock.elapsed();
+    // Under 1 s in an optimised build (bench/app); the sanitizers' load and exit checks alone
+    // can exceed that, so the check is against a start that ends before doing anything.
+    EXPECT_LT(secondMs, bareStartMs() + 1000);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(first.state(), QProcess::Running);
+    EXPECT_EQ(run.log().count(QStringLiteral("SwitchToMainPg use")), 1);
+
+    ::kill(static_cast<pid_t>(first.processId()), SIGKILL);
+    ASSERT_TRUE(first.waitForFinished(5000));
+    QProcess third;
+    run.start(third, QStringLiteral(SONDRIX_PROGRAM),
+              {QStringLiteral("--screen"), QStringLiteral("240x320")});
+    EXPECT_TRUE(run.waitForHome(third, 1)) << "the lock of the killed run is taken over";
+    ASSERT_TRUE(terminate(third));
+    EXPECT_EQ(third.exitCode(), 0);
+}
+
+TEST(ProgramTest, AcceleratorOnlyFromTheInstallFolder)
+{
+    InstallFolder install({QStringLiteral("app_Sondrix.rcc"), QStringLiteral("style_Q418.rcc")});
+    QTemporaryDir launch;
+    QTemporaryDir markers;
+    auto writeAccelerator = [&markers](const QString& folder, const char* marker) {
+        const QString path = QDir(folder).filePath(QStringLiteral("Pentrell"));
+        QFile script(path);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\ntouch '" +
+                     QFile::encodeName(markers.filePath(QString::fromLatin1(marker))) + "'\n");
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    };
+    writeAccelerator(launch.path(), "planted");
+
+    DeviceRun run;
+    QProcess program;
+    run.start(program, install.program(), {QStringLiteral("--screen"), QStringLiteral("240x320")},
+              launch.path());
+    ASSERT_TRUE(run.waitForHome(program));
+    ASSERT_TRUE(terminate(program));
+    EXPECT_FALSE(QFile::exists(markers.filePath(QStringLiteral("planted"))));
+
+    writeAccelerator(install.path(), "installed");
+    QProcess again;
+    run.start(again, install.program(), {QStringLiteral("--screen"), QStringLiteral("240x320")},
+              launch.path());
+    ASSERT_TRUE(run.waitForHome(again, 1));
+    ASSERT_TRUE(terminate(again));
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFile::exists(markers.filePath(QStringLiteral("installed"))) && clock.elapsed() < 5000)
+        QThread::msleep(20);
+    EXPECT_TRUE(QFile::exists(markers.filePath(QStringLiteral("installed"))));
+    EXPECT_FALSE(QFile::exists(markers.filePath(QStringLiteral("planted"))));
+}
+
+} // namespace

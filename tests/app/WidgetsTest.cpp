@@ -1,0 +1,362 @@
+// The widgets the shell's pages are built from: message box, picture buttons, long-press
+// button and the title bar with its status items.
+
+#include "framework/core/CPMainFrame.h"
+#include "framework/widgets/CPBatteryTitleItem.h"
+#include "framework/widgets/CPImageItem.h"
+#include "framework/widgets/CPLgPrsPushBtn.h"
+#include "framework/widgets/CPMsgDialog.h"
+#include "framework/widgets/CPSignalFixTitleItem.h"
+#include "framework/widgets/CPSignalTitleItem.h"
+#include "framework/widgets/CPTitleBar.h"
+#include "platform/PowerStatus.h"
+#include "tests/support/PageHarness.h"
+
+#include <QElapsedTimer>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+#include <QResource>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using sondrix::test::HarnessOptions;
+using sondrix::test::PageHarness;
+
+namespace {
+
+// Presses the button of that text once the box runs.
+void pressLater(CPMsgDialog& box, const QString& text)
+{
+    QTimer::singleShot(0, &box, [&box, text] {
+        for (QPushButton* button : box.Buttons()) {
+            if (button->text() == text)
+                button->click();
+        }
+    });
+}
+
+TEST(MsgDialogTest, ResultIsThePositionOfThePressedButton)
+{
+    CPMsgDialog box(QStringLiteral("Delete?"));
+    box.AddButton(QStringLiteral("OK"));
+    box.AddButton(QStringLiteral("Cancel"));
+    EXPECT_EQ(box.Result(), -1);
+    pressLater(box, QStringLiteral("Cancel"));
+    EXPECT_EQ(box.exec(), 1);
+    EXPECT_EQ(box.Result(), 1);
+    const QLabel* label = box.findChild<QLabel*>(QStringLiteral("label"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QStringLiteral("\nDelete?")) << "shown wrapped";
+    EXPECT_EQ(box.Text(), QStringLiteral("Delete?"));
+    pressLater(box, QStringLiteral("OK"));
+    EXPECT_EQ(box.exec(), 0);
+    EXPECT_EQ(label->text(), QStringLiteral("\nDelete?")) << "a second show wraps the message once";
+    EXPECT_EQ(box.GetButton(-1), nullptr);
+    EXPECT_EQ(box.GetButton(2), nullptr);
+    EXPECT_EQ(box.GetButton(1)->text(), QStringLiteral("Cancel"));
+
+    CPMsgDialog plain(QStringLiteral("Saved."));
+    pressLater(plain, QStringLiteral("Close"));
+    EXPECT_EQ(plain.exec(), 0) << "a box without buttons gets Close";
+    EXPECT_EQ(plain.GetButtonsCount(), 1);
+
+    CPMsgDialog closed(QStringLiteral("Left"));
+    closed.AddButton(QStringLiteral("OK"));
+    QTimer::singleShot(0, &closed, &CPMsgDialog::OnCloseButton);
+    EXPECT_EQ(closed.exec(), -1);
+}
+
+QStringList s_warnings;
+void captureWarnings(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type == QtWarningMsg)
+        s_warnings.append(text);
+}
+
+TEST(MsgDialogTest, NestedExecIsRefused)
+{
+    CPMsgDialog box(QStringLiteral("Outer"));
+    box.AddButton(QStringLiteral("OK"));
+    int nested = 0;
+    s_warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(captureWarnings);
+    QTimer::singleShot(0, &box, [&] {
+        nested = box.exec();
+        box.GetButton(0)->click();
+    });
+    EXPECT_EQ(box.exec(), 0);
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(nested, -1);
+    EXPECT_TRUE(s_warnings.contains(QStringLiteral("CPMsgDialog::exec: Recursive call detected")));
+}
+
+struct WrapCase
+{
+    const char* name;
+    const char* text;
+    const char* wrapped;
+};
+
+TEST(MsgDialogTest, WrapTable)
+{
+    QFont font(QStringLiteral("黑体"));
+    font.setPixelSize(12);
+    const QFontMetrics metrics(font);
+    const WrapCase cases[] = {
+        {"two line feeds", "a\n\nb", "\na\n\nb"},
+        {"trailing line feed", "a\n", "\na"},
+        {"empty", "", ""},
+        {"one line", "abc", "\nabc"},
+    };
+    for (const WrapCase& c : cases) {
+        EXPECT_EQ(CPMsgDialog::WrapText(QString::fromUtf8(c.text), metrics, 200),
+                  QString::fromUtf8(c.wrapped))
+            << c.name;
+    }
+}
+
+TEST(MsgDialogTest, WrappedLinesFitAndNarrowLabelsStillEnd)
+{
+    QFont font(QStringLiteral("黑体"));
+    font.setPixelSize(12);
+    const QFontMetrics metrics(font);
+    const QString text = QStringLiteral("The storage card is almost full, please make room "
+                                        "before collecting more features.");
+    const int width = 80;
+    const QString wrapped = CPMsgDialog::WrapText(text, metrics, width);
+    const QStringList lines = wrapped.mid(1).split(QLatin1Char('\n'));
+    ASSERT_GT(lines.size(), 2);
+    for (const QString& line : lines)
+        EXPECT_LE(metrics.horizontalAdvance(line), width) << line.toStdString();
+    // Both the last fitting character and the overflowing one begin the next line.
+    const QString first = lines.at(0);
+    EXPECT_GT(metrics.horizontalAdvance(text.left(first.size() + 2)), width);
+    EXPECT_EQ(lines.join(QString()), text);
+
+    // Narrower than two characters (or below zero): one character a line, and it ends.
+    for (int narrow : {-20, 0, 5}) {
+        QElapsedTimer clock;
+        clock.start();
+        const QString one = CPMsgDialog::WrapText(QStringLiteral("WWWW"), metrics, narrow);
+        EXPECT_EQ(one, QStringLiteral("\nW\nW\nW\nW")) << narrow;
+        EXPECT_LT(clock.elapsed(), 1000);
+    }
+}
+
+TEST(ImageItemTest, ClickOnlyOnAReleaseOverTheButton)
+{
+    QPixmap normal(40, 40);
+    normal.fill(Qt::red);
+    QPixmap down(40, 40);
+    down.fill(Qt::green);
+    CPImageItem item(normal, down);
+    item.resize(40, 40);
+    item.show();
+    QSignalSpy clicked(&item, &CPImageItem::btnClicked);
+    QSignalSpy pressed(&item, &CPImageItem::pressed);
+    QSignalSpy leaved(&item, &CPImageItem::leaved);
+    QSignalSpy released(&item, &CPImageItem::released);
+
+    QTest::mousePress(&item, Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseMove(&item, QPoint(80, 80));
+    QTest::mouseMove(&item, QPoint(10, 10));
+    QTest::mouseRelease(&item, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(pressed.count(), 2);
+    EXPECT_EQ(leaved.count(), 1);
+    EXPECT_EQ(released.count(), 1);
+    EXPECT_EQ(clicked.count(), 1) << "press, leave, return, release";
+
+    QTest::mousePress(&item, Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseMove(&item, QPoint(80, 80));
+    QTest::mouseRelease(&item, Qt::LeftButton, {}, QPoint(80, 80));
+    EXPECT_EQ(released.count(), 2);
+    EXPECT_EQ(clicked.count(), 1) << "a release off the button clicks nothing";
+}
+
+TEST(ImageItemTest, PressedPictureDrawnFromTheNormalCorner)
+{
+    QPixmap normal(20, 20);
+    normal.fill(Qt::red);
+    QPixmap down(30, 30);
+    down.fill(Qt::green);
+    CPImageItem item(normal, down);
+    item.resize(40, 40);
+    QTest::mousePress(&item, Qt::LeftButton, {}, QPoint(20, 20));
+    const QImage shot = item.grab().toImage();
+    EXPECT_EQ(QColor(shot.pixel(10, 10)), QColor(Qt::green));
+    EXPECT_EQ(QColor(shot.pixel(39, 5)), QColor(shot.pixel(0, 0))) << "untouched background";
+    EXPECT_EQ(QColor(shot.pixel(39, 10)), QColor(Qt::green));
+    QTest::mouseRelease(&item, Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_EQ(QColor(item.grab().toImage().pixel(15, 15)), QColor(Qt::red));
+}
+
+TEST(LongPressTest, HoldingEmitsEveryTwoSeconds)
+{
+    CPLgPrsPushBtn button;
+    button.resize(40, 40);
+    button.show();
+    QSignalSpy longPressed(&button, &CPLgPrsPushBtn::lgPressed);
+    QSignalSpy clicked(&button, &QPushButton::clicked);
+    QTest::mousePress(&button, Qt::LeftButton);
+    QTest::qWait(4500);
+    QTest::mouseRelease(&button, Qt::LeftButton);
+    EXPECT_EQ(longPressed.count(), 2);
+    EXPECT_EQ(clicked.count(), 1);
+    QTest::mousePress(&button, Qt::LeftButton);
+    QTest::mouseRelease(&button, Qt::LeftButton);
+    QTest::qWait(50);
+    EXPECT_EQ(longPressed.count(), 2) << "a short press";
+    EXPECT_EQ(clicked.count(), 2);
+}
+
+void writeSupply(const QString& root, const QString& name,
+                 const std::vector<std::pair<const char*, QByteArray>>& attributes)
+{
+    QDir().mkpath(root + QLatin1Char('/') + name);
+    for (const auto& [file, value] : attributes) {
+        QFile out(root + QLatin1Char('/') + name + QLatin1Char('/') + QLatin1String(file));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(value + '\n');
+    }
+}
+
+TEST(TitleBarTest, BatteryStatesFromThePowerSupplyTree)
+{
+    QTemporaryDir tree;
+    platform::setPowerSupplyRoot(tree.path());
+    CPBatteryTitleItem battery(QStringLiteral("battery"), 30, false, CPBatteryTitleItem::Battery0);
+    CPTitleBar bar;
+    bar.titleItems().AddItem(&battery);
+    const std::pair<int, int> levels[] = {{20, 0}, {21, 1}, {50, 1}, {51, 2},
+                                          {80, 2}, {81, 3}, {255, 3}};
+    writeSupply(tree.path(), QStringLiteral("AC"), {{"type", "Mains"}, {"online", "0"}});
+    for (const auto& [percent, state] : levels) {
+        writeSupply(tree.path(), QStringLiteral("BAT0"),
+                    {{"type", "Battery"},
+                     {"present", "1"},
+                     {"status", "Discharging"},
+                     {"capacity", QByteArray::number(percent)}});
+        bar.updateBatteryTitleItem();
+        EXPECT_EQ(battery.Battery(), state) << percent << " %";
+    }
+    writeSupply(tree.path(), QStringLiteral("AC"), {{"type", "Mains"}, {"online", "1"}});
+    bar.updateBatteryTitleItem();
+    EXPECT_EQ(battery.Battery(), CPBatteryTitleItem::ExternalPower);
+    platform::setPowerSupplyRoot(QString());
+}
+
+TEST(TitleBarTest, FixTexts)
+{
+    CPSignalFixTitleItem item(QStringLiteral("fix"), 50, false, CPSignalFixTitleItem::NoFix);
+    struct Case
+    {
+        int quality;
+        double precision;
+        const char* text;
+    } const cases[] = {{4, 0.0123, "0.0123m Fixed"},
+                       {1, 2.5, "2.5m "},
+                       {4, 1234.5, "999m Fixed"},
+                       {0, 2.5, ""},
+                       {5, -1.0, "Float"}};
+    for (const Case& c : cases) {
+        item.setSignal(static_cast<CPSignalFixTitleItem::enumFixQuality>(c.quality), c.precision);
+        EXPECT_EQ(item.ShownString(), QString::fromLatin1(c.text))
+            << c.quality << " " << c.precision;
+    }
+}
+
+TEST(TitleBarTest, SearchAnimationCyclesEvery500Ms)
+{
+    const QString rcc =
+        QDir(QStringLiteral(SONDRIX_ASSET_DIR_LITERAL)).filePath(QStringLiteral("app_Sondrix.rcc"));
+    ASSERT_TRUE(QResource::registerResource(rcc));
+    CPSignalTitleItem item(QStringLiteral("signal"), 30, false, CPSignalTitleItem::Closed);
+    QSignalSpy updates(&item, &CPSignalTitleItem::NeedUpdate);
+    item.setSignal(CPSignalTitleItem::NoFix);
+    item.setSignal(CPSignalTitleItem::NoFix);
+    EXPECT_EQ(updates.count(), 1) << "the same state twice starts nothing new";
+    auto argb = [](const QPixmap& picture) {
+        return picture.toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    const QImage frames[] = {argb(QPixmap(QStringLiteral(":/images/titlebar/signalNULL1.png"))),
+                             argb(QPixmap(QStringLiteral(":/images/titlebar/signalNULL2.png"))),
+                             argb(QPixmap(QStringLiteral(":/images/titlebar/signalNULL3.png")))};
+    ASSERT_FALSE(frames[0].isNull());
+    QElapsedTimer clock;
+    clock.start();
+    QList<int> seen;
+    for (int tick = 0; tick < 3; ++tick) {
+        ASSERT_TRUE(updates.wait(1000));
+        const QImage shown = argb(item.Picture());
+        for (int f = 0; f < 3; ++f) {
+            if (shown == frames[f])
+                seen.append(f);
+        }
+    }
+    // Coarse timers may fire up to 5 % early.
+    EXPECT_GE(clock.elapsed(), 3 * 475 - 5);
+    EXPECT_EQ(seen, (QList<int>{0, 1, 2}));
+    item.setSignal(CPSignalTitleItem::Fix3D);
+    EXPECT_FALSE(updates.wait(700)) << "the animation stops with a fix";
+    QResource::unregisterResource(rcc);
+}
+
+class TitleBarFrameTest : public testing::TestWithParam<int>
+{};
+
+TEST_P(TitleBarFrameTest, RawRecorderItemClicksOnlyOnItsMachines)
+{
+    HarnessOptions options;
+    options.screen = QSize(240, 320);
+    options.machineType = GetParam();
+    PageHarness harness(options);
+    harness.start(101);
+    CPTitleBar* bar = harness.frame().GetTitlebar();
+    ASSERT_NE(bar, nullptr);
+    QSignalSpy clicked(bar, &CPTitleBar::clicked);
+    const CPTitleItem* item = bar->titleItems().GetItem(2);
+    const QPoint centre(item->Left() + item->Width() / 2, bar->height() / 2);
+    QTest::mousePress(bar, Qt::LeftButton, {}, centre);
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, centre);
+    EXPECT_EQ(clicked.count(), GetParam() == 1 ? 0 : 1);
+    if (GetParam() != 1) {
+        EXPECT_EQ(clicked.at(0).at(0).toInt(), 2);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(MachineTypes, TitleBarFrameTest, testing::Values(1, 2));
+
+TEST(TitleBarPaintTest, AmberNeverLeavesItsCell)
+{
+    HarnessOptions options;
+    options.screen = QSize(240, 320);
+    PageHarness harness(options);
+    harness.start(101);
+    CPTitleBar* bar = harness.frame().GetTitlebar();
+    CPTitleItem* capture = bar->GetTitleItem(QStringLiteral("capture"));
+    ASSERT_NE(capture, nullptr);
+    for (const QString& name :
+         {QStringLiteral("Home"), QString(400, QLatin1Char('W')), QString(60, QChar(0x91c7))}) {
+        capture->setShownString(name);
+        const QImage shot = bar->grab().toImage();
+        int outside = 0;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x) {
+                const QColor c(shot.pixel(x, y));
+                const bool amberish = c.red() > 120 && c.green() > 80 && c.blue() < 80;
+                const bool inCell = x >= capture->Left() && x < capture->Left() + capture->Width();
+                // Left of the receiver item: the raw recorder and the empty fix text draw no amber.
+                if (amberish && !inCell && x < bar->titleItems().GetItem(4)->Left())
+                    ++outside;
+            }
+        }
+        EXPECT_EQ(outside, 0) << name.size();
+    }
+}
+
+} // namespace
