@@ -11,6 +11,7 @@
 #include "framework/mapview/CPMapUserDataMgr.h"
 #include "framework/mapview/record/CPGisRecordCtrl.h"
 #include "framework/mapview/record/CPRlTimeParamCalc.h"
+#include "framework/widgets/CImgMan.h"
 #include "mapengine/DispEnv.h"
 #include "mapengine/Gcj02.h"
 #include "mapengine/MapMgr.h"
@@ -138,6 +139,7 @@ bool loadTranslator(QTranslator*& translator, const char* file)
 
 CPDocument::CPDocument(QObject* parent) : QObject(parent), m_travelSettings(nullptr)
 {
+    g_ImgMan.Init();
     m_currentTime.setTimeSpec(Qt::UTC);
     connect(&m_storeSpaceTimer, &QTimer::timeout, this, &CPDocument::OnStoreSpaceTimer);
     CPRlTimeParamCalc::InitInstance();
@@ -149,6 +151,7 @@ CPDocument::~CPDocument()
     delete m_recordCtrl;
     m_recordCtrl = nullptr;
     CPRlTimeParamCalc::ReleaseInstance();
+    g_ImgMan.UninstallIcon();
     delete m_formatUnit;
     m_formatUnit = nullptr;
     m_cameraProcess.close();

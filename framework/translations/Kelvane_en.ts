@@ -29,6 +29,72 @@
     </message>
 </context>
 <context>
+    <name>CPFileDialog</name>
+    <message>
+        <source>Back to parent directory</source>
+        <translation>Back to parent directory</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Import WayPoint</source>
+        <translation>Import WayPoint</translation>
+    </message>
+    <message>
+        <source>Track Export</source>
+        <translation>Track Export</translation>
+    </message>
+    <message>
+        <source>Support Format:</source>
+        <translation>Support Format:</translation>
+    </message>
+    <message>
+        <source>Support All Format!</source>
+        <translation>Support All Format!</translation>
+    </message>
+    <message>
+        <source>Save As:</source>
+        <translation>Save As:</translation>
+    </message>
+</context>
+<context>
+    <name>CPProgressDialog</name>
+    <message>
+        <source>Export </source>
+        <translation>Export </translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Export Sucessed</source>
+        <translation>Export Sucessed</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Canceling...</source>
+        <translation>Canceling...</translation>
+    </message>
+    <message>
+        <source>Canceled</source>
+        <translation>Canceled</translation>
+    </message>
+</context>
+<context>
     <name>frameGlobal</name>
     <message>
         <source>DD</source>
@@ -69,6 +135,17 @@
     <message>
         <source>NM</source>
         <translation>NM</translation>
+    </message>
+</context>
+<context>
+    <name>frmPopupMenuClass</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>新建项目</source>
+        <translation>New Item</translation>
     </message>
 </context>
 </TS>

@@ -29,6 +29,72 @@
     </message>
 </context>
 <context>
+    <name>CPFileDialog</name>
+    <message>
+        <source>Back to parent directory</source>
+        <translation>返回上一级目录</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>导入</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Import WayPoint</source>
+        <translation>导入航点</translation>
+    </message>
+    <message>
+        <source>Track Export</source>
+        <translation>航迹导出</translation>
+    </message>
+    <message>
+        <source>Support Format:</source>
+        <translation>支持格式:</translation>
+    </message>
+    <message>
+        <source>Support All Format!</source>
+        <translation>支持所有格式!</translation>
+    </message>
+    <message>
+        <source>Save As:</source>
+        <translation>另存为:</translation>
+    </message>
+</context>
+<context>
+    <name>CPProgressDialog</name>
+    <message>
+        <source>Export </source>
+        <translation>导出 </translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Export Sucessed</source>
+        <translation>导出成功</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Canceling...</source>
+        <translation>正在取消...</translation>
+    </message>
+    <message>
+        <source>Canceled</source>
+        <translation>已取消</translation>
+    </message>
+</context>
+<context>
     <name>frameGlobal</name>
     <message>
         <source>DD</source>
@@ -69,6 +135,17 @@
     <message>
         <source>NM</source>
         <translation>海里</translation>
+    </message>
+</context>
+<context>
+    <name>frmPopupMenuClass</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>新建项目</source>
+        <translation>新建项目</translation>
     </message>
 </context>
 </TS>

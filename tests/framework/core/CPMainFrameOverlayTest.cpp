@@ -117,7 +117,7 @@ TEST(CPMainFrameOverlayTest, FileDialogWithoutCardSaysSoAndDoesNotOpen)
     PageHarness harness(noCard);
     harness.start(101);
     harness.answerNextBox(QStringLiteral("OK"));
-    CPFileDialog dialog(QStringLiteral("Open"));
+    CPFileDialog dialog;
     EXPECT_EQ(harness.frame().ShowFileDialog(&dialog), 0);
     EXPECT_EQ(harness.seenBox().text, QStringLiteral("Storage Card does not exist!"));
     EXPECT_FALSE(dialog.isVisible());
