@@ -179,6 +179,7 @@ void CPKeyBoard::placePanels()
     const int panelHeight = int(keyRow * RowsOfType(t));
     const int top = height() - panelHeight;
     m_keyPanel->setGeometry(0, top, width(), panelHeight);
+    m_keyPanel->layout()->activate();
     m_keyPanel->raise();
     if (t == KeyBoardPinyin) {
         const double rowHeight = resizeY * 25 + 6;

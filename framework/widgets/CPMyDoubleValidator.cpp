@@ -70,6 +70,13 @@ bool CPMyDoubleValidator::CanReachRange(const QString& prefix, double bottom, do
 
 QValidator::State CPMyDoubleValidator::validate(QString& input, int& pos) const
 {
+    // Digits, one sign and the point only: the C locale would take a comma as a group
+    // separator, which a user of a comma-decimal locale would mistake for the decimal mark.
+    for (const QChar c : input) {
+        if (!c.isDigit() && c != QLatin1Char('.') && c != QLatin1Char('-') &&
+            c != QLatin1Char('+') && c != QLatin1Char(' '))
+            return Invalid;
+    }
     const double value = platform::parseDouble(input);
     if (value < bottom() || value > top())
         return CanReachRange(input, bottom(), top()) ? Intermediate : Invalid;

@@ -15,10 +15,10 @@ struct PinyinRecord
     const char16_t* characters;
 };
 
-extern const char16_t kNoCharacters[];
-extern const PinyinRecord kPinyinRecords[441];
-extern const uint8_t kPinyinLetterCounts[26];
-extern const uint16_t kPinyinLetterFirst[26];
+KELVANE_EXPORT extern const char16_t kNoCharacters[];
+KELVANE_EXPORT extern const PinyinRecord kPinyinRecords[441];
+KELVANE_EXPORT extern const uint8_t kPinyinLetterCounts[26];
+KELVANE_EXPORT extern const uint16_t kPinyinLetterFirst[26];
 
 // Finds the syllables that begin with the typed letters (lower-cased in place): their character
 // strings go to matches in table order, and each letter that can follow the typed ones goes to
