@@ -160,6 +160,7 @@ bool readUnihan(const QString& path, Readings& r)
     return true;
 }
 
+// "<syllable> <characters>" adds readings; "-<syllable> <characters>" removes them.
 bool readOverrides(const QString& path, Readings& r)
 {
     QFile file(path);
@@ -173,8 +174,15 @@ bool readOverrides(const QString& path, Readings& r)
         const QStringList parts = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         if (parts.size() != 2)
             continue;
-        for (const uint code : parts[1].toUcs4())
-            r.bySyllable[parts[0]][code] = std::max(r.bySyllable[parts[0]][code], 0);
+        const bool remove = parts[0].startsWith(QLatin1Char('-'));
+        const QString syllable = remove ? parts[0].mid(1) : parts[0];
+        QMap<uint, int>& codes = r.bySyllable[syllable];
+        for (const uint code : parts[1].toUcs4()) {
+            if (remove)
+                codes.remove(code);
+            else
+                codes[code] = std::max(codes.value(code), 0);
+        }
     }
     return true;
 }

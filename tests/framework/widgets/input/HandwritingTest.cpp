@@ -21,8 +21,8 @@ using sondrix::test::InputPageFixture;
 
 void send(QWidget* w, QEvent::Type type, QPoint at)
 {
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton
-                                                                     : Qt::LeftButton;
+    const Qt::MouseButtons held =
+        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
     QMouseEvent event(type, at, w->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
     QApplication::sendEvent(w, &event);
 }
@@ -251,7 +251,8 @@ TEST(HandwritingTest, RealRecogniserFindsWrittenCharacters)
     std::vector<wrenlo::SimulatedWriting> writings;
     ASSERT_TRUE(wrenlo::LoadWritings(QString::fromUtf8(WRENLO_WRITINGS), writings));
     QHandFrame frame;
-    ASSERT_TRUE(QFile::exists(QHandFrame::DictionaryPath())) << qPrintable(QHandFrame::DictionaryPath());
+    ASSERT_TRUE(QFile::exists(QHandFrame::DictionaryPath()))
+        << qPrintable(QHandFrame::DictionaryPath());
     frame.resize(400, 300);
     frame.show();
     QStringList returned;

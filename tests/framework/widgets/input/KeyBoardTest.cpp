@@ -74,8 +74,8 @@ TEST(KeyBoardTest, NumberOnlyFieldOpensOnNumberKeysWithoutMenu)
 
     // Twelve keys on a panel three key rows high at the bottom of the keyboard; the other 30
     // keys hidden.
-    EXPECT_EQ(shownLabels(f.keyboard()), QStringList({"0", "1", "2", "3", "4", "5", "6", "7",
-                                                      "8", "9", ".", "-"}));
+    EXPECT_EQ(shownLabels(f.keyboard()),
+              QStringList({"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ".", "-"}));
     EXPECT_EQ(CPKeyBoard::RowsOfType(KeyBoardNumber), 3);
     const QWidget* panel = f.keyboard()->KeyPanel();
     EXPECT_EQ(panel->geometry().bottom(), f.keyboard()->height() - 1);
@@ -129,12 +129,11 @@ TEST(KeyBoardTest, LayoutsShowTheirKeys)
         bool hand;
         bool pinyinRows;
     };
-    for (const Case c : {Case{KeyBoardHand, 14, true, false}, Case{KeyBoardPinyin, 27, false, true},
-                         Case{KeyBoardCapitals, 42, false, false},
-                         Case{KeyBoardSmall, 42, false, false},
-                         Case{KeyBoardNumber, 12, false, false},
-                         Case{KeyBoardSymbol, 26, false, false},
-                         Case{KeyBoardPlatform, 0, false, false}}) {
+    for (const Case c :
+         {Case{KeyBoardHand, 14, true, false}, Case{KeyBoardPinyin, 27, false, true},
+          Case{KeyBoardCapitals, 42, false, false}, Case{KeyBoardSmall, 42, false, false},
+          Case{KeyBoardNumber, 12, false, false}, Case{KeyBoardSymbol, 26, false, false},
+          Case{KeyBoardPlatform, 0, false, false}}) {
         f.keyboard()->SetKeyBoardType(c.type);
         EXPECT_EQ(shownLabels(f.keyboard()).size(), c.keys) << c.type;
         EXPECT_EQ(f.keyboard()->HandFrame()->isVisible(), c.hand) << c.type;

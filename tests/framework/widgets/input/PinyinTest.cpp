@@ -87,58 +87,74 @@ TEST(PinyinTableTest, CommonCharactersOnTheFirstPage)
         const char* syllable;
         const char* character;
     };
-    for (const Case c : {Case{"de", "的"}, Case{"shi", "是"}, Case{"yi", "一"},
-                         Case{"zhong", "中"}, Case{"ai", "爱"}}) {
+    for (const Case c : {Case{"de", "的"}, Case{"shi", "是"}, Case{"yi", "一"}, Case{"zhong", "中"},
+                         Case{"ai", "爱"}}) {
         const QString chars = charactersOf(QString::fromLatin1(c.syllable));
         EXPECT_LT(chars.indexOf(QString::fromUtf8(c.character)), 6) << c.syllable;
     }
 }
 
-// Every character of a syllable reads so according to an independent converter.
+QStringList readingsOf(const QString& word)
+{
+    QStringList out;
+    for (const QString& reading : word.split(QLatin1Char(','))) {
+        QString plain;
+        for (const QChar c : reading.normalized(QString::NormalizationForm_D)) {
+            if (c.category() != QChar::Mark_NonSpacing)
+                plain += c;
+        }
+        out << plain;
+    }
+    return out;
+}
+
+// go-pinyin's words for the characters, one per character, heteronyms joined by commas.
+QStringList goPinyin(const QStringList& hanzi)
+{
+    QProcess process;
+    process.start(QStringLiteral("pinyin"),
+                  QStringList{QStringLiteral("-e"), QStringLiteral("-s"), QStringLiteral("zhao")} +
+                      hanzi);
+    process.closeWriteChannel(); // it reads standard input when that is no terminal
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput())
+        .simplified()
+        .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+// Every character of a syllable reads so according to an independent converter. All
+// characters go in one run (the converter loads its dictionary at each start).
 TEST(PinyinTableTest, ReadingsAgreeWithGoPinyin)
 {
     if (!sondrix::test::hasTool(QStringLiteral("pinyin")))
         GTEST_SKIP() << "pinyin (golang-github-mozillazg-go-pinyin-dev) is not installed";
-    QStringList mismatches;
-    int checked = 0;
+    QStringList hanzi;
+    QStringList syllables;
     for (int r = 0; r < 441; ++r) {
         const QString syllable = syllableOf(r);
+        // yai comes from the override file: no current reading gives it.
         if (kPinyinRecords[r].characters == kNoCharacters || syllable == QLatin1String("yai"))
             continue;
-        // go-pinyin writes ü as v after l and n only where it is not u.
-        const QString expected = syllable == QLatin1String("lue")   ? QStringLiteral("lve")
-                                 : syllable == QLatin1String("nue") ? QStringLiteral("nve")
-                                                                    : syllable;
-        const QString chars = QString::fromUtf16(kPinyinRecords[r].characters);
-        QStringList arguments{QStringLiteral("-e"), QStringLiteral("-s"), QStringLiteral("zhao")};
-        for (const QChar c : chars)
-            arguments << QString(c);
-        QProcess run;
-        run.start(QStringLiteral("pinyin"), arguments);
-        run.closeWriteChannel(); // it reads standard input when that is no terminal
-        ASSERT_TRUE(run.waitForFinished(30000));
-        const QStringList words = QString::fromUtf8(run.readAllStandardOutput())
-                                      .split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        ASSERT_EQ(words.size(), chars.size()) << qPrintable(syllable);
-        for (int i = 0; i < chars.size(); ++i) {
-            QStringList readings;
-            for (const QString& reading : words[i].trimmed().split(QLatin1Char(','))) {
-                QString plain;
-                for (const QChar c : reading.normalized(QString::NormalizationForm_D)) {
-                    if (c.category() != QChar::Mark_NonSpacing)
-                        plain += c;
-                }
-                readings << plain;
-            }
-            ++checked;
-            if (!readings.contains(expected))
-                mismatches << syllable + QLatin1Char(':') + chars[i] + QLatin1Char('(') +
-                                  words[i].trimmed() + QLatin1Char(')');
+        for (const QChar c : QString::fromUtf16(kPinyinRecords[r].characters)) {
+            hanzi << QString(c);
+            syllables << syllable;
         }
     }
-    EXPECT_GT(checked, 20000);
+    const QStringList words = goPinyin(hanzi);
+    ASSERT_EQ(words.size(), hanzi.size()) << "one word per character";
+    QStringList mismatches;
+    for (int i = 0; i < hanzi.size(); ++i) {
+        // go-pinyin writes lüe and nüe as lve and nve.
+        QString expected = syllables[i];
+        if (expected == QLatin1String("lue") || expected == QLatin1String("nue"))
+            expected.replace(1, 1, QLatin1Char('v'));
+        if (!readingsOf(words[i]).contains(expected))
+            mismatches << syllables[i] + QLatin1Char(':') + hanzi[i] + QLatin1Char('(') + words[i] +
+                              QLatin1Char(')');
+    }
+    EXPECT_GT(hanzi.size(), 20000);
     EXPECT_TRUE(mismatches.isEmpty())
-        << mismatches.size() << " mismatches: " << qPrintable(mismatches.mid(0, 40).join(' '));
+        << mismatches.size() << " mismatches: " << qPrintable(mismatches.mid(0, 60).join(' '));
 }
 
 TEST(MatchPinyinTest, FindsSyllablesAndNextLetters)

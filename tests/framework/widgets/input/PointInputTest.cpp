@@ -47,8 +47,7 @@ TEST_F(PointInputTest, DegreesMinutesSecondsShowAndComeBack)
 {
     show(CoordGeographic, PoiDegreeMinuteSecond, {30.5125, 114.25, 10.0});
     EXPECT_EQ(input->NameLabel(0)->text(), QStringLiteral("B"));
-    EXPECT_EQ(QStringList({text(0, 0), text(0, 1), text(0, 2)}),
-              QStringList({"30", "30", "45"}));
+    EXPECT_EQ(QStringList({text(0, 0), text(0, 1), text(0, 2)}), QStringList({"30", "30", "45"}));
     EXPECT_EQ(QStringList({text(1, 0), text(1, 1), text(1, 2)}), QStringList({"114", "15", "0"}));
     EXPECT_EQ(input->HeightEdit()->text(), QStringLiteral("10"));
     input->m_point = ST_PT();
@@ -63,8 +62,7 @@ TEST_F(PointInputTest, DegreesMinutesSecondsShowAndComeBack)
 TEST_F(PointInputTest, SouthAndWestAnglesShowUnsignedParts)
 {
     show(CoordGeographic, PoiDegreeMinuteSecond, {-30.5125, -114.25, 0});
-    EXPECT_EQ(QStringList({text(0, 0), text(0, 1), text(0, 2)}),
-              QStringList({"-30", "30", "45"}));
+    EXPECT_EQ(QStringList({text(0, 0), text(0, 1), text(0, 2)}), QStringList({"-30", "30", "45"}));
     EXPECT_EQ(QStringList({text(1, 0), text(1, 1), text(1, 2)}), QStringList({"-114", "15", "0"}));
     input->saveData();
     EXPECT_NEAR(input->m_point.x, -30.5125, 1e-12);
