@@ -1,0 +1,246 @@
+#include "framework/widgets/QHandFrame.h"
+
+#include "handwriting/HZRecog.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+const char kDictionaryName[] = "Big_GBOnly_mQDLDic.dat";
+// The recogniser reads at most 4096 bytes of points.
+constexpr int kInputValues = 2048;
+constexpr int kMaxCodes = 50;
+constexpr int kCandidatesKept = 13;
+
+// One dictionary per process, mapped read only while a frame lives.
+struct Dictionary
+{
+    std::unique_ptr<QFile> file;
+    uchar* view = nullptr;
+    bool accepted = false;
+    QString folder;
+    QHandFrame::Recognizer recognizer;
+};
+
+Dictionary& dictionary()
+{
+    static Dictionary d;
+    return d;
+}
+
+void unmapDictionary()
+{
+    Dictionary& d = dictionary();
+    if (d.file && d.view)
+        d.file->unmap(d.view);
+    d.view = nullptr;
+    d.file.reset();
+    d.accepted = false;
+}
+
+} // namespace
+
+QHandFrame::QHandFrame(QWidget* parent) : QFrame(parent)
+{
+    setStyleSheet(QStringLiteral("QFrame\n{\nborder: 1px solid black;\n}\n"));
+    setAttribute(Qt::WA_NoSystemBackground);
+    m_timer.setSingleShot(true);
+    m_timer.setInterval(kWaitMs);
+    connect(&m_timer, &QTimer::timeout, this, &QHandFrame::OnTimer);
+    if (MapHandwritingDictionary())
+        qDebug("Dict init OK");
+    else
+        qDebug("Dict init Failed");
+    m_pen = QPen(QColor(255, 0, 0, 255), 4, Qt::SolidLine);
+    m_canvas = QPixmap(size());
+    m_canvas.fill(Qt::white);
+}
+
+QHandFrame::~QHandFrame()
+{
+    HZExitCharacterRecognition();
+    unmapDictionary();
+}
+
+QString QHandFrame::DictionaryPath()
+{
+    const QString& folder = dictionary().folder;
+    const QString base = folder.isEmpty() ? QCoreApplication::applicationDirPath() +
+                                                QStringLiteral("/../share/handwriting")
+                                          : folder;
+    return QDir::cleanPath(base + QLatin1Char('/') + QLatin1String(kDictionaryName));
+}
+
+void QHandFrame::SetDictionaryFolder(const QString& folder)
+{
+    dictionary().folder = folder;
+}
+
+void QHandFrame::SetRecognizer(Recognizer recognizer)
+{
+    dictionary().recognizer = std::move(recognizer);
+}
+
+bool QHandFrame::MapHandwritingDictionary()
+{
+    unmapDictionary();
+    Dictionary& d = dictionary();
+    d.file = std::make_unique<QFile>(DictionaryPath());
+    if (d.file->open(QIODevice::ReadOnly) && d.file->size() > 0)
+        d.view = d.file->map(0, d.file->size());
+    const bool ok = d.view && HZInitCharacterRecognition(d.view, uint64_t(d.file->size())) == 1;
+    HZSetParam(1, kChineseRange);
+    d.accepted = ok;
+    return d.accepted;
+}
+
+void QHandFrame::SetHandwritingRange(int range)
+{
+    if (range == 0)
+        HZSetParam(1, kChineseRange);
+    else if (range == 1)
+        HZSetParam(1, kEnglishRange);
+}
+
+bool QHandFrame::IsHandwritingRangeChanged()
+{
+    return HZGetParam(1) != kChineseRange;
+}
+
+void QHandFrame::addPoint(const QPoint& point)
+{
+    m_points[m_count++] = point;
+}
+
+void QHandFrame::mousePressEvent(QMouseEvent* event)
+{
+    if (!m_grabbed) {
+        grabMouse();
+        m_grabbed = true;
+    }
+    if (m_count < kMaxPoints) {
+        addPoint(event->position().toPoint());
+        emit BeginWrite();
+        DrawLastSegment();
+        m_drawDot = false;
+        m_timer.stop();
+        update();
+    }
+}
+
+void QHandFrame::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_count < 1 || m_count > kMaxPoints - 2)
+        return;
+    const QPoint p = event->position().toPoint();
+    const QPoint& last = m_points[m_count - 1];
+    if (qAbs(p.x() - last.x()) < kMinMove && qAbs(p.y() - last.y()) < kMinMove)
+        return;
+    addPoint(p);
+    m_timer.stop();
+    DrawLastSegment();
+    m_drawDot = false;
+    update();
+}
+
+void QHandFrame::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (m_grabbed) {
+        releaseMouse();
+        m_grabbed = false;
+    }
+    if (m_count < kMaxPoints) {
+        addPoint(event->position().toPoint());
+        DrawLastSegment();
+    }
+    if (m_count < kMaxPoints + 1)
+        addPoint(QPoint(-1, 0));
+    m_drawDot = true;
+    m_timer.start();
+    update();
+}
+
+void QHandFrame::DrawLastSegment()
+{
+    if (m_canvas.isNull() || m_count == 0)
+        return;
+    QPainter painter(&m_canvas);
+    painter.setPen(m_pen);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPoint& last = m_points[m_count - 1];
+    if (m_drawDot) {
+        painter.drawPoint(last);
+    } else if (m_count >= 2 && !isMarker(last) && !isMarker(m_points[m_count - 2])) {
+        painter.drawLine(m_points[m_count - 2], last);
+    }
+}
+
+void QHandFrame::OnTimer()
+{
+    m_timer.stop();
+    // Recogniser input: 16-bit (x, y) pairs, (-1, 0) after a stroke, (-1, -1) at the end.
+    std::vector<int16_t> input(kInputValues, 0);
+    int at = 0;
+    for (int i = 0; i < m_count; ++i) {
+        input[at++] = int16_t(m_points[i].x());
+        input[at++] = int16_t(m_points[i].y());
+    }
+    input[at++] = -1;
+    input[at++] = -1;
+
+    m_result.fill(0);
+    Dictionary& d = dictionary();
+    if (d.accepted) {
+        uint16_t codes[kMaxCodes + 1] = {};
+        if (d.recognizer)
+            d.recognizer(input.data(), codes);
+        else
+            HZCharacterRecognize(input.data(), codes);
+        for (int i = 0; i < kCandidatesKept && codes[i] != 0; ++i)
+            m_result[i] = char16_t(codes[i]);
+    }
+    int length = 0;
+    while (length < int(m_result.size()) && m_result[length] != 0)
+        ++length;
+    QString candidates(reinterpret_cast<const QChar*>(m_result.data()), length);
+    emit ReturnStr(candidates);
+
+    resetPoints();
+    m_canvas.fill(Qt::white);
+    m_drawDot = true;
+    update();
+}
+
+void QHandFrame::resetPoints()
+{
+    m_count = 0;
+    m_points.fill(QPoint());
+}
+
+void QHandFrame::paintEvent(QPaintEvent* event)
+{
+    QFrame::paintEvent(event);
+    QPainter painter(this);
+    painter.drawPixmap(QPoint(1, 1), m_canvas);
+}
+
+void QHandFrame::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    m_canvas = QPixmap(qMax(1, width() - 2), qMax(1, height() - 2));
+    m_canvas.fill(Qt::white);
+}
+
+void QHandFrame::showEvent(QShowEvent* event)
+{
+    QFrame::showEvent(event);
+    m_canvas.fill(Qt::white);
+}

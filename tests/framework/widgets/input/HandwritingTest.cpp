@@ -1,0 +1,306 @@
+#include "tests/framework/widgets/input/InputFixture.h"
+
+#include "framework/widgets/QHandFrame.h"
+#include "handwriting/HZRecog.h"
+#include "tests/handwriting/TestDictionary.h"
+#ifdef WRENLO_WRITINGS
+#include "handwriting/dictgen/WritingSet.h"
+#endif
+
+#include <QApplication>
+#include <QFile>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using sondrix::test::InputPageFixture;
+
+void send(QWidget* w, QEvent::Type type, QPoint at)
+{
+    const Qt::MouseButtons held =
+        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, at, w->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+    QApplication::sendEvent(w, &event);
+}
+
+// One stroke through the points, pen down at the first and up at the last.
+void stroke(QWidget* w, const std::vector<QPoint>& points)
+{
+    send(w, QEvent::MouseButtonPress, points.front());
+    for (size_t i = 1; i < points.size(); ++i)
+        send(w, QEvent::MouseMove, points[i]);
+    send(w, QEvent::MouseButtonRelease, points.back());
+}
+
+bool waitForRecognition(QHandFrame* frame)
+{
+    return QTest::qWaitFor([frame] { return !frame->IsWaiting(); }, 3000);
+}
+
+// A small dictionary the recogniser accepts, in a folder of its own, and scripted candidates:
+// the fake counts its calls and the strokes of the last input.
+class ScriptedRecogniser
+{
+public:
+    explicit ScriptedRecogniser(const QString& candidates)
+    {
+        wrenlo::test::TestDictionary d(300, 64);
+        d.Add(100, 0, wrenlo::test::PenInput({{{10, 50}, {90, 50}}}));
+        const std::vector<uint8_t> image = d.Image();
+        QFile file(m_dir.filePath(QStringLiteral("Big_GBOnly_mQDLDic.dat")));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(reinterpret_cast<const char*>(image.data()), qint64(image.size()));
+        file.close();
+        QHandFrame::SetDictionaryFolder(m_dir.path());
+        QHandFrame::SetRecognizer([this, candidates](int16_t* points, uint16_t* codes) {
+            ++calls;
+            strokes = 0;
+            for (int i = 0; i + 1 < 2048 && !(points[i] == -1 && points[i + 1] == -1); i += 2)
+                strokes += points[i] == -1 && points[i + 1] == 0;
+            int n = 0;
+            for (const QChar c : candidates)
+                codes[n++] = c.unicode();
+            codes[n] = 0;
+            return n;
+        });
+    }
+    ~ScriptedRecogniser()
+    {
+        QHandFrame::SetRecognizer(nullptr);
+        QHandFrame::SetDictionaryFolder(QString());
+    }
+
+    int calls = 0;
+    int strokes = 0;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+QStringList candidateKeys(CPKeyBoard* keyboard)
+{
+    QStringList texts;
+    for (int i = 0; i < 10; ++i)
+        texts << keyboard->Key(i)->text();
+    return texts;
+}
+
+TEST(HandwritingTest, PenLiftRecognisesAndInsertsTheFirstCandidate)
+{
+    ScriptedRecogniser fake(QStringLiteral("中申由甲"));
+    InputPageFixture f(QSize(480, 640), 0);
+    g_KeyBoardType = KeyBoardHand;
+    f.tapField();
+    QLineEdit* line = f.input()->LineEdit();
+    line->clear();
+    QHandFrame* frame = f.keyboard()->HandFrame();
+    ASSERT_TRUE(frame->isVisible());
+    EXPECT_EQ(f.keyboard()->Key(12)->text(), QStringLiteral("en"));
+
+    stroke(frame, {QPoint(20, 20), QPoint(60, 20), QPoint(100, 22)});
+    EXPECT_FALSE(f.keyboard()->KeyPanel()->isVisible()) << "hidden while the pen writes";
+    EXPECT_TRUE(frame->IsWaiting());
+    stroke(frame, {QPoint(60, 5), QPoint(60, 80)});
+    EXPECT_EQ(fake.calls, 0) << "a second stroke within 500 ms joins the character";
+    ASSERT_TRUE(waitForRecognition(frame));
+    EXPECT_EQ(fake.calls, 1);
+    EXPECT_EQ(fake.strokes, 2);
+    EXPECT_EQ(line->text(), QStringLiteral("中"));
+    EXPECT_TRUE(f.keyboard()->KeyPanel()->isVisible());
+    EXPECT_EQ(candidateKeys(f.keyboard()),
+              QStringList({"中", "申", "由", "甲", "", "", "", "", "", ""}));
+    for (int i = 0; i < 10; ++i)
+        EXPECT_TRUE(f.keyboard()->Key(i)->isEnabled());
+
+    // Another candidate replaces the character; then the keys are empty and disabled.
+    QTest::mouseClick(f.keyboard()->Key(2), Qt::LeftButton);
+    EXPECT_EQ(line->text(), QStringLiteral("由"));
+    EXPECT_EQ(candidateKeys(f.keyboard()), QStringList(10, QString()));
+    EXPECT_FALSE(f.keyboard()->Key(0)->isEnabled());
+
+    QTest::mouseClick(f.input()->OkButton(), Qt::LeftButton);
+    EXPECT_EQ(f.field->text(), QStringLiteral("由"));
+}
+
+TEST(HandwritingTest, SmallMovesAddNoPointAndATapIsAStroke)
+{
+    ScriptedRecogniser fake(QStringLiteral("一"));
+    QHandFrame frame;
+    frame.resize(200, 150);
+    frame.show();
+    send(&frame, QEvent::MouseButtonPress, QPoint(50, 50));
+    send(&frame, QEvent::MouseMove, QPoint(53, 54));
+    EXPECT_EQ(frame.PointCount(), 1) << "under 5 px in x and y";
+    send(&frame, QEvent::MouseMove, QPoint(55, 50));
+    EXPECT_EQ(frame.PointCount(), 2);
+    send(&frame, QEvent::MouseButtonRelease, QPoint(55, 50));
+    EXPECT_EQ(frame.PointCount(), 4);
+    EXPECT_EQ(frame.Point(3), QPoint(-1, 0));
+    ASSERT_TRUE(waitForRecognition(&frame));
+    EXPECT_EQ(frame.PointCount(), 0);
+
+    // A tap stores the point twice and the stroke end.
+    send(&frame, QEvent::MouseButtonPress, QPoint(30, 30));
+    send(&frame, QEvent::MouseButtonRelease, QPoint(30, 30));
+    EXPECT_EQ(frame.PointCount(), 3);
+    EXPECT_EQ(frame.Point(0), frame.Point(1));
+    QStringList returned;
+    QObject::connect(&frame, &QHandFrame::ReturnStr, [&returned](QString& c) { returned << c; });
+    ASSERT_TRUE(waitForRecognition(&frame));
+    EXPECT_EQ(returned, QStringList{QStringLiteral("一")});
+}
+
+TEST(HandwritingTest, FullPointStoreStillEndsTheStroke)
+{
+    ScriptedRecogniser fake(QStringLiteral("一"));
+    QHandFrame frame;
+    frame.resize(400, 400);
+    frame.show();
+    send(&frame, QEvent::MouseButtonPress, QPoint(0, 0));
+    for (int i = 1; i < 700; ++i)
+        send(&frame, QEvent::MouseMove, QPoint((i * 7) % 390, (i * 13) % 390));
+    send(&frame, QEvent::MouseButtonRelease, QPoint(5, 5));
+    EXPECT_LE(frame.PointCount(), QHandFrame::kMaxPoints + 1);
+    EXPECT_EQ(frame.Point(frame.PointCount() - 1), QPoint(-1, 0));
+    ASSERT_TRUE(waitForRecognition(&frame));
+    EXPECT_EQ(fake.calls, 1);
+}
+
+TEST(HandwritingTest, EnglishAndChineseKeysSwapTheRange)
+{
+    ScriptedRecogniser fake{QString()};
+    InputPageFixture f(QSize(240, 320), 0);
+    g_KeyBoardType = KeyBoardHand;
+    f.tapField();
+    QPushButton* en = f.keyboard()->Key(12);
+    QPushButton* cn = f.keyboard()->Key(13);
+    EXPECT_TRUE(en->isEnabled());
+    EXPECT_FALSE(cn->isEnabled());
+    QTest::mouseClick(en, Qt::LeftButton);
+    EXPECT_EQ(HZGetParam(1), QHandFrame::kEnglishRange);
+    EXPECT_FALSE(en->isEnabled());
+    EXPECT_TRUE(cn->isEnabled());
+    QTest::mouseClick(cn, Qt::LeftButton);
+    EXPECT_EQ(HZGetParam(1), QHandFrame::kChineseRange);
+    EXPECT_TRUE(en->isEnabled());
+    EXPECT_FALSE(cn->isEnabled());
+
+    f.input()->LineEdit()->clear();
+    QTest::mouseClick(f.keyboard()->Key(11), Qt::LeftButton);
+    QTest::mouseClick(f.keyboard()->Key(10), Qt::LeftButton);
+    EXPECT_EQ(f.input()->LineEdit()->text(), QStringLiteral(" ,"));
+}
+
+QStringList* g_log = nullptr;
+
+void collect(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    g_log->append(message);
+}
+
+TEST(HandwritingTest, WithoutDictionaryNothingIsRecognised)
+{
+    QTemporaryDir empty;
+    QHandFrame::SetDictionaryFolder(empty.path());
+    QStringList log;
+    g_log = &log;
+    const QtMessageHandler previous = qInstallMessageHandler(collect);
+    auto frame = std::make_unique<QHandFrame>();
+    qInstallMessageHandler(previous);
+    g_log = nullptr;
+    QHandFrame::SetDictionaryFolder(QString());
+    EXPECT_TRUE(log.contains(QStringLiteral("Dict init Failed"))) << qPrintable(log.join('|'));
+
+    frame->resize(200, 150);
+    frame->show();
+    QStringList returned;
+    QObject::connect(frame.get(), &QHandFrame::ReturnStr,
+                     [&returned](QString& c) { returned << c; });
+    stroke(frame.get(), {QPoint(20, 20), QPoint(150, 100)});
+    ASSERT_TRUE(waitForRecognition(frame.get()));
+    EXPECT_EQ(returned, QStringList{QString()});
+}
+
+TEST(HandwritingTest, DictionaryPathHasNoLengthLimit)
+{
+    QTemporaryDir base;
+    const QString deep = base.filePath(QString(120, QLatin1Char('d')));
+    ASSERT_TRUE(QDir().mkpath(deep));
+    wrenlo::test::TestDictionary d(300, 64);
+    d.Add(100, 0, wrenlo::test::PenInput({{{10, 50}, {90, 50}}}));
+    const std::vector<uint8_t> image = d.Image();
+    QFile file(deep + QStringLiteral("/Big_GBOnly_mQDLDic.dat"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(reinterpret_cast<const char*>(image.data()), qint64(image.size()));
+    file.close();
+    QHandFrame::SetDictionaryFolder(deep);
+    EXPECT_GT(QHandFrame::DictionaryPath().size(), 100);
+    EXPECT_TRUE(QHandFrame::MapHandwritingDictionary());
+    QHandFrame::SetDictionaryFolder(QString());
+    HZExitCharacterRecognition();
+}
+
+#ifdef WRENLO_WRITINGS
+// The real recogniser on writings of its own generated set, written on the frame.
+TEST(HandwritingTest, RealRecogniserFindsWrittenCharacters)
+{
+    std::vector<wrenlo::SimulatedWriting> writings;
+    ASSERT_TRUE(wrenlo::LoadWritings(QString::fromUtf8(WRENLO_WRITINGS), writings));
+    QHandFrame frame;
+    ASSERT_TRUE(QFile::exists(QHandFrame::DictionaryPath()))
+        << qPrintable(QHandFrame::DictionaryPath());
+    frame.resize(400, 300);
+    frame.show();
+    QStringList returned;
+    QObject::connect(&frame, &QHandFrame::ReturnStr, [&returned](QString& c) { returned << c; });
+    int tried = 0;
+    int found = 0;
+    QStringList missed;
+    for (size_t k = 0; k < writings.size() && tried < 12; k += 97) {
+        const wrenlo::SimulatedWriting& w = writings[k];
+        if (w.unicode < 0x4E00)
+            continue;
+        // Scale the pen values into the frame, keeping the shape.
+        int minX = INT_MAX, minY = INT_MAX, maxX = INT_MIN, maxY = INT_MIN;
+        for (size_t i = 0; i + 1 < w.pen.size(); i += 2) {
+            if (w.pen[i] < 0)
+                continue;
+            minX = std::min<int>(minX, w.pen[i]);
+            maxX = std::max<int>(maxX, w.pen[i]);
+            minY = std::min<int>(minY, w.pen[i + 1]);
+            maxY = std::max<int>(maxY, w.pen[i + 1]);
+        }
+        const double scale = 260.0 / std::max(1, std::max(maxX - minX, maxY - minY));
+        std::vector<QPoint> current;
+        for (size_t i = 0; i + 1 < w.pen.size(); i += 2) {
+            if (w.pen[i] == -1) {
+                if (!current.empty())
+                    stroke(&frame, current);
+                current.clear();
+                if (w.pen[i + 1] == -1)
+                    break;
+                continue;
+            }
+            current.push_back(QPoint(20 + int((w.pen[i] - minX) * scale),
+                                     20 + int((w.pen[i + 1] - minY) * scale)));
+        }
+        returned.clear();
+        ASSERT_TRUE(waitForRecognition(&frame));
+        ASSERT_EQ(returned.size(), 1);
+        ++tried;
+        const QString candidates = returned.first();
+        if (candidates.contains(QChar(w.unicode)))
+            ++found;
+        else
+            missed << QString(QChar(w.unicode));
+    }
+    EXPECT_GE(tried, 8);
+    EXPECT_EQ(found, tried) << "missed: " << qPrintable(missed.join(' '));
+}
+#endif
+
+} // namespace

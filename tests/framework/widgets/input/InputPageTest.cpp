@@ -1,0 +1,183 @@
+#include "tests/framework/widgets/input/InputFixture.h"
+
+#include "framework/core/CPMainFrame.h"
+#include "framework/widgets/CPInputDialog.h"
+
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using sondrix::test::countPixels;
+using sondrix::test::InputPageFixture;
+
+TEST(InputPageTest, PageZeroThreeThreeIsTheInputPage)
+{
+    std::unique_ptr<CPFormBase> page(CPInputDialog::CreateObject());
+    ASSERT_TRUE(qobject_cast<CPInputDialog*>(page.get()));
+    EXPECT_EQ(page->parent(), nullptr);
+    EXPECT_EQ(page->GetTitleName(), QStringLiteral("Input Dialog"));
+}
+
+TEST(InputPageTest, TappedFieldIsEditedOnThePageUnderTheTitleBar)
+{
+    for (const QSize screen : {QSize(240, 320), QSize(480, 640)}) {
+        SCOPED_TRACE(screen.width());
+        InputPageFixture f(screen);
+        f.field->setText(QStringLiteral("OLD"));
+        QSignalSpy received(f.field, qOverload<>(&CPMyLineEdit::ReceivedStr));
+        f.tapField();
+        CPInputDialog* input = f.input();
+        ASSERT_TRUE(input->isVisible());
+        CPMainFrame& frame = f.harness->frame();
+        EXPECT_EQ(input->geometry(), QRect(0, frame.GetTitlebarHeight(), screen.width(),
+                                           screen.height() - frame.GetTitlebarHeight()));
+        EXPECT_FALSE(f.page->isVisible());
+        EXPECT_EQ(input->LineEdit()->text(), QStringLiteral("OLD"));
+        EXPECT_EQ(input->LineEdit()->selectedText(), QStringLiteral("OLD"));
+
+        const QImage shot = f.harness->grab();
+        f.harness->savePng(shot, QStringLiteral("input-page-%1").arg(screen.width()));
+        const QRect below(0, frame.GetTitlebarHeight(), screen.width(),
+                          screen.height() - frame.GetTitlebarHeight());
+        EXPECT_EQ(countPixels(shot, below, f.page->fill()), 0) << "the page lies over the field";
+        const QRect keys = QRect(f.keyboard()->mapTo(&frame, QPoint(0, 0)), f.keyboard()->size());
+        EXPECT_GT(countPixels(shot, keys, QColor(0xc0, 0xc0, 0xc0)) +
+                      countPixels(shot, keys, Qt::black),
+                  0);
+
+        ASSERT_TRUE(f.clickKey(QStringLiteral("N")));
+        ASSERT_TRUE(f.clickKey(QStringLiteral("E")));
+        ASSERT_TRUE(f.clickKey(QStringLiteral("W")));
+        EXPECT_EQ(received.count(), 0);
+        QTest::mouseClick(input->OkButton(), Qt::LeftButton);
+        EXPECT_EQ(f.field->text(), QStringLiteral("NEW"));
+        EXPECT_EQ(received.count(), 1);
+        EXPECT_FALSE(input->isVisible());
+        EXPECT_TRUE(f.page->isVisible());
+        EXPECT_FALSE(frame.IsModal());
+    }
+}
+
+TEST(InputPageTest, NumberOnlyFieldIsCorrectedOnDone)
+{
+    InputPageFixture f;
+    f.field->SetIntForEdit(1, 10);
+    f.field->SetInputType(CPMyLineEdit::kNumberOnly);
+    struct Case
+    {
+        const char* typed;
+        const char* sent;
+    };
+    for (const Case& c : {Case{"15", "10"}, Case{"abc", "1"}, Case{"5", "5"}}) {
+        f.tapField();
+        ASSERT_TRUE(f.input()->isVisible());
+        f.input()->LineEdit()->clear();
+        // Digits through the keys; letters only a desktop keyboard can type.
+        for (const QChar ch : QString::fromUtf8(c.typed)) {
+            if (!f.clickKey(QString(ch)))
+                f.input()->LineEdit()->insert(QString(ch));
+        }
+        QTest::mouseClick(f.input()->OkButton(), Qt::LeftButton);
+        EXPECT_EQ(f.field->text(), QString::fromUtf8(c.sent)) << c.typed;
+    }
+}
+
+TEST(InputPageTest, CancelAndUnconsumedKeySendNothing)
+{
+    InputPageFixture f;
+    f.field->setText(QStringLiteral("KEEP"));
+    QSignalSpy received(f.field, qOverload<>(&CPMyLineEdit::ReceivedStr));
+
+    f.tapField();
+    ASSERT_TRUE(f.clickKey(QStringLiteral("X")));
+    QTest::mouseClick(f.input()->CancelButton(), Qt::LeftButton);
+    EXPECT_FALSE(f.input()->isVisible());
+    EXPECT_EQ(f.field->text(), QStringLiteral("KEEP"));
+
+    f.tapField();
+    ASSERT_TRUE(f.clickKey(QStringLiteral("Y")));
+    QTest::keyClick(f.input()->LineEdit(), Qt::Key_F5);
+    EXPECT_FALSE(f.input()->isVisible()) << "a key the line edit ignores cancels";
+    EXPECT_EQ(f.field->text(), QStringLiteral("KEEP"));
+    EXPECT_EQ(received.count(), 0);
+
+    // A later Done reaches only the field edited then.
+    f.tapField();
+    QTest::mouseClick(f.input()->OkButton(), Qt::LeftButton);
+    EXPECT_EQ(received.count(), 1);
+}
+
+TEST(InputPageTest, ReadOnlyFieldDoesNotOpenThePage)
+{
+    InputPageFixture f;
+    f.field->setReadOnly(true);
+    f.tapField();
+    EXPECT_FALSE(f.input()->isVisible());
+}
+
+TEST(InputPageTest, LanguageDefaultReplacesTheInputTypeAtEachTap)
+{
+    struct Case
+    {
+        int language;
+        unsigned set;
+        unsigned expected;
+    };
+    for (const Case c : {Case{0, 0x10000, 0x3F0000}, Case{1, 0x10000, 0xF0000},
+                         Case{1, 0x40000, 0x40000}, Case{0, 0x40000, 0x40000}}) {
+        InputPageFixture f(QSize(480, 640), c.language);
+        f.field->SetInputType(c.set);
+        f.tapField();
+        EXPECT_EQ(f.field->GetInputType(), c.expected) << c.language << " " << c.set;
+    }
+}
+
+// Lengths count device bytes: a Chinese character takes two of the 31.
+TEST(InputPageTest, LengthCountsDeviceBytes)
+{
+    InputPageFixture f(QSize(480, 640), 0);
+    f.tapField();
+    QLineEdit* line = f.input()->LineEdit();
+    line->clear();
+    QString hanzi = QStringLiteral("中");
+    for (int i = 0; i < 16; ++i)
+        f.input()->ReceivedStr(hanzi);
+    EXPECT_EQ(line->text().size(), 15) << "the 16th character would make 32 bytes";
+
+    line->setText(QString(31, QLatin1Char('a')));
+    line->selectAll();
+    ASSERT_TRUE(f.clickKey(QStringLiteral("B")));
+    EXPECT_EQ(line->text(), QString(31, QLatin1Char('a')))
+        << "a key over a full selection is refused";
+    QTest::mouseClick(f.input()->CancelButton(), Qt::LeftButton);
+
+    f.field->setMaxLength(31);
+    f.field->setText(QString(20, QChar(0x4E2D)));
+    f.tapField();
+    EXPECT_EQ(f.input()->LineEdit()->text(), QString(15, QChar(0x4E2D)))
+        << "a handed text is cut to the byte limit";
+}
+
+TEST(InputPageTest, HandwritingCandidateReplacesTheCharacterBeforeTheCursor)
+{
+    InputPageFixture f(QSize(480, 640), 0);
+    g_KeyBoardType = KeyBoardHand;
+    f.tapField();
+    QLineEdit* line = f.input()->LineEdit();
+    line->setText(QStringLiteral("ab"));
+    line->setCursorPosition(2);
+    QString c = QStringLiteral("c");
+    f.input()->ReceivedStr(c);
+    EXPECT_EQ(line->text(), QStringLiteral("ac"));
+    EXPECT_EQ(line->cursorPosition(), 2);
+    line->setCursorPosition(0);
+    f.input()->ReceivedStr(c);
+    EXPECT_EQ(line->text(), QStringLiteral("cac"));
+    EXPECT_EQ(line->cursorPosition(), 0);
+}
+
+} // namespace

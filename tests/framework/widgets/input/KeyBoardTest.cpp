@@ -1,0 +1,145 @@
+#include "tests/framework/widgets/input/InputFixture.h"
+
+#include "framework/widgets/KeyboardMenu.h"
+#include "framework/widgets/QHandFrame.h"
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using sondrix::test::InputPageFixture;
+
+QStringList menuEntries(CPInputDialog* input)
+{
+    QStringList entries;
+    for (int i = 0; i < input->Menu()->List()->count(); ++i)
+        entries << input->Menu()->List()->item(i)->text();
+    return entries;
+}
+
+QStringList shownLabels(CPKeyBoard* keyboard)
+{
+    QStringList labels;
+    for (int i = 0; i < CPKeyBoard::kKeyCount; ++i) {
+        if (keyboard->Key(i)->isVisible())
+            labels << keyboard->Key(i)->text();
+    }
+    return labels;
+}
+
+TEST(KeyBoardTest, MenuOffersTheAllowedKeyboardsInOrder)
+{
+    struct Case
+    {
+        int language;
+        QStringList entries;
+    };
+    const Case cases[] = {
+        {0,
+         {"ABC Input", "abc Input", "Number Input", "symbol Input", "Hand Input", "PinYin Input"}},
+        {1, {"ABC Input", "abc Input", "Number Input", "symbol Input"}},
+    };
+    for (const Case& c : cases) {
+        InputPageFixture f(QSize(480, 640), c.language);
+        f.tapField();
+        EXPECT_EQ(f.field->GetInputType(), c.language == 0 ? 0x3F0000u : 0xF0000u);
+        QTest::mouseClick(f.input()->SwitchButton(), Qt::LeftButton);
+        ASSERT_TRUE(f.input()->Menu()->isVisible());
+        EXPECT_EQ(menuEntries(f.input()), c.entries) << c.language;
+
+        // Choosing an entry makes its keyboard current and the button follows.
+        QListWidget* list = f.input()->Menu()->List();
+        const QRect row = list->visualItemRect(list->item(2));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
+        EXPECT_FALSE(f.input()->Menu()->isVisible());
+        EXPECT_EQ(g_KeyBoardType, KeyBoardNumber);
+        EXPECT_EQ(f.input()->SwitchButton()->text(), QStringLiteral("123"));
+    }
+}
+
+TEST(KeyBoardTest, NumberOnlyFieldOpensOnNumberKeysWithoutMenu)
+{
+    InputPageFixture f(QSize(480, 640), 0);
+    g_KeyBoardType = KeyBoardHand;
+    f.field->SetInputType(CPMyLineEdit::kNumberOnly);
+    f.tapField();
+    EXPECT_EQ(g_KeyBoardType, KeyBoardNumber);
+    EXPECT_EQ(f.input()->SwitchButton()->text(), QStringLiteral("123"));
+    QTest::mouseClick(f.input()->SwitchButton(), Qt::LeftButton);
+    EXPECT_FALSE(f.input()->Menu()->isVisible());
+
+    // Twelve keys on a panel three key rows high at the bottom of the keyboard; the other 30
+    // keys hidden.
+    EXPECT_EQ(shownLabels(f.keyboard()),
+              QStringList({"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ".", "-"}));
+    EXPECT_EQ(CPKeyBoard::RowsOfType(KeyBoardNumber), 3);
+    const QWidget* panel = f.keyboard()->KeyPanel();
+    EXPECT_EQ(panel->geometry().bottom(), f.keyboard()->height() - 1);
+    EXPECT_EQ(panel->height(), int((f.harness->scaleY() * 30 + 1) * 3));
+}
+
+TEST(KeyBoardTest, UnknownFlagsAndHandwritingInEnglishAllowOnlyCapitals)
+{
+    InputPageFixture f(QSize(480, 640), 1);
+    f.input()->SetInpuType(0);
+    EXPECT_EQ(f.input()->AllowedKeyBoards(), std::vector<int>({KeyBoardCapitals}));
+    f.input()->SetInpuType(0x100000);
+    EXPECT_EQ(f.input()->AllowedKeyBoards(), std::vector<int>({KeyBoardCapitals}));
+    f.input()->SetInpuType(0x400000);
+    EXPECT_EQ(f.input()->AllowedKeyBoards(), std::vector<int>({KeyBoardPlatform}));
+    EXPECT_EQ(CPInputDialog::m_imName, QString()) << "no platform input panel here";
+}
+
+TEST(KeyBoardTest, SymbolKeysTypeAndSwitch)
+{
+    InputPageFixture f;
+    f.tapField();
+    QSignalSpy changed(f.keyboard(), &CPKeyBoard::InputMethodHasChanged);
+    f.keyboard()->SetKeyBoardType(KeyBoardSymbol);
+    EXPECT_EQ(f.input()->SwitchButton()->text(), QStringLiteral("Symbol"));
+    EXPECT_EQ(shownLabels(f.keyboard()).size(), 26);
+    f.input()->LineEdit()->clear();
+    ASSERT_TRUE(f.clickKey(QStringLiteral("&&")));
+    EXPECT_EQ(f.input()->LineEdit()->text(), QStringLiteral("&"));
+
+    ASSERT_TRUE(f.clickKey(QStringLiteral("ab")));
+    EXPECT_EQ(g_KeyBoardType, KeyBoardSmall);
+    EXPECT_EQ(f.input()->SwitchButton()->text(), QStringLiteral("abc"));
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_EQ(shownLabels(f.keyboard()).mid(10, 3), QStringList({"a", "b", "c"}));
+
+    ASSERT_TRUE(f.clickKey(QStringLiteral("AB")));
+    EXPECT_EQ(f.input()->SwitchButton()->text(), QStringLiteral("ABC"));
+    ASSERT_TRUE(f.clickKey(QStringLiteral(",.")));
+    EXPECT_EQ(g_KeyBoardType, KeyBoardSymbol);
+}
+
+TEST(KeyBoardTest, LayoutsShowTheirKeys)
+{
+    InputPageFixture f(QSize(240, 320), 0);
+    f.tapField();
+    struct Case
+    {
+        int type;
+        int keys;
+        bool hand;
+        bool pinyinRows;
+    };
+    for (const Case c :
+         {Case{KeyBoardHand, 14, true, false}, Case{KeyBoardPinyin, 27, false, true},
+          Case{KeyBoardCapitals, 42, false, false}, Case{KeyBoardSmall, 42, false, false},
+          Case{KeyBoardNumber, 12, false, false}, Case{KeyBoardSymbol, 26, false, false},
+          Case{KeyBoardPlatform, 0, false, false}}) {
+        f.keyboard()->SetKeyBoardType(c.type);
+        EXPECT_EQ(shownLabels(f.keyboard()).size(), c.keys) << c.type;
+        EXPECT_EQ(f.keyboard()->HandFrame()->isVisible(), c.hand) << c.type;
+        EXPECT_EQ(f.keyboard()->PinyinRow()->isVisible(), c.pinyinRows) << c.type;
+        EXPECT_EQ(f.keyboard()->CandidateRow()->isVisible(), c.pinyinRows) << c.type;
+    }
+}
+
+} // namespace
