@@ -46,6 +46,7 @@ public:
     double shownCompassAngle() const { return m_shownCompass; }
     double shownCourseAngle() const { return m_shownCourse; }
     double shownTravelAngle() const { return m_shownTravel; }
+    double startCompassAngle() const { return m_startCompass; }
     const QCompassAnimate& animation() const { return m_animation; }
 
     void setLanguage(LanguageType language) { m_language = language; }
