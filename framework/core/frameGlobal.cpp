@@ -2,9 +2,11 @@
 
 #include "common/CPSystemFunc.h"
 #include "common/Globe.h"
+#include "framework/core/CFormatUnit.h"
 #include "framework/core/CPDocument.h"
 #include "framework/core/CPMainFrame.h"
 #include "framework/widgets/CPMsgDialog.h"
+#include "gnss/CPGpsInfo.h"
 #include "platform/ScreenSize.h"
 
 #include <QRegularExpression>
@@ -146,6 +148,177 @@ QString frameGlobal::GetStrForNullAngle(enumPoiFormat format)
     if (format >= 2)
         text += blank + tr("SS");
     return text;
+}
+
+namespace {
+
+constexpr double kFeetPerMetre = 3.28083;
+constexpr double kMetresPerFoot = 0.30480091927957254;
+constexpr double kNauticalMilesPerKilometre = 0.539611;
+constexpr double kMilesPerKilometre = 0.621382;
+constexpr double kMuPerSquareMetre = 0.0015;
+
+// Units of the main frame's settings; without a document the metric defaults.
+const CPAppSettings* currentSettings()
+{
+    return g_MainFrm && g_MainFrm->GetDoc() ? &g_MainFrm->GetDoc()->GetSettings() : nullptr;
+}
+
+int heightUnit()
+{
+    const CPAppSettings* settings = currentSettings();
+    return settings ? settings->GetHeightUnit() : HeightMetric;
+}
+
+int distanceUnit()
+{
+    const CPAppSettings* settings = currentSettings();
+    return settings ? settings->GetDisUnit() : DisMetric;
+}
+
+int areaUnit()
+{
+    const CPAppSettings* settings = currentSettings();
+    return settings ? settings->GetAreaUnit() : AreaMetric;
+}
+
+bool hasPosition(const CPGpsInfo& fix)
+{
+    return fix.nFixMode == 2 || fix.nFixMode == 3;
+}
+
+} // namespace
+
+double frameGlobal::GetHeight(double metres)
+{
+    return heightUnit() == HeightFoot ? metres * kFeetPerMetre : metres;
+}
+
+double frameGlobal::GetHeightToSave(double displayValue)
+{
+    return heightUnit() == HeightFoot ? displayValue * kMetresPerFoot : displayValue;
+}
+
+QString frameGlobal::GetStrForHeightUnit()
+{
+    switch (heightUnit()) {
+    case HeightMetric:
+        return tr("m");
+    case HeightFoot:
+        return tr("ft");
+    default:
+        return QString();
+    }
+}
+
+QString frameGlobal::GetStrForHeightNumber(double metres)
+{
+    switch (heightUnit()) {
+    case HeightMetric:
+        return QString::asprintf("%.2f", GetHeight(metres));
+    case HeightFoot:
+        return QString::asprintf("%.1f", GetHeight(metres));
+    default:
+        return QString();
+    }
+}
+
+QString frameGlobal::GetStrForHeight(double metres)
+{
+    return GetStrForHeightNumber(metres) + GetStrForHeightUnit();
+}
+
+QString frameGlobal::GetStrForNullHeight()
+{
+    const QString unit = GetStrForHeightUnit();
+    return unit.isEmpty() ? QString() : QStringLiteral("___") + unit;
+}
+
+QString frameGlobal::GetStrForLength(double metres)
+{
+    switch (distanceUnit()) {
+    case DisMetric:
+        return QString::asprintf("%.3fm", metres);
+    case DisMarine:
+        return QString::asprintf("%.4fNM", metres * 0.001 * kNauticalMilesPerKilometre);
+    case DisEnglish:
+        return QString::asprintf("%.3fft", metres * kFeetPerMetre);
+    default:
+        return QString();
+    }
+}
+
+QString frameGlobal::GetStrForNullLength()
+{
+    switch (distanceUnit()) {
+    case DisMetric:
+        return QStringLiteral("___") + tr("m");
+    case DisMarine:
+        return QStringLiteral("___") + tr("NM");
+    case DisEnglish:
+        return QStringLiteral("___") + tr("ft");
+    default:
+        return QString();
+    }
+}
+
+QString frameGlobal::GetStrForArea(double squareMetres)
+{
+    switch (areaUnit()) {
+    case AreaMetric:
+        return QString::asprintf(squareMetres >= 1000000.0 ? "%.0fm2" : "%.1fm2", squareMetres);
+    case AreaChinese:
+        return QString::asprintf("%.1fmu", squareMetres * kMuPerSquareMetre);
+    default:
+        return QString();
+    }
+}
+
+QString frameGlobal::GetStrForSpeed(double metresPerSecond, QString& unit)
+{
+    const double kilometresPerHour = metresPerSecond * 3600.0 * 0.001;
+    switch (distanceUnit()) {
+    case DisMetric:
+        unit = QStringLiteral("km/h");
+        return QString::asprintf("%.2f", kilometresPerHour);
+    case DisMarine:
+        unit = QStringLiteral("NM/h");
+        return QString::asprintf("%.3f", kilometresPerHour * kNauticalMilesPerKilometre);
+    case DisEnglish:
+        unit = QStringLiteral("mile/h");
+        return QString::asprintf("%.2f", kilometresPerHour * kMilesPerKilometre);
+    default:
+        return QString();
+    }
+}
+
+QString frameGlobal::GetStrForSpeed(double metresPerSecond)
+{
+    QString unit;
+    const QString number = GetStrForSpeed(metresPerSecond, unit);
+    return number + unit;
+}
+
+void frameGlobal::GetStrForCoord(const CPGpsInfo& fix, QString& firstTitle, QString& firstValue,
+                                 QString& secondTitle, QString& secondValue, QString& height)
+{
+    double a = 0, b = 0, c = 0;
+    enumCoorType type = CoordGeographic;
+    if (g_MainFrm && g_MainFrm->GetDoc())
+        type = g_MainFrm->GetDoc()->GetCoorsTrans()->GetPosDsp(fix.dLat, fix.dLon, fix.dHeight, a,
+                                                               b, c);
+    if (type == CoordGeographic) {
+        firstTitle = a < 0 ? QStringLiteral("S") : QStringLiteral("N");
+        secondTitle = b < 0 ? QStringLiteral("W") : QStringLiteral("E");
+        firstValue = hasPosition(fix) ? GetStrForAngle(std::abs(a)) : GetStrForNullAngle();
+        secondValue = hasPosition(fix) ? GetStrForAngle(std::abs(b)) : GetStrForNullAngle();
+    } else if (type == CoordPlane) {
+        firstTitle = QStringLiteral("x");
+        secondTitle = QStringLiteral("y");
+        firstValue = hasPosition(fix) ? GetStrForLength(a) : GetStrForNullLength();
+        secondValue = hasPosition(fix) ? GetStrForLength(b) : GetStrForNullLength();
+    }
+    height = fix.nFixMode == 3 ? GetStrForHeight(c) : GetStrForNullHeight();
 }
 
 QString frameGlobal::GetTimeStringFromSec(int seconds)

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 
+class CPGpsInfo;
 class QWidget;
 
 // Screen-wide helpers of the framework: the scale factors of the screen against the 240 x 320
@@ -46,6 +47,28 @@ public:
     static QString GetStrForAngle(double value);
     static QString GetStrForNullAngle();
     static QString GetStrForNullAngle(enumPoiFormat format);
+
+    // Heights in the height unit of the settings (metres or feet). A unit code outside the table
+    // gives empty texts.
+    static double GetHeight(double metres);
+    static double GetHeightToSave(double displayValue);
+    static QString GetStrForHeightUnit();
+    static QString GetStrForHeightNumber(double metres);
+    static QString GetStrForHeight(double metres);
+    static QString GetStrForNullHeight();
+
+    // Lengths, areas and speeds in the distance and area units of the settings.
+    static QString GetStrForLength(double metres);
+    static QString GetStrForNullLength();
+    static QString GetStrForArea(double squareMetres);
+    // Returns the number and sets unit; an unknown distance unit leaves unit as it was.
+    static QString GetStrForSpeed(double metresPerSecond, QString& unit);
+    static QString GetStrForSpeed(double metresPerSecond);
+
+    // The five texts of a position display: the fix in the current coordinate system, titled by
+    // hemisphere (geographic) or axis (plane); null texts without the fix mode they need.
+    static void GetStrForCoord(const CPGpsInfo& fix, QString& firstTitle, QString& firstValue,
+                               QString& secondTitle, QString& secondValue, QString& height);
 
     // Hours, minutes and seconds with two digits, from 24 hours on with the days in front.
     static QString GetTimeStringFromSec(int seconds);

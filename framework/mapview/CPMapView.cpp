@@ -148,7 +148,7 @@ void CPMapView::RefreshMap()
 void CPMapView::ZoomIn()
 {
     CPSound::Beep();
-    double scale = m_env->GetScale() * 2.0;
+    double scale = m_env->GetZoomScale() * 2.0;
     m_env->Zoom(scale, false);
     emit OnMapViewChanged();
     m_refreshNow = false;
@@ -158,7 +158,7 @@ void CPMapView::ZoomIn()
 void CPMapView::ZoomOut()
 {
     CPSound::Beep();
-    double scale = m_env->GetScale() * 0.5;
+    double scale = m_env->GetZoomScale() * 0.5;
     m_env->Zoom(scale, false);
     emit OnMapViewChanged();
     m_refreshNow = false;
@@ -175,7 +175,7 @@ void CPMapView::ZoomTo(double longitude, double latitude, double scale)
 
 void CPMapView::MoveTo(double longitude, double latitude)
 {
-    ZoomTo(longitude, latitude, m_env->GetScale());
+    ZoomTo(longitude, latitude, m_env->GetZoomScale());
 }
 
 void CPMapView::GetCenter(double& longitude, double& latitude) const
@@ -187,7 +187,7 @@ void CPMapView::GetCenter(double& longitude, double& latitude) const
 
 double CPMapView::GetScale() const
 {
-    return m_env->GetScale();
+    return m_env->GetZoomScale();
 }
 
 void CPMapView::WinToMap(int x, int y, int& mapX, int& mapY) const
@@ -265,7 +265,7 @@ void CPMapView::UpdateCurrentPostion()
     MAP_POINT pixel{0, 0};
     MapToWin(map.x, map.y, pixel.x, pixel.y);
     if (IsNeedSetCurPosToCenter(rect(), pixel)) {
-        m_env->SetMapRect(map, m_env->GetScale(), true);
+        m_env->SetMapRect(map, m_env->GetZoomScale(), true);
         MapToWin(map.x, map.y, pixel.x, pixel.y);
     }
     if (!rect().contains(pixel.x, pixel.y)) {
@@ -339,6 +339,7 @@ void CPMapView::paintEvent(QPaintEvent*)
 
 void CPMapView::DrawScale(QPainter* painter)
 {
+    // The engine keeps the bar's distance in metres apart from the zoom value.
     DrawScaleBar(painter, m_env->GetScalePixels(), m_env->GetScale());
 }
 
@@ -375,7 +376,7 @@ void CPMapView::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     UpdateMapBeginPaintPos(nullptr);
     m_env->SetWinRect({0, 0, m_bufferWidth, m_bufferHeight});
-    double scale = m_env->GetScale();
+    double scale = m_env->GetZoomScale();
     m_env->Zoom(scale, true);
 }
 

@@ -58,5 +58,17 @@
         <source>Machine no enough space!</source>
         <translation>Machine no enough space!</translation>
     </message>
+    <message>
+        <source>m</source>
+        <translation>m</translation>
+    </message>
+    <message>
+        <source>ft</source>
+        <translation>ft</translation>
+    </message>
+    <message>
+        <source>NM</source>
+        <translation>NM</translation>
+    </message>
 </context>
 </TS>

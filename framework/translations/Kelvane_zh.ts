@@ -58,5 +58,17 @@
         <source>Machine no enough space!</source>
         <translation>本机空间不足!</translation>
     </message>
+    <message>
+        <source>m</source>
+        <translation>米</translation>
+    </message>
+    <message>
+        <source>ft</source>
+        <translation>英尺</translation>
+    </message>
+    <message>
+        <source>NM</source>
+        <translation>海里</translation>
+    </message>
 </context>
 </TS>
