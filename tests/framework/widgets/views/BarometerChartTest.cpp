@@ -66,8 +66,18 @@ protected:
         writeDevice("01014E24.bin", 0);
         harness->setClock(kDayStartMSecs + kDaySeconds * 1000LL);
         Barometer_SetIsSaveData(0);
+        // The day is written once, into the database the sampler created; later tests start
+        // the sampler over a copy of it.
+        static const QByteArray day = [] {
+            EXPECT_GT(Barometer_Start(), 0);
+            Barometer_Stop();
+            fillDay();
+            return readFile(databasePath());
+        }();
+        ASSERT_FALSE(day.isEmpty());
+        harness->root().writeFile(QStringLiteral("Program Files/app/barometer.db"), day);
+        ASSERT_TRUE(QFile::exists(databasePath()));
         ASSERT_GT(Barometer_Start(), 0);
-        fillDay();
         owner.resize(GetParam(), GetParam() * 4 / 3);
         owner.show();
     }
@@ -86,12 +96,13 @@ protected:
         harness->root().writeFile(QStringLiteral("devices/BMT1/") + name, bytes);
     }
 
+    static QString databasePath() { return platform::programFolder() + "/barometer.db"; }
+
     // A day at each stored level, straight into the sampler's database.
-    void fillDay() const
+    static void fillDay()
     {
         sqlite3* db = nullptr;
-        const QString path = platform::programFolder() + "/barometer.db";
-        ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(databasePath()).constData(), &db), SQLITE_OK);
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         const std::pair<const char*, int> levels[] = {
             {"barometer", 1}, {"tenbarometer", 10}, {"minbarometer", 60}, {"tenminbarometer", 600}};
