@@ -35,11 +35,18 @@ constexpr float kAverageHeight = 100.0f;
 const QColor kCurve(0, 128, 0);
 const QColor kCrossHair(255, 0, 0);
 
-// The known curve: -1, 0, +1, 0 repeating, so any whole number of cycles averages to zero.
+// The known curves, each averaging to zero over any whole number of its cycles: pressure in
+// steps of 30 Pa, height in metres.
 int wave(int64_t second)
 {
     static const int shape[] = {-1, 0, 1, 0};
     return shape[second % 4];
+}
+
+int heightWave(int64_t second)
+{
+    static const int shape[] = {-1, 0, 1, 0, -3, 0, 3, 0};
+    return shape[second % 8];
 }
 
 // Counts the repaints the chart asks its owner for.
@@ -98,30 +105,36 @@ protected:
 
     static QString databasePath() { return platform::programFolder() + "/barometer.db"; }
 
-    // A day at each stored level, straight into the sampler's database.
+    // A day at each stored level, straight into the sampler's database: one statement a level
+    // generating the rows of the two curves above.
     static void fillDay()
     {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(QFile::encodeName(databasePath()).constData(), &db), SQLITE_OK);
-        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         const std::pair<const char*, int> levels[] = {
             {"barometer", 1}, {"tenbarometer", 10}, {"minbarometer", 60}, {"tenminbarometer", 600}};
         for (const auto& [table, step] : levels) {
-            const std::string sql = std::string("INSERT INTO ") + table +
-                                    "(time,pressure,barometerheight,longitude,latitude,altitude) "
-                                    "VALUES (?,?,?,11.25,48.5,512.25)";
+            const std::string sql =
+                std::string("INSERT INTO ") + table +
+                "(time,pressure,barometerheight,longitude,latitude,altitude) "
+                "WITH RECURSIVE n(s) AS (SELECT 0 UNION ALL SELECT s + ?1 FROM n WHERE s + ?1 < "
+                "?2) "
+                "SELECT ?3 + s * ?4, "
+                "?5 + 30 * (CASE s % 4 WHEN 0 THEN -1 WHEN 2 THEN 1 ELSE 0 END), "
+                "?6 + (CASE s % 8 WHEN 0 THEN -1 WHEN 2 THEN 1 WHEN 4 THEN -3 WHEN 6 THEN 3 "
+                "ELSE 0 END), 11.25, 48.5, 512.25 FROM n";
             sqlite3_stmt* insert = nullptr;
-            ASSERT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &insert, nullptr), SQLITE_OK);
-            for (int64_t s = 0; s < kDaySeconds; s += step) {
-                sqlite3_bind_int64(insert, 1, kDayStartFileTime + s * kTicks);
-                sqlite3_bind_int(insert, 2, kAveragePressure + 30 * wave(s));
-                sqlite3_bind_double(insert, 3, kAverageHeight + wave(s));
-                ASSERT_EQ(sqlite3_step(insert), SQLITE_DONE);
-                sqlite3_reset(insert);
-            }
+            ASSERT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &insert, nullptr), SQLITE_OK)
+                << sqlite3_errmsg(db);
+            sqlite3_bind_int(insert, 1, step);
+            sqlite3_bind_int(insert, 2, kDaySeconds);
+            sqlite3_bind_int64(insert, 3, kDayStartFileTime);
+            sqlite3_bind_int64(insert, 4, kTicks);
+            sqlite3_bind_int(insert, 5, kAveragePressure);
+            sqlite3_bind_double(insert, 6, kAverageHeight);
+            EXPECT_EQ(sqlite3_step(insert), SQLITE_DONE) << sqlite3_errmsg(db);
             sqlite3_finalize(insert);
         }
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_close(db);
     }
 
@@ -153,11 +166,11 @@ protected:
         return -1;
     }
 
-    // Seconds before the window's end of a sample of the wave value in the middle of the chart.
-    int secondsBackOf(int value) const
+    // Seconds before the window's end of a sample of that value, in the middle of the chart.
+    static int secondsBackOf(int value, int (*curve)(int64_t) = wave)
     {
         for (int back = 80;; ++back) {
-            if (wave(kDaySeconds - back) == value)
+            if (curve(kDaySeconds - back) == value)
                 return back;
         }
     }
@@ -233,11 +246,15 @@ TEST_P(BarometerChartTest, HeightCurveKeepsItsScaleInMetresAndFeet)
         create();
         chart->setModel(0);
         const QImage image = paint();
-        const int average = curveTop(image, columnBack(secondsBackOf(0)));
-        const int metreUp = curveTop(image, columnBack(secondsBackOf(1)));
-        EXPECT_EQ(average, static_cast<int>(140 * ry)) << unit;
-        // 1 m at 0.1 m a unit: ten units up, whatever unit the texts use.
-        EXPECT_EQ(metreUp, static_cast<int>(130 * ry)) << unit;
+        const auto topOf = [&](int metres) {
+            return curveTop(image, columnBack(secondsBackOf(metres, heightWave)));
+        };
+        EXPECT_EQ(topOf(0), static_cast<int>(140 * ry)) << unit;
+        // At 0.1 m a unit, ten units a metre whatever unit the texts use: 3 m stand 30 units
+        // up in feet too, where dividing feet by a whole 3 would give 32.
+        EXPECT_EQ(topOf(1), static_cast<int>(130 * ry)) << unit;
+        EXPECT_EQ(topOf(3), static_cast<int>(110 * ry)) << unit;
+        EXPECT_EQ(topOf(-3), static_cast<int>(170 * ry)) << unit;
     }
 }
 

@@ -126,6 +126,7 @@ TEST(Compass, NeedleOnlyWhileNavigating)
     EXPECT_EQ(grabOf(compass).pixelColor(QPoint(79 - 40, 79)), QColor(0, 0, 0));
     NaviState::Inst()->StopNavi();
     EXPECT_EQ(grabOf(compass).pixelColor(QPoint(79 - 40, 79)), QColor(255, 255, 255));
+    delete NaviState::Inst(); // made without a frame to own it
 }
 
 TEST(Compass, DialTakesTheSmallerSideLessFourScreenUnits)

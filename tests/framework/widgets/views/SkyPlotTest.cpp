@@ -83,7 +83,10 @@ TEST_P(SkyPlotTest, ReplayedSatellitesSitAtTheirAzimuthAndElevationInTheirColour
     plot.resize(GetParam(), GetParam());
     int checked = 0;
     int epochs = 0;
-    for (const CPGpsInfo& fix : fixes) {
+    // Every epoch on the small screen; every fifth on the large one, whose grabs cost four times.
+    const int stride = GetParam() == 240 ? 1 : 5;
+    for (int f = 0; f < fixes.size(); f += stride) {
+        const CPGpsInfo& fix = fixes[f];
         const auto report = reports.find(skySecondOf(fix));
         if (report == reports.end() || fix.lstPlanet.isEmpty())
             continue;
@@ -113,7 +116,7 @@ TEST_P(SkyPlotTest, ReplayedSatellitesSitAtTheirAzimuthAndElevationInTheirColour
             ++checked;
         }
     }
-    EXPECT_GT(epochs, 30);
+    EXPECT_GT(epochs, 60 / stride);
     EXPECT_GT(checked, epochs * 10);
 }
 
