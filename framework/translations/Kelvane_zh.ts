@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>CPCompass</name>
+    <message>
+        <source>Compass</source>
+        <translation>指南针</translation>
+    </message>
+    <message>
+        <source>N</source>
+        <translation>北</translation>
+    </message>
+    <message>
+        <source>W</source>
+        <translation>西</translation>
+    </message>
+    <message>
+        <source>S</source>
+        <translation>南</translation>
+    </message>
+    <message>
+        <source>E</source>
+        <translation>东</translation>
+    </message>
+</context>
+<context>
     <name>CPDocument</name>
     <message>
         <source>Default</source>
@@ -92,6 +115,60 @@
     <message>
         <source>Canceled</source>
         <translation>已取消</translation>
+    </message>
+</context>
+<context>
+    <name>CPLayOutWidget</name>
+    <message>
+        <source>East</source>
+        <translation>东</translation>
+    </message>
+    <message>
+        <source>West</source>
+        <translation>西</translation>
+    </message>
+    <message>
+        <source>North</source>
+        <translation>北</translation>
+    </message>
+    <message>
+        <source>South</source>
+        <translation>南</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>名称:</translation>
+    </message>
+    <message>
+        <source> Scale:</source>
+        <translation> 比例:</translation>
+    </message>
+    <message>
+        <source>Rover Pt</source>
+        <translation>流动点</translation>
+    </message>
+    <message>
+        <source>Cur Pt</source>
+        <translation>当前点</translation>
+    </message>
+</context>
+<context>
+    <name>CPSatControl</name>
+    <message>
+        <source>N</source>
+        <translation>北</translation>
+    </message>
+    <message>
+        <source>S</source>
+        <translation>南</translation>
+    </message>
+    <message>
+        <source>W</source>
+        <translation>西</translation>
+    </message>
+    <message>
+        <source>E</source>
+        <translation>东</translation>
     </message>
 </context>
 <context>
