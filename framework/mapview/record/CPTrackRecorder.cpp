@@ -75,6 +75,10 @@ CPTrackRecorder::CPTrackRecorder(CGPSMan* gpsMan) : CPGisRecorder(gpsMan)
 CPTrackRecorder::~CPTrackRecorder()
 {
     m_timer.stop();
+    // The stored-track scan hands its result to the map through this recorder's callbacks: it
+    // must neither outlive the recorder nor run on into the program's exit.
+    if (m_pTrackMan)
+        m_pTrackMan->StopLoadDataToMapThread();
 }
 
 void CPTrackRecorder::InitSetting()
