@@ -79,7 +79,7 @@ const Row kRows[] = {
     {255, QT_TRANSLATE_NOOP("PageTitles", "Property"), nullptr},
     {260, QT_TRANSLATE_NOOP("PageTitles", "Map Layers"), nullptr},
     {261, QT_TRANSLATE_NOOP("PageTitles", "About"), nullptr},
-    {333, QT_TRANSLATE_NOOP("PageTitles", "Input"), &makePage<CPInputDialog>},
+    {333, QT_TRANSLATE_NOOP("PageTitles", "Input"), &CPInputDialog::CreateObject},
     {256, QT_TRANSLATE_NOOP("PageTitles", "Menu Select"), nullptr},
     {400, QT_TRANSLATE_NOOP("PageTitles", "Calibration Point"), nullptr},
     {401, QT_TRANSLATE_NOOP("PageTitles", "Calibration Point Input"), nullptr},
