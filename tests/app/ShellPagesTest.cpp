@@ -80,8 +80,7 @@ TEST(PageRegistryTest, EveryRowCreatesItsPageAndUnknownIdsNothing)
         else if (row.id == 333) {
             EXPECT_EQ(row.factory, &CPInputDialog::CreateObject);
             EXPECT_STREQ(page->metaObject()->className(), "CPInputDialog");
-        }
-        else if (!row.factory)
+        } else if (!row.factory)
             EXPECT_EQ(page->GetTitleName(), QString::fromLatin1(row.title)) << row.id;
     }
     // Ids without a row have no factory: nothing is created (the page manager logs only a
