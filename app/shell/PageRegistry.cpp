@@ -2,8 +2,14 @@
 
 #include "app/shell/CPMainPage.h"
 #include "app/shell/CPPlaceholderPage.h"
+#include "framework/core/CPDocument.h"
 #include "framework/core/CPMainFrame.h"
 #include "framework/core/CPPageMgr.h"
+#include "framework/mapview/record/CPGisRecordCtrl.h"
+#include "framework/mapview/record/CPGisRecorder.h"
+#include "framework/mapview/record/CPLineRecorder.h"
+#include "framework/mapview/record/CPPointRecorder.h"
+#include "framework/mapview/record/CPPolygonRecorder.h"
 #include "framework/widgets/CPInputDialog.h"
 
 #include <QCoreApplication>
@@ -79,7 +85,7 @@ const Row kRows[] = {
     {255, QT_TRANSLATE_NOOP("PageTitles", "Property"), nullptr},
     {260, QT_TRANSLATE_NOOP("PageTitles", "Map Layers"), nullptr},
     {261, QT_TRANSLATE_NOOP("PageTitles", "About"), nullptr},
-    {333, QT_TRANSLATE_NOOP("PageTitles", "Input"), &makePage<CPInputDialog>},
+    {333, QT_TRANSLATE_NOOP("PageTitles", "Input"), &CPInputDialog::CreateObject},
     {256, QT_TRANSLATE_NOOP("PageTitles", "Menu Select"), nullptr},
     {400, QT_TRANSLATE_NOOP("PageTitles", "Calibration Point"), nullptr},
     {401, QT_TRANSLATE_NOOP("PageTitles", "Calibration Point Input"), nullptr},
@@ -98,6 +104,20 @@ void stopThroughPage(int pageId)
     // the collection pages' headers.
     if (!page || !QMetaObject::invokeMethod(page, "OnOrOff"))
         qWarning() << "OnNoEnoughSpace: page" << pageId << "cannot stop its recording";
+}
+
+// The controller makes a recorder on first request, as the document's watchdog asks them too.
+RecordingState recordingOfController()
+{
+    CPDocument* doc = g_MainFrm ? g_MainFrm->GetDoc() : nullptr;
+    CPGisRecordCtrl* ctrl = doc ? doc->GetRecordCtrl() : nullptr;
+    if (!ctrl)
+        return {};
+    RecordingState state;
+    state.point = ctrl->GetPointRecorder()->isStart();
+    state.line = ctrl->GetLineRecorder()->isStart();
+    state.area = ctrl->GetPolygonRecorder()->isStart();
+    return state;
 }
 
 } // namespace
@@ -152,7 +172,7 @@ void OnNoEnoughSpace()
         g_MainFrm->StopRawRecorder();
 }
 
-void SendPicToShow(int dataId, QString& name, double x, double y)
+void SendPicToShow(int dataId, const QString& name, double x, double y)
 {
     if (!g_MainFrm)
         return;
@@ -162,6 +182,12 @@ void SendPicToShow(int dataId, QString& name, double x, double y)
                                    Q_ARG(double, x), Q_ARG(double, y))) {
         qWarning() << "SendPicToShow: the photo page cannot take" << dataId;
     }
+}
+
+void ConnectRecordController()
+{
+    SetRecordingQuery(&recordingOfController);
+    CPGisRecorder::SetSendPicToShowCallFun(&SendPicToShow);
 }
 
 } // namespace PageRegistry

@@ -24,8 +24,8 @@ const Row* rows(int& count);
 // Registers every row with the page manager of g_MainFrm (CPPageMgr::SetRegsterFormCallFun).
 void RegisterForms();
 
-// What is recording, for OnNoEnoughSpace. The record controller answers once it exists; until
-// then nothing records.
+// What is recording, for OnNoEnoughSpace and the exit question. Without a query (or a
+// controller) nothing records.
 struct RecordingState
 {
     bool point = false;
@@ -41,6 +41,10 @@ RecordingState CurrentRecording();
 void OnNoEnoughSpace();
 
 // A recorded object's photos are shown on the photo page (140).
-void SendPicToShow(int dataId, QString& name, double x, double y);
+void SendPicToShow(int dataId, const QString& name, double x, double y);
+
+// Ties the shell to the record controller of g_MainFrm's document: the recording question asks
+// its point, line and area recorders, and the recorders' photos go to SendPicToShow.
+void ConnectRecordController();
 
 } // namespace PageRegistry

@@ -167,6 +167,7 @@ void InitMainFrame()
     g_MainFrm = new CPMainFrame();
     g_MainFrm->GetDoc()->SetNoEnoughtSpaceCallFun(&PageRegistry::OnNoEnoughSpace);
     g_MainFrm->getPageMgr().SetRegsterFormCallFun(&PageRegistry::RegisterForms);
+    PageRegistry::ConnectRecordController();
     QElapsedTimer clock;
     clock.start();
     g_MainFrm->PreInitViews();

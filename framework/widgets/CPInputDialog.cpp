@@ -5,8 +5,9 @@
 #include "framework/core/CPMainFrame.h"
 #include "framework/core/frameGlobal.h"
 #include "framework/widgets/CPKeyBoard.h"
+#include "framework/widgets/CPLgPrsPushBtn.h"
+#include "framework/widgets/CPfrmPopupMenu.h"
 #include "framework/widgets/KeyBoardTypes.h"
-#include "framework/widgets/KeyboardMenu.h"
 #include "platform/Text.h"
 
 #include <QCoreApplication>
@@ -19,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <initializer_list>
 
 QString CPInputDialog::m_imName;
 
@@ -106,8 +108,9 @@ CPInputDialog::CPInputDialog(QWidget* parent) : CPFormBase(parent)
     m_waitLabel->show();
     m_keyBoardLayout->addWidget(m_waitLabel);
 
-    m_menu = new KeyboardMenu(this);
+    m_menu = new CPfrmPopupMenu(this);
     m_menu->Clear();
+    placeMenu();
     for (int type : {KeyBoardCapitals, KeyBoardSmall, KeyBoardNumber, KeyBoardSymbol, KeyBoardHand,
                      KeyBoardPinyin, KeyBoardPlatform})
         m_menu->AddMenu(MenuText(type));
@@ -119,7 +122,8 @@ CPInputDialog::CPInputDialog(QWidget* parent) : CPFormBase(parent)
 
     connect(m_switchBtn, &QPushButton::clicked, this, &CPInputDialog::SwitchKeyBoard);
     connect(m_backBtn, &QPushButton::clicked, this, &CPInputDialog::DelStr);
-    connect(m_menu, &KeyboardMenu::MenuClicked, this, &CPInputDialog::PopMenuClicked);
+    connect(m_backBtn, &CPLgPrsPushBtn::lgPressed, this, &CPInputDialog::DelAllStr);
+    connect(m_menu, &CPfrmPopupMenu::MenuClicked, this, &CPInputDialog::PopMenuClicked);
     connect(m_cancelBtn, &QPushButton::clicked, this, &CPInputDialog::GoBack);
     connect(m_okBtn, &QPushButton::clicked, this, &CPInputDialog::CompleteInput);
 
@@ -155,7 +159,7 @@ void CPInputDialog::buildForm()
     up->setContentsMargins(1, 1, 1, 1);
     m_lineEdit = new QLineEdit(m_frameUp);
     m_lineEdit->setObjectName(QStringLiteral("lineEdit"));
-    m_backBtn = new QPushButton(m_frameUp);
+    m_backBtn = new CPLgPrsPushBtn(m_frameUp);
     m_backBtn->setObjectName(QStringLiteral("BackWordBtn"));
     m_backBtn->setFixedSize(28, 28);
     up->addWidget(m_lineEdit);
@@ -188,7 +192,8 @@ void CPInputDialog::resizeEx()
     const float ry = frameGlobal::GetResizeY();
     setFixedSize(scaled(rx, 240), scaled(ry, 300));
     m_lineEdit->setFixedHeight(scaled(ry, 22));
-    for (QPushButton* button : {m_backBtn, m_cancelBtn, m_switchBtn, m_okBtn})
+    for (QPushButton* button :
+         std::initializer_list<QPushButton*>{m_backBtn, m_cancelBtn, m_switchBtn, m_okBtn})
         button->setFixedSize(scaled(rx, button->width()), scaled(ry, button->height()));
 }
 
@@ -301,11 +306,19 @@ void CPInputDialog::ShowPopMenu()
 void CPInputDialog::UpdatePopMenu()
 {
     m_menu->Clear();
-    m_menu->setGeometry(0, 0, width(), height());
+    placeMenu();
     for (int type : m_allowed)
         m_menu->AddMenu(MenuText(type));
     if (m_keyBoard)
         fallBackToAllowed();
+}
+
+// The menu is a popup window: screen width by page height, over the page.
+void CPInputDialog::placeMenu()
+{
+    const int screenWidth = g_MainFrm ? g_MainFrm->GetScreenWidth() : width();
+    m_menu->setFixedSize(screenWidth > 0 ? screenWidth : width(), height());
+    m_menu->move(mapToGlobal(QPoint(0, 0)));
 }
 
 void CPInputDialog::PopMenuClicked(int index)
@@ -510,7 +523,7 @@ void CPInputDialog::slotFinishShow()
     m_lineEdit->setFocus();
     m_lineEdit->end(false);
     m_lineEdit->selectAll();
-    m_menu->setGeometry(0, 0, width(), height());
+    placeMenu();
 }
 
 void CPInputDialog::slotBeforeHide() {}

@@ -7,7 +7,8 @@
 #include <vector>
 
 class CPKeyBoard;
-class KeyboardMenu;
+class CPLgPrsPushBtn;
+class CPfrmPopupMenu;
 class QFrame;
 class QHBoxLayout;
 class QLabel;
@@ -61,11 +62,11 @@ public:
     // For tests and benchmarks: the parts of the page.
     QLineEdit* LineEdit() const { return m_lineEdit; }
     CPKeyBoard* KeyBoard() const { return m_keyBoard; }
-    KeyboardMenu* Menu() const { return m_menu; }
+    CPfrmPopupMenu* Menu() const { return m_menu; }
     QPushButton* CancelButton() const { return m_cancelBtn; }
     QPushButton* SwitchButton() const { return m_switchBtn; }
     QPushButton* OkButton() const { return m_okBtn; }
-    QPushButton* BackButton() const { return m_backBtn; }
+    CPLgPrsPushBtn* BackButton() const { return m_backBtn; }
     const std::vector<int>& AllowedKeyBoards() const { return m_allowed; }
     const QValidatorDelgate& NumberCheck() const { return m_numberCheck; }
     // The switch-button text and menu entry of a keyboard type.
@@ -111,13 +112,14 @@ private:
     void connectTarget(bool connectIt);
     bool numberOnly() const;
     void closePage();
+    void placeMenu();
 
     QWidget* m_panel = nullptr;
     QFrame* m_frameUp = nullptr;
     QFrame* m_keyBoardFrame = nullptr;
     QFrame* m_frameDown = nullptr;
     QLineEdit* m_lineEdit = nullptr;
-    QPushButton* m_backBtn = nullptr;
+    CPLgPrsPushBtn* m_backBtn = nullptr;
     QPushButton* m_cancelBtn = nullptr;
     QPushButton* m_switchBtn = nullptr;
     QPushButton* m_okBtn = nullptr;
@@ -127,7 +129,7 @@ private:
     QTableWidgetItem* m_tableItem = nullptr;
     QTextEdit* m_textEdit = nullptr;
     QTreeWidgetItem* m_treeItem = nullptr;
-    KeyboardMenu* m_menu = nullptr;
+    CPfrmPopupMenu* m_menu = nullptr;
     QLabel* m_waitLabel = nullptr;
     QValidatorDelgate m_numberCheck;
     TargetKind m_kind = TargetWidget;

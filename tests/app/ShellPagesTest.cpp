@@ -10,6 +10,7 @@
 #include "framework/core/CPDocument.h"
 #include "framework/core/CPMainFrame.h"
 #include "framework/widgets/CPImageItem.h"
+#include "framework/widgets/CPInputDialog.h"
 #include "framework/widgets/CPMsgDialog.h"
 #include "tests/app/CountingPage.h"
 #include "tests/support/PageHarness.h"
@@ -74,12 +75,14 @@ TEST(PageRegistryTest, EveryRowCreatesItsPageAndUnknownIdsNothing)
         CPFormBase* page = pages.GetPageFromType(row.id);
         ASSERT_NE(page, nullptr) << row.id;
         EXPECT_EQ(pages.GetTypeFromPage(page), row.id);
-        if (row.id == 101)
+        if (row.id == 101) {
             EXPECT_STREQ(page->metaObject()->className(), "CPMainPage");
-        else if (row.id == 333)
+        } else if (row.id == 333) {
+            EXPECT_EQ(row.factory, &CPInputDialog::CreateObject);
             EXPECT_STREQ(page->metaObject()->className(), "CPInputDialog");
-        else if (!row.factory)
+        } else if (!row.factory) {
             EXPECT_EQ(page->GetTitleName(), QString::fromLatin1(row.title)) << row.id;
+        }
     }
     // Ids without a row have no factory: nothing is created (the page manager logs only a
     // factory that fails).

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QResource>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -257,8 +258,20 @@ TEST_F(IconManagerTest, UninstallReadsTheFileAgain)
     EXPECT_EQ(man.GetGUIBitmap(uint16_t{5}), nullptr) << "read again: the file is gone";
 }
 
-// The shipped files, through the global manager and the map engine's callback.
-TEST(ShippedIconsTest, MapCallbackTakesTheLow16BitsAndFallsBackTo103)
+// The shipped files, from the program's resource file as the program registers it, through the
+// global manager and the map engine's callback.
+class ShippedIconsTest : public testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(QResource::registerResource(rccPath())); }
+    void TearDown() override { QResource::unregisterResource(rccPath()); }
+    static QString rccPath()
+    {
+        return QStringLiteral(SONDRIX_ASSET_DIR_LITERAL "/app_Sondrix.rcc");
+    }
+};
+
+TEST_F(ShippedIconsTest, MapCallbackTakesTheLow16BitsAndFallsBackTo103)
 {
     g_ImgMan.Init();
     ASSERT_EQ(g_ImgMan.Count(), 8);
@@ -272,7 +285,7 @@ TEST(ShippedIconsTest, MapCallbackTakesTheLow16BitsAndFallsBackTo103)
     g_ImgMan.UninstallIcon();
 }
 
-TEST(ShippedIconsTest, ConvertedImagesEqualAnIndependentDecoder)
+TEST_F(ShippedIconsTest, ConvertedImagesEqualAnIndependentDecoder)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("compare")).isEmpty() ||
         QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty())

@@ -2,7 +2,9 @@
 
 #include "framework/core/CPMainFrame.h"
 #include "framework/widgets/CPInputDialog.h"
+#include "framework/widgets/CPLgPrsPushBtn.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -109,6 +111,22 @@ TEST(InputPageTest, CancelAndUnconsumedKeySendNothing)
     f.tapField();
     QTest::mouseClick(f.input()->OkButton(), Qt::LeftButton);
     EXPECT_EQ(received.count(), 1);
+}
+
+TEST(InputPageTest, BackspaceTapRemovesOneCharacterAndItsLongPressClearsTheLine)
+{
+    InputPageFixture f;
+    f.tapField();
+    QLineEdit* line = f.input()->LineEdit();
+    line->setText(QStringLiteral("ABCD"));
+    line->end(false);
+    CPLgPrsPushBtn* back = f.input()->BackButton();
+    QTest::mouseClick(back, Qt::LeftButton);
+    EXPECT_EQ(line->text(), QStringLiteral("ABC"));
+    // The button's own 2 s hold is covered by its test; here the page's answer to it.
+    emit back->lgPressed();
+    EXPECT_EQ(line->text(), QString());
+    EXPECT_TRUE(f.input()->isVisible());
 }
 
 TEST(InputPageTest, ReadOnlyFieldDoesNotOpenThePage)

@@ -1,6 +1,6 @@
 #include "tests/framework/widgets/input/InputFixture.h"
 
-#include "framework/widgets/KeyboardMenu.h"
+#include "framework/widgets/CPfrmPopupMenu.h"
 #include "framework/widgets/QHandFrame.h"
 
 #include <QListWidget>
@@ -16,8 +16,8 @@ using sondrix::test::InputPageFixture;
 QStringList menuEntries(CPInputDialog* input)
 {
     QStringList entries;
-    for (int i = 0; i < input->Menu()->List()->count(); ++i)
-        entries << input->Menu()->List()->item(i)->text();
+    for (int i = 0; i < input->Menu()->menuList()->count(); ++i)
+        entries << input->Menu()->menuList()->item(i)->text();
     return entries;
 }
 
@@ -52,7 +52,7 @@ TEST(KeyBoardTest, MenuOffersTheAllowedKeyboardsInOrder)
         EXPECT_EQ(menuEntries(f.input()), c.entries) << c.language;
 
         // Choosing an entry makes its keyboard current and the button follows.
-        QListWidget* list = f.input()->Menu()->List();
+        QListWidget* list = f.input()->Menu()->menuList();
         const QRect row = list->visualItemRect(list->item(2));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
         EXPECT_FALSE(f.input()->Menu()->isVisible());
