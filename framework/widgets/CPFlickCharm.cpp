@@ -1,4 +1,5 @@
 #include "framework/widgets/CPFlickCharm.h"
+#include "framework/widgets/FlickScrollArea.h"
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
@@ -72,17 +73,12 @@ CPFlickCharm::~CPFlickCharm() = default;
 
 void CPFlickCharm::activateOn(QWidget* widget)
 {
-    auto* area = qobject_cast<QAbstractScrollArea*>(widget);
-    if (!area) {
-        qWarning() << "FlickCharm only works on QAbstractScrollArea (and derived classes)";
-        qWarning() << "or QWebView (and derived classes)";
+    QAbstractScrollArea* area = flickscroll::hook(this, widget);
+    if (!area)
         return;
-    }
     area->horizontalScrollBar()->setSingleStep(1);
     area->verticalScrollBar()->setSingleStep(1);
     QWidget* viewport = area->viewport();
-    viewport->installEventFilter(this);
-    area->installEventFilter(this);
     delete d->flickData.take(viewport);
     auto* data = new CPFlickData;
     data->widget = area;
@@ -91,13 +87,8 @@ void CPFlickCharm::activateOn(QWidget* widget)
 
 void CPFlickCharm::deactivateFrom(QWidget* widget)
 {
-    auto* area = qobject_cast<QAbstractScrollArea*>(widget);
-    if (!area)
-        return;
-    QWidget* viewport = area->viewport();
-    viewport->removeEventFilter(this);
-    area->removeEventFilter(this);
-    delete d->flickData.take(viewport);
+    if (QWidget* viewport = flickscroll::unhook(this, widget))
+        delete d->flickData.take(viewport);
 }
 
 void CPFlickCharm::setManualTicks(bool manual)

@@ -1,4 +1,5 @@
 #include "framework/widgets/FlickCharm.h"
+#include "framework/widgets/FlickScrollArea.h"
 
 #include <QAbstractScrollArea>
 #include <QCoreApplication>
@@ -140,15 +141,10 @@ FlickCharm::~FlickCharm() = default;
 
 void FlickCharm::activateOn(QWidget* widget)
 {
-    auto* area = qobject_cast<QAbstractScrollArea*>(widget);
-    if (!area) {
-        qWarning() << "FlickCharm only works on QAbstractScrollArea (and derived classes)";
-        qWarning() << "or QWebView (and derived classes)";
+    QAbstractScrollArea* area = flickscroll::hook(this, widget);
+    if (!area)
         return;
-    }
     QWidget* viewport = area->viewport();
-    viewport->installEventFilter(this);
-    area->installEventFilter(this);
     delete d->flickData.take(viewport);
     auto* data = new FlickData;
     data->widget = area;
@@ -157,13 +153,8 @@ void FlickCharm::activateOn(QWidget* widget)
 
 void FlickCharm::deactivateFrom(QWidget* widget)
 {
-    auto* area = qobject_cast<QAbstractScrollArea*>(widget);
-    if (!area)
-        return;
-    QWidget* viewport = area->viewport();
-    viewport->removeEventFilter(this);
-    area->removeEventFilter(this);
-    delete d->flickData.take(viewport);
+    if (QWidget* viewport = flickscroll::unhook(this, widget))
+        delete d->flickData.take(viewport);
 }
 
 FlickClock& FlickCharm::clock()
