@@ -1,4 +1,5 @@
 #include "mapengine/Gcj02.h"
+#include "tests/support/Gcj02Reference.h"
 
 #include <gtest/gtest.h>
 
@@ -8,46 +9,6 @@
 #include <random>
 
 namespace {
-
-// The published GCJ-02 equations, written independently of the engine's code: library sine,
-// exact 2/3 weights and the full eccentricity.
-struct Reference
-{
-    static double lat(double x, double y)
-    {
-        const double pi = M_PI;
-        double r =
-            -100.0 + 2.0 * x + 3.0 * y + 0.2 * y * y + 0.1 * x * y + 0.2 * std::sqrt(std::fabs(x));
-        r += (20.0 * std::sin(6.0 * x * pi) + 20.0 * std::sin(2.0 * x * pi)) * 2.0 / 3.0;
-        r += (20.0 * std::sin(y * pi) + 40.0 * std::sin(y / 3.0 * pi)) * 2.0 / 3.0;
-        r += (160.0 * std::sin(y / 12.0 * pi) + 320.0 * std::sin(y * pi / 30.0)) * 2.0 / 3.0;
-        return r;
-    }
-    static double lon(double x, double y)
-    {
-        const double pi = M_PI;
-        double r = 300.0 + x + 2.0 * y + 0.1 * x * x + 0.1 * x * y + 0.1 * std::sqrt(std::fabs(x));
-        r += (20.0 * std::sin(6.0 * x * pi) + 20.0 * std::sin(2.0 * x * pi)) * 2.0 / 3.0;
-        r += (20.0 * std::sin(x * pi) + 40.0 * std::sin(x / 3.0 * pi)) * 2.0 / 3.0;
-        r += (150.0 * std::sin(x / 12.0 * pi) + 300.0 * std::sin(x / 30.0 * pi)) * 2.0 / 3.0;
-        return r;
-    }
-    static void shift(double wgLat, double wgLon, double& mgLat, double& mgLon)
-    {
-        const double a = 6378245.0;
-        const double ee = 0.00669342162296594323;
-        double dLat = lat(wgLon - 105.0, wgLat - 35.0);
-        double dLon = lon(wgLon - 105.0, wgLat - 35.0);
-        const double radLat = wgLat / 180.0 * M_PI;
-        double magic = std::sin(radLat);
-        magic = 1 - ee * magic * magic;
-        const double sqrtMagic = std::sqrt(magic);
-        dLat = (dLat * 180.0) / ((a * (1 - ee)) / (magic * sqrtMagic) * M_PI);
-        dLon = (dLon * 180.0) / (a / sqrtMagic * std::cos(radLat) * M_PI);
-        mgLat = wgLat + dLat;
-        mgLon = wgLon + dLon;
-    }
-};
 
 bool sameBits(double a, double b)
 {
@@ -135,7 +96,7 @@ TEST(Gcj02, AgreesWithThePublishedFormulaInsideTheBox)
         double ours[2] = {0, 0};
         ConvertWgs84ToGcj02(&lat, &lon, &ours[0], &ours[1]);
         double ref[2] = {0, 0};
-        Reference::shift(lat, lon, ref[0], ref[1]);
+        Gcj02Reference::shift(lat, lon, ref[0], ref[1]);
         const double north = (ours[0] - ref[0]) * 111320.0;
         const double east = (ours[1] - ref[1]) * 111320.0 * std::cos(lat * M_PI / 180.0);
         worst = std::max(worst, std::hypot(north, east));
