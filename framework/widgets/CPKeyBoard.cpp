@@ -190,11 +190,20 @@ void CPKeyBoard::placePanels()
     }
 }
 
+int CPKeyBoard::KeySlot(int type, int label)
+{
+    // Twelve number keys in the first seven columns would fill two rows; a block four wide gives
+    // the panel's three rows of keys, like a keypad. The hidden columns collapse.
+    if (type == KeyBoardNumber)
+        return (label / kNumberColumns) * kColumns + label % kNumberColumns;
+    return label;
+}
+
 void CPKeyBoard::labelKeys(int type)
 {
     const QStringList& labels = keyLabels()[size_t(type)];
     for (int i = 0; i < int(labels.size()); ++i)
-        m_keys[size_t(i)]->setText(labels[i]);
+        m_keys[size_t(KeySlot(type, i))]->setText(labels[i]);
 }
 
 void CPKeyBoard::UpdateKeyBoard()
@@ -204,11 +213,13 @@ void CPKeyBoard::UpdateKeyBoard()
     m_rows = RowsOfType(t);
     m_candidateRow->setVisible(t == KeyBoardPinyin);
     m_pinyinRow->setVisible(t == KeyBoardPinyin);
-    const int shown = KeysOfType(t);
-    for (int i = 0; i < kKeyCount; ++i) {
-        m_keys[size_t(i)]->setEnabled(true);
-        m_keys[size_t(i)]->setVisible(i < shown);
+    for (QKeyBoardBtn* key : m_keys) {
+        key->setEnabled(true);
+        key->hide();
     }
+    const int shown = KeysOfType(t);
+    for (int i = 0; i < shown; ++i)
+        m_keys[size_t(KeySlot(t, i))]->show();
     switch (t) {
     case KeyBoardHand:
         labelKeys(t);

@@ -22,6 +22,7 @@ class KELVANE_EXPORT CPKeyBoard : public QWidget
 public:
     static constexpr int kKeyCount = 42;
     static constexpr int kColumns = 7;
+    static constexpr int kNumberColumns = 4;
     static constexpr int kCandidatesPerPage = 6;
 
     explicit CPKeyBoard(QWidget* parent = nullptr);
@@ -45,6 +46,8 @@ public:
     // Number of keys and rows of a keyboard type.
     static int KeysOfType(int type);
     static int RowsOfType(int type);
+    // Index of the key that carries a type's label-th label.
+    static int KeySlot(int type, int label);
 
 signals:
     void SendBtnStr(QString& text);

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace {
 
 using sondrix::test::InputPageFixture;
@@ -80,6 +82,20 @@ TEST(KeyBoardTest, NumberOnlyFieldOpensOnNumberKeysWithoutMenu)
     const QWidget* panel = f.keyboard()->KeyPanel();
     EXPECT_EQ(panel->geometry().bottom(), f.keyboard()->height() - 1);
     EXPECT_EQ(panel->height(), int((f.harness->scaleY() * 30 + 1) * 3));
+
+    // Three rows of four keys, each row spanning the panel.
+    std::map<int, QStringList> rows;
+    for (int i = 0; i < CPKeyBoard::kKeyCount; ++i) {
+        const QPushButton* key = f.keyboard()->Key(i);
+        if (key->isVisible())
+            rows[key->geometry().top()] << key->text();
+    }
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows.begin()->second, QStringList({"0", "1", "2", "3"}));
+    EXPECT_EQ(rows.rbegin()->second, QStringList({"8", "9", ".", "-"}));
+    const QPushButton* last = f.keyboard()->Key(CPKeyBoard::KeySlot(KeyBoardNumber, 11));
+    EXPECT_GE(last->geometry().right(), panel->width() - 4);
+    f.harness->savePng(f.harness->grab(), QStringLiteral("keyboard-number-480x640"));
 }
 
 TEST(KeyBoardTest, UnknownFlagsAndHandwritingInEnglishAllowOnlyCapitals)
