@@ -225,4 +225,246 @@
         <translation>New Item</translation>
     </message>
 </context>
+<context>
+    <name>CPGisRecordCtrl</name>
+    <message>
+        <source>Navi direct way</source>
+        <translation>Navi direct way</translation>
+    </message>
+</context>
+<context>
+    <name>CPGisRecorder</name>
+    <message>
+        <source>Point Is Collecting Now,
+Close First!</source>
+        <translation>Point Is Collecting Now,
+Close First!</translation>
+    </message>
+    <message>
+        <source>Line Is Collecting Now,
+Close First!</source>
+        <translation>Line Is Collecting Now,
+Close First!</translation>
+    </message>
+    <message>
+        <source>Area Is Collecting Now,
+Close First!</source>
+        <translation>Area Is Collecting Now,
+Close First!</translation>
+    </message>
+    <message>
+        <source>Set GPS</source>
+        <translation>Set GPS</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>CPLineRecorder</name>
+    <message>
+        <source>GPS Uplaced</source>
+        <translation>GPS Uplaced</translation>
+    </message>
+    <message>
+        <source>Create New Project Failed</source>
+        <translation>Create New Project Failed</translation>
+    </message>
+    <message>
+        <source>The same named data has already exists!</source>
+        <translation>The same named data has already exists!</translation>
+    </message>
+</context>
+<context>
+    <name>CPPointRecorder</name>
+    <message>
+        <source>GPS Unplaced</source>
+        <translation>GPS Unplaced</translation>
+    </message>
+    <message>
+        <source>GPS Unplaced!</source>
+        <translation>GPS Unplaced!</translation>
+    </message>
+    <message>
+        <source>GPS No signal</source>
+        <translation>GPS No signal</translation>
+    </message>
+    <message>
+        <source>The same named data has already exists!</source>
+        <translation>The same named data has already exists!</translation>
+    </message>
+</context>
+<context>
+    <name>CPPolygonRecorder</name>
+    <message>
+        <source>GPS Unplaced!</source>
+        <translation>GPS Unplaced!</translation>
+    </message>
+    <message>
+        <source>Create Project Failed！</source>
+        <translation>Create Project Failed！</translation>
+    </message>
+    <message>
+        <source>The same named data has already exists!</source>
+        <translation>The same named data has already exists!</translation>
+    </message>
+</context>
+<context>
+    <name>CPRlTimeParamCalc</name>
+    <message>
+        <source>target:</source>
+        <translation>target:</translation>
+    </message>
+    <message>
+        <source>Current Time:</source>
+        <translation>Current Time:</translation>
+    </message>
+    <message>
+        <source>Current Date:</source>
+        <translation>Current Date:</translation>
+    </message>
+    <message>
+        <source>Direction:</source>
+        <translation>Direction:</translation>
+    </message>
+    <message>
+        <source>PDOP:</source>
+        <translation>PDOP:</translation>
+    </message>
+    <message>
+        <source>Height:</source>
+        <translation>Height:</translation>
+    </message>
+    <message>
+        <source>Speed:</source>
+        <translation>Speed:</translation>
+    </message>
+    <message>
+        <source>Longitude:</source>
+        <translation>Longitude:</translation>
+    </message>
+    <message>
+        <source>Latitude:</source>
+        <translation>Latitude:</translation>
+    </message>
+    <message>
+        <source>Bearing:</source>
+        <translation>Bearing:</translation>
+    </message>
+    <message>
+        <source>Distance:</source>
+        <translation>Distance:</translation>
+    </message>
+    <message>
+        <source>Turn:</source>
+        <translation>Turn:</translation>
+    </message>
+    <message>
+        <source>Effective Speed:</source>
+        <translation>Effective Speed:</translation>
+    </message>
+    <message>
+        <source>Steer Course:</source>
+        <translation>Steer Course:</translation>
+    </message>
+    <message>
+        <source>Max Speed:</source>
+        <translation>Max Speed:</translation>
+    </message>
+    <message>
+        <source>Move Time:</source>
+        <translation>Move Time:</translation>
+    </message>
+    <message>
+        <source>AllAvg Speed:</source>
+        <translation>AllAvg Speed:</translation>
+    </message>
+    <message>
+        <source>Avg Speed:</source>
+        <translation>Avg Speed:</translation>
+    </message>
+    <message>
+        <source>Still Time:</source>
+        <translation>Still Time:</translation>
+    </message>
+    <message>
+        <source>Total mileage:</source>
+        <translation>Total mileage:</translation>
+    </message>
+    <message>
+        <source>GPS Height:</source>
+        <translation>GPS Height:</translation>
+    </message>
+    <message>
+        <source>Cur Speed:</source>
+        <translation>Cur Speed:</translation>
+    </message>
+    <message>
+        <source>X:</source>
+        <translation>X:</translation>
+    </message>
+    <message>
+        <source>Y:</source>
+        <translation>Y:</translation>
+    </message>
+    <message>
+        <source>North</source>
+        <translation>North</translation>
+    </message>
+    <message>
+        <source>Northeast</source>
+        <translation>Northeast</translation>
+    </message>
+    <message>
+        <source>East</source>
+        <translation>East</translation>
+    </message>
+    <message>
+        <source>Southeast</source>
+        <translation>Southeast</translation>
+    </message>
+    <message>
+        <source>South</source>
+        <translation>South</translation>
+    </message>
+    <message>
+        <source>Southwest</source>
+        <translation>Southwest</translation>
+    </message>
+    <message>
+        <source>West</source>
+        <translation>West</translation>
+    </message>
+    <message>
+        <source>Northwest</source>
+        <translation>Northwest</translation>
+    </message>
+    <message>
+        <source>NULL</source>
+        <translation>NULL</translation>
+    </message>
+</context>
+<context>
+    <name>CPTrackRecorder</name>
+    <message>
+        <source>Temp Track Slice </source>
+        <translation>Temp Track Slice </translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Line</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <source>Point</source>
+        <translation>Point</translation>
+    </message>
+    <message>
+        <source>Area</source>
+        <translation>Area</translation>
+    </message>
+</context>
 </TS>

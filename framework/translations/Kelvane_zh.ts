@@ -225,4 +225,246 @@
         <translation>新建项目</translation>
     </message>
 </context>
+<context>
+    <name>CPGisRecordCtrl</name>
+    <message>
+        <source>Navi direct way</source>
+        <translation>导航直线</translation>
+    </message>
+</context>
+<context>
+    <name>CPGisRecorder</name>
+    <message>
+        <source>Point Is Collecting Now,
+Close First!</source>
+        <translation>正在采集点，
+请先关闭！</translation>
+    </message>
+    <message>
+        <source>Line Is Collecting Now,
+Close First!</source>
+        <translation>正在采集线，
+请先关闭！</translation>
+    </message>
+    <message>
+        <source>Area Is Collecting Now,
+Close First!</source>
+        <translation>正在采集面，
+请先关闭！</translation>
+    </message>
+    <message>
+        <source>Set GPS</source>
+        <translation>设置GPS</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>CPLineRecorder</name>
+    <message>
+        <source>GPS Uplaced</source>
+        <translation>GPS未定位</translation>
+    </message>
+    <message>
+        <source>Create New Project Failed</source>
+        <translation>新建工程失败</translation>
+    </message>
+    <message>
+        <source>The same named data has already exists!</source>
+        <translation>已存在同名数据！</translation>
+    </message>
+</context>
+<context>
+    <name>CPPointRecorder</name>
+    <message>
+        <source>GPS Unplaced</source>
+        <translation>GPS未定位</translation>
+    </message>
+    <message>
+        <source>GPS Unplaced!</source>
+        <translation>GPS未定位！</translation>
+    </message>
+    <message>
+        <source>GPS No signal</source>
+        <translation>GPS无信号</translation>
+    </message>
+    <message>
+        <source>The same named data has already exists!</source>
+        <translation>已存在同名数据！</translation>
+    </message>
+</context>
+<context>
+    <name>CPPolygonRecorder</name>
+    <message>
+        <source>GPS Unplaced!</source>
+        <translation>GPS未定位！</translation>
+    </message>
+    <message>
+        <source>Create Project Failed！</source>
+        <translation>创建工程失败！</translation>
+    </message>
+    <message>
+        <source>The same named data has already exists!</source>
+        <translation>已存在同名数据！</translation>
+    </message>
+</context>
+<context>
+    <name>CPRlTimeParamCalc</name>
+    <message>
+        <source>target:</source>
+        <translation>目标:</translation>
+    </message>
+    <message>
+        <source>Current Time:</source>
+        <translation>当前时间:</translation>
+    </message>
+    <message>
+        <source>Current Date:</source>
+        <translation>当前日期:</translation>
+    </message>
+    <message>
+        <source>Direction:</source>
+        <translation>方向:</translation>
+    </message>
+    <message>
+        <source>PDOP:</source>
+        <translation>PDOP:</translation>
+    </message>
+    <message>
+        <source>Height:</source>
+        <translation>高度:</translation>
+    </message>
+    <message>
+        <source>Speed:</source>
+        <translation>速度:</translation>
+    </message>
+    <message>
+        <source>Longitude:</source>
+        <translation>经度:</translation>
+    </message>
+    <message>
+        <source>Latitude:</source>
+        <translation>纬度:</translation>
+    </message>
+    <message>
+        <source>Bearing:</source>
+        <translation>方位:</translation>
+    </message>
+    <message>
+        <source>Distance:</source>
+        <translation>距离:</translation>
+    </message>
+    <message>
+        <source>Turn:</source>
+        <translation>转向:</translation>
+    </message>
+    <message>
+        <source>Effective Speed:</source>
+        <translation>有效速度:</translation>
+    </message>
+    <message>
+        <source>Steer Course:</source>
+        <translation>操舵航向:</translation>
+    </message>
+    <message>
+        <source>Max Speed:</source>
+        <translation>最大速度:</translation>
+    </message>
+    <message>
+        <source>Move Time:</source>
+        <translation>移动时间:</translation>
+    </message>
+    <message>
+        <source>AllAvg Speed:</source>
+        <translation>总平均速度:</translation>
+    </message>
+    <message>
+        <source>Avg Speed:</source>
+        <translation>平均速度:</translation>
+    </message>
+    <message>
+        <source>Still Time:</source>
+        <translation>静止时间:</translation>
+    </message>
+    <message>
+        <source>Total mileage:</source>
+        <translation>总里程:</translation>
+    </message>
+    <message>
+        <source>GPS Height:</source>
+        <translation>GPS高程:</translation>
+    </message>
+    <message>
+        <source>Cur Speed:</source>
+        <translation>当前速度:</translation>
+    </message>
+    <message>
+        <source>X:</source>
+        <translation>X:</translation>
+    </message>
+    <message>
+        <source>Y:</source>
+        <translation>Y:</translation>
+    </message>
+    <message>
+        <source>North</source>
+        <translation>北</translation>
+    </message>
+    <message>
+        <source>Northeast</source>
+        <translation>东北</translation>
+    </message>
+    <message>
+        <source>East</source>
+        <translation>东</translation>
+    </message>
+    <message>
+        <source>Southeast</source>
+        <translation>东南</translation>
+    </message>
+    <message>
+        <source>South</source>
+        <translation>南</translation>
+    </message>
+    <message>
+        <source>Southwest</source>
+        <translation>西南</translation>
+    </message>
+    <message>
+        <source>West</source>
+        <translation>西</translation>
+    </message>
+    <message>
+        <source>Northwest</source>
+        <translation>西北</translation>
+    </message>
+    <message>
+        <source>NULL</source>
+        <translation>NULL</translation>
+    </message>
+</context>
+<context>
+    <name>CPTrackRecorder</name>
+    <message>
+        <source>Temp Track Slice </source>
+        <translation>临时航迹段 </translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Line</source>
+        <translation>线</translation>
+    </message>
+    <message>
+        <source>Point</source>
+        <translation>点</translation>
+    </message>
+    <message>
+        <source>Area</source>
+        <translation>面</translation>
+    </message>
+</context>
 </TS>

@@ -161,6 +161,13 @@ TEST(CPDocumentServicesTest, MissingTranslationLeavesTheOthersAndTheLibraryName)
     EXPECT_EQ(indexOf(lines, QStringLiteral("morvask_zh.qm failed")), -1);
     EXPECT_EQ(CPDocument::tr("Target reached!"), QStringLiteral("已到达目标点!"));
     EXPECT_EQ(QCoreApplication::translate("cpFeatureLibMgr", "Point"), QStringLiteral("点"));
+    // The recorders' messages and the live information titles.
+    EXPECT_EQ(QCoreApplication::translate("CPGisRecorder", "Line Is Collecting Now,\nClose First!"),
+              QStringLiteral("正在采集线，\n请先关闭！"));
+    EXPECT_EQ(QCoreApplication::translate("CPRlTimeParamCalc", "Total mileage:"),
+              QStringLiteral("总里程:"));
+    EXPECT_EQ(QCoreApplication::translate("CPTrackRecorder", "Temp Track Slice "),
+              QStringLiteral("临时航迹段 "));
     QString name;
     ASSERT_TRUE(doc.GetFeatureLibMgr().GetLibNameByLibID(1, name));
     EXPECT_EQ(name, QStringLiteral("Default"));
