@@ -1,5 +1,7 @@
 #include "framework/mapview/record/CPPolygonRecorder.h"
 
+#include "featurelib/FeatureItem.h"
+#include "featurelib/Kinds.h"
 #include "framework/core/CPDocument.h"
 #include "framework/mapview/record/CPGisRecordCtrl.h"
 #include "framework/mapview/record/CPLineRecorder.h"
@@ -126,6 +128,25 @@ TEST(PolygonRecorderTest, Cases)
              ASSERT_TRUE(f.area->Save(true));
              EXPECT_EQ(f.area->GetPolygon().m_name, QStringLiteral("Area8"));
              EXPECT_GT(f.area->GetPolygon().m_id, 0) << "the next row is begun at once";
+         }},
+        {"a type's fill colour reaches the area, its fill style does not",
+         [](PolygonFixture& f) {
+             CPProject* project = f.area->GetProject();
+             ASSERT_NE(project, nullptr);
+             auto* pond = new FeatureItem(featurekind::Area);
+             pond->SetId(900);
+             pond->SetTitle("Pond");
+             auto* fill = static_cast<FeatureArea*>(pond->GetFeatureData());
+             fill->m_fillStyle = 7;
+             fill->m_fillColor = 0x336699;
+             // The project's list owns its items and releases them with the project.
+             project->GetCurFeatureList().push_back(pond);
+             const uint8_t ownStyle = f.area->GetPolygon().m_fillStyle;
+             f.area->UpdataFeatureTypeList();
+             f.area->SetFeatureType(QStringLiteral("Pond"));
+             EXPECT_EQ(f.area->GetCurFeatureTypeID(), 900);
+             EXPECT_EQ(f.area->GetPolygon().m_fillColor, 0x336699u);
+             EXPECT_EQ(f.area->GetPolygon().m_fillStyle, ownStyle);
          }},
         {"no fix: the area's own text",
          [](PolygonFixture& f) {

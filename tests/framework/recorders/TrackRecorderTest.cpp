@@ -14,6 +14,7 @@
 #include "tests/support/PageHarness.h"
 #include "tracks/TrackMan.h"
 #include "tracks/TrackMangSet.h"
+#include "tracks/TrackProxy.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -213,6 +214,31 @@ TEST_F(TrackRecorderTest, StatisticsSlicesAndSettings)
                  ASSERT_FALSE(value.isNull()) << "crudini is installed by scripts/install-deps";
                  EXPECT_EQ(value.trimmed(), QStringLiteral("0")) << key.toStdString();
              }
+         }},
+        {"a stored track shown, hidden and shown again gets a new map id",
+         [&] {
+             CTrackMan* manager = CTrackMan::Instance();
+             CTrack stored;
+             stored.SetName("Walk");
+             stored.AppendPt(pointAt(100, 30.5), true);
+             stored.AppendPt(pointAt(160, 30.501), true);
+             ASSERT_TRUE(manager->AddTrack(stored));
+             CTrackProxy* proxy = manager->GetTrack(std::string("Walk"));
+             ASSERT_NE(proxy, nullptr);
+             proxy->SetVisible(true);
+             CPTrackRecorder::AddTrackToMap(proxy);
+             const uint32_t first = proxy->GetID();
+             EXPECT_TRUE(layer->DataExist(first));
+
+             proxy->SetVisible(false);
+             recorder->ReSetMapTrackLine();
+             EXPECT_FALSE(layer->DataExist(first));
+
+             proxy->SetVisible(true);
+             CPTrackRecorder::AddTrackToMap(proxy);
+             EXPECT_NE(proxy->GetID(), first);
+             EXPECT_TRUE(layer->DataExist(proxy->GetID()));
+             manager->DelTrack(std::string("Walk"));
          }},
     };
     for (const Row& row : rows) {
