@@ -361,14 +361,34 @@ void CPMapView::DrawScaleBar(QPainter* painter, int pixels, double metres)
     painter->drawPolyline(bar, 4);
     painter->setPen(QColor(0, 0, 0, 255));
     painter->drawPolyline(bar, 4);
-    const int labelWidth = painter->fontMetrics().horizontalAdvance(label);
+    const QImage& image = ScaleLabelImage(label, painter->font());
+    const int labelWidth = image.width() - 2;
     const QPoint base = p0 + QPoint(static_cast<int>((pixels - labelWidth) * 0.5), -2);
-    painter->setPen(QColor(200, 200, 200));
-    for (const QPoint& shadow : {QPoint(1, 1), QPoint(-1, 1), QPoint(-1, -1), QPoint(1, -1)})
-        painter->drawText(base + shadow, label);
-    painter->setPen(QColor(0, 0, 0, 255));
-    painter->drawText(base, label);
+    painter->drawImage(base - QPoint(1, 1 + m_scaleLabelAscent), image);
     painter->setPen(previous);
+}
+
+const QImage& CPMapView::ScaleLabelImage(const QString& label, const QFont& font)
+{
+    if (!m_scaleLabelImage.isNull() && label == m_scaleLabelText && font == m_scaleLabelFont)
+        return m_scaleLabelImage;
+    const QFontMetrics metrics(font);
+    // One pixel of shadow on every side of the text.
+    m_scaleLabelImage = QImage(metrics.horizontalAdvance(label) + 2, metrics.height() + 2,
+                               QImage::Format_ARGB32_Premultiplied);
+    m_scaleLabelImage.fill(Qt::transparent);
+    QPainter painter(&m_scaleLabelImage);
+    painter.setFont(font);
+    const QPoint base(1, 1 + metrics.ascent());
+    painter.setPen(QColor(200, 200, 200));
+    for (const QPoint& shadow : {QPoint(1, 1), QPoint(-1, 1), QPoint(-1, -1), QPoint(1, -1)})
+        painter.drawText(base + shadow, label);
+    painter.setPen(QColor(0, 0, 0, 255));
+    painter.drawText(base, label);
+    m_scaleLabelText = label;
+    m_scaleLabelFont = font;
+    m_scaleLabelAscent = metrics.ascent();
+    return m_scaleLabelImage;
 }
 
 void CPMapView::resizeEvent(QResizeEvent* event)

@@ -93,6 +93,9 @@ protected:
 
 private:
     void Pan(int dx, int dy);
+    // The label with its light shadow, drawn once per text and font: five text runs on every
+    // frame of a drag cost more than the frame itself.
+    const QImage& ScaleLabelImage(const QString& label, const QFont& font);
     void UpdateMainFrameView();
 
     std::unique_ptr<CDispEnv> m_env;
@@ -119,4 +122,8 @@ private:
     CPMapControlsPanel* m_controlPanel = nullptr;
     bool m_controlPanelShown = false;
     QPen m_haloPen;
+    QString m_scaleLabelText;
+    QFont m_scaleLabelFont;
+    QImage m_scaleLabelImage;
+    int m_scaleLabelAscent = 0;
 };

@@ -21,6 +21,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using sondrix::test::saveGrab;
 
 namespace {
@@ -165,6 +167,40 @@ TEST_F(MapViewTest, ScaleBarLabelsAndShortBars)
         for (int row = y - 20; row < y; ++row)
             grey += bar.pixelColor(x, row) == QColor(200, 200, 200);
     EXPECT_GT(grey, 0); // the label's shadow
+
+    // The label is drawn once per text into an image of its own; laid over the map it gives the
+    // pixels of the text drawn straight onto it, frame after frame.
+    QImage direct(view.size(), QImage::Format_RGB32);
+    direct.fill(QColor(0, 0, 255));
+    {
+        QPainter painter(&direct);
+        view.DrawScaleBar(&painter, 100, 2000); // another label first: the cache follows the text
+        direct.fill(QColor(0, 0, 255));
+        const QString label = ViewProbe::ScaleLabel(999);
+        const QPoint base(left + (100 - painter.fontMetrics().horizontalAdvance(label)) / 2, y - 2);
+        const QPoint bar[] = {{left, y}, {left, y + 3}, {left + 100, y + 3}, {left + 100, y}};
+        painter.setPen(QPen(QColor(255, 255, 255), 3, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+        painter.drawPolyline(bar, 4);
+        painter.setPen(QColor(0, 0, 0));
+        painter.drawPolyline(bar, 4);
+        painter.setPen(QColor(200, 200, 200));
+        for (const QPoint& shadow : {QPoint(1, 1), QPoint(-1, 1), QPoint(-1, -1), QPoint(1, -1)})
+            painter.drawText(base + shadow, label);
+        painter.setPen(QColor(0, 0, 0));
+        painter.drawText(base, label);
+    }
+    for (const QImage& frame :
+         {draw(100, "scale-100-again.png"), draw(100, "scale-100-third.png")}) {
+        int worst = 0;
+        for (int row = y - 20; row < y + 6; ++row)
+            for (int x = 0; x < frame.width(); ++x) {
+                const QColor a = frame.pixelColor(x, row);
+                const QColor b = direct.pixelColor(x, row);
+                worst = std::max({worst, std::abs(a.red() - b.red()),
+                                  std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
+            }
+        EXPECT_LE(worst, 2);
+    }
 }
 
 TEST_F(MapViewTest, TapsClickDragsRefreshOnceAndLessPaintDrops)
