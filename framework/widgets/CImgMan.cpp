@@ -48,6 +48,7 @@ void CImgMan::Init()
 void CImgMan::LoadIndexFile()
 {
     m_classes.clear();
+    m_firstById.clear();
     qDebug().noquote() << "<<<<<CImgMan::LoadIndexFile: " + m_indexPath;
     QFile file(m_indexPath);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -57,7 +58,18 @@ void CImgMan::LoadIndexFile()
     qDebug() << "open succeed ";
     m_classes = iconfile::readIndex(file);
     qDebug() << "usClassCount: " << m_classes.size();
+    IndexIconIds();
     m_loaded = true;
+}
+
+// Every redraw asks for each user point's icon by id alone: the first class holding the id wins,
+// as the scan over the classes would find it.
+void CImgMan::IndexIconIds()
+{
+    for (const CImgContainer& c : m_classes) {
+        for (int i = 0; i < c.Count(); ++i)
+            m_firstById.emplace(c[i].m_id, &c[i]);
+    }
 }
 
 int CImgMan::GetIndexByGroupID(enumClass id) const
@@ -113,12 +125,8 @@ const MAP_BITMAP* CImgMan::GetGUIBitmap(uint16_t iconId)
 {
     if (!m_loaded)
         LoadIndexFile();
-    for (const CImgContainer& c : m_classes) {
-        const int at = c.GetIndexByID(iconId);
-        if (at >= 0)
-            return GetGUIBitmap(c[at]);
-    }
-    return nullptr;
+    const auto found = m_firstById.find(iconId);
+    return found == m_firstById.end() ? nullptr : GetGUIBitmap(*found->second);
 }
 
 const MAP_BITMAP* CImgMan::GetGUIBitmap(int classIndex, int iconIndex)

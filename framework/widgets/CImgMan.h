@@ -7,8 +7,8 @@
 
 #include <QString>
 
-#include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class QImage;
@@ -49,10 +49,13 @@ public:
 
 private:
     void LoadIndexFile();
+    void IndexIconIds();
 
     std::vector<CImgContainer> m_classes;
     // Keyed by the record's offset: two classes may use one icon id for different pictures.
-    std::map<uint32_t, std::unique_ptr<IconBitmap>> m_cache;
+    std::unordered_map<uint32_t, std::unique_ptr<IconBitmap>> m_cache;
+    // Icon id to its record in the first class that holds it; points into m_classes.
+    std::unordered_map<uint16_t, const CImg*> m_firstById;
     bool m_loaded = false;
     QString m_indexPath;
     QString m_dataPath;
