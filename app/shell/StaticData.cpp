@@ -1,34 +1,46 @@
 #include "app/shell/StaticData.h"
 
 namespace StaticData {
-namespace {
 
-QString toolPicture(const char* name, const char* suffix)
-{
-    return QStringLiteral(":/images/tool/sondrix/%1%2.png")
-        .arg(QLatin1String(name), QLatin1String(suffix));
-}
+const QString g_toolChineseNormal[kToolPictureCount] = {
+    QStringLiteral(":/images/tool/sondrix/satellite.png"),
+    QStringLiteral(":/images/tool/sondrix/compass.png"),
+    QStringLiteral(":/images/tool/sondrix/travel.png"),
+    QStringLiteral(":/images/tool/sondrix/track.png"),
+    QStringLiteral(":/images/tool/sondrix/barometer.png"),
+    QStringLiteral(":/images/tool/sondrix/adjustpt.png"),
+    QStringLiteral(":/images/tool/sondrix/ptlayout.png"),
+    QStringLiteral(":/images/common/back.png")};
 
-#define SONDRIX_TOOL_PICTURES(suffix, back)                                                        \
-    {                                                                                              \
-        toolPicture("satellite", suffix), toolPicture("compass", suffix),                          \
-            toolPicture("travel", suffix), toolPicture("track", suffix),                           \
-            toolPicture("barometer", suffix), toolPicture("adjustpt", suffix),                     \
-            toolPicture("ptlayout", suffix), QStringLiteral(back)                                  \
-    }
+const QString g_toolChinesePressed[kToolPictureCount] = {
+    QStringLiteral(":/images/tool/sondrix/satellite_active.png"),
+    QStringLiteral(":/images/tool/sondrix/compass_active.png"),
+    QStringLiteral(":/images/tool/sondrix/travel_active.png"),
+    QStringLiteral(":/images/tool/sondrix/track_active.png"),
+    QStringLiteral(":/images/tool/sondrix/barometer_active.png"),
+    QStringLiteral(":/images/tool/sondrix/adjustpt_active.png"),
+    QStringLiteral(":/images/tool/sondrix/ptlayout_active.png"),
+    QStringLiteral(":/images/common/back_active.png")};
 
-} // namespace
+const QString g_toolEnglishNormal[kToolPictureCount] = {
+    QStringLiteral(":/images/tool/sondrix/satellite_en.png"),
+    QStringLiteral(":/images/tool/sondrix/compass_en.png"),
+    QStringLiteral(":/images/tool/sondrix/travel_en.png"),
+    QStringLiteral(":/images/tool/sondrix/track_en.png"),
+    QStringLiteral(":/images/tool/sondrix/barometer_en.png"),
+    QStringLiteral(":/images/tool/sondrix/adjustpt_en.png"),
+    QStringLiteral(":/images/tool/sondrix/ptlayout_en.png"),
+    QStringLiteral(":/images/common/back.png")};
 
-const QString g_toolChineseNormal[kToolPictureCount] =
-    SONDRIX_TOOL_PICTURES("", ":/images/common/back.png");
-const QString g_toolChinesePressed[kToolPictureCount] =
-    SONDRIX_TOOL_PICTURES("_active", ":/images/common/back_active.png");
-const QString g_toolEnglishNormal[kToolPictureCount] =
-    SONDRIX_TOOL_PICTURES("_en", ":/images/common/back.png");
-const QString g_toolEnglishPressed[kToolPictureCount] =
-    SONDRIX_TOOL_PICTURES("_active_en", ":/images/common/back_active.png");
-
-#undef SONDRIX_TOOL_PICTURES
+const QString g_toolEnglishPressed[kToolPictureCount] = {
+    QStringLiteral(":/images/tool/sondrix/satellite_active_en.png"),
+    QStringLiteral(":/images/tool/sondrix/compass_active_en.png"),
+    QStringLiteral(":/images/tool/sondrix/travel_active_en.png"),
+    QStringLiteral(":/images/tool/sondrix/track_active_en.png"),
+    QStringLiteral(":/images/tool/sondrix/barometer_active_en.png"),
+    QStringLiteral(":/images/tool/sondrix/adjustpt_active_en.png"),
+    QStringLiteral(":/images/tool/sondrix/ptlayout_active_en.png"),
+    QStringLiteral(":/images/common/back_active.png")};
 
 const QString g_upDownPictures[4] = {
     QStringLiteral(":/images/common/up.png"), QStringLiteral(":/images/common/up_active.png"),
