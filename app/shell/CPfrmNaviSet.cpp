@@ -8,7 +8,6 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -71,17 +70,21 @@ void CPfrmNaviSet::setupForm()
     auto* outer = new QVBoxLayout(this);
     auto* group = new QGroupBox(this);
     group->setObjectName(QStringLiteral("groupBox"));
-    auto* grid = new QGridLayout(group);
+    auto* rows = new QVBoxLayout(group);
     m_ui.ptNaviMinDisLabel = SettingsForm::label(group, QStringLiteral("ptNaviMinDisLabel"));
     m_ui.disParaCombo = SettingsForm::combo(group, QStringLiteral("disParaCombo"));
     m_ui.disUnitLabel = SettingsForm::label(group, QStringLiteral("disUnitLabel"));
     m_ui.IsStopNavilabel = SettingsForm::label(group, QStringLiteral("IsStopNavilabel"));
     m_ui.stopNaviCombo = SettingsForm::combo(group, QStringLiteral("stopNaviCombo"));
-    grid->addWidget(m_ui.ptNaviMinDisLabel, 0, 0);
-    grid->addWidget(m_ui.disParaCombo, 0, 1);
-    grid->addWidget(m_ui.disUnitLabel, 0, 2);
-    grid->addWidget(m_ui.IsStopNavilabel, 1, 0);
-    grid->addWidget(m_ui.stopNaviCombo, 1, 1, 1, 2);
+    auto* distanceRow = new QHBoxLayout();
+    distanceRow->addWidget(m_ui.ptNaviMinDisLabel);
+    distanceRow->addWidget(m_ui.disParaCombo, 1);
+    distanceRow->addWidget(m_ui.disUnitLabel);
+    auto* stopRow = new QHBoxLayout();
+    stopRow->addWidget(m_ui.IsStopNavilabel);
+    stopRow->addWidget(m_ui.stopNaviCombo, 1);
+    rows->addLayout(distanceRow);
+    rows->addLayout(stopRow);
     auto* visGroup = new QGroupBox(this);
     visGroup->setObjectName(QStringLiteral("groupBoxVisRect"));
     auto* visRow = new QHBoxLayout(visGroup);

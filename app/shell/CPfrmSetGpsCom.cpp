@@ -113,6 +113,7 @@ void CPfrmSetGpsCom::setupForm()
     m_ui.promptLabel->setFont(bold);
     m_ui.promptLabel->setMinimumHeight(20);
     m_ui.promptLabel->setAlignment(Qt::AlignCenter);
+    m_ui.promptLabel->setWordWrap(true);
     m_ui.gpsEnable = new QPushButton(m_ui.groupBox);
     m_ui.gpsEnable->setObjectName(QStringLiteral("gpsEnable"));
     m_ui.gpsEnable->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

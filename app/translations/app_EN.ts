@@ -585,7 +585,7 @@ And Exit Application?</translation>
     </message>
     <message>
         <source>距离间隔</source>
-        <translation>Distance Interval</translation>
+        <translation>Dist. Interval</translation>
     </message>
     <message>
         <source>点采集起始索引</source>
@@ -690,11 +690,11 @@ And Exit Application?</translation>
     </message>
     <message>
         <source>到达后停止导航</source>
-        <translation>Stop Navigation On Arrival</translation>
+        <translation>Stop When Arrived</translation>
     </message>
     <message>
         <source>当前位置可见</source>
-        <translation>Keep Position In View</translation>
+        <translation>Follow Position</translation>
     </message>
 </context>
 </TS>
