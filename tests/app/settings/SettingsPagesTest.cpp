@@ -409,3 +409,21 @@ TEST(AboutPageTest, ShowsNameAndVersionAndAPressGoesBack)
     EXPECT_NE(harness.frame().GetCurrentView(), page);
     QCoreApplication::setApplicationVersion(version);
 }
+
+// GNSS page ---------------------------------------------------------------------------------------
+
+TEST(GnssPortListTest, StoredNameThatIsNotListedStaysStored)
+{
+    SKIP_WITHOUT_CRUDINI();
+    PageHarness harness(screen(240, 320));
+    harness.root().writeFile(QStringLiteral("devices/serial-ports"), "COM31: /nonexistent/node\n");
+    auto* page =
+        open<QWidget>(harness, 182, {{"Com", "name", "COM9:"}, {"gps", "opened", "false"}});
+    ASSERT_NE(page, nullptr);
+    auto* ports = child<QComboBox>(page, "portName");
+    ASSERT_GE(ports->count(), 1);
+    EXPECT_EQ(ports->currentText(), ports->itemText(0));
+    EXPECT_EQ(ports->findText(QStringLiteral("COM31:")), ports->count() - 1);
+    EXPECT_EQ(harness.document().GetSettings().GetComName(), QStringLiteral("COM9:"));
+    EXPECT_EQ(ini(harness, "Com", "name"), QStringLiteral("COM9:"));
+}
