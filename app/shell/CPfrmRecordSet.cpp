@@ -236,25 +236,31 @@ void CPfrmRecordSet::StoreControls()
     settings.SetGisTimePara(static_cast<unsigned>(m_ui.timeParaCombo->currentText().toInt()));
     settings.SetGisDisPara(m_ui.disParaCombo->currentText().toDouble());
 
+    // A changed start number goes at once to its recorder, which names its next object from it.
     CPGisRecordCtrl* records = doc->GetRecordCtrl();
-    const int point = m_ui.ptIndexCombo->currentText().toInt();
-    if (static_cast<unsigned>(point) != settings.GetptIndexPara()) {
-        settings.SetptIndexPara(static_cast<unsigned>(point));
-        if (records)
-            records->GetPointRecorder()->OnLstIndexChanged(point);
-    }
-    const int line = m_ui.lineIndexCombo->currentText().toInt();
-    if (static_cast<unsigned>(line) != settings.GetlineIndexPara()) {
-        settings.SetlineIndexPara(static_cast<unsigned>(line));
-        if (records)
-            records->GetLineRecorder()->OnLstIndexChanged(line);
-    }
-    const int area = m_ui.polyIndexCombo->currentText().toInt();
-    if (static_cast<unsigned>(area) != settings.GetpolyIndexPara()) {
-        settings.SetpolyIndexPara(static_cast<unsigned>(area));
-        if (records)
-            records->GetPolygonRecorder()->OnLstIndexChanged(area);
-    }
+    const auto storeIndex = [](const QComboBox* combo, unsigned stored, auto setStored,
+                               auto recorder) {
+        const int index = combo->currentText().toInt();
+        if (static_cast<unsigned>(index) == stored)
+            return;
+        setStored(static_cast<unsigned>(index));
+        if (CPGisRecorder* target = recorder())
+            target->OnLstIndexChanged(index);
+    };
+    storeIndex(
+        m_ui.ptIndexCombo, settings.GetptIndexPara(),
+        [&settings](unsigned value) { settings.SetptIndexPara(value); },
+        [records]() -> CPGisRecorder* { return records ? records->GetPointRecorder() : nullptr; });
+    storeIndex(
+        m_ui.lineIndexCombo, settings.GetlineIndexPara(),
+        [&settings](unsigned value) { settings.SetlineIndexPara(value); },
+        [records]() -> CPGisRecorder* { return records ? records->GetLineRecorder() : nullptr; });
+    storeIndex(
+        m_ui.polyIndexCombo, settings.GetpolyIndexPara(),
+        [&settings](unsigned value) { settings.SetpolyIndexPara(value); },
+        [records]() -> CPGisRecorder* {
+            return records ? records->GetPolygonRecorder() : nullptr;
+        });
     doc->SaveConfig();
 }
 
