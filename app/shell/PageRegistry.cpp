@@ -1,7 +1,16 @@
 #include "app/shell/PageRegistry.h"
 
+#include "app/shell/CPFrmAbout.h"
 #include "app/shell/CPMainPage.h"
 #include "app/shell/CPPlaceholderPage.h"
+#include "app/shell/CPSondrixTool.h"
+#include "app/shell/CPfrmNaviSet.h"
+#include "app/shell/CPfrmRecordSet.h"
+#include "app/shell/CPfrmSet.h"
+#include "app/shell/CPfrmSetGpsCom.h"
+#include "app/shell/CPfrmSetView.h"
+#include "app/shell/CPfrmTrackSet.h"
+#include "app/shell/FrmSetCalib.h"
 #include "framework/core/CPDocument.h"
 #include "framework/core/CPMainFrame.h"
 #include "framework/core/CPPageMgr.h"
@@ -43,13 +52,13 @@ const Row kRows[] = {
     {140, QT_TRANSLATE_NOOP("PageTitles", "Photo View"), nullptr},
     {104, QT_TRANSLATE_NOOP("PageTitles", "Line Acquisition"), nullptr},
     {105, QT_TRANSLATE_NOOP("PageTitles", "Area Acquisition"), nullptr},
-    {182, QT_TRANSLATE_NOOP("PageTitles", "GNSS Setting"), nullptr},
-    {180, QT_TRANSLATE_NOOP("PageTitles", "Setting"), nullptr},
-    {183, QT_TRANSLATE_NOOP("PageTitles", "Calibration"), nullptr},
-    {213, QT_TRANSLATE_NOOP("PageTitles", "View Setting"), nullptr},
-    {214, QT_TRANSLATE_NOOP("PageTitles", "Track Setting"), nullptr},
-    {212, QT_TRANSLATE_NOOP("PageTitles", "Acquisition Setting"), nullptr},
-    {184, QT_TRANSLATE_NOOP("PageTitles", "Navi Setting"), nullptr},
+    {182, QT_TRANSLATE_NOOP("PageTitles", "GNSS Setting"), &makePage<CPfrmSetGpsCom>},
+    {180, QT_TRANSLATE_NOOP("PageTitles", "Setting"), &makePage<CPfrmSet>},
+    {183, QT_TRANSLATE_NOOP("PageTitles", "Calibration"), &makePage<FrmSetCalib>},
+    {213, QT_TRANSLATE_NOOP("PageTitles", "View Setting"), &makePage<CPfrmSetView>},
+    {214, QT_TRANSLATE_NOOP("PageTitles", "Track Setting"), &makePage<CPfrmTrackSet>},
+    {212, QT_TRANSLATE_NOOP("PageTitles", "Acquisition Setting"), &makePage<CPfrmRecordSet>},
+    {184, QT_TRANSLATE_NOOP("PageTitles", "Navi Setting"), &makePage<CPfrmNaviSet>},
     {230, QT_TRANSLATE_NOOP("PageTitles", "Set Transform"), nullptr},
     {231, QT_TRANSLATE_NOOP("PageTitles", "Set Projection"), nullptr},
     {232, QT_TRANSLATE_NOOP("PageTitles", "Coord Setting"), nullptr},
@@ -69,7 +78,7 @@ const Row kRows[] = {
     {190, QT_TRANSLATE_NOOP("PageTitles", "Point Data"), nullptr},
     {191, QT_TRANSLATE_NOOP("PageTitles", "Line Data"), nullptr},
     {192, QT_TRANSLATE_NOOP("PageTitles", "Area Data"), nullptr},
-    {240, QT_TRANSLATE_NOOP("PageTitles", "Tools"), nullptr},
+    {240, QT_TRANSLATE_NOOP("PageTitles", "Tools"), &makePage<CPSondrixTool>},
     {216, QT_TRANSLATE_NOOP("PageTitles", "TrackRecorder"), nullptr},
     {215, QT_TRANSLATE_NOOP("PageTitles", "Track Manager"), nullptr},
     {217, QT_TRANSLATE_NOOP("PageTitles", "Track Data"), nullptr},
@@ -84,7 +93,7 @@ const Row kRows[] = {
     {244, QT_TRANSLATE_NOOP("PageTitles", "Alt Cal"), nullptr},
     {255, QT_TRANSLATE_NOOP("PageTitles", "Property"), nullptr},
     {260, QT_TRANSLATE_NOOP("PageTitles", "Map Layers"), nullptr},
-    {261, QT_TRANSLATE_NOOP("PageTitles", "About"), nullptr},
+    {261, QT_TRANSLATE_NOOP("PageTitles", "About"), &makePage<CPFrmAbout>},
     {333, QT_TRANSLATE_NOOP("PageTitles", "Input"), &CPInputDialog::CreateObject},
     {256, QT_TRANSLATE_NOOP("PageTitles", "Menu Select"), nullptr},
     {400, QT_TRANSLATE_NOOP("PageTitles", "Calibration Point"), nullptr},

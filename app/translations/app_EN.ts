@@ -267,4 +267,434 @@ And Exit Application?</translation>
         <translation>Calibration Point Input</translation>
     </message>
 </context>
+<context>
+    <name>CPfrmSet</name>
+    <message>
+        <source>Setting</source>
+        <translation>Setting</translation>
+    </message>
+    <message>
+        <source>Project</source>
+        <translation>Project</translation>
+    </message>
+    <message>
+        <source>GNSS</source>
+        <translation>GNSS</translation>
+    </message>
+    <message>
+        <source>calibration</source>
+        <translation>calibration</translation>
+    </message>
+    <message>
+        <source>Acquisition</source>
+        <translation>Acquisition</translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation>View</translation>
+    </message>
+    <message>
+        <source>Track</source>
+        <translation>Track</translation>
+    </message>
+    <message>
+        <source>Coordinate</source>
+        <translation>Coordinate</translation>
+    </message>
+    <message>
+        <source>Feature Libary</source>
+        <translation>Feature Libary</translation>
+    </message>
+    <message>
+        <source>Navi</source>
+        <translation>Navi</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>No Project</source>
+        <translation>No Project</translation>
+    </message>
+    <message>
+        <source>Has been positioning</source>
+        <translation>Has been positioning</translation>
+    </message>
+    <message>
+        <source>Unplaced</source>
+        <translation>Unplaced</translation>
+    </message>
+    <message>
+        <source>Line By %1s,</source>
+        <translation>Line By %1s,</translation>
+    </message>
+    <message>
+        <source>Line By %1M,</source>
+        <translation>Line By %1M,</translation>
+    </message>
+    <message>
+        <source>Area By %1s</source>
+        <translation>Area By %1s</translation>
+    </message>
+    <message>
+        <source>Area By %1M</source>
+        <translation>Area By %1M</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>English</translation>
+    </message>
+    <message>
+        <source>Simp. Chinese</source>
+        <translation>Simp. Chinese</translation>
+    </message>
+    <message>
+        <source>Opened</source>
+        <translation>Opened</translation>
+    </message>
+    <message>
+        <source>Closed</source>
+        <translation>Closed</translation>
+    </message>
+    <message>
+        <source>Datum %1</source>
+        <translation>Datum %1</translation>
+    </message>
+    <message>
+        <source>Point Alarm Dis: %1M</source>
+        <translation>Point Alarm Dis: %1M</translation>
+    </message>
+</context>
+<context>
+    <name>CPfrmSetGpsCom</name>
+    <message>
+        <source>GNSS Setting</source>
+        <translation>GNSS Setting</translation>
+    </message>
+    <message>
+        <source>common</source>
+        <translation>common</translation>
+    </message>
+    <message>
+        <source>GPS Closed</source>
+        <translation>GPS Closed</translation>
+    </message>
+    <message>
+        <source>Already opened GPS</source>
+        <translation>Already opened GPS</translation>
+    </message>
+    <message>
+        <source>Can Not Open GPS</source>
+        <translation>Can Not Open GPS</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Open</translation>
+    </message>
+</context>
+<context>
+    <name>CPfrmRecordSet</name>
+    <message>
+        <source>Acquisition Setting</source>
+        <translation>Acquisition Setting</translation>
+    </message>
+    <message>
+        <source>Time Mode</source>
+        <translation>Time Mode</translation>
+    </message>
+    <message>
+        <source>Distance Mode</source>
+        <translation>Distance Mode</translation>
+    </message>
+</context>
+<context>
+    <name>FrmSetCalib</name>
+    <message>
+        <source>Calibration</source>
+        <translation>Calibration</translation>
+    </message>
+    <message>
+        <source>Compass</source>
+        <translation>Compass</translation>
+    </message>
+    <message>
+        <source>Barometer</source>
+        <translation>Barometer</translation>
+    </message>
+</context>
+<context>
+    <name>CPfrmSetView</name>
+    <message>
+        <source>View Setting</source>
+        <translation>View Setting</translation>
+    </message>
+    <message>
+        <source>Meter</source>
+        <translation>Meter</translation>
+    </message>
+    <message>
+        <source>Feet</source>
+        <translation>Feet</translation>
+    </message>
+    <message>
+        <source>Metric</source>
+        <translation>Metric</translation>
+    </message>
+    <message>
+        <source>Nav</source>
+        <translation>Nav</translation>
+    </message>
+    <message>
+        <source>EngUnit</source>
+        <translation>EngUnit</translation>
+    </message>
+    <message>
+        <source>metric</source>
+        <translation>metric</translation>
+    </message>
+    <message>
+        <source>Chinese</source>
+        <translation>Chinese</translation>
+    </message>
+    <message>
+        <source>Language Set</source>
+        <translation>Language Set</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>Unit Set</source>
+        <translation>Unit Set</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Height</translation>
+    </message>
+    <message>
+        <source>Dist&amp;Spd</source>
+        <translation>Dist&amp;Spd</translation>
+    </message>
+    <message>
+        <source>Area</source>
+        <translation>Area</translation>
+    </message>
+</context>
+<context>
+    <name>CPfrmTrackSet</name>
+    <message>
+        <source>Track Setting</source>
+        <translation>Track Setting</translation>
+    </message>
+    <message>
+        <source>m</source>
+        <translation>m</translation>
+    </message>
+    <message>
+        <source>s</source>
+        <translation>s</translation>
+    </message>
+</context>
+<context>
+    <name>CPfrmNaviSet</name>
+    <message>
+        <source>Navi Setting</source>
+        <translation>Navi Setting</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>No</translation>
+    </message>
+</context>
+<context>
+    <name>CPFrmAbout</name>
+    <message>
+        <source>Version </source>
+        <translation>Version </translation>
+    </message>
+    <message>
+        <source>Map font: WenQuanYi Bitmap Song (GPL-2.0 with font exception). Handwriting: Make Me a Hanzi strokes (Arphic PL), Hershey fonts. Pinyin: Unicode Unihan (Unicode licence).</source>
+        <translation>Map font: WenQuanYi Bitmap Song (GPL-2.0 with font exception). Handwriting: Make Me a Hanzi strokes (Arphic PL), Hershey fonts. Pinyin: Unicode Unihan (Unicode licence).</translation>
+    </message>
+</context>
+<context>
+    <name>CPSondrixTool</name>
+    <message>
+        <source>Tools</source>
+        <translation>Tools</translation>
+    </message>
+    <message>
+        <source>Track Is Loading...</source>
+        <translation>Track Is Loading...</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>frmSetGpsComClass</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>COM端口</source>
+        <translation>COM Port</translation>
+    </message>
+    <message>
+        <source>串口波特率</source>
+        <translation>Baud Rate</translation>
+    </message>
+    <message>
+        <source>GPS</source>
+        <translation>GPS</translation>
+    </message>
+    <message>
+        <source>机器类型</source>
+        <translation>Machine</translation>
+    </message>
+</context>
+<context>
+    <name>frmRecordSetClass</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>线采集模式</source>
+        <translation>Line Mode</translation>
+    </message>
+    <message>
+        <source>面采集模式</source>
+        <translation>Area Mode</translation>
+    </message>
+    <message>
+        <source>时间间隔</source>
+        <translation>Time Interval</translation>
+    </message>
+    <message>
+        <source>距离间隔</source>
+        <translation>Dist. Interval</translation>
+    </message>
+    <message>
+        <source>点采集起始索引</source>
+        <translation>Point Start No.</translation>
+    </message>
+    <message>
+        <source>线采集起始索引</source>
+        <translation>Line Start No.</translation>
+    </message>
+    <message>
+        <source>面采集起始索引</source>
+        <translation>Area Start No.</translation>
+    </message>
+    <message>
+        <source>秒</source>
+        <translation>s</translation>
+    </message>
+    <message>
+        <source>米</source>
+        <translation>m</translation>
+    </message>
+</context>
+<context>
+    <name>frmSetViewClass</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+</context>
+<context>
+    <name>frmSetTrackClass</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>航迹记录</source>
+        <translation>Track Record</translation>
+    </message>
+    <message>
+        <source>记录满后重头覆盖</source>
+        <translation>Overwrite When Full</translation>
+    </message>
+    <message>
+        <source>默认航迹颜色</source>
+        <translation>Default Colour</translation>
+    </message>
+    <message>
+        <source>航迹记录方式</source>
+        <translation>Record Mode</translation>
+    </message>
+    <message>
+        <source>航迹记录间隔</source>
+        <translation>Record Interval</translation>
+    </message>
+    <message>
+        <source>记录满后自动保存</source>
+        <translation>Auto Save When Full</translation>
+    </message>
+    <message>
+        <source>开</source>
+        <translation>On</translation>
+    </message>
+    <message>
+        <source>关</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>是</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>否</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>时间</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>距离</source>
+        <translation>Distance</translation>
+    </message>
+    <message>
+        <source>秒</source>
+        <translation>s</translation>
+    </message>
+</context>
+<context>
+    <name>frmNaviSetClass</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>点到达报警</source>
+        <translation>Arrival Alarm</translation>
+    </message>
+    <message>
+        <source>米</source>
+        <translation>m</translation>
+    </message>
+    <message>
+        <source>到达后停止导航</source>
+        <translation>Stop When Arrived</translation>
+    </message>
+    <message>
+        <source>当前位置可见</source>
+        <translation>Follow Position</translation>
+    </message>
+</context>
 </TS>

@@ -267,4 +267,434 @@ And Exit Application?</source>
         <translation>校准点输入</translation>
     </message>
 </context>
+<context>
+    <name>CPfrmSet</name>
+    <message>
+        <source>Setting</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>Project</source>
+        <translation>工程</translation>
+    </message>
+    <message>
+        <source>GNSS</source>
+        <translation>GNSS</translation>
+    </message>
+    <message>
+        <source>calibration</source>
+        <translation>校准</translation>
+    </message>
+    <message>
+        <source>Acquisition</source>
+        <translation>采集</translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation>显示</translation>
+    </message>
+    <message>
+        <source>Track</source>
+        <translation>航迹</translation>
+    </message>
+    <message>
+        <source>Coordinate</source>
+        <translation>坐标系</translation>
+    </message>
+    <message>
+        <source>Feature Libary</source>
+        <translation>要素库</translation>
+    </message>
+    <message>
+        <source>Navi</source>
+        <translation>导航</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>关于</translation>
+    </message>
+    <message>
+        <source>No Project</source>
+        <translation>无工程</translation>
+    </message>
+    <message>
+        <source>Has been positioning</source>
+        <translation>已定位</translation>
+    </message>
+    <message>
+        <source>Unplaced</source>
+        <translation>未定位</translation>
+    </message>
+    <message>
+        <source>Line By %1s,</source>
+        <translation>线按%1秒,</translation>
+    </message>
+    <message>
+        <source>Line By %1M,</source>
+        <translation>线按%1米,</translation>
+    </message>
+    <message>
+        <source>Area By %1s</source>
+        <translation>面按%1秒</translation>
+    </message>
+    <message>
+        <source>Area By %1M</source>
+        <translation>面按%1米</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>英文</translation>
+    </message>
+    <message>
+        <source>Simp. Chinese</source>
+        <translation>简体中文</translation>
+    </message>
+    <message>
+        <source>Opened</source>
+        <translation>已打开</translation>
+    </message>
+    <message>
+        <source>Closed</source>
+        <translation>已关闭</translation>
+    </message>
+    <message>
+        <source>Datum %1</source>
+        <translation>坐标系 %1</translation>
+    </message>
+    <message>
+        <source>Point Alarm Dis: %1M</source>
+        <translation>点到达报警距离: %1米</translation>
+    </message>
+</context>
+<context>
+    <name>CPfrmSetGpsCom</name>
+    <message>
+        <source>GNSS Setting</source>
+        <translation>GNSS设置</translation>
+    </message>
+    <message>
+        <source>common</source>
+        <translation>通用</translation>
+    </message>
+    <message>
+        <source>GPS Closed</source>
+        <translation>GPS已关闭</translation>
+    </message>
+    <message>
+        <source>Already opened GPS</source>
+        <translation>GPS已打开</translation>
+    </message>
+    <message>
+        <source>Can Not Open GPS</source>
+        <translation>无法打开GPS</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+</context>
+<context>
+    <name>CPfrmRecordSet</name>
+    <message>
+        <source>Acquisition Setting</source>
+        <translation>采集设置</translation>
+    </message>
+    <message>
+        <source>Time Mode</source>
+        <translation>时间模式</translation>
+    </message>
+    <message>
+        <source>Distance Mode</source>
+        <translation>距离模式</translation>
+    </message>
+</context>
+<context>
+    <name>FrmSetCalib</name>
+    <message>
+        <source>Calibration</source>
+        <translation>校准</translation>
+    </message>
+    <message>
+        <source>Compass</source>
+        <translation>电子罗盘</translation>
+    </message>
+    <message>
+        <source>Barometer</source>
+        <translation>气压计</translation>
+    </message>
+</context>
+<context>
+    <name>CPfrmSetView</name>
+    <message>
+        <source>View Setting</source>
+        <translation>显示设置</translation>
+    </message>
+    <message>
+        <source>Meter</source>
+        <translation>米</translation>
+    </message>
+    <message>
+        <source>Feet</source>
+        <translation>英尺</translation>
+    </message>
+    <message>
+        <source>Metric</source>
+        <translation>公制</translation>
+    </message>
+    <message>
+        <source>Nav</source>
+        <translation>海里</translation>
+    </message>
+    <message>
+        <source>EngUnit</source>
+        <translation>英制</translation>
+    </message>
+    <message>
+        <source>metric</source>
+        <translation>平方米</translation>
+    </message>
+    <message>
+        <source>Chinese</source>
+        <translation>亩</translation>
+    </message>
+    <message>
+        <source>Language Set</source>
+        <translation>语言设置</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>语言</translation>
+    </message>
+    <message>
+        <source>Unit Set</source>
+        <translation>单位设置</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>高度</translation>
+    </message>
+    <message>
+        <source>Dist&amp;Spd</source>
+        <translation>距离/速度</translation>
+    </message>
+    <message>
+        <source>Area</source>
+        <translation>面积</translation>
+    </message>
+</context>
+<context>
+    <name>CPfrmTrackSet</name>
+    <message>
+        <source>Track Setting</source>
+        <translation>航迹设置</translation>
+    </message>
+    <message>
+        <source>m</source>
+        <translation>米</translation>
+    </message>
+    <message>
+        <source>s</source>
+        <translation>秒</translation>
+    </message>
+</context>
+<context>
+    <name>CPfrmNaviSet</name>
+    <message>
+        <source>Navi Setting</source>
+        <translation>导航设置</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>否</translation>
+    </message>
+</context>
+<context>
+    <name>CPFrmAbout</name>
+    <message>
+        <source>Version </source>
+        <translation>版本 </translation>
+    </message>
+    <message>
+        <source>Map font: WenQuanYi Bitmap Song (GPL-2.0 with font exception). Handwriting: Make Me a Hanzi strokes (Arphic PL), Hershey fonts. Pinyin: Unicode Unihan (Unicode licence).</source>
+        <translation>地图字体：文泉驿点阵宋体（GPL-2.0，含字体例外）。手写：Make Me a Hanzi 笔画（Arphic PL），Hershey 字体。拼音：Unicode Unihan（Unicode 许可）。</translation>
+    </message>
+</context>
+<context>
+    <name>CPSondrixTool</name>
+    <message>
+        <source>Tools</source>
+        <translation>工具</translation>
+    </message>
+    <message>
+        <source>Track Is Loading...</source>
+        <translation>航迹正在加载...</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+</context>
+<context>
+    <name>frmSetGpsComClass</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>COM端口</source>
+        <translation>COM端口</translation>
+    </message>
+    <message>
+        <source>串口波特率</source>
+        <translation>串口波特率</translation>
+    </message>
+    <message>
+        <source>GPS</source>
+        <translation>GPS</translation>
+    </message>
+    <message>
+        <source>机器类型</source>
+        <translation>机器类型</translation>
+    </message>
+</context>
+<context>
+    <name>frmRecordSetClass</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>线采集模式</source>
+        <translation>线采集模式</translation>
+    </message>
+    <message>
+        <source>面采集模式</source>
+        <translation>面采集模式</translation>
+    </message>
+    <message>
+        <source>时间间隔</source>
+        <translation>时间间隔</translation>
+    </message>
+    <message>
+        <source>距离间隔</source>
+        <translation>距离间隔</translation>
+    </message>
+    <message>
+        <source>点采集起始索引</source>
+        <translation>点采集起始索引</translation>
+    </message>
+    <message>
+        <source>线采集起始索引</source>
+        <translation>线采集起始索引</translation>
+    </message>
+    <message>
+        <source>面采集起始索引</source>
+        <translation>面采集起始索引</translation>
+    </message>
+    <message>
+        <source>秒</source>
+        <translation>秒</translation>
+    </message>
+    <message>
+        <source>米</source>
+        <translation>米</translation>
+    </message>
+</context>
+<context>
+    <name>frmSetViewClass</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+</context>
+<context>
+    <name>frmSetTrackClass</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>航迹记录</source>
+        <translation>航迹记录</translation>
+    </message>
+    <message>
+        <source>记录满后重头覆盖</source>
+        <translation>记录满后重头覆盖</translation>
+    </message>
+    <message>
+        <source>默认航迹颜色</source>
+        <translation>默认航迹颜色</translation>
+    </message>
+    <message>
+        <source>航迹记录方式</source>
+        <translation>航迹记录方式</translation>
+    </message>
+    <message>
+        <source>航迹记录间隔</source>
+        <translation>航迹记录间隔</translation>
+    </message>
+    <message>
+        <source>记录满后自动保存</source>
+        <translation>记录满后自动保存</translation>
+    </message>
+    <message>
+        <source>开</source>
+        <translation>开</translation>
+    </message>
+    <message>
+        <source>关</source>
+        <translation>关</translation>
+    </message>
+    <message>
+        <source>是</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>否</source>
+        <translation>否</translation>
+    </message>
+    <message>
+        <source>时间</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <source>距离</source>
+        <translation>距离</translation>
+    </message>
+    <message>
+        <source>秒</source>
+        <translation>秒</translation>
+    </message>
+</context>
+<context>
+    <name>frmNaviSetClass</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>点到达报警</source>
+        <translation>点到达报警</translation>
+    </message>
+    <message>
+        <source>米</source>
+        <translation>米</translation>
+    </message>
+    <message>
+        <source>到达后停止导航</source>
+        <translation>到达后停止导航</translation>
+    </message>
+    <message>
+        <source>当前位置可见</source>
+        <translation>当前位置可见</translation>
+    </message>
+</context>
 </TS>

@@ -1,0 +1,298 @@
+#include "app/shell/CPfrmSetGpsCom.h"
+
+#include "app/shell/SettingsForm.h"
+#include "common/CPSound.h"
+#include "framework/core/CPAppSettings.h"
+#include "framework/core/CPDocument.h"
+#include "framework/core/CPMachTypeConfig.h"
+#include "framework/core/CPMainFrame.h"
+#include "framework/widgets/CPTitleBar.h"
+#include "gnss/CPSerialPortEnum.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const char* const kBaudRates[] = {"4800",  "9600",  "19200", "28800",
+                                  "33600", "38400", "57600", "115200"};
+constexpr int kRawRecordingPage = 500;
+
+QString form(const char* text)
+{
+    return QCoreApplication::translate("frmSetGpsComClass", text);
+}
+
+QHBoxLayout* row(QLabel* label, QWidget* field, QWidget* extra = nullptr)
+{
+    auto* layout = new QHBoxLayout();
+    layout->setSpacing(0);
+    label->setMinimumSize(75, 20);
+    layout->addWidget(label);
+    layout->addWidget(field);
+    if (extra)
+        layout->addWidget(extra);
+    return layout;
+}
+
+} // namespace
+
+CPfrmSetGpsCom::CPfrmSetGpsCom(QWidget* parent) : CPFormBase(parent)
+{
+    setupForm();
+    setFormStyleSheet(QStringLiteral(":/STYLE/GpsComSetting.qss"));
+    const float rx = GetResizeX();
+    const float ry = GetResizeY();
+    const QSize page(static_cast<int>(240 * rx), static_cast<int>(300 * ry));
+    setMinimumSize(page);
+    setMaximumSize(page);
+    for (QLabel* label : {m_ui.label, m_ui.label_2, m_ui.label_3, m_ui.label_4})
+        label->setMinimumWidth(static_cast<int>(75 * rx));
+    m_ui.label_3->setMinimumHeight(static_cast<int>(30 * ry));
+    m_ui.gpsEnable->setMinimumWidth(static_cast<int>(55 * rx));
+    m_ui.gpsEnable->setMinimumHeight(static_cast<int>(30 * ry));
+    m_ui.gpsEnable->setMaximumHeight(static_cast<int>(30 * ry));
+
+    CPDocument* doc = GetDoc();
+    m_opened = doc && doc->GetSettings().GetGPSOpened();
+    UpdateButton();
+    FillPorts();
+    FillBaudRates();
+    FillMachineTypes();
+
+    connect(m_ui.backpushBtn, &QPushButton::clicked, this, &CPfrmSetGpsCom::GoBack);
+    connect(m_ui.gpsEnable, &QPushButton::clicked, this, &CPfrmSetGpsCom::SaveGPSStatus);
+    connect(m_ui.portName, &QComboBox::currentTextChanged, this, &CPfrmSetGpsCom::SaveComName);
+    connect(m_ui.portBaudrate, &QComboBox::currentTextChanged, this,
+            &CPfrmSetGpsCom::SaveComBaudRate);
+    connect(m_ui.machType, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &CPfrmSetGpsCom::SaveMachineTypeChangeed);
+    if (g_MainFrm && g_MainFrm->GetTitlebar())
+        connect(this, &CPfrmSetGpsCom::startHermisphere, g_MainFrm->GetTitlebar(),
+                &CPTitleBar::startHermisphereModule);
+}
+
+CPfrmSetGpsCom::~CPfrmSetGpsCom() = default;
+
+void CPfrmSetGpsCom::setupForm()
+{
+    setObjectName(QStringLiteral("frmSetGpsComClass"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setObjectName(QStringLiteral("verticalLayout_3"));
+    outer->setSpacing(3);
+    outer->setContentsMargins(3, 3, 3, 3);
+
+    m_ui.groupBox = new QGroupBox(this);
+    m_ui.groupBox->setObjectName(QStringLiteral("groupBox"));
+    m_ui.groupBox->setAlignment(Qt::AlignCenter);
+    auto* grid = new QGridLayout(m_ui.groupBox);
+    grid->setContentsMargins(3, 3, 3, 3);
+    grid->setVerticalSpacing(15);
+    auto* ports = new QVBoxLayout();
+    ports->setSpacing(15);
+    m_ui.label = SettingsForm::label(m_ui.groupBox, QStringLiteral("label"));
+    m_ui.portName = SettingsForm::combo(m_ui.groupBox, QStringLiteral("portName"));
+    m_ui.portName->setMinimumWidth(110);
+    m_ui.label_2 = SettingsForm::label(m_ui.groupBox, QStringLiteral("label_2"));
+    m_ui.portBaudrate = SettingsForm::combo(m_ui.groupBox, QStringLiteral("portBaudrate"));
+    m_ui.portBaudrate->setMinimumWidth(110);
+    ports->addLayout(row(m_ui.label, m_ui.portName));
+    ports->addLayout(row(m_ui.label_2, m_ui.portBaudrate));
+    grid->addLayout(ports, 0, 0);
+
+    m_ui.label_3 = SettingsForm::label(m_ui.groupBox, QStringLiteral("label_3"));
+    m_ui.promptLabel = SettingsForm::label(m_ui.groupBox, QStringLiteral("promptLabel"));
+    QFont bold = m_ui.promptLabel->font();
+    bold.setBold(true);
+    m_ui.promptLabel->setFont(bold);
+    m_ui.promptLabel->setMinimumHeight(20);
+    m_ui.promptLabel->setAlignment(Qt::AlignCenter);
+    m_ui.promptLabel->setWordWrap(true);
+    m_ui.gpsEnable = new QPushButton(m_ui.groupBox);
+    m_ui.gpsEnable->setObjectName(QStringLiteral("gpsEnable"));
+    m_ui.gpsEnable->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_ui.gpsEnable->setMinimumSize(55, 20);
+    m_ui.gpsEnable->setFlat(true);
+    QFont buttonFont = m_ui.gpsEnable->font();
+    buttonFont.setPointSize(11);
+    m_ui.gpsEnable->setFont(buttonFont);
+    grid->addLayout(row(m_ui.label_3, m_ui.promptLabel, m_ui.gpsEnable), 1, 0);
+    outer->addWidget(m_ui.groupBox);
+
+    m_ui.groupBox_2 = new QGroupBox(this);
+    m_ui.groupBox_2->setObjectName(QStringLiteral("groupBox_2"));
+    auto* machine = new QVBoxLayout(m_ui.groupBox_2);
+    machine->setContentsMargins(3, 3, 3, 3);
+    m_ui.label_4 = SettingsForm::label(m_ui.groupBox_2, QStringLiteral("label_4"));
+    m_ui.machType = SettingsForm::combo(m_ui.groupBox_2, QStringLiteral("machType"));
+    m_ui.machType->setMinimumWidth(110);
+    machine->addLayout(row(m_ui.label_4, m_ui.machType));
+    outer->addWidget(m_ui.groupBox_2);
+    outer->addItem(new QSpacerItem(20, 104, QSizePolicy::Minimum, QSizePolicy::Expanding));
+
+    auto* bottom = new QHBoxLayout();
+    bottom->setSpacing(0);
+    m_ui.backpushBtn =
+        SettingsForm::backButton(this, QStringLiteral("backpushBtn"), GetResizeX(), GetResizeY());
+    bottom->addWidget(m_ui.backpushBtn);
+    bottom->addItem(new QSpacerItem(168, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    outer->addLayout(bottom);
+    retranslateForm();
+}
+
+void CPfrmSetGpsCom::retranslateForm()
+{
+    setWindowTitle(form("Form"));
+    m_ui.groupBox->setTitle(QString());
+    m_ui.groupBox_2->setTitle(QString());
+    m_ui.label->setText(form("COM端口"));
+    m_ui.label_2->setText(form("串口波特率"));
+    m_ui.label_3->setText(form("GPS"));
+    m_ui.promptLabel->setText(QString());
+    m_ui.gpsEnable->setText(QString());
+    m_ui.label_4->setText(form("机器类型"));
+    m_ui.backpushBtn->setText(QString());
+}
+
+QString CPfrmSetGpsCom::GetTitleName()
+{
+    return tr("GNSS Setting");
+}
+
+void CPfrmSetGpsCom::FillPorts()
+{
+    const CPSerialPortEnum ports;
+    const QString stored = GetDoc() ? GetDoc()->GetSettings().GetComName() : QString();
+    for (unsigned i = 0; i < ports.GetCount(); ++i) {
+        m_ui.portName->addItem(ports[i]);
+        if (ports[i] == stored)
+            m_ui.portName->setCurrentIndex(static_cast<int>(i));
+    }
+    ReSetComboxItemHeight(static_cast<int>(GetResizeY() * 23), m_ui.portName);
+}
+
+void CPfrmSetGpsCom::FillBaudRates()
+{
+    const QString stored = QString::number(GetDoc() ? GetDoc()->GetSettings().GetComBaudrate() : 0);
+    int current = static_cast<int>(std::size(kBaudRates)) - 1;
+    for (const char* rate : kBaudRates) {
+        if (stored == QLatin1String(rate))
+            current = m_ui.portBaudrate->count();
+        m_ui.portBaudrate->addItem(QString::fromLatin1(rate));
+    }
+    m_ui.portBaudrate->setCurrentIndex(current);
+    ReSetComboxItemHeight(static_cast<int>(GetResizeY() * 23), m_ui.portBaudrate);
+}
+
+void CPfrmSetGpsCom::FillMachineTypes()
+{
+    const QVector<stctMachine>& machines = CPMachTypeConfig::Instance()->GetList();
+    const int stored = GetDoc() ? GetDoc()->GetSettings().GetMachineType() : 0;
+    int current = 0;
+    for (const stctMachine& machine : machines) {
+        if (machine.type == stored)
+            current = m_ui.machType->count();
+        m_ui.machType->addItem(machine.type == MachineCommon ? tr("common") : machine.name);
+    }
+    m_ui.machType->setCurrentIndex(machines.isEmpty() ? -1 : current);
+    ReSetComboxItemHeight(static_cast<int>(GetResizeY() * 23), m_ui.machType);
+}
+
+void CPfrmSetGpsCom::slotBeforeShow()
+{
+    retranslateForm();
+    UpdateTitleBarPageName();
+    RefreshReceiverState();
+    UpdateButton();
+}
+
+void CPfrmSetGpsCom::RefreshReceiverState()
+{
+    CPDocument* doc = GetDoc();
+    if (!doc->GetSettings().GetGPSOpened()) {
+        m_opened = false;
+        doc->InitGPS();
+        m_ui.promptLabel->setText(tr("GPS Closed"));
+        return;
+    }
+    m_opened = doc->InitGPS();
+    m_ui.promptLabel->setText(m_opened ? tr("Already opened GPS") : tr("Can Not Open GPS"));
+}
+
+void CPfrmSetGpsCom::UpdateButton()
+{
+    const char* picture =
+        m_opened ? ":/images/giscollect/stopbackimg.png" : ":/images/giscollect/beginbackimg.png";
+    m_ui.gpsEnable->setStyleSheet(
+        QStringLiteral("QPushButton{background-image: url(%1); border: 1px solid gray;}")
+            .arg(QLatin1String(picture)));
+    m_ui.gpsEnable->setText(m_opened ? tr("Close") : tr("Open"));
+}
+
+void CPfrmSetGpsCom::SaveGPSStatus()
+{
+    CPDocument* doc = GetDoc();
+    m_opened = !m_opened;
+    doc->GetSettings().SetGPSOpened(m_opened);
+    doc->SaveConfig();
+    RefreshReceiverState();
+    UpdateButton();
+}
+
+void CPfrmSetGpsCom::SaveComName(const QString& name)
+{
+    GetDoc()->GetSettings().SetComName(name);
+    ReapplyPort();
+}
+
+void CPfrmSetGpsCom::SaveComBaudRate(const QString& rate)
+{
+    GetDoc()->GetSettings().SetComBaudrate(rate.toInt());
+    ReapplyPort();
+}
+
+void CPfrmSetGpsCom::ReapplyPort()
+{
+    CPDocument* doc = GetDoc();
+    CPAppSettings& settings = doc->GetSettings();
+    if (!m_opened) {
+        m_opened = true;
+        settings.SetGPSOpened(true);
+    }
+    RefreshReceiverState();
+    settings.SetGPSOpened(m_opened);
+    UpdateButton();
+    doc->SaveConfig();
+}
+
+void CPfrmSetGpsCom::SaveMachineTypeChangeed(int index)
+{
+    const QVector<stctMachine>& machines = CPMachTypeConfig::Instance()->GetList();
+    if (index < 0 || index >= machines.size())
+        return;
+    const int type = machines.at(index).type;
+    if (type == MachinePX215LK || type == MachinePX307K) {
+        emit startHermisphere(true);
+    } else {
+        emit startHermisphere(false);
+        if (g_MainFrm->getRawRecorderState())
+            g_MainFrm->StopRawRecorder();
+        g_MainFrm->RemovePage(kRawRecordingPage);
+    }
+    CPDocument* doc = GetDoc();
+    doc->GetSettings().SetMachineType(static_cast<enumMachineType>(type));
+    doc->SaveConfig();
+}
+
+void CPfrmSetGpsCom::GoBack()
+{
+    CPSound::Beep();
+    SaveFormImage();
+    g_MainFrm->GoBack(true);
+}

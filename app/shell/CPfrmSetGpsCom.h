@@ -1,0 +1,62 @@
+#pragma once
+
+#include "framework/core/CPFormBase.h"
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+
+// GNSS settings (182): the receiver's port and baud rate, opening or closing it, and the
+// machine type. Every change is stored, written and applied at once.
+class CPfrmSetGpsCom : public CPFormBase
+{
+    Q_OBJECT
+
+public:
+    explicit CPfrmSetGpsCom(QWidget* parent = nullptr);
+    ~CPfrmSetGpsCom() override;
+
+    QString GetTitleName() override;
+    void slotBeforeShow() override;
+
+signals:
+    // True: the machine has the raw recorder; the title bar shows its item accordingly.
+    void startHermisphere(bool bstart);
+
+public slots:
+    void GoBack();
+    void SaveComName(const QString& name);
+    void SaveGPSStatus();
+    void SaveComBaudRate(const QString& rate);
+    void SaveMachineTypeChangeed(int index);
+
+private:
+    struct Form
+    {
+        QGroupBox* groupBox;
+        QGroupBox* groupBox_2;
+        QLabel* label;
+        QComboBox* portName;
+        QLabel* label_2;
+        QComboBox* portBaudrate;
+        QLabel* label_3;
+        QLabel* promptLabel;
+        QPushButton* gpsEnable;
+        QLabel* label_4;
+        QComboBox* machType;
+        QPushButton* backpushBtn;
+    };
+
+    void setupForm();
+    void retranslateForm();
+    void FillPorts();
+    void FillBaudRates();
+    void FillMachineTypes();
+    void RefreshReceiverState();
+    void UpdateButton();
+    void ReapplyPort();
+
+    Form m_ui{};
+    bool m_opened = false;
+};
