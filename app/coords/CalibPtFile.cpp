@@ -115,6 +115,12 @@ bool writeFile(const QString& path, const std::vector<CalibPtPair>& pairs)
             return false;
         }
     }
+    // The buffered bytes reach the disk here; commit alone renames even when that failed.
+    if (!file.flush()) {
+        qWarning() << "CalibPtFile: write failed" << path << file.errorString();
+        file.cancelWriting();
+        return false;
+    }
     if (!file.commit()) {
         qWarning() << "CalibPtFile: cannot finish" << path << file.errorString();
         return false;

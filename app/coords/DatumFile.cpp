@@ -57,6 +57,12 @@ bool write(const QString& path, const std::vector<ST_CTRLPT>& points, const ST_B
         file.cancelWriting();
         return false;
     }
+    // The buffered bytes reach the disk here; commit alone renames even when that failed.
+    if (!file.flush()) {
+        qWarning() << "DatumFile: write failed" << path << file.errorString();
+        file.cancelWriting();
+        return false;
+    }
     if (!file.commit()) {
         qWarning() << "DatumFile: cannot finish" << path << file.errorString();
         return false;

@@ -1,5 +1,6 @@
 #include "app/coords/CPfrmAdjustPtAnalyse.h"
 #include "app/coords/CPfrmAdjustPtRlt.h"
+#include "app/coords/CalibPtFile.h"
 #include "app/coords/CalibPtPair.h"
 #include "app/coords/FormCalibration.h"
 #include "app/coords/FormCalibrationInput.h"
@@ -293,7 +294,10 @@ TEST_P(CalibrationPages, ImportTakesOnlyGoodLinesAndAMissingFileKeepsTheList)
                             "30.5,114.25,20,12.5,34.25,18\r\n" +
                             longLine + "\n";
     pages->harness().root().writeFile(QStringLiteral("Storage Card/mixed.csv"), text);
-    pages->harness().root().writeFile(QStringLiteral("Storage Card/gone.csv"), "1,2,3,4,5,6\n");
+    // Larger than any control-point file: refused before a byte is read.
+    const QString huge =
+        pages->harness().root().writeFile(QStringLiteral("Storage Card/huge.csv"), "1,2,3,4,5,6\n");
+    ASSERT_TRUE(QFile::resize(huge, CalibPtFile::kMaxFileBytes + 1));
     FormCalibration* list = openList(0);
     importFile(list, QStringLiteral("mixed.csv"));
     ASSERT_EQ(list->GetPtPairs().size(), 2u);
@@ -301,10 +305,8 @@ TEST_P(CalibrationPages, ImportTakesOnlyGoodLinesAndAMissingFileKeepsTheList)
     EXPECT_EQ(list->GetPtPairs()[0].h, 18.0);
     EXPECT_EQ(list->GetPtPairs()[1].B, 1.5);
 
-    pages->onNextFileDialog([this](CPFileDialog* dialog) {
-        CoordPages::tapEntry(dialog, QStringLiteral("gone.csv"));
-        QFile::remove(pages->card() + QStringLiteral("/gone.csv"));
-    });
+    pages->onNextFileDialog(
+        [](CPFileDialog* dialog) { CoordPages::tapEntry(dialog, QStringLiteral("huge.csv")); });
     pages->harness().answerNextBox(QStringLiteral("Close"));
     QTest::mouseClick(button(list, "btn_import"), Qt::LeftButton);
     EXPECT_TRUE(pages->harness().boxAnswered());
@@ -490,10 +492,13 @@ TEST_P(CalibrationPages, AveragingTakesTwoAndThreeDimensionalFixesOnly)
     fast.passMs = 10;
     fast.publishMs = 10;
     fast.idleMs = 10;
-    sondrix::test::WalkFix first;
-    first.lat = 30.0;
-    first.lon = 114.0;
-    ASSERT_TRUE(pages->harness().replayWalk({first}, QDateTime::currentDateTimeUtc(), fast));
+    QList<sondrix::test::WalkFix> walk(10);
+    for (sondrix::test::WalkFix& fix : walk) {
+        fix.lat = 30.0;
+        fix.lon = 114.0;
+    }
+    ASSERT_TRUE(pages->harness().replayWalk(
+        walk, QDateTime(QDate(2026, 5, 1), QTime(9, 0), Qt::UTC), fast));
     CGPSMan* gps = pages->harness().document().GetGpsMain();
     ASSERT_TRUE(sondrix::test::PageHarness::waitFor([gps] { return gps->IsValidGpsData(); }, 5000));
     pages->harness().stopReceiver();
