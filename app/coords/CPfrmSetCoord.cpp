@@ -113,6 +113,7 @@ void CPfrmSetCoord::buildForm()
     txLabel->setObjectName(QStringLiteral("txHlabel"));
     m_txEdit = new CPMyLineEdit(this);
     m_txEdit->setObjectName(QStringLiteral("txHlineEdit"));
+    m_txEdit->setMaximumWidth(int(80 * GetResizeX()));
     m_txUnitLabel = new QLabel(layoutText("m"), this);
     m_txUnitLabel->setObjectName(QStringLiteral("txHUnitLabel"));
     grid->addWidget(txLabel, 4, 0);
