@@ -259,11 +259,8 @@ void FormCalibration::onBtnImport()
         showMessage(tr("Import Fail!"));
         return;
     }
-    m_pairs.clear();
-    m_list->clearContents();
-    for (const CalibPtPair& pair : *pairs)
-        appendPair(pair);
-    m_list->resizeColumnsToContents();
+    m_pairs = *pairs;
+    showAllPairs();
 }
 
 void FormCalibration::onBtnExport()

@@ -301,6 +301,7 @@ TEST_P(CalibrationPages, ImportTakesOnlyGoodLinesAndAMissingFileKeepsTheList)
     FormCalibration* list = openList(0);
     importFile(list, QStringLiteral("mixed.csv"));
     ASSERT_EQ(list->GetPtPairs().size(), 2u);
+    EXPECT_EQ(list->table()->rowCount(), 6);
     EXPECT_EQ(list->GetPtPairs()[0].B, 30.5);
     EXPECT_EQ(list->GetPtPairs()[0].h, 18.0);
     EXPECT_EQ(list->GetPtPairs()[1].B, 1.5);
