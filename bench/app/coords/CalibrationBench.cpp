@@ -3,7 +3,6 @@
 
 #include "app/coords/CalibPtFile.h"
 #include "framework/core/CAvrenta.h"
-#include "framework/core/CSetCoord.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -156,7 +155,7 @@ void BM_Calibration(benchmark::State& state)
     ST_COORSYSPARA datum;
     datum.ellipsePara = g_EllipseBJ54;
     datum.coordType = CoordPlane;
-    datum.nationProj = CSetCoord::GetProjList()[ProjTransverseMercator];
+    datum.nationProj = projectionTableEntry(ProjTransverseMercator);
     datum.nationProj.centralMeridian = 114.0;
     datum.bursaPara = ST_BURSA_PARA();
     ST_BURSA_PARA fitted;
