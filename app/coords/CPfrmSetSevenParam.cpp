@@ -21,7 +21,7 @@ namespace {
 constexpr int kPageWidth = 240;
 constexpr int kPageHeight = 300;
 
-struct FieldSpec
+struct FieldDef
 {
     const char* labelObject;
     const char* label;
@@ -31,7 +31,7 @@ struct FieldSpec
     int decimals;
 };
 
-const FieldSpec kFields[CPfrmSetSevenParam::FieldCount] = {
+const FieldDef kFields[CPfrmSetSevenParam::FieldCount] = {
     {"labLongAxis", QT_TRANSLATE_NOOP("frmSetSevenParamClass", "Semi-Major Axis:"),
      "lineEditLongAxis", 0.0, 9999999.99, 6},
     {"labRate", QT_TRANSLATE_NOOP("frmSetSevenParamClass", "1/Flat:"), "lineEditRate", 0.0,
@@ -79,16 +79,16 @@ void CPfrmSetSevenParam::buildForm()
     setWindowTitle(QStringLiteral("设置七参"));
     auto* grid = new QGridLayout(this);
     for (int f = 0; f < FieldCount; ++f) {
-        const FieldSpec& spec = kFields[f];
+        const FieldDef& def = kFields[f];
         // Only the two ellipsoid labels are translated.
         const QString text = f <= Rate
-                                 ? QCoreApplication::translate("frmSetSevenParamClass", spec.label)
-                                 : QString::fromLatin1(spec.label);
+                                 ? QCoreApplication::translate("frmSetSevenParamClass", def.label)
+                                 : QString::fromLatin1(def.label);
         auto* label = new QLabel(text, this);
-        label->setObjectName(QLatin1String(spec.labelObject));
+        label->setObjectName(QLatin1String(def.labelObject));
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         auto* edit = new CPMyLineEdit(this);
-        edit->setObjectName(QLatin1String(spec.editObject));
+        edit->setObjectName(QLatin1String(def.editObject));
         grid->addWidget(label, f, 0);
         grid->addWidget(edit, f, 1);
         m_edits[size_t(f)] = edit;
