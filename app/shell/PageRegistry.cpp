@@ -1,5 +1,12 @@
 #include "app/shell/PageRegistry.h"
 
+#include "app/coords/CPfrmAdjustPtAnalyse.h"
+#include "app/coords/CPfrmAdjustPtRlt.h"
+#include "app/coords/CPfrmSetCoord.h"
+#include "app/coords/CPfrmSetProj.h"
+#include "app/coords/CPfrmSetSevenParam.h"
+#include "app/coords/FormCalibration.h"
+#include "app/coords/FormCalibrationInput.h"
 #include "app/shell/CPFrmAbout.h"
 #include "app/shell/CPMainPage.h"
 #include "app/shell/CPPlaceholderPage.h"
@@ -59,9 +66,9 @@ const Row kRows[] = {
     {214, QT_TRANSLATE_NOOP("PageTitles", "Track Setting"), &makePage<CPfrmTrackSet>},
     {212, QT_TRANSLATE_NOOP("PageTitles", "Acquisition Setting"), &makePage<CPfrmRecordSet>},
     {184, QT_TRANSLATE_NOOP("PageTitles", "Navi Setting"), &makePage<CPfrmNaviSet>},
-    {230, QT_TRANSLATE_NOOP("PageTitles", "Set Transform"), nullptr},
-    {231, QT_TRANSLATE_NOOP("PageTitles", "Set Projection"), nullptr},
-    {232, QT_TRANSLATE_NOOP("PageTitles", "Coord Setting"), nullptr},
+    {230, QT_TRANSLATE_NOOP("PageTitles", "Set Transform"), &makePage<CPfrmSetSevenParam>},
+    {231, QT_TRANSLATE_NOOP("PageTitles", "Set Projection"), &makePage<CPfrmSetProj>},
+    {232, QT_TRANSLATE_NOOP("PageTitles", "Coord Setting"), &makePage<CPfrmSetCoord>},
     {186, QT_TRANSLATE_NOOP("PageTitles", "Current Project"), nullptr},
     {187, QT_TRANSLATE_NOOP("PageTitles", "Project List"), nullptr},
     {188, QT_TRANSLATE_NOOP("PageTitles", "New Project"), nullptr},
@@ -82,8 +89,8 @@ const Row kRows[] = {
     {216, QT_TRANSLATE_NOOP("PageTitles", "TrackRecorder"), nullptr},
     {215, QT_TRANSLATE_NOOP("PageTitles", "Track Manager"), nullptr},
     {217, QT_TRANSLATE_NOOP("PageTitles", "Track Data"), nullptr},
-    {245, QT_TRANSLATE_NOOP("PageTitles", "Adjust Pt Result"), nullptr},
-    {246, QT_TRANSLATE_NOOP("PageTitles", "Adjust Pt Anal"), nullptr},
+    {245, QT_TRANSLATE_NOOP("PageTitles", "Adjust Pt Result"), &makePage<CPfrmAdjustPtRlt>},
+    {246, QT_TRANSLATE_NOOP("PageTitles", "Adjust Pt Anal"), &makePage<CPfrmAdjustPtAnalyse>},
     {249, QT_TRANSLATE_NOOP("PageTitles", "Pt LayOut"), nullptr},
     {241, QT_TRANSLATE_NOOP("PageTitles", "Compass"), nullptr},
     {248, QT_TRANSLATE_NOOP("PageTitles", "CompassSpeed"), nullptr},
@@ -96,8 +103,9 @@ const Row kRows[] = {
     {261, QT_TRANSLATE_NOOP("PageTitles", "About"), &makePage<CPFrmAbout>},
     {333, QT_TRANSLATE_NOOP("PageTitles", "Input"), &CPInputDialog::CreateObject},
     {256, QT_TRANSLATE_NOOP("PageTitles", "Menu Select"), nullptr},
-    {400, QT_TRANSLATE_NOOP("PageTitles", "Calibration Point"), nullptr},
-    {401, QT_TRANSLATE_NOOP("PageTitles", "Calibration Point Input"), nullptr},
+    {400, QT_TRANSLATE_NOOP("PageTitles", "Calibration Point"), &makePage<FormCalibration>},
+    {401, QT_TRANSLATE_NOOP("PageTitles", "Calibration Point Input"),
+     &makePage<FormCalibrationInput>},
 };
 
 RecordingQuery& recordingQuery()
