@@ -111,11 +111,7 @@ libInfoFrm::libInfoFrm(QWidget* parent)
     connect(m_popMenu, &CPfrmPopupMenu::MenuClicked, this, &libInfoFrm::popMenuClicked);
 }
 
-libInfoFrm::~libInfoFrm()
-{
-    if (GetDoc())
-        GetDoc()->GetFeatureLibMgr().FreeProgressEventListener();
-}
+libInfoFrm::~libInfoFrm() = default;
 
 QString libInfoFrm::GetTitleName()
 {

@@ -114,7 +114,8 @@ modifyFeatureFrm::~modifyFeatureFrm()
 {
     m_typeBox->clear();
     m_popMenu->Clear();
-    releaseAttributes();
+    // The document may be gone already when the frame closes.
+    DeleteAttributeList(m_attributes);
 }
 
 void modifyFeatureFrm::buildLayout()
@@ -555,10 +556,7 @@ void modifyFeatureFrm::leave()
 
 void modifyFeatureFrm::releaseAttributes()
 {
-    if (GetDoc())
-        GetDoc()->GetFeatureLibMgr().ReleaseAttributeList(m_attributes);
-    else
-        DeleteAttributeList(m_attributes);
+    GetDoc()->GetFeatureLibMgr().ReleaseAttributeList(m_attributes);
 }
 
 void modifyFeatureFrm::showFeaturePropertyList()
@@ -570,7 +568,7 @@ void modifyFeatureFrm::showFeaturePropertyList()
     m_bReturning = true;
     CPSound::Beep();
     releaseAttributes();
-    if (GetDoc()) {
+    {
         cpFeatureLibMgr& libs = GetDoc()->GetFeatureLibMgr();
         libs.GetAttributeByFeatureID(m_iEditFeatureId, 0, m_attributes);
         for (AttributeItem* item : m_attributes) {

@@ -75,8 +75,8 @@ modifyLibFrm::modifyLibFrm(QWidget* parent)
 
 modifyLibFrm::~modifyLibFrm()
 {
-    if (GetDoc())
-        GetDoc()->GetFeatureLibMgr().ReleaseFeatureTypeList(m_features);
+    // The document may be gone already when the frame closes.
+    DeleteFeatureList(m_features);
     delete m_lineRenderer;
     delete m_areaRenderer;
 }
