@@ -109,7 +109,9 @@ void createLibFrm::slotFinishShow()
     m_nameEdit->clear();
     m_createBtn->setEnabled(false);
     m_bCreated = false;
-    g_MainFrm->GoBack(true);
+    // The frame refuses to go back while this switch is finishing: leave right after it.
+    QMetaObject::invokeMethod(
+        this, [] { g_MainFrm->GoBack(true); }, Qt::QueuedConnection);
 }
 
 void createLibFrm::backBtnClicked()

@@ -69,9 +69,9 @@ protected:
     }
     QString rowNamed(const QString& name)
     {
-        return sqlite(libDb(),
-                      QStringLiteral("select Type, Styles from Feature_TYPE where Name = '%1'")
-                          .arg(name));
+        return sqlite(
+            libDb(),
+            QStringLiteral("select Type, Styles from Feature_TYPE where Name = '%1'").arg(name));
     }
 
     modifyLibFrm* showList()
@@ -106,10 +106,7 @@ protected:
         return currentPage<modifyFeatureFrm>(*harness);
     }
     static void type(modifyFeatureFrm* page, QString name) { page->nameEdit()->ReceivedStr(name); }
-    void save(modifyFeatureFrm* page)
-    {
-        QTest::mouseClick(page->saveButton(), Qt::LeftButton);
-    }
+    void save(modifyFeatureFrm* page) { QTest::mouseClick(page->saveButton(), Qt::LeftButton); }
     QString label() { return harness->frame().LaterLabel()->text(); }
 
     int insertPoint(const QString& name, int icon)
@@ -157,8 +154,7 @@ TEST_F(FeaturePages, NewTypesStoreTheirDefaultStyles)
         EXPECT_GT(modifyFeatureFrmWords::m_iEditFeatureId, 0);
         const QString stored = rowNamed(QString::fromLatin1(c.name));
         EXPECT_TRUE(stored.startsWith(c.expected)) << c.name << ": " << stored.toStdString();
-        QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("backBtn")),
-                          Qt::LeftButton);
+        QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("backBtn")), Qt::LeftButton);
         EXPECT_EQ(modifyFeatureFrmWords::m_iEditFeatureId, 0);
     }
     EXPECT_TRUE(rowNamed(QStringLiteral("Pond")).contains(QStringLiteral("FillType:131074")));
@@ -217,8 +213,8 @@ TEST_F(FeaturePages, RefusedSavesSayWhyAndStoreNothing)
     ASSERT_TRUE(harness->frame().SwitchToView(197, CPPageMgr::SlideRight, false));
     page = currentPage<modifyFeatureFrm>(*harness);
     ASSERT_NE(page, nullptr);
-    driver->answerBoxes({QStringLiteral("Close"), QStringLiteral("Close"),
-                         QStringLiteral("Close")});
+    driver->answerBoxes(
+        {QStringLiteral("Close"), QStringLiteral("Close"), QStringLiteral("Close")});
     save(page);
     emit page->popupMenu()->MenuClicked(0);
     emit page->popupMenu()->MenuClicked(1);

@@ -5,13 +5,13 @@
 #include "app/libedit/libInfoFrm.h"
 #include "app/libedit/modifyFeatureFrm.h"
 #include "app/libedit/modifyLibFrm.h"
+#include "framework/core/CPDocument.h"
 #include "framework/core/CPMainFrame.h"
+#include "framework/mapview/record/CPPointRecorder.h"
 #include "framework/widgets/CPFileDialog.h"
 #include "framework/widgets/CPMsgDialog.h"
-#include "framework/mapview/record/CPPointRecorder.h"
 #include "gnss/CGPSMan.h"
 #include "tests/support/NmeaWalk.h"
-#include "framework/core/CPDocument.h"
 
 #include <QCoreApplication>
 #include <QListWidget>

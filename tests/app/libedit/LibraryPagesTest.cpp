@@ -16,8 +16,8 @@
 #include "framework/mapview/record/CPPointRecorder.h"
 #include "framework/widgets/CPFileDialog.h"
 #include "framework/widgets/CPMyLineEdit.h"
-#include "framework/widgets/CPfrmPopupMenu.h"
 #include "framework/widgets/CPProgressDialog.h"
+#include "framework/widgets/CPfrmPopupMenu.h"
 #include "platform/DevicePaths.h"
 #include "platform/Text.h"
 #include "projectdb/featurelibdb/cpFeatureLibMgr.h"
@@ -31,6 +31,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -69,10 +70,24 @@ void writeLibraryFile(const QString& path, const QString& name)
     list.push_back(line);
     const uint8_t uuid[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
     ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
-    ASSERT_TRUE(SaveFeatureToFile(QFile::encodeName(path).constData(),
-                                  platform::toGbString(name), uuid, list, 3, nullptr, nullptr));
+    ASSERT_TRUE(SaveFeatureToFile(QFile::encodeName(path).constData(), platform::toGbString(name),
+                                  uuid, list, 3, nullptr, nullptr));
     DeleteFeatureList(list);
 }
+
+// Makes a folder the current directory for its lifetime.
+class CurrentDirectory
+{
+public:
+    explicit CurrentDirectory(const QString& path) : m_previous(QDir::currentPath())
+    {
+        EXPECT_TRUE(QDir::setCurrent(path));
+    }
+    ~CurrentDirectory() { QDir::setCurrent(m_previous); }
+
+private:
+    QString m_previous;
+};
 
 class LibraryPages : public testing::Test
 {
@@ -348,18 +363,20 @@ TEST_F(LibraryPages, CancelDuringTheExportLeavesTheFolderAndTheCurrentDirectoryA
     // looked for.
     QTemporaryDir current;
     ASSERT_TRUE(QDir(current.path()).mkdir(QStringLiteral("Roads")));
-    const QString previous = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(current.path()));
+    const CurrentDirectory inCurrent(current.path());
     const auto folderBefore = folderHashes(card() + "/F");
-    const QStringList currentBefore = QDir(current.path()).entryList(QDir::AllEntries | QDir::Hidden);
+    const QStringList currentBefore =
+        QDir(current.path()).entryList(QDir::AllEntries | QDir::Hidden);
 
+    // The user presses Cancel while the box shows the first progress.
     bool cancelled = false;
     QObject::connect(page, &libInfoFrm::sendSaveRate, page, [&] {
         CPProgressDialog* box = progressBox();
         ASSERT_NE(box, nullptr);
         if (!cancelled) {
             cancelled = true;
-            box->findChild<QPushButton*>()->click();
+            QMetaObject::invokeMethod(box->findChild<QPushButton*>(), "click",
+                                      Qt::QueuedConnection);
         }
     });
     exportInto(page, QStringLiteral("F"));
@@ -369,7 +386,6 @@ TEST_F(LibraryPages, CancelDuringTheExportLeavesTheFolderAndTheCurrentDirectoryA
     CPProgressDialog* box = progressBox();
     ASSERT_NE(box, nullptr) << "the box stays to say it was cancelled";
     box->findChild<QPushButton*>()->click();
-    QDir::setCurrent(previous);
 }
 
 TEST_F(LibraryPages, AFullCardFailsTheExportAndKeepsTheOldFile)
@@ -383,12 +399,14 @@ TEST_F(LibraryPages, AFullCardFailsTheExportAndKeepsTheOldFile)
         GTEST_SKIP() << "the small card cannot be bound onto the export folder";
     const int id = makeLibrary(QStringLiteral("Roads"));
     // Types with long names make a file larger than the card.
+    ASSERT_TRUE(libs().GetDataBase()->transaction());
     for (int i = 0; i < 700; ++i) {
         FeaturePoint point;
         int feature = 0;
-        ASSERT_TRUE(libs().insertPtFeature(point, QString(1000, QChar('a' + i % 26)) +
-                                                      QString::number(i), id, feature));
+        ASSERT_TRUE(libs().insertPtFeature(
+            point, QString(1000, QChar('a' + i % 26)) + QString::number(i), id, feature));
     }
+    ASSERT_TRUE(libs().GetDataBase()->commit());
     harness->root().writeFile("Storage Card/F/Roads.kzw2", "old bytes");
     auto* page = showInfo(id, QStringLiteral("Roads"));
     ASSERT_NE(page, nullptr);
@@ -415,7 +433,8 @@ TEST_F(LibraryPages, DeleteRefusesTheDefaultAndChangesNothingWithoutOk)
     ASSERT_NE(page, nullptr);
     driver->answerBoxes({QStringLiteral("Close")});
     emit page->popupMenu()->MenuClicked(0);
-    EXPECT_EQ(driver->boxTexts(), QStringList{QStringLiteral("Can not Delete Default Feature Lib")});
+    EXPECT_EQ(driver->boxTexts(),
+              QStringList{QStringLiteral("Can not Delete Default Feature Lib")});
     EXPECT_EQ(libCount(), before);
     EXPECT_EQ(harness->frame().GetCurrentView(), page);
 
@@ -466,8 +485,8 @@ TEST_F(LibraryPages, ADeleteRefusedByALockedStoreLeavesTheCollectionRunning)
     locker.write("ROLLBACK;\n.quit\n");
     locker.closeWriteChannel();
     locker.waitForFinished(5000);
-    EXPECT_EQ(sqlite(libDb(), QStringLiteral("select count(*) from LIB where ID = ") +
-                                  QString::number(id)),
+    EXPECT_EQ(sqlite(libDb(),
+                     QStringLiteral("select count(*) from LIB where ID = ") + QString::number(id)),
               QStringLiteral("1"));
 }
 
