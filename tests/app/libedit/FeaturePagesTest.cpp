@@ -322,7 +322,7 @@ TEST_P(FeatureListGrab, RowsShowTheirStylesInIdOrder)
     EXPECT_TRUE(list->item(3)->icon().isNull()) << "a grid has no icon";
 
     const QImage shot = harness->grab();
-    harness->savePng(shot, QStringLiteral("feature-list-%1.png").arg(GetParam().width()));
+    harness->savePng(shot, QStringLiteral("feature-list-%1").arg(GetParam().width()));
     const QColor red(255, 0, 0);
     const QColor green(0, 255, 0);
     EXPECT_GT(countPixels(shot, rowRect(*harness, list, 0), symbolColour), 10);
