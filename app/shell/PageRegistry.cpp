@@ -7,6 +7,11 @@
 #include "app/coords/CPfrmSetSevenParam.h"
 #include "app/coords/FormCalibration.h"
 #include "app/coords/FormCalibrationInput.h"
+#include "app/libedit/CPLibListFrm.h"
+#include "app/libedit/createLibFrm.h"
+#include "app/libedit/libInfoFrm.h"
+#include "app/libedit/modifyFeatureFrm.h"
+#include "app/libedit/modifyLibFrm.h"
 #include "app/shell/CPFrmAbout.h"
 #include "app/shell/CPMainPage.h"
 #include "app/shell/CPPlaceholderPage.h"
@@ -73,11 +78,12 @@ const Row kRows[] = {
     {187, QT_TRANSLATE_NOOP("PageTitles", "Project List"), nullptr},
     {188, QT_TRANSLATE_NOOP("PageTitles", "New Project"), nullptr},
     {262, QT_TRANSLATE_NOOP("PageTitles", "Select Library"), nullptr},
-    {193, QT_TRANSLATE_NOOP("PageTitles", "Features Library List"), nullptr},
-    {194, QT_TRANSLATE_NOOP("PageTitles", "Creating Features Library"), nullptr},
-    {195, QT_TRANSLATE_NOOP("PageTitles", "View Feature Library Information"), nullptr},
-    {196, QT_TRANSLATE_NOOP("PageTitles", "Feature List"), nullptr},
-    {197, QT_TRANSLATE_NOOP("PageTitles", "Add/Modify Feature"), nullptr},
+    {193, QT_TRANSLATE_NOOP("PageTitles", "Features Library List"), &makePage<CPLibListFrm>},
+    {194, QT_TRANSLATE_NOOP("PageTitles", "Creating Features Library"), &makePage<createLibFrm>},
+    {195, QT_TRANSLATE_NOOP("PageTitles", "View Feature Library Information"),
+     &makePage<libInfoFrm>},
+    {196, QT_TRANSLATE_NOOP("PageTitles", "Feature List"), &makePage<modifyLibFrm>},
+    {197, QT_TRANSLATE_NOOP("PageTitles", "Add/Modify Feature"), &makePage<modifyFeatureFrm>},
     {198, QT_TRANSLATE_NOOP("PageTitles", "Features Property List"), nullptr},
     {199, QT_TRANSLATE_NOOP("PageTitles", "Edit Feature Property"), nullptr},
     {200, QT_TRANSLATE_NOOP("PageTitles", "Modify Menu Property"), nullptr},

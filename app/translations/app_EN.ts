@@ -1177,4 +1177,260 @@ And Exit Application?</translation>
         <translation>1/Flat:</translation>
     </message>
 </context>
+<context>
+    <name>CPLibListFrm</name>
+    <message>
+        <source>Features Library List</source>
+        <translation>Features Library List</translation>
+    </message>
+    <message>
+        <source>Failed! old kzw Version or DataError</source>
+        <translation>Failed! old kzw Version or DataError</translation>
+    </message>
+    <message>
+        <source>Failed!Name already exists .</source>
+        <translation>Failed!Name already exists .</translation>
+    </message>
+    <message>
+        <source>Failed!</source>
+        <translation>Failed!</translation>
+    </message>
+</context>
+<context>
+    <name>createLibFrm</name>
+    <message>
+        <source>Creating Features Library</source>
+        <translation>Creating Features Library</translation>
+    </message>
+    <message>
+        <source>LibName Exists!</source>
+        <translation>LibName Exists!</translation>
+    </message>
+</context>
+<context>
+    <name>libInfoFrm</name>
+    <message>
+        <source>View Feature Library Information</source>
+        <translation>View Feature Library Information</translation>
+    </message>
+    <message>
+        <source>Delete Feature Lib</source>
+        <translation>Delete Feature Lib</translation>
+    </message>
+    <message>
+        <source>Export KZW</source>
+        <translation>Export KZW</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Can not Delete Default Feature Lib</source>
+        <translation>Can not Delete Default Feature Lib</translation>
+    </message>
+    <message>
+        <source>Make sure you want to delete 
+ Feature Lib?</source>
+        <translation>Make sure you want to delete 
+ Feature Lib?</translation>
+    </message>
+    <message>
+        <source>delete Feature Lib failed!</source>
+        <translation>delete Feature Lib failed!</translation>
+    </message>
+    <message>
+        <source>Directory Exists, Cover it?</source>
+        <translation>Directory Exists, Cover it?</translation>
+    </message>
+    <message>
+        <source>Export Failed!</source>
+        <translation>Export Failed!</translation>
+    </message>
+</context>
+<context>
+    <name>modifyLibFrm</name>
+    <message>
+        <source>Feature List</source>
+        <translation>Feature List</translation>
+    </message>
+</context>
+<context>
+    <name>modifyFeatureFrm</name>
+    <message>
+        <source>Add/Modify Feature</source>
+        <translation>Add/Modify Feature</translation>
+    </message>
+    <message>
+        <source>Point</source>
+        <translation>Point</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <source>Area</source>
+        <translation>Area</translation>
+    </message>
+    <message>
+        <source>Can not Edit Default Feature Lib!</source>
+        <translation>Can not Edit Default Feature Lib!</translation>
+    </message>
+    <message>
+        <source>Can not modify Grid Feature!</source>
+        <translation>Can not modify Grid Feature!</translation>
+    </message>
+    <message>
+        <source>Can not modify Exist Type!</source>
+        <translation>Can not modify Exist Type!</translation>
+    </message>
+    <message>
+        <source>Failed,FeatureName already Exists!</source>
+        <translation>Failed,FeatureName already Exists!</translation>
+    </message>
+    <message>
+        <source>Save Failed!</source>
+        <translation>Save Failed!</translation>
+    </message>
+    <message>
+        <source>Save Successed!</source>
+        <translation>Save Successed!</translation>
+    </message>
+    <message>
+        <source>Make sure Delete Feature and Data?</source>
+        <translation>Make sure Delete Feature and Data?</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Current Feature is using Now!</source>
+        <translation>Current Feature is using Now!</translation>
+    </message>
+    <message>
+        <source>Delete Feature Failed!</source>
+        <translation>Delete Feature Failed!</translation>
+    </message>
+    <message>
+        <source>Delete Feature</source>
+        <translation>Delete Feature</translation>
+    </message>
+    <message>
+        <source>Feature Property List</source>
+        <translation>Feature Property List</translation>
+    </message>
+</context>
+<context>
+    <name>frmLibListClass</name>
+    <message>
+        <source>特征库列表</source>
+        <translation>Feature Library List</translation>
+    </message>
+    <message>
+        <source>返 回</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>新 建</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <source>导 入</source>
+        <translation>Import</translation>
+    </message>
+</context>
+<context>
+    <name>frmCreateLib</name>
+    <message>
+        <source>特征库名称:</source>
+        <translation>Library Name:</translation>
+    </message>
+    <message>
+        <source>返 回</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>创 建</source>
+        <translation>Create</translation>
+    </message>
+</context>
+<context>
+    <name>frmLibInfo</name>
+    <message>
+        <source>特征库名称:</source>
+        <translation>Library Name:</translation>
+    </message>
+    <message>
+        <source>特征个数:</source>
+        <translation>Feature Count:</translation>
+    </message>
+    <message>
+        <source>GIS数据个数:</source>
+        <translation>GIS Data Count:</translation>
+    </message>
+    <message>
+        <source>返 回</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>编 辑</source>
+        <translation>Edit</translation>
+    </message>
+</context>
+<context>
+    <name>frmModifyLib</name>
+    <message>
+        <source>特征类型列表</source>
+        <translation>Feature Type List</translation>
+    </message>
+    <message>
+        <source>返 回</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>添 加</source>
+        <translation>Add</translation>
+    </message>
+</context>
+<context>
+    <name>frmModifyFeature</name>
+    <message>
+        <source>特征名称:</source>
+        <translation>Feature Name:</translation>
+    </message>
+    <message>
+        <source>特征类型:</source>
+        <translation>Feature Type:</translation>
+    </message>
+    <message>
+        <source>点图标预览</source>
+        <translation>Point Icon Preview</translation>
+    </message>
+    <message>
+        <source>线风格预览</source>
+        <translation>Line Style Preview</translation>
+    </message>
+    <message>
+        <source>面风格预览</source>
+        <translation>Area Style Preview</translation>
+    </message>
+    <message>
+        <source>返 回</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>保 存</source>
+        <translation>Save</translation>
+    </message>
+</context>
 </TS>

@@ -1177,4 +1177,260 @@ And Exit Application?</source>
         <translation>扁率倒数:</translation>
     </message>
 </context>
+<context>
+    <name>CPLibListFrm</name>
+    <message>
+        <source>Features Library List</source>
+        <translation>特征库列表</translation>
+    </message>
+    <message>
+        <source>Failed! old kzw Version or DataError</source>
+        <translation>导入失败！特征库版本过旧或数据错误</translation>
+    </message>
+    <message>
+        <source>Failed!Name already exists .</source>
+        <translation>导入失败！名称已存在。</translation>
+    </message>
+    <message>
+        <source>Failed!</source>
+        <translation>导入失败！</translation>
+    </message>
+</context>
+<context>
+    <name>createLibFrm</name>
+    <message>
+        <source>Creating Features Library</source>
+        <translation>新建特征库</translation>
+    </message>
+    <message>
+        <source>LibName Exists!</source>
+        <translation>特征库名称已存在！</translation>
+    </message>
+</context>
+<context>
+    <name>libInfoFrm</name>
+    <message>
+        <source>View Feature Library Information</source>
+        <translation>查看特征库信息</translation>
+    </message>
+    <message>
+        <source>Delete Feature Lib</source>
+        <translation>删除特征库</translation>
+    </message>
+    <message>
+        <source>Export KZW</source>
+        <translation>导出特征库</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Can not Delete Default Feature Lib</source>
+        <translation>不能删除默认特征库</translation>
+    </message>
+    <message>
+        <source>Make sure you want to delete 
+ Feature Lib?</source>
+        <translation>确定要删除
+特征库吗？</translation>
+    </message>
+    <message>
+        <source>delete Feature Lib failed!</source>
+        <translation>删除特征库失败！</translation>
+    </message>
+    <message>
+        <source>Directory Exists, Cover it?</source>
+        <translation>文件已存在，是否覆盖？</translation>
+    </message>
+    <message>
+        <source>Export Failed!</source>
+        <translation>导出失败！</translation>
+    </message>
+</context>
+<context>
+    <name>modifyLibFrm</name>
+    <message>
+        <source>Feature List</source>
+        <translation>特征列表</translation>
+    </message>
+</context>
+<context>
+    <name>modifyFeatureFrm</name>
+    <message>
+        <source>Add/Modify Feature</source>
+        <translation>添加/修改特征</translation>
+    </message>
+    <message>
+        <source>Point</source>
+        <translation>点</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>线</translation>
+    </message>
+    <message>
+        <source>Area</source>
+        <translation>面</translation>
+    </message>
+    <message>
+        <source>Can not Edit Default Feature Lib!</source>
+        <translation>不能编辑默认特征库！</translation>
+    </message>
+    <message>
+        <source>Can not modify Grid Feature!</source>
+        <translation>不能修改网格特征！</translation>
+    </message>
+    <message>
+        <source>Can not modify Exist Type!</source>
+        <translation>不能修改已有特征的类型！</translation>
+    </message>
+    <message>
+        <source>Failed,FeatureName already Exists!</source>
+        <translation>保存失败，特征名称已存在！</translation>
+    </message>
+    <message>
+        <source>Save Failed!</source>
+        <translation>保存失败！</translation>
+    </message>
+    <message>
+        <source>Save Successed!</source>
+        <translation>保存成功！</translation>
+    </message>
+    <message>
+        <source>Make sure Delete Feature and Data?</source>
+        <translation>确定删除特征及其数据吗？</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Current Feature is using Now!</source>
+        <translation>当前特征正在使用！</translation>
+    </message>
+    <message>
+        <source>Delete Feature Failed!</source>
+        <translation>删除特征失败！</translation>
+    </message>
+    <message>
+        <source>Delete Feature</source>
+        <translation>删除特征</translation>
+    </message>
+    <message>
+        <source>Feature Property List</source>
+        <translation>特征属性列表</translation>
+    </message>
+</context>
+<context>
+    <name>frmLibListClass</name>
+    <message>
+        <source>特征库列表</source>
+        <translation>特征库列表</translation>
+    </message>
+    <message>
+        <source>返 回</source>
+        <translation>返 回</translation>
+    </message>
+    <message>
+        <source>新 建</source>
+        <translation>新 建</translation>
+    </message>
+    <message>
+        <source>导 入</source>
+        <translation>导 入</translation>
+    </message>
+</context>
+<context>
+    <name>frmCreateLib</name>
+    <message>
+        <source>特征库名称:</source>
+        <translation>特征库名称:</translation>
+    </message>
+    <message>
+        <source>返 回</source>
+        <translation>返 回</translation>
+    </message>
+    <message>
+        <source>创 建</source>
+        <translation>创 建</translation>
+    </message>
+</context>
+<context>
+    <name>frmLibInfo</name>
+    <message>
+        <source>特征库名称:</source>
+        <translation>特征库名称:</translation>
+    </message>
+    <message>
+        <source>特征个数:</source>
+        <translation>特征个数:</translation>
+    </message>
+    <message>
+        <source>GIS数据个数:</source>
+        <translation>GIS数据个数:</translation>
+    </message>
+    <message>
+        <source>返 回</source>
+        <translation>返 回</translation>
+    </message>
+    <message>
+        <source>编 辑</source>
+        <translation>编 辑</translation>
+    </message>
+</context>
+<context>
+    <name>frmModifyLib</name>
+    <message>
+        <source>特征类型列表</source>
+        <translation>特征类型列表</translation>
+    </message>
+    <message>
+        <source>返 回</source>
+        <translation>返 回</translation>
+    </message>
+    <message>
+        <source>添 加</source>
+        <translation>添 加</translation>
+    </message>
+</context>
+<context>
+    <name>frmModifyFeature</name>
+    <message>
+        <source>特征名称:</source>
+        <translation>特征名称:</translation>
+    </message>
+    <message>
+        <source>特征类型:</source>
+        <translation>特征类型:</translation>
+    </message>
+    <message>
+        <source>点图标预览</source>
+        <translation>点图标预览</translation>
+    </message>
+    <message>
+        <source>线风格预览</source>
+        <translation>线风格预览</translation>
+    </message>
+    <message>
+        <source>面风格预览</source>
+        <translation>面风格预览</translation>
+    </message>
+    <message>
+        <source>返 回</source>
+        <translation>返 回</translation>
+    </message>
+    <message>
+        <source>保 存</source>
+        <translation>保 存</translation>
+    </message>
+</context>
 </TS>
