@@ -317,6 +317,7 @@ void AddAveragePt::Done()
         // Started, but no valid fix has entered the means: there is no position to insert yet.
         if (g_MainFrm) {
             CPMsgDialog box(tr("GPS Unplaced"));
+            box.AddButton(tr("OK"));
             g_MainFrm->ShowMessageBox(&box);
         }
         return;
