@@ -5,6 +5,7 @@
 #include "app/collect/CPfrmLineIcon.h"
 #include "app/collect/CPfrmPolygonIcon.h"
 #include "app/collect/CPfrmProperty.h"
+#include "app/collect/frmInputPoint.h"
 #include "app/shell/CPMainPage.h"
 #include "app/shell/CPPlaceholderPage.h"
 #include "framework/core/CPDocument.h"
@@ -44,7 +45,7 @@ const Row kRows[] = {
     {107, QT_TRANSLATE_NOOP("PageTitles", "Line style selection"), &makePage<CPfrmLineIcon>},
     {108, QT_TRANSLATE_NOOP("PageTitles", "Area style selection"), &makePage<CPfrmPolygonIcon>},
     {109, QT_TRANSLATE_NOOP("PageTitles", "Insert Current Point"), &makePage<AddAveragePt>},
-    {110, QT_TRANSLATE_NOOP("PageTitles", "Input Point"), nullptr},
+    {110, QT_TRANSLATE_NOOP("PageTitles", "Input Point"), &makePage<frmInputPoint>},
     {140, QT_TRANSLATE_NOOP("PageTitles", "Photo View"), nullptr},
     {104, QT_TRANSLATE_NOOP("PageTitles", "Line Acquisition"), nullptr},
     {105, QT_TRANSLATE_NOOP("PageTitles", "Area Acquisition"), nullptr},
