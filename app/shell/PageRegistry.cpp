@@ -1,6 +1,7 @@
 #include "app/shell/PageRegistry.h"
 
 #include "app/collect/AddAveragePt.h"
+#include "app/collect/CPFrmPhotoShow.h"
 #include "app/collect/CPFrmPropertyMenu.h"
 #include "app/collect/CPfrmLineIcon.h"
 #include "app/collect/CPfrmPolygonIcon.h"
@@ -46,7 +47,7 @@ const Row kRows[] = {
     {108, QT_TRANSLATE_NOOP("PageTitles", "Area style selection"), &makePage<CPfrmPolygonIcon>},
     {109, QT_TRANSLATE_NOOP("PageTitles", "Insert Current Point"), &makePage<AddAveragePt>},
     {110, QT_TRANSLATE_NOOP("PageTitles", "Input Point"), &makePage<frmInputPoint>},
-    {140, QT_TRANSLATE_NOOP("PageTitles", "Photo View"), nullptr},
+    {140, QT_TRANSLATE_NOOP("PageTitles", "Photo View"), &makePage<CPFrmPhotoShow>},
     {104, QT_TRANSLATE_NOOP("PageTitles", "Line Acquisition"), nullptr},
     {105, QT_TRANSLATE_NOOP("PageTitles", "Area Acquisition"), nullptr},
     {182, QT_TRANSLATE_NOOP("PageTitles", "GNSS Setting"), nullptr},

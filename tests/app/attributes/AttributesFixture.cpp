@@ -3,6 +3,7 @@
 #include "app/collect/CPFrmPropertyMenu.h"
 #include "app/collect/CPfrmProperty.h"
 #include "framework/mapview/record/CPGisRecorder.h"
+#include "framework/widgets/CPMsgDialog.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -55,6 +56,48 @@ QStringList AttributesHarness::sqlite(const QString& sql)
     tool.waitForFinished(10000);
     return QString::fromUtf8(tool.readAllStandardOutput())
         .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+Receiver::Receiver(AttributesHarness& h) : m_gps(*h.harness().document().GetGpsMain())
+{
+    m_gps.Reader().SetPacing(CGpsAnaThread::Pacing{0, 0, 0});
+    QObject::connect(&m_gps, &CGPSMan::GPSUpdated, &m_gps, [this](const CPGpsInfo& fix) {
+        if (fix.nFixMode != 1)
+            published.append(fix);
+    });
+}
+
+void Receiver::feed(const QList<WalkFix>& fixes)
+{
+    QList<WalkFix> stream = fixes;
+    WalkFix closing = fixes.isEmpty() ? WalkFix() : fixes.last();
+    closing.quality = 0;
+    closing.fixMode = 1;
+    stream.append(closing);
+    const QByteArray bytes = nmeaWalk(stream, m_clock);
+    m_clock = m_clock.addSecs(stream.size());
+    m_gps.Reader().FeedBytes(bytes.constData(), int(bytes.size()));
+}
+
+BoxCloser::BoxCloser()
+{
+    m_timer.setInterval(20);
+    connect(&m_timer, &QTimer::timeout, this, &BoxCloser::poll);
+    m_timer.start();
+}
+
+void BoxCloser::poll()
+{
+    if (!g_MainFrm)
+        return;
+    for (CPMsgDialog* box : g_MainFrm->findChildren<CPMsgDialog*>()) {
+        if (box->isVisible()) {
+            seen = box->Text();
+            m_timer.stop();
+            box->OnCloseButton();
+            return;
+        }
+    }
 }
 
 void fillMenu(AttributeMenu& menu, const char* root, std::initializer_list<const char*> items)

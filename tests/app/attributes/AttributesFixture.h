@@ -4,11 +4,14 @@
 #include "framework/core/CPDocument.h"
 #include "framework/core/CPMainFrame.h"
 #include "framework/mapview/record/CPGisRecordCtrl.h"
+#include "gnss/CGPSMan.h"
 #include "projectdb/CPProject.h"
+#include "tests/support/NmeaWalk.h"
 #include "tests/support/PageHarness.h"
 
 #include <QSize>
 #include <QStringList>
+#include <QTimer>
 
 #include <initializer_list>
 #include <memory>
@@ -42,6 +45,34 @@ public:
 
 private:
     std::unique_ptr<PageHarness> m_harness;
+};
+
+// The receiver as an NMEA stream parsed on the GUI thread, one epoch at a time.
+class Receiver
+{
+public:
+    explicit Receiver(AttributesHarness& h);
+    // Feeds the epochs and an empty one that closes the last.
+    void feed(const QList<WalkFix>& fixes);
+
+    // The fixes (mode 2 or 3) published so far.
+    QList<CPGpsInfo> published;
+
+private:
+    CGPSMan& m_gps;
+    QDateTime m_clock{QDate(2026, 5, 1), QTime(8, 0), Qt::UTC};
+};
+
+// Closes the next message box that shows (pressing none of its buttons) and keeps its text.
+class BoxCloser : public QObject
+{
+public:
+    BoxCloser();
+    QString seen;
+
+private:
+    void poll();
+    QTimer m_timer;
 };
 
 // A menu template whose root holds the given first-level items.

@@ -1,8 +1,6 @@
 #include "AttributesFixture.h"
 #include "app/collect/AddAveragePt.h"
 #include "framework/mapview/record/CPLineRecorder.h"
-#include "gnss/CGPSMan.h"
-#include "tests/support/NmeaWalk.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -11,39 +9,6 @@
 
 namespace sondrix::test {
 namespace {
-
-// The receiver as an NMEA stream parsed on the GUI thread, one epoch at a time.
-class Receiver
-{
-public:
-    explicit Receiver(AttributesHarness& h) : m_gps(*h.harness().document().GetGpsMain())
-    {
-        m_gps.Reader().SetPacing(CGpsAnaThread::Pacing{0, 0, 0});
-        QObject::connect(&m_gps, &CGPSMan::GPSUpdated, &m_gps, [this](const CPGpsInfo& fix) {
-            if (fix.nFixMode != 1)
-                published.append(fix);
-        });
-    }
-
-    // Feeds the epochs and an empty one that closes the last.
-    void feed(const QList<WalkFix>& fixes)
-    {
-        QList<WalkFix> stream = fixes;
-        WalkFix closing = fixes.isEmpty() ? WalkFix() : fixes.last();
-        closing.quality = 0;
-        closing.fixMode = 1;
-        stream.append(closing);
-        const QByteArray bytes = nmeaWalk(stream, m_clock);
-        m_clock = m_clock.addSecs(stream.size());
-        m_gps.Reader().FeedBytes(bytes.constData(), int(bytes.size()));
-    }
-
-    QList<CPGpsInfo> published;
-
-private:
-    CGPSMan& m_gps;
-    QDateTime m_clock{QDate(2026, 5, 1), QTime(8, 0), Qt::UTC};
-};
 
 WalkFix fixAt(double lat, double lon, double altitude, int mode = 3)
 {
