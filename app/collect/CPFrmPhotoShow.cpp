@@ -135,13 +135,15 @@ CPFrmPhotoShow::CPFrmPhotoShow(QWidget* parent) : CPFormBase(parent)
     auto* coordBox = new QGroupBox(infoBox);
     coordBox->setObjectName(QStringLiteral("groupBoxCord"));
     auto* coordGrid = new QGridLayout(coordBox);
+    coordGrid->setContentsMargins(2, 2, 2, 2);
+    coordGrid->setHorizontalSpacing(2);
     coordGrid->addWidget(sizedLabel(QStringLiteral("ELabel"), QStringLiteral("E:"), 12, coordBox),
                          0, 0);
-    m_eValue = sizedLabel(QStringLiteral("EValue"), QString(), 12, coordBox);
+    m_eValue = sizedLabel(QStringLiteral("EValue"), QString(), 10, coordBox);
     coordGrid->addWidget(m_eValue, 0, 1);
     coordGrid->addWidget(sizedLabel(QStringLiteral("NLabel"), QStringLiteral("N:"), 12, coordBox),
                          1, 0);
-    m_nValue = sizedLabel(QStringLiteral("NValue"), QString(), 12, coordBox);
+    m_nValue = sizedLabel(QStringLiteral("NValue"), QString(), 10, coordBox);
     coordGrid->addWidget(m_nValue, 1, 1);
     infoRow->addWidget(coordBox, 1);
     m_preButton = flatButton(QStringLiteral("preButton"), QStringLiteral("<<"), 10, infoBox);
@@ -484,4 +486,5 @@ void CPFrmPhotoShow::ResizeForm()
         button->setFixedSize(int(78 * rx), int(37 * ry));
     for (QPushButton* button : {m_preButton, m_nextButton})
         button->setFixedSize(int(35 * rx), int(35 * ry));
+    m_countLabel->setMinimumWidth(int(32 * rx));
 }

@@ -4,6 +4,7 @@
 #include "app/collect/CPFrmPhotoShow.h"
 #include "app/collect/CPFrmPropertyMenu.h"
 #include "app/collect/CPfrmLineIcon.h"
+#include "app/collect/CPfrmPointIcon.h"
 #include "app/collect/CPfrmPolygonIcon.h"
 #include "app/collect/CPfrmProperty.h"
 #include "app/collect/frmInputPoint.h"
@@ -42,7 +43,7 @@ const Row kRows[] = {
     {102, QT_TRANSLATE_NOOP("PageTitles", "GIS Acquisition"), nullptr},
     {500, QT_TRANSLATE_NOOP("PageTitles", "Static Record"), nullptr},
     {103, QT_TRANSLATE_NOOP("PageTitles", "Point Acquisition"), nullptr},
-    {106, QT_TRANSLATE_NOOP("PageTitles", "Point symbol selection"), nullptr},
+    {106, QT_TRANSLATE_NOOP("PageTitles", "Point symbol selection"), &makePage<CPfrmPointIcon>},
     {107, QT_TRANSLATE_NOOP("PageTitles", "Line style selection"), &makePage<CPfrmLineIcon>},
     {108, QT_TRANSLATE_NOOP("PageTitles", "Area style selection"), &makePage<CPfrmPolygonIcon>},
     {109, QT_TRANSLATE_NOOP("PageTitles", "Insert Current Point"), &makePage<AddAveragePt>},

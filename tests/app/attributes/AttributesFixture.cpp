@@ -11,13 +11,16 @@
 
 namespace sondrix::test {
 
-AttributesHarness::AttributesHarness(QSize screen)
+AttributesHarness::AttributesHarness(QSize screen,
+                                     const std::function<void(PageHarness&)>& beforeStart)
 {
     HarnessOptions options;
     options.screen = screen;
     m_harness = std::make_unique<PageHarness>(options);
     m_harness->registerPage(255, [] { return new CPfrmProperty(); });
     m_harness->registerPage(256, [] { return new CPFrmPropertyMenu(); });
+    if (beforeStart)
+        beforeStart(*m_harness);
     m_harness->start(101);
 }
 

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 
@@ -25,7 +26,9 @@ namespace sondrix::test {
 class AttributesHarness
 {
 public:
-    explicit AttributesHarness(QSize screen = QSize(480, 640));
+    // beforeStart registers pages the frame creates at start (103, say).
+    explicit AttributesHarness(QSize screen = QSize(480, 640),
+                               const std::function<void(PageHarness&)>& beforeStart = nullptr);
     ~AttributesHarness();
 
     PageHarness& harness() { return *m_harness; }
