@@ -254,6 +254,10 @@ void CPFrmPhotoShow::ShowCurPhoto()
     m_nValue->setText(attachment.lat);
     QImageReader reader(project ? imagesFolder(*project) + QLatin1Char('/') + attachment.name
                                 : QString());
+    // Decoding at the shown size is what makes a step through large photos fast.
+    const QSize full = reader.size();
+    if (full.isValid() && !m_photoView->size().isEmpty())
+        reader.setScaledSize(full.scaled(m_photoView->size(), Qt::KeepAspectRatio));
     const QImage image = reader.read();
     if (image.isNull()) {
         qDebug() << "photo not read:" << reader.error() << reader.errorString();

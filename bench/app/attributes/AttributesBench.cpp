@@ -155,6 +155,20 @@ void writeFile(const QString& path, const QByteArray& bytes)
         file.write(bytes);
 }
 
+// Photos of data id -1 in the images folder with their rows.
+void storePhotos(CPProject& store, const QByteArray& photo, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        Attachment attachment;
+        attachment.dataId = -1;
+        attachment.name = QStringLiteral("17000000000%1.jpg").arg(i);
+        attachment.lat = attachment.lon = QStringLiteral("___");
+        attachment.createTime = QDateTime::currentDateTimeUtc();
+        writeFile(store.GetDirPath() + "/images/" + attachment.name, photo);
+        store.InsertAttachment(attachment);
+    }
+}
+
 void BM_PhotoFromCameraExitToRow(benchmark::State& state)
 {
     PageHarness h;
@@ -174,7 +188,7 @@ void BM_PhotoFromCameraExitToRow(benchmark::State& state)
     gps.Reader().FeedBytes(nmea.constData(), int(nmea.size()));
     const QByteArray photo = fiveMegapixelJpeg();
     // One photo stored already, so that opening the page does not start the camera.
-    writeFile(CPFrmPhotoShow::CameraFilePath(), photo);
+    storePhotos(project(h), photo, 1);
     CPFrmPhotoShow::SetPhotoSource(-1, QStringLiteral("Bench"), 0, 0);
     g_MainFrm->SwitchToView(140, CPPageMgr::SwitchEffect(2), false);
     settle();
@@ -223,16 +237,7 @@ void BM_BrowseOneStep(benchmark::State& state)
     h.registerPage(140, [] { return new CPFrmPhotoShow(); });
     h.start(101);
     const QByteArray photo = fiveMegapixelJpeg();
-    CPProject& store = project(h);
-    for (int i = 0; i < 3; ++i) {
-        Attachment attachment;
-        attachment.dataId = -1;
-        attachment.name = QStringLiteral("17000000000%1.jpg").arg(i);
-        attachment.lat = attachment.lon = QStringLiteral("___");
-        attachment.createTime = QDateTime::currentDateTimeUtc();
-        writeFile(store.GetDirPath() + "/images/" + attachment.name, photo);
-        store.InsertAttachment(attachment);
-    }
+    storePhotos(project(h), photo, 3);
     CPFrmPhotoShow::SetPhotoSource(-1, QStringLiteral("Bench"), 0, 0);
     g_MainFrm->SwitchToView(140, CPPageMgr::SwitchEffect(2), false);
     settle();
