@@ -1,5 +1,13 @@
 #include "app/shell/PageRegistry.h"
 
+#include "app/collect/AddAveragePt.h"
+#include "app/collect/CPFrmPhotoShow.h"
+#include "app/collect/CPFrmPropertyMenu.h"
+#include "app/collect/CPfrmLineIcon.h"
+#include "app/collect/CPfrmPointIcon.h"
+#include "app/collect/CPfrmPolygonIcon.h"
+#include "app/collect/CPfrmProperty.h"
+#include "app/collect/frmInputPoint.h"
 #include "app/coords/CPfrmAdjustPtAnalyse.h"
 #include "app/coords/CPfrmAdjustPtRlt.h"
 #include "app/coords/CPfrmSetCoord.h"
@@ -56,12 +64,12 @@ const Row kRows[] = {
     {102, QT_TRANSLATE_NOOP("PageTitles", "GIS Acquisition"), nullptr},
     {500, QT_TRANSLATE_NOOP("PageTitles", "Static Record"), nullptr},
     {103, QT_TRANSLATE_NOOP("PageTitles", "Point Acquisition"), nullptr},
-    {106, QT_TRANSLATE_NOOP("PageTitles", "Point symbol selection"), nullptr},
-    {107, QT_TRANSLATE_NOOP("PageTitles", "Line style selection"), nullptr},
-    {108, QT_TRANSLATE_NOOP("PageTitles", "Area style selection"), nullptr},
-    {109, QT_TRANSLATE_NOOP("PageTitles", "Insert Current Point"), nullptr},
-    {110, QT_TRANSLATE_NOOP("PageTitles", "Input Point"), nullptr},
-    {140, QT_TRANSLATE_NOOP("PageTitles", "Photo View"), nullptr},
+    {106, QT_TRANSLATE_NOOP("PageTitles", "Point symbol selection"), &makePage<CPfrmPointIcon>},
+    {107, QT_TRANSLATE_NOOP("PageTitles", "Line style selection"), &makePage<CPfrmLineIcon>},
+    {108, QT_TRANSLATE_NOOP("PageTitles", "Area style selection"), &makePage<CPfrmPolygonIcon>},
+    {109, QT_TRANSLATE_NOOP("PageTitles", "Insert Current Point"), &makePage<AddAveragePt>},
+    {110, QT_TRANSLATE_NOOP("PageTitles", "Input Point"), &makePage<frmInputPoint>},
+    {140, QT_TRANSLATE_NOOP("PageTitles", "Photo View"), &makePage<CPFrmPhotoShow>},
     {104, QT_TRANSLATE_NOOP("PageTitles", "Line Acquisition"), nullptr},
     {105, QT_TRANSLATE_NOOP("PageTitles", "Area Acquisition"), nullptr},
     {182, QT_TRANSLATE_NOOP("PageTitles", "GNSS Setting"), &makePage<CPfrmSetGpsCom>},
@@ -104,11 +112,11 @@ const Row kRows[] = {
     {242, QT_TRANSLATE_NOOP("PageTitles", "Ephemeris"), nullptr},
     {243, QT_TRANSLATE_NOOP("PageTitles", "Altimeter"), nullptr},
     {244, QT_TRANSLATE_NOOP("PageTitles", "Alt Cal"), nullptr},
-    {255, QT_TRANSLATE_NOOP("PageTitles", "Property"), nullptr},
+    {255, QT_TRANSLATE_NOOP("PageTitles", "Property"), &makePage<CPfrmProperty>},
     {260, QT_TRANSLATE_NOOP("PageTitles", "Map Layers"), nullptr},
     {261, QT_TRANSLATE_NOOP("PageTitles", "About"), &makePage<CPFrmAbout>},
     {333, QT_TRANSLATE_NOOP("PageTitles", "Input"), &CPInputDialog::CreateObject},
-    {256, QT_TRANSLATE_NOOP("PageTitles", "Menu Select"), nullptr},
+    {256, QT_TRANSLATE_NOOP("PageTitles", "Menu Select"), &makePage<CPFrmPropertyMenu>},
     {400, QT_TRANSLATE_NOOP("PageTitles", "Calibration Point"), &makePage<FormCalibration>},
     {401, QT_TRANSLATE_NOOP("PageTitles", "Calibration Point Input"),
      &makePage<FormCalibrationInput>},
