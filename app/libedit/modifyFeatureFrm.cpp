@@ -1,5 +1,8 @@
 #include "app/libedit/modifyFeatureFrm.h"
 
+#include "app/collect/CPfrmLineIcon.h"
+#include "app/collect/CPfrmPointIcon.h"
+#include "app/collect/CPfrmPolygonIcon.h"
 #include "app/libedit/LibEditLayout.h"
 #include "common/CPSound.h"
 #include "common/Globe.h"
@@ -364,27 +367,24 @@ void modifyFeatureFrm::Point_IconChanged(int iconClass, int index)
 // The style pages are reached by id; their values travel as the properties they publish.
 void modifyFeatureFrm::LineIconUpdate()
 {
-    QWidget* shown = g_MainFrm ? g_MainFrm->GetCurrentView() : nullptr;
-    if (!shown || !shown->property("lineColor").isValid())
+    const auto* page = qobject_cast<CPfrmLineIcon*>(sender());
+    if (!page)
         return;
-    m_line.m_color =
-        static_cast<int32_t>(Globe::QColorToRGB(shown->property("lineColor").value<QColor>()));
-    m_line.m_style = shown->property("penStyle").toInt();
-    m_line.m_width = shown->property("lineWidth").toInt();
+    m_line.m_color = static_cast<int32_t>(Globe::QColorToRGB(page->m_color));
+    m_line.m_style = page->m_penStyle;
+    m_line.m_width = page->m_penWidth;
     drawLinePreview();
 }
 
 void modifyFeatureFrm::PolygonIconUpdate()
 {
-    QWidget* shown = g_MainFrm ? g_MainFrm->GetCurrentView() : nullptr;
-    if (!shown || !shown->property("outlineColor").isValid())
+    const auto* page = qobject_cast<CPfrmPolygonIcon*>(sender());
+    if (!page)
         return;
-    m_area.m_lineColor =
-        static_cast<int32_t>(Globe::QColorToRGB(shown->property("outlineColor").value<QColor>()));
-    m_area.m_fillColor =
-        static_cast<int32_t>(Globe::QColorToRGB(shown->property("fillColor").value<QColor>()));
-    m_area.m_lineType = shown->property("lineType").toInt();
-    m_area.m_lineWidth = shown->property("lineWidth").toInt();
+    m_area.m_lineColor = static_cast<int32_t>(Globe::QColorToRGB(page->m_lineColor));
+    m_area.m_fillColor = static_cast<int32_t>(Globe::QColorToRGB(page->m_fillColor));
+    m_area.m_lineType = page->m_penStyle;
+    m_area.m_lineWidth = page->m_penWidth;
     drawAreaPreview();
 }
 
@@ -392,6 +392,8 @@ void modifyFeatureFrm::showPointIconFrm()
 {
     m_bReturning = true;
     CPSound::Beep();
+    // The symbol page answers this page instead of the point recording page, once.
+    CPfrmPointIcon::m_bForPointRecorder = false;
     g_MainFrm->SwitchToView(kPointIconPage, CPPageMgr::SlideRight, false);
 }
 
@@ -399,14 +401,15 @@ void modifyFeatureFrm::showLineIconFrm()
 {
     m_bReturning = true;
     CPSound::Beep();
-    CPFormBase* page = g_MainFrm->getPageMgr().GetPageFromType(kLineStylePage);
+    auto* page =
+        qobject_cast<CPfrmLineIcon*>(g_MainFrm->getPageMgr().GetPageFromType(kLineStylePage));
     if (!page)
         return;
-    page->setProperty("lineColor", Globe::RGBToQColor(static_cast<uint32_t>(m_line.m_color)));
-    page->setProperty("penStyle", m_line.m_style);
-    page->setProperty("lineWidth", m_line.m_width);
-    if (page->metaObject()->indexOfSignal("lineUpdate()") >= 0)
-        connect(page, SIGNAL(lineUpdate()), this, SLOT(LineIconUpdate()), Qt::UniqueConnection);
+    page->m_color = Globe::RGBToQColor(static_cast<uint32_t>(m_line.m_color));
+    page->m_penStyle = m_line.m_style;
+    page->m_penWidth = m_line.m_width;
+    connect(page, &CPfrmLineIcon::lineUpdate, this, &modifyFeatureFrm::LineIconUpdate,
+            Qt::UniqueConnection);
     g_MainFrm->SwitchToView(kLineStylePage, CPPageMgr::SlideRight, false);
 }
 
@@ -414,17 +417,16 @@ void modifyFeatureFrm::showPolygonIconFrm()
 {
     m_bReturning = true;
     CPSound::Beep();
-    CPFormBase* page = g_MainFrm->getPageMgr().GetPageFromType(kAreaStylePage);
+    auto* page =
+        qobject_cast<CPfrmPolygonIcon*>(g_MainFrm->getPageMgr().GetPageFromType(kAreaStylePage));
     if (!page)
         return;
-    page->setProperty("outlineColor",
-                      Globe::RGBToQColor(static_cast<uint32_t>(m_area.m_lineColor)));
-    page->setProperty("fillColor", Globe::RGBToQColor(static_cast<uint32_t>(m_area.m_fillColor)));
-    page->setProperty("lineType", m_area.m_lineType);
-    page->setProperty("lineWidth", m_area.m_lineWidth);
-    if (page->metaObject()->indexOfSignal("PolygonUpdate()") >= 0)
-        connect(page, SIGNAL(PolygonUpdate()), this, SLOT(PolygonIconUpdate()),
-                Qt::UniqueConnection);
+    page->m_lineColor = Globe::RGBToQColor(static_cast<uint32_t>(m_area.m_lineColor));
+    page->m_fillColor = Globe::RGBToQColor(static_cast<uint32_t>(m_area.m_fillColor));
+    page->m_penStyle = m_area.m_lineType;
+    page->m_penWidth = m_area.m_lineWidth;
+    connect(page, &CPfrmPolygonIcon::PolygonUpdate, this, &modifyFeatureFrm::PolygonIconUpdate,
+            Qt::UniqueConnection);
     g_MainFrm->SwitchToView(kAreaStylePage, CPPageMgr::SlideRight, false);
 }
 

@@ -1,10 +1,12 @@
 // The feature list (196) and feature edit (197) pages in the page harness: rows with their style
 // previews, and adding, changing and deleting feature types, checked on Lib.dat with sqlite3.
 
+#include "app/collect/CPfrmLineIcon.h"
 #include "app/libedit/LibEditWords.h"
 #include "app/libedit/PointIconCache.h"
 #include "app/libedit/modifyFeatureFrm.h"
 #include "app/libedit/modifyLibFrm.h"
+#include "common/Globe.h"
 #include "featurelib/FeatureStyles.h"
 #include "framework/core/CPAppSettings.h"
 #include "framework/core/CPDocument.h"
@@ -14,6 +16,7 @@
 #include "framework/mapview/record/CPPointRecorder.h"
 #include "framework/widgets/CImgMan.h"
 #include "framework/widgets/CPMyLineEdit.h"
+#include "framework/widgets/CPRenderArea.h"
 #include "framework/widgets/CPfrmPopupMenu.h"
 #include "platform/DevicePaths.h"
 #include "projectdb/featurelibdb/cpFeatureLibMgr.h"
@@ -163,6 +166,33 @@ TEST_F(FeaturePages, NewTypesStoreTheirDefaultStyles)
     EXPECT_EQ(modifyFeatureFrm::IconNumber(0, 0), 1);
     EXPECT_EQ(modifyFeatureFrm::IconNumber(7, 2), 141);
     EXPECT_EQ(modifyFeatureFrm::IconNumber(8, 0), 1);
+}
+
+// The line style page opens with the type's style and hands the chosen one back on Back.
+TEST_F(FeaturePages, LineStylePageHandsTheChosenStyleBack)
+{
+    ASSERT_TRUE(haveTool("sqlite3"));
+    open();
+    harness->registerPage(107, [] { return new CPfrmLineIcon(); });
+    modifyFeatureFrm* page = addFromList();
+    ASSERT_NE(page, nullptr);
+    type(page, QStringLiteral("Lane"));
+    page->typeBox()->setCurrentIndex(1);
+    emit page->linePreview()->clicked();
+    auto* style = currentPage<CPfrmLineIcon>(*harness);
+    ASSERT_NE(style, nullptr);
+    EXPECT_EQ(style->m_penWidth, 1);
+    EXPECT_EQ(style->m_penStyle, 1);
+    ASSERT_GT(style->colourCombo()->count(), 2);
+    style->colourCombo()->setCurrentIndex(2);
+    const QColor chosen = style->colourCombo()->itemData(2).value<QColor>();
+    QTest::mouseClick(style->backButton(), Qt::LeftButton);
+    ASSERT_EQ(currentPage<modifyFeatureFrm>(*harness), page);
+    save(page);
+    EXPECT_EQ(label(), QStringLiteral("Save Successed!"));
+    const QString expected = QStringLiteral("color:%1;").arg(Globe::QColorToRGB(chosen));
+    EXPECT_TRUE(rowNamed(QStringLiteral("Lane")).contains(expected))
+        << rowNamed(QStringLiteral("Lane")).toStdString() << " lacks " << expected.toStdString();
 }
 
 TEST_F(FeaturePages, RefusedSavesSayWhyAndStoreNothing)
