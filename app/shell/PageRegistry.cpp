@@ -1,5 +1,9 @@
 #include "app/shell/PageRegistry.h"
 
+#include "app/collect/CPGisCollection.h"
+#include "app/collect/CPLnRecorderFrm.h"
+#include "app/collect/CPPgRecorderFrm.h"
+#include "app/collect/CPPtRecorderFrm.h"
 #include "app/shell/CPMainPage.h"
 #include "app/shell/CPPlaceholderPage.h"
 #include "framework/core/CPDocument.h"
@@ -32,17 +36,17 @@ CPFormBase* makePage()
 const Row kRows[] = {
     {100, QT_TRANSLATE_NOOP("PageTitles", "Map"), nullptr},
     {101, QT_TRANSLATE_NOOP("PageTitles", "Home"), &makePage<CPMainPage>},
-    {102, QT_TRANSLATE_NOOP("PageTitles", "GIS Acquisition"), nullptr},
+    {102, QT_TRANSLATE_NOOP("PageTitles", "GIS Acquisition"), &makePage<CPGisCollection>},
     {500, QT_TRANSLATE_NOOP("PageTitles", "Static Record"), nullptr},
-    {103, QT_TRANSLATE_NOOP("PageTitles", "Point Acquisition"), nullptr},
+    {103, QT_TRANSLATE_NOOP("PageTitles", "Point Acquisition"), &makePage<CPPtRecorderFrm>},
     {106, QT_TRANSLATE_NOOP("PageTitles", "Point symbol selection"), nullptr},
     {107, QT_TRANSLATE_NOOP("PageTitles", "Line style selection"), nullptr},
     {108, QT_TRANSLATE_NOOP("PageTitles", "Area style selection"), nullptr},
     {109, QT_TRANSLATE_NOOP("PageTitles", "Insert Current Point"), nullptr},
     {110, QT_TRANSLATE_NOOP("PageTitles", "Input Point"), nullptr},
     {140, QT_TRANSLATE_NOOP("PageTitles", "Photo View"), nullptr},
-    {104, QT_TRANSLATE_NOOP("PageTitles", "Line Acquisition"), nullptr},
-    {105, QT_TRANSLATE_NOOP("PageTitles", "Area Acquisition"), nullptr},
+    {104, QT_TRANSLATE_NOOP("PageTitles", "Line Acquisition"), &makePage<CPLnRecorderFrm>},
+    {105, QT_TRANSLATE_NOOP("PageTitles", "Area Acquisition"), &makePage<CPPgRecorderFrm>},
     {182, QT_TRANSLATE_NOOP("PageTitles", "GNSS Setting"), nullptr},
     {180, QT_TRANSLATE_NOOP("PageTitles", "Setting"), nullptr},
     {183, QT_TRANSLATE_NOOP("PageTitles", "Calibration"), nullptr},
