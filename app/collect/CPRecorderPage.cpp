@@ -327,17 +327,23 @@ void CPRecorderPage::ConnectUpdates()
         m_timeConnection = connect(Recorder(), &CPGisRecorder::TimeUpdated, this,
                                    &CPRecorderPage::SetObserverTime, Qt::UniqueConnection);
     }
+    // The recorder may take a fix after this page has shown it: its new vertex or mean shows
+    // at once, not a fix later.
+    if (Recorder() && !m_dataConnection) {
+        m_dataConnection = connect(Recorder(), &CPGisRecorder::DataUpdated, this,
+                                   &CPRecorderPage::ShowPosInfo, Qt::UniqueConnection);
+    }
 }
 
 void CPRecorderPage::DisconnectUpdates()
 {
     CloseInput();
-    if (m_fixConnection)
-        disconnect(m_fixConnection);
-    if (m_timeConnection)
-        disconnect(m_timeConnection);
-    m_fixConnection = {};
-    m_timeConnection = {};
+    for (QMetaObject::Connection* connection :
+         {&m_fixConnection, &m_timeConnection, &m_dataConnection}) {
+        if (*connection)
+            disconnect(*connection);
+        *connection = {};
+    }
     // As typed: the recorder keeps the name the user is writing.
     SetDataName(m_nameEdit->text());
 }

@@ -162,4 +162,5 @@ private:
     CPfrmPopupMenu* m_pPopMenu = nullptr;
     QMetaObject::Connection m_fixConnection;
     QMetaObject::Connection m_timeConnection;
+    QMetaObject::Connection m_dataConnection;
 };

@@ -12,8 +12,7 @@ namespace sondrix::test {
 namespace {
 
 class CollectMenuTest : public testing::TestWithParam<QSize>
-{
-};
+{};
 
 TEST_P(CollectMenuTest, ColumnStandsCentredLeftOfTheStripAndOpensTheRecordingPages)
 {
@@ -23,8 +22,8 @@ TEST_P(CollectMenuTest, ColumnStandsCentredLeftOfTheStripAndOpensTheRecordingPag
     auto* menu = pages.page<CPGisCollection>(102);
     ASSERT_NE(menu, nullptr);
     const int language = pages.doc().GetSettings().GetLanguage();
-    EXPECT_EQ(menu->imageSet(), language == 0 ? CPGisCollection::ChineseImages
-                                              : CPGisCollection::EnglishImages);
+    EXPECT_EQ(menu->imageSet(),
+              language == 0 ? CPGisCollection::ChineseImages : CPGisCollection::EnglishImages);
 
     const QSize screen = GetParam();
     const int strip = harness.sx(20);
@@ -81,8 +80,8 @@ TEST(CollectMenuLanguageTest, PicturesFollowTheLanguageBetweenShowings)
     settings.SetLanguage(first == 0 ? 1 : 0);
     pages.open(101);
     pages.open(102);
-    EXPECT_EQ(menu->imageSet(), first == 0 ? CPGisCollection::EnglishImages
-                                           : CPGisCollection::ChineseImages);
+    EXPECT_EQ(menu->imageSet(),
+              first == 0 ? CPGisCollection::EnglishImages : CPGisCollection::ChineseImages);
     settings.SetLanguage(first);
 }
 

@@ -8,8 +8,8 @@
 #include "framework/widgets/CPfrmPopupMenu.h"
 
 #include <QListWidget>
-#include <QPushButton>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -54,6 +54,8 @@ int CollectPages::currentPage()
 
 void CollectPages::open(int id)
 {
+    if (currentPage() == id)
+        return;
     EXPECT_TRUE(m_harness->frame().SwitchToView(id, CPPageMgr::SlideRight, false));
 }
 

@@ -39,7 +39,8 @@ public:
     CGPSMan& gps() { return *doc().GetGpsMain(); }
 
     // The page of the id through the page manager.
-    template <class Page> Page* page(int id)
+    template <class Page>
+    Page* page(int id)
     {
         return qobject_cast<Page*>(m_harness->frame().getPageMgr().GetPageFromType(id));
     }

@@ -122,11 +122,11 @@ TEST_F(PointPageTest, StaticCaptureAveragedAndSavedAsP1)
     ASSERT_EQ(stored.size(), 1);
 
     // The mean of the 60 averaged fixes as gpsbabel reads the capture.
-    const QString gpx = QString::fromUtf8(runTool(
-        QStringLiteral("gpsbabel"), {QStringLiteral("-t"), QStringLiteral("-i"),
-                                     QStringLiteral("nmea"), QStringLiteral("-f"), capture,
-                                     QStringLiteral("-o"), QStringLiteral("gpx"),
-                                     QStringLiteral("-F"), QStringLiteral("-")}));
+    const QString gpx = QString::fromUtf8(
+        runTool(QStringLiteral("gpsbabel"),
+                {QStringLiteral("-t"), QStringLiteral("-i"), QStringLiteral("nmea"),
+                 QStringLiteral("-f"), capture, QStringLiteral("-o"), QStringLiteral("gpx"),
+                 QStringLiteral("-F"), QStringLiteral("-")}));
     static const QRegularExpression trkpt(
         QStringLiteral("<trkpt lat=\"([-0-9.]+)\" lon=\"([-0-9.]+)\""));
     QList<QPointF> points;
@@ -244,8 +244,9 @@ TEST_F(PointPageTest, StatesAgainstActionsTable)
             page->ptInputComplete(typed);
         }
         ASSERT_EQ(stateNow(), c.from);
-        const int savedBefore = pages->sqlite(QStringLiteral("select count(*) from Gis_Data "
-                                                             "where STATE = 0;"))
+        const int savedBefore = pages
+                                    ->sqlite(QStringLiteral("select count(*) from Gis_Data "
+                                                            "where STATE = 0;"))
                                     .value(0)
                                     .toInt();
         pages->harness().answerNextBox(QStringLiteral("Close"));
@@ -271,8 +272,9 @@ TEST_F(PointPageTest, StatesAgainstActionsTable)
         if (pages->currentPage() != 103)
             pages->open(103);
         EXPECT_EQ(stateNow(), c.to);
-        const int savedAfter = pages->sqlite(QStringLiteral("select count(*) from Gis_Data "
-                                                            "where STATE = 0;"))
+        const int savedAfter = pages
+                                   ->sqlite(QStringLiteral("select count(*) from Gis_Data "
+                                                           "where STATE = 0;"))
                                    .value(0)
                                    .toInt();
         EXPECT_EQ(savedAfter - savedBefore, c.action == Action::Save ? 1 : 0);
@@ -350,8 +352,7 @@ TEST_F(PointPageTest, CameraKeyOpensThePhotoPageWithTheNameAsTyped)
 
     typeName(page->nameEdit(), QStringLiteral(" Well 7 "));
     const int dataId = recorder->GetPoint().m_id;
-    QTest::sendKeyEvent(QTest::Press, page, static_cast<Qt::Key>(195), QString(),
-                        Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Press, page, static_cast<Qt::Key>(195), QString(), Qt::NoModifier);
     EXPECT_EQ(pages->currentPage(), 140);
     EXPECT_EQ(s_photo.calls, 1);
     EXPECT_EQ(s_photo.dataId, dataId);
@@ -420,8 +421,7 @@ TEST(PointPageFeedTest, EachFixReachesTheShownPageOnce)
 }
 
 class PointPageLayoutTest : public testing::TestWithParam<QSize>
-{
-};
+{};
 
 TEST_P(PointPageLayoutTest, PageAndBottomButtonsTakeTheScaledSizes)
 {
