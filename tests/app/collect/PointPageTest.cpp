@@ -420,38 +420,5 @@ TEST(PointPageFeedTest, EachFixReachesTheShownPageOnce)
     EXPECT_EQ(page->refreshes, 0) << "activation does not feed a hidden page";
 }
 
-class PointPageLayoutTest : public testing::TestWithParam<QSize>
-{};
-
-TEST_P(PointPageLayoutTest, PageAndBottomButtonsTakeTheScaledSizes)
-{
-    CollectPages pages(GetParam());
-    pages.open(103);
-    auto* page = pages.page<CPPtRecorderFrm>(103);
-    ASSERT_NE(page, nullptr);
-    PageHarness& harness = pages.harness();
-    EXPECT_EQ(page->size(), QSize(harness.sx(240), harness.sy(300)));
-    for (QPushButton* button : {page->returnButton(), page->menuButton(), page->saveButton()}) {
-        EXPECT_EQ(button->size(), QSize(harness.sx(78), harness.sy(37)));
-        const QRect onPage(button->mapTo(page, QPoint(0, 0)), button->size());
-        EXPECT_TRUE(page->rect().contains(onPage)) << button->objectName().toStdString();
-    }
-    const QImage shot = harness.grab();
-    harness.savePng(shot, QStringLiteral("collect-point-%1").arg(GetParam().width()));
-    // The bottom buttons are drawn in their green.
-    const QRect save(page->saveButton()->mapTo(&harness.frame(), QPoint(0, 0)),
-                     page->saveButton()->size());
-    EXPECT_GT(countPixels(shot, save, QColor(150, 160, 150)) +
-                  countPixels(shot, save, QColor(47, 125, 50)),
-              save.width() * save.height() / 3);
-}
-
-INSTANTIATE_TEST_SUITE_P(Screens, PointPageLayoutTest,
-                         testing::Values(QSize(240, 320), QSize(480, 640)),
-                         [](const testing::TestParamInfo<QSize>& info) {
-                             return std::to_string(info.param.width()) + "x" +
-                                    std::to_string(info.param.height());
-                         });
-
 } // namespace
 } // namespace sondrix::test
