@@ -7,6 +7,9 @@
 #include "framework/mapview/record/CPGisRecorder.h"
 #include "framework/widgets/CPfrmPopupMenu.h"
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
@@ -17,7 +20,8 @@
 
 namespace sondrix::test {
 
-CollectPages::CollectPages(QSize screen, CPPageMgr::PageFactory pointPage)
+CollectPages::CollectPages(QSize screen, CPPageMgr::PageFactory pointPage,
+                           const std::function<void(const QString& root)>& beforeStart)
 {
     HarnessOptions options;
     options.screen = screen;
@@ -30,6 +34,8 @@ CollectPages::CollectPages(QSize screen, CPPageMgr::PageFactory pointPage)
     m_harness->registerPage(105, [] { return new CPPgRecorderFrm(); });
     for (int id : {100, 106, 107, 108, 109, 110, 140, 182, 189, 212, 232, 255})
         m_harness->registerTestPage(id);
+    if (beforeStart)
+        beforeStart(m_harness->root().path());
     m_harness->start(101);
     EXPECT_NE(doc().GetRecordCtrl(), nullptr);
     EXPECT_NE(ctrl().GetCurrentProject(), nullptr);
@@ -144,6 +150,20 @@ QByteArray runTool(const QString& program, const QStringList& arguments)
     if (!tool.waitForFinished(20000) || tool.exitCode() != 0)
         return {};
     return tool.readAllStandardOutput();
+}
+
+void copyTree(const QString& from, const QString& to)
+{
+    QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString target = to + path.mid(from.size());
+        if (it.fileInfo().isDir())
+            QDir().mkpath(target);
+        else if (!QFile::exists(target))
+            QFile::copy(path, target);
+    }
 }
 
 bool hasTool(const QString& program)

@@ -14,6 +14,7 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class CPRecorderPage;
@@ -27,9 +28,11 @@ namespace sondrix::test {
 class CollectPages
 {
 public:
-    // pointPage replaces the point page's factory when given.
+    // pointPage replaces the point page's factory when given; beforeStart runs on the device
+    // root before the program starts.
     explicit CollectPages(QSize screen = QSize(240, 320),
-                          CPPageMgr::PageFactory pointPage = nullptr);
+                          CPPageMgr::PageFactory pointPage = nullptr,
+                          const std::function<void(const QString& root)>& beforeStart = nullptr);
     ~CollectPages();
 
     PageHarness& harness() { return *m_harness; }
@@ -74,5 +77,7 @@ private:
 // Runs a tool; its standard output, empty when it failed.
 QByteArray runTool(const QString& program, const QStringList& arguments);
 bool hasTool(const QString& program);
+// Copies the folders and files below from into to; files already there are kept.
+void copyTree(const QString& from, const QString& to);
 
 } // namespace sondrix::test

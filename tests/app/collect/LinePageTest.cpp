@@ -21,6 +21,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -269,6 +270,48 @@ TEST(LinePageTrackTest, RealTrackByDistanceShowsTheStoredCountAndLength)
     EXPECT_EQ(pages.sqlite(QStringLiteral("select count(*) from Attachment where dataId = -2;")),
               QStringList{QStringLiteral("0")});
     EXPECT_EQ(page->countText()->text(), QStringLiteral("0"));
+}
+
+TEST(LinePageRestartTest, PausedLineComesBackPausedOnANewStart)
+{
+    if (!hasTool(QStringLiteral("sqlite3")))
+        GTEST_SKIP() << "sqlite3 missing (scripts/install-deps installs it)";
+    QTemporaryDir kept;
+    QString count, length, time;
+    int id = 0;
+    {
+        CollectPages pages;
+        pages.doc().GetSettings().SetGisLineMode(GisModeDistance);
+        pages.doc().GetSettings().SetGisDisPara(10);
+        ASSERT_EQ(pages.feedWalk(walkAt(30.4, 114.3, 1)), 1);
+        pages.open(104);
+        auto* page = pages.page<CPLnRecorderFrm>(104);
+        CollectPages::tap(page->startButton());
+        ASSERT_EQ(pages.feedWalk(walkAt(30.5, 114.3, 7)), 7);
+        page->SetObserverTime(0); // the time shown is the recorder's, not the test's
+        CollectPages::tap(page->startButton());
+        id = pages.ctrl().GetLineRecorder()->GetLine().m_id;
+        EXPECT_EQ(pages.sqlite(QStringLiteral("select STATE from Gis_Data where ID = %1;").arg(id)),
+                  QStringList{QStringLiteral("1")});
+        count = page->countText()->text();
+        length = page->lengthText()->text();
+        pages.open(101);
+        pages.open(104);
+        time = page->startButton()->text();
+        copyTree(pages.harness().root().path(), kept.path());
+    }
+    CollectPages again(QSize(240, 320), nullptr,
+                       [&kept](const QString& root) { copyTree(kept.path(), root); });
+    again.open(104);
+    auto* page = again.page<CPLnRecorderFrm>(104);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(again.ctrl().GetLineRecorder()->GetLine().m_id, id);
+    EXPECT_FALSE(page->IsCollecting());
+    EXPECT_TRUE(page->saveButton()->isEnabled()) << "paused, not idle";
+    EXPECT_EQ(page->countText()->text(), count);
+    EXPECT_EQ(count, QStringLiteral("7"));
+    EXPECT_EQ(page->lengthText()->text(), length);
+    EXPECT_EQ(page->startButton()->text(), time);
 }
 
 TEST(AreaPageSquareTest, HundredMetreSquareShowsPlanimeterAreaAndPerimeter)
