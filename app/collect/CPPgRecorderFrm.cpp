@@ -46,16 +46,13 @@ CPPgRecorderFrm::CPPgRecorderFrm(QWidget* parent) : CPRecorderPage(parent)
     rows->setContentsMargins(0, 0, 0, 0);
     const int captionWidth = static_cast<int>(100 * GetResizeX());
     m_perimeterText = AddValue(QStringLiteral("cirLensText"));
-    VertexPageParts::AddValueRow(
-        rows, AddCaption(QStringLiteral("cirLensLabel"), QStringLiteral("周长:")), m_perimeterText,
-        captionWidth);
+    VertexPageParts::AddValueRow(rows, AddCaption(QStringLiteral("cirLensLabel"), FormTr("周长:")),
+                                 m_perimeterText, captionWidth);
     m_areaText = AddValue(QStringLiteral("areaText"));
-    VertexPageParts::AddValueRow(rows,
-                                 AddCaption(QStringLiteral("labelArea"), QStringLiteral("面积:")),
+    VertexPageParts::AddValueRow(rows, AddCaption(QStringLiteral("labelArea"), FormTr("面积:")),
                                  m_areaText, captionWidth);
     m_countText = AddValue(QStringLiteral("labPtCount"));
-    VertexPageParts::AddValueRow(rows,
-                                 AddCaption(QStringLiteral("labelCount"), QStringLiteral("点数:")),
+    VertexPageParts::AddValueRow(rows, AddCaption(QStringLiteral("labelCount"), FormTr("点数:")),
                                  m_countText, captionWidth);
     rows->addLayout(MakeHeightRow(QStringLiteral("__")));
 

@@ -211,13 +211,13 @@ QLayout* CPRecorderPage::MakeHeightRow(const QString& noPdop)
 
 void CPRecorderPage::SetDesignTexts()
 {
-    m_nameLabel->setText(QStringLiteral("名称:"));
-    m_typeLabel->setText(QStringLiteral("类型:"));
-    m_returnBtn->setText(QStringLiteral("返 回"));
-    m_saveBtn->setText(QStringLiteral("保 存"));
+    m_nameLabel->setText(FormTr("名称:"));
+    m_typeLabel->setText(FormTr("类型:"));
+    m_returnBtn->setText(FormTr("返 回"));
+    m_saveBtn->setText(FormTr("保 存"));
     if (m_hNameLabel) {
-        m_hNameLabel->setText(QStringLiteral("高度:"));
-        m_precisionNameLabel->setText(QStringLiteral("PDOP:"));
+        m_hNameLabel->setText(FormTr("高度:"));
+        m_precisionNameLabel->setText(FormTr("PDOP:"));
     }
 }
 
@@ -260,6 +260,11 @@ QString CPRecorderPage::PageTr(const char* text) const
     return QCoreApplication::translate(metaObject()->className(), text);
 }
 
+QString CPRecorderPage::FormTr(const char* text) const
+{
+    return QCoreApplication::translate(objectName().toLatin1().constData(), text);
+}
+
 int CPRecorderPage::ShowMessage(const QString& text, const QStringList& buttons)
 {
     CPMsgDialog box(text);
@@ -298,6 +303,9 @@ void CPRecorderPage::slotBeforeHide()
 
 void CPRecorderPage::slotWindowActiveStateChange(bool active)
 {
+    // Every page hears the window's state; only the shown one has a feed to change.
+    if (!IsShownPage())
+        return;
     if (active)
         ConnectUpdates();
     else

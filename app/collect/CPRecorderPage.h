@@ -119,8 +119,9 @@ protected:
     void ShowGpsUnplaced();
     void ShowCollectingNow();
     int ShowMessage(const QString& text, const QStringList& buttons = QStringList());
-    // Translation in the context of the page class.
+    // Translation in the context of the page class, and of its form (the page's object name).
     QString PageTr(const char* text) const;
+    QString FormTr(const char* text) const;
     CGPSMan* Gps() const;
 
     void keyPressEvent(QKeyEvent* event) override;
