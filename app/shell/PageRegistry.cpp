@@ -3,6 +3,10 @@
 #include "app/collect/AddAveragePt.h"
 #include "app/collect/CPFrmPhotoShow.h"
 #include "app/collect/CPFrmPropertyMenu.h"
+#include "app/collect/CPGisCollection.h"
+#include "app/collect/CPLnRecorderFrm.h"
+#include "app/collect/CPPgRecorderFrm.h"
+#include "app/collect/CPPtRecorderFrm.h"
 #include "app/collect/CPfrmLineIcon.h"
 #include "app/collect/CPfrmPointIcon.h"
 #include "app/collect/CPfrmPolygonIcon.h"
@@ -61,17 +65,17 @@ CPFormBase* makePage()
 const Row kRows[] = {
     {100, QT_TRANSLATE_NOOP("PageTitles", "Map"), nullptr},
     {101, QT_TRANSLATE_NOOP("PageTitles", "Home"), &makePage<CPMainPage>},
-    {102, QT_TRANSLATE_NOOP("PageTitles", "GIS Acquisition"), nullptr},
+    {102, QT_TRANSLATE_NOOP("PageTitles", "GIS Acquisition"), &makePage<CPGisCollection>},
     {500, QT_TRANSLATE_NOOP("PageTitles", "Static Record"), nullptr},
-    {103, QT_TRANSLATE_NOOP("PageTitles", "Point Acquisition"), nullptr},
+    {103, QT_TRANSLATE_NOOP("PageTitles", "Point Acquisition"), &makePage<CPPtRecorderFrm>},
     {106, QT_TRANSLATE_NOOP("PageTitles", "Point symbol selection"), &makePage<CPfrmPointIcon>},
     {107, QT_TRANSLATE_NOOP("PageTitles", "Line style selection"), &makePage<CPfrmLineIcon>},
     {108, QT_TRANSLATE_NOOP("PageTitles", "Area style selection"), &makePage<CPfrmPolygonIcon>},
     {109, QT_TRANSLATE_NOOP("PageTitles", "Insert Current Point"), &makePage<AddAveragePt>},
     {110, QT_TRANSLATE_NOOP("PageTitles", "Input Point"), &makePage<frmInputPoint>},
     {140, QT_TRANSLATE_NOOP("PageTitles", "Photo View"), &makePage<CPFrmPhotoShow>},
-    {104, QT_TRANSLATE_NOOP("PageTitles", "Line Acquisition"), nullptr},
-    {105, QT_TRANSLATE_NOOP("PageTitles", "Area Acquisition"), nullptr},
+    {104, QT_TRANSLATE_NOOP("PageTitles", "Line Acquisition"), &makePage<CPLnRecorderFrm>},
+    {105, QT_TRANSLATE_NOOP("PageTitles", "Area Acquisition"), &makePage<CPPgRecorderFrm>},
     {182, QT_TRANSLATE_NOOP("PageTitles", "GNSS Setting"), &makePage<CPfrmSetGpsCom>},
     {180, QT_TRANSLATE_NOOP("PageTitles", "Setting"), &makePage<CPfrmSet>},
     {183, QT_TRANSLATE_NOOP("PageTitles", "Calibration"), &makePage<FrmSetCalib>},

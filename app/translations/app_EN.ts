@@ -1433,4 +1433,331 @@ And Exit Application?</translation>
         <translation>Save</translation>
     </message>
 </context>
+<context>
+    <name>CPGisCollection</name>
+    <message>
+        <source>GIS Acquisition</source>
+        <translation>GIS Acquisition</translation>
+    </message>
+</context>
+<context>
+    <name>CPPtRecorderFrm</name>
+    <message>
+        <source>Point Acquisition</source>
+        <translation>Point Acquisition</translation>
+    </message>
+    <message>
+        <source>Point</source>
+        <translation>Point</translation>
+    </message>
+    <message>
+        <source>Input Point</source>
+        <translation>Input Point</translation>
+    </message>
+    <message>
+        <source>Record As Input Mode,
+Can not Average!</source>
+        <translation>Record As Input Mode,
+Can not Average!</translation>
+    </message>
+    <message>
+        <source>Data name can not be null!</source>
+        <translation>Data name can not be null!</translation>
+    </message>
+    <message>
+        <source>Record As Average Mode,
+Can not Input Point!</source>
+        <translation>Record As Average Mode,
+Can not Input Point!</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Show On Map</source>
+        <translation>Show On Map</translation>
+    </message>
+    <message>
+        <source>Coordinate Set</source>
+        <translation>Coordinate Set</translation>
+    </message>
+    <message>
+        <source>Property Set</source>
+        <translation>Property Set</translation>
+    </message>
+    <message>
+        <source>Cancel Collectting</source>
+        <translation>Cancel Collectting</translation>
+    </message>
+    <message>
+        <source>GPS Unplaced</source>
+        <translation>GPS Unplaced</translation>
+    </message>
+    <message>
+        <source>Set GPS</source>
+        <translation>Set GPS</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>CPLnRecorderFrm</name>
+    <message>
+        <source>Line Acquisition</source>
+        <translation>Line Acquisition</translation>
+    </message>
+    <message>
+        <source>Save Line Data Failed
+</source>
+        <translation>Save Line Data Failed
+</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Show On Map</source>
+        <translation>Show On Map</translation>
+    </message>
+    <message>
+        <source>Coordinate Set</source>
+        <translation>Coordinate Set</translation>
+    </message>
+    <message>
+        <source>Property Set</source>
+        <translation>Property Set</translation>
+    </message>
+    <message>
+        <source>Cancel Collectting</source>
+        <translation>Cancel Collectting</translation>
+    </message>
+    <message>
+        <source>GPS Unplaced</source>
+        <translation>GPS Unplaced</translation>
+    </message>
+    <message>
+        <source>Set GPS</source>
+        <translation>Set GPS</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Record Setting</source>
+        <translation>Record Setting</translation>
+    </message>
+    <message>
+        <source>Insert Cur. Pt</source>
+        <translation>Insert Cur. Pt</translation>
+    </message>
+    <message>
+        <source>Insert Data Pt</source>
+        <translation>Insert Data Pt</translation>
+    </message>
+    <message>
+        <source>Point Is Collecting Now,
+Close First!</source>
+        <translation>Point Is Collecting Now,
+Close First!</translation>
+    </message>
+    <message>
+        <source>Line Is Collecting Now,
+Close First!</source>
+        <translation>Line Is Collecting Now,
+Close First!</translation>
+    </message>
+    <message>
+        <source>Area Is Collecting Now,
+Close First!</source>
+        <translation>Area Is Collecting Now,
+Close First!</translation>
+    </message>
+    <message>
+        <source>Data name can not be null
+</source>
+        <translation>Data name can not be null
+</translation>
+    </message>
+</context>
+<context>
+    <name>CPPgRecorderFrm</name>
+    <message>
+        <source>Area Acquisition</source>
+        <translation>Area Acquisition</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Show On Map</source>
+        <translation>Show On Map</translation>
+    </message>
+    <message>
+        <source>Coordinate Set</source>
+        <translation>Coordinate Set</translation>
+    </message>
+    <message>
+        <source>Property Set</source>
+        <translation>Property Set</translation>
+    </message>
+    <message>
+        <source>Cancel Collectting</source>
+        <translation>Cancel Collectting</translation>
+    </message>
+    <message>
+        <source>GPS Unplaced</source>
+        <translation>GPS Unplaced</translation>
+    </message>
+    <message>
+        <source>Set GPS</source>
+        <translation>Set GPS</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Record Setting</source>
+        <translation>Record Setting</translation>
+    </message>
+    <message>
+        <source>Insert Cur. Pt</source>
+        <translation>Insert Cur. Pt</translation>
+    </message>
+    <message>
+        <source>Insert Data Pt</source>
+        <translation>Insert Data Pt</translation>
+    </message>
+    <message>
+        <source>Point Is Collecting Now,
+Close First!</source>
+        <translation>Point Is Collecting Now,
+Close First!</translation>
+    </message>
+    <message>
+        <source>Line Is Collecting Now,
+Close First!</source>
+        <translation>Line Is Collecting Now,
+Close First!</translation>
+    </message>
+    <message>
+        <source>Area Is Collecting Now,
+Close First!</source>
+        <translation>Area Is Collecting Now,
+Close First!</translation>
+    </message>
+    <message>
+        <source>Data name can not be null
+</source>
+        <translation>Data name can not be null
+</translation>
+    </message>
+</context>
+<context>
+    <name>frmCollectPointClass</name>
+    <message>
+        <source>名称:</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>类型:</source>
+        <translation>Type:</translation>
+    </message>
+    <message>
+        <source>返 回</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>保 存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>高度:</source>
+        <translation>Height:</translation>
+    </message>
+    <message>
+        <source>PDOP:</source>
+        <translation>PDOP:</translation>
+    </message>
+</context>
+<context>
+    <name>frmCollectLineClass</name>
+    <message>
+        <source>名称:</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>类型:</source>
+        <translation>Type:</translation>
+    </message>
+    <message>
+        <source>返 回</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>保 存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>高度:</source>
+        <translation>Height:</translation>
+    </message>
+    <message>
+        <source>PDOP:</source>
+        <translation>PDOP:</translation>
+    </message>
+    <message>
+        <source>长度:</source>
+        <translation>Length:</translation>
+    </message>
+    <message>
+        <source>点数:</source>
+        <translation>Points:</translation>
+    </message>
+</context>
+<context>
+    <name>frmCollectPolygonClass</name>
+    <message>
+        <source>名称:</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>类型:</source>
+        <translation>Type:</translation>
+    </message>
+    <message>
+        <source>返 回</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>保 存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>高度:</source>
+        <translation>Height:</translation>
+    </message>
+    <message>
+        <source>PDOP:</source>
+        <translation>PDOP:</translation>
+    </message>
+    <message>
+        <source>周长:</source>
+        <translation>Perimeter:</translation>
+    </message>
+    <message>
+        <source>面积:</source>
+        <translation>Area:</translation>
+    </message>
+    <message>
+        <source>点数:</source>
+        <translation>Points:</translation>
+    </message>
+</context>
 </TS>

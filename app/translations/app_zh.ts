@@ -1433,4 +1433,331 @@ And Exit Application?</source>
         <translation>保 存</translation>
     </message>
 </context>
+<context>
+    <name>CPGisCollection</name>
+    <message>
+        <source>GIS Acquisition</source>
+        <translation>GIS采集</translation>
+    </message>
+</context>
+<context>
+    <name>CPPtRecorderFrm</name>
+    <message>
+        <source>Point Acquisition</source>
+        <translation>点采集</translation>
+    </message>
+    <message>
+        <source>Point</source>
+        <translation>点</translation>
+    </message>
+    <message>
+        <source>Input Point</source>
+        <translation>输入点</translation>
+    </message>
+    <message>
+        <source>Record As Input Mode,
+Can not Average!</source>
+        <translation>当前为输入模式，
+不能平均！</translation>
+    </message>
+    <message>
+        <source>Data name can not be null!</source>
+        <translation>数据名称不能为空！</translation>
+    </message>
+    <message>
+        <source>Record As Average Mode,
+Can not Input Point!</source>
+        <translation>当前为平均模式，
+不能输入点！</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Show On Map</source>
+        <translation>在地图上显示</translation>
+    </message>
+    <message>
+        <source>Coordinate Set</source>
+        <translation>坐标设置</translation>
+    </message>
+    <message>
+        <source>Property Set</source>
+        <translation>属性设置</translation>
+    </message>
+    <message>
+        <source>Cancel Collectting</source>
+        <translation>取消采集</translation>
+    </message>
+    <message>
+        <source>GPS Unplaced</source>
+        <translation>GPS未定位</translation>
+    </message>
+    <message>
+        <source>Set GPS</source>
+        <translation>设置GPS</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>CPLnRecorderFrm</name>
+    <message>
+        <source>Line Acquisition</source>
+        <translation>线采集</translation>
+    </message>
+    <message>
+        <source>Save Line Data Failed
+</source>
+        <translation>保存线数据失败
+</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Show On Map</source>
+        <translation>在地图上显示</translation>
+    </message>
+    <message>
+        <source>Coordinate Set</source>
+        <translation>坐标设置</translation>
+    </message>
+    <message>
+        <source>Property Set</source>
+        <translation>属性设置</translation>
+    </message>
+    <message>
+        <source>Cancel Collectting</source>
+        <translation>取消采集</translation>
+    </message>
+    <message>
+        <source>GPS Unplaced</source>
+        <translation>GPS未定位</translation>
+    </message>
+    <message>
+        <source>Set GPS</source>
+        <translation>设置GPS</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Record Setting</source>
+        <translation>采集设置</translation>
+    </message>
+    <message>
+        <source>Insert Cur. Pt</source>
+        <translation>插入当前点</translation>
+    </message>
+    <message>
+        <source>Insert Data Pt</source>
+        <translation>插入数据点</translation>
+    </message>
+    <message>
+        <source>Point Is Collecting Now,
+Close First!</source>
+        <translation>正在采集点，
+请先关闭！</translation>
+    </message>
+    <message>
+        <source>Line Is Collecting Now,
+Close First!</source>
+        <translation>正在采集线，
+请先关闭！</translation>
+    </message>
+    <message>
+        <source>Area Is Collecting Now,
+Close First!</source>
+        <translation>正在采集面，
+请先关闭！</translation>
+    </message>
+    <message>
+        <source>Data name can not be null
+</source>
+        <translation>数据名称不能为空
+</translation>
+    </message>
+</context>
+<context>
+    <name>CPPgRecorderFrm</name>
+    <message>
+        <source>Area Acquisition</source>
+        <translation>面采集</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Show On Map</source>
+        <translation>在地图上显示</translation>
+    </message>
+    <message>
+        <source>Coordinate Set</source>
+        <translation>坐标设置</translation>
+    </message>
+    <message>
+        <source>Property Set</source>
+        <translation>属性设置</translation>
+    </message>
+    <message>
+        <source>Cancel Collectting</source>
+        <translation>取消采集</translation>
+    </message>
+    <message>
+        <source>GPS Unplaced</source>
+        <translation>GPS未定位</translation>
+    </message>
+    <message>
+        <source>Set GPS</source>
+        <translation>设置GPS</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Record Setting</source>
+        <translation>采集设置</translation>
+    </message>
+    <message>
+        <source>Insert Cur. Pt</source>
+        <translation>插入当前点</translation>
+    </message>
+    <message>
+        <source>Insert Data Pt</source>
+        <translation>插入数据点</translation>
+    </message>
+    <message>
+        <source>Point Is Collecting Now,
+Close First!</source>
+        <translation>正在采集点，
+请先关闭！</translation>
+    </message>
+    <message>
+        <source>Line Is Collecting Now,
+Close First!</source>
+        <translation>正在采集线，
+请先关闭！</translation>
+    </message>
+    <message>
+        <source>Area Is Collecting Now,
+Close First!</source>
+        <translation>正在采集面，
+请先关闭！</translation>
+    </message>
+    <message>
+        <source>Data name can not be null
+</source>
+        <translation>数据名称不能为空
+</translation>
+    </message>
+</context>
+<context>
+    <name>frmCollectPointClass</name>
+    <message>
+        <source>名称:</source>
+        <translation>名称:</translation>
+    </message>
+    <message>
+        <source>类型:</source>
+        <translation>类型:</translation>
+    </message>
+    <message>
+        <source>返 回</source>
+        <translation>返 回</translation>
+    </message>
+    <message>
+        <source>保 存</source>
+        <translation>保 存</translation>
+    </message>
+    <message>
+        <source>高度:</source>
+        <translation>高度:</translation>
+    </message>
+    <message>
+        <source>PDOP:</source>
+        <translation>PDOP:</translation>
+    </message>
+</context>
+<context>
+    <name>frmCollectLineClass</name>
+    <message>
+        <source>名称:</source>
+        <translation>名称:</translation>
+    </message>
+    <message>
+        <source>类型:</source>
+        <translation>类型:</translation>
+    </message>
+    <message>
+        <source>返 回</source>
+        <translation>返 回</translation>
+    </message>
+    <message>
+        <source>保 存</source>
+        <translation>保 存</translation>
+    </message>
+    <message>
+        <source>高度:</source>
+        <translation>高度:</translation>
+    </message>
+    <message>
+        <source>PDOP:</source>
+        <translation>PDOP:</translation>
+    </message>
+    <message>
+        <source>长度:</source>
+        <translation>长度:</translation>
+    </message>
+    <message>
+        <source>点数:</source>
+        <translation>点数:</translation>
+    </message>
+</context>
+<context>
+    <name>frmCollectPolygonClass</name>
+    <message>
+        <source>名称:</source>
+        <translation>名称:</translation>
+    </message>
+    <message>
+        <source>类型:</source>
+        <translation>类型:</translation>
+    </message>
+    <message>
+        <source>返 回</source>
+        <translation>返 回</translation>
+    </message>
+    <message>
+        <source>保 存</source>
+        <translation>保 存</translation>
+    </message>
+    <message>
+        <source>高度:</source>
+        <translation>高度:</translation>
+    </message>
+    <message>
+        <source>PDOP:</source>
+        <translation>PDOP:</translation>
+    </message>
+    <message>
+        <source>周长:</source>
+        <translation>周长:</translation>
+    </message>
+    <message>
+        <source>面积:</source>
+        <translation>面积:</translation>
+    </message>
+    <message>
+        <source>点数:</source>
+        <translation>点数:</translation>
+    </message>
+</context>
 </TS>

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "app/collect/CPRecorderPage.h"
+
+class CPLineRecorder;
+class CPRenderArea;
+
+// Page 104: records one line feature through the record controller's line recorder, which adds
+// the vertices by time or distance; the page shows its length, vertex count and time.
+class CPLnRecorderFrm : public CPRecorderPage
+{
+    Q_OBJECT
+
+public:
+    explicit CPLnRecorderFrm(QWidget* parent = nullptr);
+    ~CPLnRecorderFrm() override;
+
+    QString GetTitleName() override;
+
+    CPRenderArea* styleSample() const { return m_pStyleSample; }
+    QLabel* lengthText() const { return m_lengthText; }
+    QLabel* countText() const { return m_countText; }
+
+public slots:
+    void OnOrOff();
+    void ShowPosInfo() override;
+    void SaveLine();
+    void ShowLineIconForm();
+    void UpdateLineIcon();
+    void updateLineColComponent();
+
+protected:
+    CPGisRecorder* Recorder() const override;
+    ThreadBelong Own() const override { return ThreadBelongLine; }
+    bool ObjectInProgress() const override;
+    QString DataName() const override;
+    void SetDataName(const QString& name) override;
+    int ObservedSeconds() const override;
+    int CurFeatureTypeId() override;
+    void SetFeatureType(const QString& title) override;
+    bool HasPicAttach() override;
+    void SendPicAttachToShow() override;
+    void ShowStyle() override { updateLineColComponent(); }
+    QString DefaultTypeText() const override;
+    QStringList MenuEntries() const override;
+    void RunMenuCode(int code, const QStringList& entries) override;
+
+private:
+    void CancelCollectClicked();
+
+    CPLineRecorder* m_pRecorder = nullptr;
+    CPRenderArea* m_pStyleSample = nullptr;
+    QLabel* m_lengthText = nullptr;
+    QLabel* m_countText = nullptr;
+};

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "app/collect/CPRecorderPage.h"
+#include "framework/core/CoordRecords.h"
+
+class CPPointRecorder;
+
+// Page 103: records one point feature by averaging fixes, or from a typed position, through the
+// record controller's point recorder.
+class CPPtRecorderFrm : public CPRecorderPage
+{
+    Q_OBJECT
+
+public:
+    explicit CPPtRecorderFrm(QWidget* parent = nullptr);
+    ~CPPtRecorderFrm() override;
+
+    QString GetTitleName() override;
+
+    QPushButton* symbolButton() const { return m_symbolBtn; }
+    QLabel* firstCoordLabel() const { return m_eLabel; }
+    QLabel* secondCoordLabel() const { return m_wLabel; }
+
+public slots:
+    void OnOrOff();
+    void ShowPosInfo() override;
+    void SavePoint();
+    void selectPointIcon();
+    void updatePtIcon(int iClasIndex, int iImgIndex);
+    void ptInputComplete(ST_PT& point);
+
+protected:
+    CPGisRecorder* Recorder() const override;
+    ThreadBelong Own() const override { return ThreadBelongPoint; }
+    bool ObjectInProgress() const override;
+    QString DataName() const override;
+    void SetDataName(const QString& name) override;
+    int ObservedSeconds() const override;
+    int CurFeatureTypeId() override;
+    void SetFeatureType(const QString& title) override;
+    bool HasPicAttach() override;
+    void SendPicAttachToShow() override;
+    void ShowStyle() override;
+    QString DefaultTypeText() const override;
+    QStringList MenuEntries() const override;
+    void RunMenuCode(int code, const QStringList& entries) override;
+    bool SaveNeedsObject() const override { return false; }
+
+private:
+    // The icon of the number, else the default icon; false when neither has a bitmap.
+    bool ShowPointIcon(int iconId);
+    void ShowOnMapClicked();
+    void InputPointClicked();
+    void CancelCollectClicked();
+
+    CPPointRecorder* m_pRecorder = nullptr;
+    QPushButton* m_symbolBtn = nullptr;
+    QLabel* m_eNameLabel = nullptr;
+    QLabel* m_eLabel = nullptr;
+    QLabel* m_wNameLabel = nullptr;
+    QLabel* m_wLabel = nullptr;
+};

@@ -1,0 +1,93 @@
+// The three recording pages at both screen sizes: page and bottom button sizes, the style
+// sample, and a grab for a person to look at.
+
+#include "app/collect/CPLnRecorderFrm.h"
+#include "app/collect/CPPgRecorderFrm.h"
+#include "app/collect/CPPtRecorderFrm.h"
+#include "common/Globe.h"
+#include "framework/mapview/record/CPLineRecorder.h"
+#include "framework/mapview/record/CPPolygonRecorder.h"
+#include "framework/widgets/CPRenderArea.h"
+#include "tests/app/collect/CollectPages.h"
+
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace sondrix::test {
+namespace {
+
+// Pixels within 100 of the colour in every channel: the sample's line is anti-aliased.
+int countNear(const QImage& image, const QRect& area, const QColor& colour)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (std::abs(pixel.red() - colour.red()) <= 100 &&
+                std::abs(pixel.green() - colour.green()) <= 100 &&
+                std::abs(pixel.blue() - colour.blue()) <= 100)
+                ++count;
+        }
+    }
+    return count;
+}
+
+struct LayoutCase
+{
+    int pageId;
+    QSize screen;
+};
+
+class PageLayoutTest : public testing::TestWithParam<LayoutCase>
+{};
+
+TEST_P(PageLayoutTest, PageButtonsAndSampleTakeTheScaledSizes)
+{
+    const LayoutCase& c = GetParam();
+    CollectPages pages(c.screen);
+    pages.open(c.pageId);
+    auto* page = pages.page<CPRecorderPage>(c.pageId);
+    ASSERT_NE(page, nullptr);
+    PageHarness& harness = pages.harness();
+    EXPECT_EQ(page->size(), QSize(harness.sx(240), harness.sy(300)));
+    for (QPushButton* button : {page->returnButton(), page->menuButton(), page->saveButton()}) {
+        EXPECT_EQ(button->size(), QSize(harness.sx(78), harness.sy(37)));
+        const QRect onPage(button->mapTo(page, QPoint(0, 0)), button->size());
+        EXPECT_TRUE(page->rect().contains(onPage)) << button->objectName().toStdString();
+    }
+    const QImage shot = harness.grab();
+    harness.savePng(shot, QStringLiteral("collect-%1-%2").arg(c.pageId).arg(c.screen.width()));
+    // The return button is drawn in its green.
+    const QRect back(page->returnButton()->mapTo(&harness.frame(), QPoint(0, 0)),
+                     page->returnButton()->size());
+    EXPECT_GT(countPixels(shot, back, QColor(47, 125, 50)), back.width() * back.height() / 3);
+
+    // The sample: the line's colour on its zigzag, the area's fill inside its outline.
+    QColor colour;
+    CPRenderArea* sample = nullptr;
+    if (auto* line = qobject_cast<CPLnRecorderFrm*>(page)) {
+        sample = line->styleSample();
+        colour = Globe::RGBToQColor(pages.ctrl().GetLineRecorder()->GetLine().m_color);
+    } else if (auto* area = qobject_cast<CPPgRecorderFrm*>(page)) {
+        sample = area->styleSample();
+        colour = Globe::RGBToQColor(pages.ctrl().GetPolygonRecorder()->GetPolygon().m_fillColor);
+    }
+    if (sample) {
+        const QRect onScreen(sample->mapTo(&harness.frame(), QPoint(0, 0)), sample->size());
+        EXPECT_GT(countNear(shot, onScreen, colour), onScreen.width() / 2)
+            << colour.name().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, PageLayoutTest,
+                         testing::Values(LayoutCase{103, {240, 320}}, LayoutCase{103, {480, 640}},
+                                         LayoutCase{104, {240, 320}}, LayoutCase{104, {480, 640}},
+                                         LayoutCase{105, {240, 320}}, LayoutCase{105, {480, 640}}),
+                         [](const testing::TestParamInfo<LayoutCase>& info) {
+                             return std::to_string(info.param.pageId) + "_" +
+                                    std::to_string(info.param.screen.width());
+                         });
+
+} // namespace
+} // namespace sondrix::test
