@@ -1,5 +1,9 @@
 #include "app/shell/PageRegistry.h"
 
+#include "app/projects/CPCreateProFrm.h"
+#include "app/projects/CPCurProSetFrm.h"
+#include "app/projects/CPProjectListFrm.h"
+#include "app/projects/CPSelectLibFrm.h"
 #include "app/shell/CPMainPage.h"
 #include "app/shell/CPPlaceholderPage.h"
 #include "framework/core/CPDocument.h"
@@ -53,10 +57,10 @@ const Row kRows[] = {
     {230, QT_TRANSLATE_NOOP("PageTitles", "Set Transform"), nullptr},
     {231, QT_TRANSLATE_NOOP("PageTitles", "Set Projection"), nullptr},
     {232, QT_TRANSLATE_NOOP("PageTitles", "Coord Setting"), nullptr},
-    {186, QT_TRANSLATE_NOOP("PageTitles", "Current Project"), nullptr},
-    {187, QT_TRANSLATE_NOOP("PageTitles", "Project List"), nullptr},
-    {188, QT_TRANSLATE_NOOP("PageTitles", "New Project"), nullptr},
-    {262, QT_TRANSLATE_NOOP("PageTitles", "Select Library"), nullptr},
+    {186, QT_TRANSLATE_NOOP("PageTitles", "Current Project"), &makePage<CPCurProSetFrm>},
+    {187, QT_TRANSLATE_NOOP("PageTitles", "Project List"), &makePage<CPProjectListFrm>},
+    {188, QT_TRANSLATE_NOOP("PageTitles", "New Project"), &makePage<CPCreateProFrm>},
+    {262, QT_TRANSLATE_NOOP("PageTitles", "Select Library"), &makePage<CPSelectLibFrm>},
     {193, QT_TRANSLATE_NOOP("PageTitles", "Features Library List"), nullptr},
     {194, QT_TRANSLATE_NOOP("PageTitles", "Creating Features Library"), nullptr},
     {195, QT_TRANSLATE_NOOP("PageTitles", "View Feature Library Information"), nullptr},
