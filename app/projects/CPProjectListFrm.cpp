@@ -9,6 +9,7 @@
 #include "projectdb/CPProject.h"
 #include "projectdb/CPProjectMgr.h"
 
+#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -266,7 +267,9 @@ void CPProjectListFrm::ExportAsShp()
     if (!project)
         return;
     const bool isCurrent = project == ctrl->GetCurrentProject();
-    if (!isCurrent && !project->Load())
+    // Opening a database whose file is gone would make an empty one: the export then fails.
+    const QString file = project->GetDirPath() + QLatin1Char('/') + project->GetFileName();
+    if (!isCurrent && (!QFileInfo::exists(file) || !project->Load()))
         qWarning() << "CPProjectListFrm: cannot open project" << name << "for the export";
     RunShpExport(project, id, target, existed);
     if (!isCurrent)
