@@ -100,10 +100,16 @@ void CPProgressListenerForm::AcceptSaveKzx(const char* text)
     connect(this, &CPProgressListenerForm::saveFailed, box, &CPProgressDialog::ReceviedFailed);
     connect(box, &CPProgressDialog::SaveCanceled, this, &CPProgressListenerForm::recivedCancel);
     m_box = box;
-    if (g_MainFrm)
+    if (g_MainFrm) {
         g_MainFrm->ShowProgressBox(box);
-    else
+        // Centred on the screen, whatever the page's place below the title bar.
+        if (QWidget* host = box->parentWidget()) {
+            const QPoint centre = g_MainFrm->rect().center();
+            box->move(host->mapFrom(g_MainFrm, centre) - box->rect().center());
+        }
+    } else {
         box->exec();
+    }
     if (m_processOnStatus)
         QCoreApplication::processEvents();
 }

@@ -44,7 +44,7 @@ TEST_P(CurrentProjectTest, ShowsProjectAndCount)
     EXPECT_EQ(page->storeEdit()->text(), QStringLiteral("Machine"));
     EXPECT_EQ(page->countButton()->text(), QStringLiteral("3 "));
     harness().savePng(harness().grab(),
-                      QStringLiteral("current-project-%1.png").arg(GetParam().width()));
+                      QStringLiteral("current-project-%1").arg(GetParam().width()));
 }
 
 TEST_P(CurrentProjectTest, RenameChecksTheNameAndTheFolder)

@@ -64,7 +64,7 @@ TEST_P(NewProjectTest, CreatesWithChosenLibraryAndDatumSlot)
     page->datumCombo()->setCurrentIndex(2);
     page->nameEdit()->setText(QStringLiteral("  T1  "));
     const QImage shot = harness().grab();
-    harness().savePng(shot, QStringLiteral("new-project-%1.png").arg(GetParam().width()));
+    harness().savePng(shot, QStringLiteral("new-project-%1").arg(GetParam().width()));
     QTest::mouseClick(page->createButton(), Qt::LeftButton);
     EXPECT_TRUE(user().boxes.isEmpty()) << user().boxes.join('|').toStdString();
     EXPECT_EQ(currentPageId(), 101);

@@ -60,8 +60,7 @@ TEST_P(ProjectListTest, OpeningAnotherProjectLeavesItsLibraryAlone)
     CPProjectListFrm* list = openList();
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->tree()->currentItem()->text(0), QStringLiteral("A"));
-    harness().savePng(harness().grab(),
-                      QStringLiteral("project-list-%1.png").arg(GetParam().width()));
+    harness().savePng(harness().grab(), QStringLiteral("project-list-%1").arg(GetParam().width()));
     select(list, QStringLiteral("B"));
     user().answers.append(QStringLiteral("OK"));
     QTest::mouseClick(list->openButton(), Qt::LeftButton);

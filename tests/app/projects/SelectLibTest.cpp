@@ -70,8 +70,7 @@ TEST_P(SelectLibTest, CandidatesOfEachAction)
     EXPECT_EQ(names(page->importLibs()), QStringList{"DbOnly"});
     EXPECT_EQ(names(page->deleteLibs()), (QStringList{"Shared", "ProjectOnly"}));
     EXPECT_EQ(names(page->updateLibs()), QStringList{"Shared"});
-    harness().savePng(harness().grab(),
-                      QStringLiteral("select-lib-%1.png").arg(GetParam().width()));
+    harness().savePng(harness().grab(), QStringLiteral("select-lib-%1").arg(GetParam().width()));
 
     // Import DbOnly through the page.
     clickCheck(page, 0);

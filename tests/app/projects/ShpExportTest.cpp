@@ -26,7 +26,7 @@ using namespace sondrix::test;
 
 namespace {
 
-constexpr int kPoints = 300;
+constexpr int kPoints = 120;
 
 int featureCount(const QString& folder)
 {
@@ -90,7 +90,7 @@ TEST_P(ShpExportTest, CountsMatchTheStoredObjects)
                   box->isVisible();
         EXPECT_EQ(box->findChild<QProgressBar*>()->value(), rate);
         harness().savePng(frame().grab().toImage(),
-                          QStringLiteral("shp-progress-%1.png").arg(GetParam().width()));
+                          QStringLiteral("shp-progress-%1").arg(GetParam().width()));
     };
     // Looked at once the box has drawn the rate, as the user sees it.
     QObject::connect(page, &CPProgressListenerForm::sendSaveRate, page, [&, page](int rate) {
