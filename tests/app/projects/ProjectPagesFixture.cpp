@@ -142,6 +142,8 @@ void ProjectPagesTest::SetUp()
     m_harness->setClock(1369130400000);
     m_harness->start(101);
     waitIdle();
+    // Messages are checked in the English the pages are written in.
+    m_harness->document().setLanguageType(LanguageEnglish);
     m_user = std::make_unique<UserAtTheDevice>(frame());
 }
 
