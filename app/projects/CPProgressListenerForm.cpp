@@ -169,6 +169,9 @@ void CPProgressListenerForm::RunShpExport(CPProject* project, int projectId, con
                 emit saveFailed(tr("Export Failed!"));
         }
         OnStatusChange(PROGRESS_NONE);
+        // A cancelled box stays open until closed: it must not follow the next export.
+        if (m_box)
+            disconnect(this, nullptr, m_box, nullptr);
     }
     m_exporting = false;
     m_createdFolder.clear();

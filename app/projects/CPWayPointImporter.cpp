@@ -4,6 +4,7 @@
 #include "framework/core/frameGlobal.h"
 #include "platform/Text.h"
 #include "projectdb/CPProject.h"
+#include "projectdb/ListRecords.h"
 
 #include <cstring>
 
@@ -40,6 +41,13 @@ bool CPWayPointImporter::Prepare(const QDateTime& createTime)
     m_point.m_featureTypeId = featureId;
     m_point.m_style = style.m_icon;
     m_point.m_createTime = createTime;
+    // The finished points' names, read once: the store refuses a name it already holds.
+    m_taken.clear();
+    QList<GisDataBaseInfo> points;
+    if (!m_project.GetNameList(READ_POINT, points))
+        return false;
+    for (const GisDataBaseInfo& point : std::as_const(points))
+        m_taken.insert(point.name);
     return true;
 }
 
@@ -55,8 +63,8 @@ QString CPWayPointImporter::decodeField(const char* field, size_t size, FILETYPE
 QString CPWayPointImporter::uniqueName(const QString& wanted)
 {
     QString candidate = wanted;
-    // Each taken name adds "-1"; the project holds finitely many points, so this ends.
-    while (m_project.GetGisObjectIdFromName(candidate, GIS_POINT) >= 1)
+    // Each taken name adds "-1"; finitely many names are taken, so this ends.
+    while (m_taken.contains(candidate))
         candidate += QStringLiteral("-1");
     return candidate;
 }
@@ -68,7 +76,10 @@ bool CPWayPointImporter::Store(const StGpxWayPoint& record, FILETYPE encoding)
     point.m_pos.dLat = record.latitude;
     point.m_name = uniqueName(decodeField(record.name, sizeof record.name, encoding));
     point.m_remark = decodeField(record.description, sizeof record.description, encoding);
-    return m_project.InsertPoint(point, true);
+    if (!m_project.InsertPoint(point, true))
+        return false;
+    m_taken.insert(point.m_name);
+    return true;
 }
 
 bool GpxRecords::read(const QString& path, FILETYPE& encoding)

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -40,6 +41,7 @@ private:
     CPProject& m_project;
     QString m_typeName;
     CPGpsPoint m_point;
+    QSet<QString> m_taken;
 };
 
 // Owns the records a GPX read hands over and deletes them.

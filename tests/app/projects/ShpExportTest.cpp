@@ -15,6 +15,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -162,6 +163,19 @@ TEST_P(ShpExportTest, CancelKeepsAnExistingTargetFolder)
     user().answers.append(QStringLiteral("OK"));
     exportFromCurrent(page);
     EXPECT_EQ(user().boxes, QStringList{QStringLiteral("Directory Exists, Cover it?")});
+    EXPECT_TRUE(QFileInfo::exists(cardFolder("out/A/own.txt")));
+
+    // A second export, the first box still open: each has its own box, and the old one
+    // follows nothing of the new export.
+    const QPointer<CPProgressDialog> first = page->progressBox();
+    ASSERT_FALSE(first.isNull());
+    user().files.append({cardFolder("out"), QString()});
+    user().answers.append(QStringLiteral("OK"));
+    exportFromCurrent(page);
+    ASSERT_FALSE(first.isNull());
+    EXPECT_EQ(first->findChild<QLabel*>()->text(), QStringLiteral("Canceled"));
+    EXPECT_NE(page->progressBox(), first.data());
+    EXPECT_EQ(page->GetProgressStatus(), PROGRESS_NONE);
     EXPECT_TRUE(QFileInfo::exists(cardFolder("out/A/own.txt")));
 }
 

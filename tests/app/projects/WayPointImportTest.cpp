@@ -57,7 +57,7 @@ TEST_P(WayPointImportTest, GeocachingPointsMatchGpsbabel)
     ASSERT_TRUE(toolPresent("gpsbabel")) << "gpsbabel is installed by scripts/install-deps";
     copyToCard("geocaching.gpx");
     import("geocaching.gpx");
-    ASSERT_EQ(user().boxes, QStringList{QStringLiteral("9 WayPoint(s) imported.")});
+    ASSERT_EQ(user().boxes, QStringList{QStringLiteral("9 WayPoints imported.")});
     const QString csv = runTool("gpsbabel", {"-i", "gpx", "-f", cardFolder("gpx/geocaching.gpx"),
                                              "-o", "unicsv", "-F", "-"});
     QStringList lines = csv.split('\n', Qt::SkipEmptyParts);
