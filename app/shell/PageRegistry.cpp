@@ -24,6 +24,10 @@
 #include "app/libedit/libInfoFrm.h"
 #include "app/libedit/modifyFeatureFrm.h"
 #include "app/libedit/modifyLibFrm.h"
+#include "app/projects/CPCreateProFrm.h"
+#include "app/projects/CPCurProSetFrm.h"
+#include "app/projects/CPProjectListFrm.h"
+#include "app/projects/CPSelectLibFrm.h"
 #include "app/shell/CPFrmAbout.h"
 #include "app/shell/CPMainPage.h"
 #include "app/shell/CPPlaceholderPage.h"
@@ -86,10 +90,10 @@ const Row kRows[] = {
     {230, QT_TRANSLATE_NOOP("PageTitles", "Set Transform"), &makePage<CPfrmSetSevenParam>},
     {231, QT_TRANSLATE_NOOP("PageTitles", "Set Projection"), &makePage<CPfrmSetProj>},
     {232, QT_TRANSLATE_NOOP("PageTitles", "Coord Setting"), &makePage<CPfrmSetCoord>},
-    {186, QT_TRANSLATE_NOOP("PageTitles", "Current Project"), nullptr},
-    {187, QT_TRANSLATE_NOOP("PageTitles", "Project List"), nullptr},
-    {188, QT_TRANSLATE_NOOP("PageTitles", "New Project"), nullptr},
-    {262, QT_TRANSLATE_NOOP("PageTitles", "Select Library"), nullptr},
+    {186, QT_TRANSLATE_NOOP("PageTitles", "Current Project"), &makePage<CPCurProSetFrm>},
+    {187, QT_TRANSLATE_NOOP("PageTitles", "Project List"), &makePage<CPProjectListFrm>},
+    {188, QT_TRANSLATE_NOOP("PageTitles", "New Project"), &makePage<CPCreateProFrm>},
+    {262, QT_TRANSLATE_NOOP("PageTitles", "Select Library"), &makePage<CPSelectLibFrm>},
     {193, QT_TRANSLATE_NOOP("PageTitles", "Features Library List"), &makePage<CPLibListFrm>},
     {194, QT_TRANSLATE_NOOP("PageTitles", "Creating Features Library"), &makePage<createLibFrm>},
     {195, QT_TRANSLATE_NOOP("PageTitles", "View Feature Library Information"),

@@ -1760,4 +1760,297 @@ Close First!</source>
         <translation>点数:</translation>
     </message>
 </context>
+<context>
+    <name>CPCreateProFrm</name>
+    <message>
+        <source>New Project</source>
+        <translation>新建项目</translation>
+    </message>
+    <message>
+        <source>Datum %1</source>
+        <translation>基准 %1</translation>
+    </message>
+    <message>
+        <source>Machine</source>
+        <translation>本机</translation>
+    </message>
+    <message>
+        <source>Sd Card</source>
+        <translation>存储卡</translation>
+    </message>
+    <message>
+        <source>Project name can not be null!</source>
+        <translation>项目名称不能为空！</translation>
+    </message>
+    <message>
+        <source>Project name can not be a path, &quot;.&quot; or &quot;..&quot;!</source>
+        <translation>项目名称不能是路径、&quot;.&quot;或&quot;..&quot;！</translation>
+    </message>
+    <message>
+        <source>The same named project has already exists!</source>
+        <translation>同名项目已经存在！</translation>
+    </message>
+    <message>
+        <source>The same named project dir has already exists!</source>
+        <translation>同名项目目录已经存在！</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Creating new project will cancel all collectting!</source>
+        <translation>新建项目将取消所有采集！</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Failed to create project!</source>
+        <translation>创建项目失败！</translation>
+    </message>
+</context>
+<context>
+    <name>CPCurProSetFrm</name>
+    <message>
+        <source>Current Project</source>
+        <translation>当前项目</translation>
+    </message>
+    <message>
+        <source>Sd Card</source>
+        <translation>存储卡</translation>
+    </message>
+    <message>
+        <source>Machine</source>
+        <translation>本机</translation>
+    </message>
+    <message>
+        <source>Project name can not be null!</source>
+        <translation>项目名称不能为空！</translation>
+    </message>
+    <message>
+        <source>Project name can not be a path, &quot;.&quot; or &quot;..&quot;!</source>
+        <translation>项目名称不能是路径、&quot;.&quot;或&quot;..&quot;！</translation>
+    </message>
+    <message>
+        <source>The same named project has already exists!</source>
+        <translation>同名项目已经存在！</translation>
+    </message>
+    <message>
+        <source>The same named project dir has already exists!</source>
+        <translation>同名项目目录已经存在！</translation>
+    </message>
+    <message>
+        <source>Failed to rename project!</source>
+        <translation>项目重命名失败！</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>View Project List</source>
+        <translation>查看项目列表</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>另存为</translation>
+    </message>
+    <message>
+        <source>Export As SHP</source>
+        <translation>导出为SHP</translation>
+    </message>
+    <message>
+        <source>Import .Gpx WayPt</source>
+        <translation>导入.Gpx航点</translation>
+    </message>
+    <message>
+        <source>Project can not export to this directory?</source>
+        <translation>项目不能导出到此目录！</translation>
+    </message>
+    <message>
+        <source>Directory Exists, Cover it?</source>
+        <translation>目录已存在，是否覆盖？</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Export project,Waitting...</source>
+        <translation>正在导出项目，请稍候...</translation>
+    </message>
+    <message>
+        <source>Export Success!</source>
+        <translation>导出成功！</translation>
+    </message>
+    <message>
+        <source>Export Failed!</source>
+        <translation>导出失败！</translation>
+    </message>
+    <message>
+        <source>Failed Create New Project！</source>
+        <translation>创建新项目失败！</translation>
+    </message>
+    <message>
+        <source>Loading Data,Waitting...</source>
+        <translation>正在加载数据，请稍候...</translation>
+    </message>
+    <message>
+        <source>Not Support Unicode GPX!</source>
+        <translation>不支持Unicode编码的GPX！</translation>
+    </message>
+    <message>
+        <source>Import WayPoint Failed!</source>
+        <translation>导入航点失败！</translation>
+    </message>
+    <message>
+        <source>Has No WayPoint in File!</source>
+        <translation>文件中没有航点！</translation>
+    </message>
+    <message>
+        <source>WayPt</source>
+        <translation>WayPt</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n WayPoint(s) imported.</source>
+        <translation>
+            <numerusform>已导入 %n 个航点。</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>CPProgressListenerForm</name>
+    <message>
+        <source>Export Failed!</source>
+        <translation>导出失败！</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Directory Exists, Cover it?</source>
+        <translation>目录已存在，是否覆盖？</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>CPProjectListFrm</name>
+    <message>
+        <source>Project List</source>
+        <translation>项目列表</translation>
+    </message>
+    <message>
+        <source>Failed to open project!</source>
+        <translation>打开项目失败！</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Please select Project!</source>
+        <translation>请选择项目！</translation>
+    </message>
+    <message>
+        <source>Changing project will cancel all collectting!</source>
+        <translation>切换项目将取消所有采集！</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Delete Selected Project</source>
+        <translation>删除所选项目</translation>
+    </message>
+    <message>
+        <source>Export As SHP</source>
+        <translation>导出为SHP</translation>
+    </message>
+    <message>
+        <source>Please Select Project</source>
+        <translation>请选择项目</translation>
+    </message>
+    <message>
+        <source>Deleting project on use currently will cancel all collectting!</source>
+        <translation>删除当前使用的项目将取消所有采集！</translation>
+    </message>
+    <message>
+        <source>Delete Project Failed!</source>
+        <translation>删除项目失败！</translation>
+    </message>
+</context>
+<context>
+    <name>CPSelectLibFrm</name>
+    <message>
+        <source>Select Library</source>
+        <translation>选择特征库</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>导入</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>更新</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Processing Library,Waitting...</source>
+        <translation>正在处理特征库，请稍候...</translation>
+    </message>
+    <message>
+        <source>Import Success!</source>
+        <translation>导入成功！</translation>
+    </message>
+    <message>
+        <source>Import Failed!</source>
+        <translation>导入失败！</translation>
+    </message>
+    <message>
+        <source>Recording,Can not delete lib!</source>
+        <translation>正在采集，不能删除特征库！</translation>
+    </message>
+    <message>
+        <source>Delete feature library will delete the associated data acquisition, are you sure you want to delete?</source>
+        <translation>删除特征库将删除相关的采集数据，确定要删除吗？</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Recording,Can not update lib!</source>
+        <translation>正在采集，不能更新特征库！</translation>
+    </message>
+    <message>
+        <source>update feature library may delete the associated data acquisition, are you sure you want to update?</source>
+        <translation>更新特征库可能删除相关的采集数据，确定要更新吗？</translation>
+    </message>
+    <message>
+        <source>Update Success!</source>
+        <translation>更新成功！</translation>
+    </message>
+    <message>
+        <source>lib</source>
+        <translation>特征库</translation>
+    </message>
+    <message>
+        <source>Update Failed!</source>
+        <translation>更新失败！</translation>
+    </message>
+</context>
 </TS>

@@ -74,6 +74,8 @@ CPProgressDialog::CPProgressDialog(const QString& name, QWidget* parent)
     family.setFamily(QStringLiteral("黑体"));
     setFont(family);
     setAutoFillBackground(true);
+    // A plain widget paints its style-sheet background only when asked to.
+    setAttribute(Qt::WA_StyledBackground, true);
     setStyleSheet(readStyleSheet());
 
     connect(m_button, &QPushButton::clicked, this, &CPProgressDialog::buttonClicked);

@@ -1,0 +1,134 @@
+// The project list: open, delete, dates, and the current project page's library index.
+
+#include "app/projects/CPCurProSetFrm.h"
+#include "app/projects/CPProjectListFrm.h"
+#include "framework/core/CPDocument.h"
+#include "framework/core/CPMainFrame.h"
+#include "framework/mapview/record/CPGisRecordCtrl.h"
+#include "framework/widgets/CPfrmPopupMenu.h"
+#include "projectdb/CPProject.h"
+#include "projectdb/ListRecords.h"
+#include "tests/app/projects/ProjectPagesFixture.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace sondrix::test;
+
+namespace {
+
+class ProjectListTest : public ProjectPagesTest
+{
+protected:
+    CPProjectListFrm* openList()
+    {
+        open(186);
+        QTest::mouseClick(page186()->menuButton(), Qt::LeftButton);
+        emit page186()->popupMenu()->MenuClicked(0);
+        return qobject_cast<CPProjectListFrm*>(frame().GetCurrentView());
+    }
+    CPCurProSetFrm* page186()
+    {
+        return qobject_cast<CPCurProSetFrm*>(frame().getPageMgr().GetPageFromType(186));
+    }
+    void select(CPProjectListFrm* list, const QString& name)
+    {
+        const QList<QTreeWidgetItem*> rows = list->tree()->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(rows.size(), 1) << name.toStdString();
+        list->tree()->setCurrentItem(rows.first());
+    }
+};
+
+TEST_P(ProjectListTest, OpeningAnotherProjectLeavesItsLibraryAlone)
+{
+    const int roads = makeDatabaseLib(QStringLiteral("Roads"), {QStringLiteral("Sign")});
+    Q_UNUSED(roads);
+    CPProject* b = makeProject(QStringLiteral("B"));
+    QVector<FeatureLibList> libs{harness().document().GetFeatureLibMgr().GetAllFeatureLib().last()};
+    ASSERT_TRUE(b->ImportLib(libs));
+    const QString bDb = b->GetDirPath() + "/B.kzx2";
+    CPProject* a = makeProject(QStringLiteral("A"));
+    ASSERT_TRUE(a->ImportLib(libs));
+    int roadsInA = 0;
+    ASSERT_TRUE(a->GetLibMgr().GetLibIdByName(roadsInA, QStringLiteral("Roads")));
+    ctrl().SetCurLibID(roadsInA);
+    const QString bLibBefore = sqlite(bDb, "select Cur_Lib_Id from Project");
+
+    CPProjectListFrm* list = openList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->tree()->currentItem()->text(0), QStringLiteral("A"));
+    harness().savePng(harness().grab(), QStringLiteral("project-list-%1").arg(GetParam().width()));
+    select(list, QStringLiteral("B"));
+    user().answers.append(QStringLiteral("OK"));
+    QTest::mouseClick(list->openButton(), Qt::LeftButton);
+    EXPECT_EQ(user().boxes,
+              QStringList{QStringLiteral("Changing project will cancel all collectting!")});
+    EXPECT_EQ(currentPageId(), 186);
+    EXPECT_EQ(ctrl().GetCurrentProject()->GetName(), QStringLiteral("B"));
+    QTest::mouseClick(page186()->backButton(), Qt::LeftButton);
+    EXPECT_EQ(currentPageId(), 101);
+    EXPECT_EQ(sqlite(bDb, "select Cur_Lib_Id from Project"), bLibBefore);
+    EXPECT_EQ(ctrl().GetCurrentProject()->GetCurLibID(), bLibBefore.toInt());
+}
+
+TEST_P(ProjectListTest, ABrokenProjectFailsAndTheCurrentOneStays)
+{
+    CPProject* b = makeProject(QStringLiteral("B"));
+    const QString bDb = b->GetDirPath() + "/B.kzx2";
+    CPProject* a = makeProject(QStringLiteral("A"), 4);
+    CPProjectListFrm* list = openList();
+    ASSERT_NE(list, nullptr);
+    QFile file(bDb);
+    ASSERT_TRUE(file.resize(100));
+    select(list, QStringLiteral("B"));
+    user().answers.append(QStringLiteral("OK"));
+    QTest::mouseClick(list->openButton(), Qt::LeftButton);
+    ASSERT_EQ(user().boxes.size(), 2);
+    EXPECT_EQ(user().boxes.at(1), QStringLiteral("Failed to open project!"));
+    CPProject* current = ctrl().GetCurrentProject();
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current->GetName(), QStringLiteral("A"));
+    EXPECT_EQ(current, a);
+    QList<GisDataBaseInfo> points;
+    EXPECT_TRUE(current->GetNameList(READ_POINT, points));
+    EXPECT_EQ(points.size(), 4);
+}
+
+TEST_P(ProjectListTest, DeletingAnotherProjectRemovesOnlyItsFolder)
+{
+    CPProject* b = makeProject(QStringLiteral("B"));
+    const QString bFolder = b->GetDirPath();
+    CPProject* a = makeProject(QStringLiteral("A"), 1);
+    const QString aFolder = a->GetDirPath();
+    CPProjectListFrm* list = openList();
+    ASSERT_NE(list, nullptr);
+    select(list, QStringLiteral("B"));
+    QTest::mouseClick(list->menuButton(), Qt::LeftButton);
+    emit list->popupMenu()->MenuClicked(0);
+    EXPECT_TRUE(user().boxes.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(bFolder));
+    EXPECT_TRUE(QFileInfo::exists(aFolder + "/A.kzx2"));
+    EXPECT_TRUE(list->tree()->findItems("B", Qt::MatchExactly).isEmpty());
+    EXPECT_EQ(list->tree()->findItems("A", Qt::MatchExactly).size(), 1);
+    EXPECT_EQ(ctrl().GetCurrentProject()->GetName(), QStringLiteral("A"));
+}
+
+TEST_P(ProjectListTest, CreationDateReadsMonthDayYear)
+{
+    harness().setTimeZone("UTC");
+    CPProject* a = makeProject(QStringLiteral("A"));
+    a->SetCreateTime(QDateTime(QDate(2014, 7, 3), QTime(12, 0), Qt::UTC));
+    CPProjectListFrm* list = openList();
+    ASSERT_NE(list, nullptr);
+    const QList<QTreeWidgetItem*> rows = list->tree()->findItems("A", Qt::MatchExactly);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.first()->text(1), QStringLiteral("07.03.2014"));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothScreens, ProjectListTest,
+                         testing::Values(QSize(240, 320), QSize(480, 640)), screenName);
+
+} // namespace

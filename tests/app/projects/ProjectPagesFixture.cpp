@@ -1,0 +1,222 @@
+#include "tests/app/projects/ProjectPagesFixture.h"
+
+#include "app/shell/PageRegistry.h"
+#include "featurelib/FeatureStyles.h"
+#include "framework/core/CPDocument.h"
+#include "framework/core/CPMainFrame.h"
+#include "framework/mapview/record/CPGisRecordCtrl.h"
+#include "framework/widgets/CPFileDialog.h"
+#include "framework/widgets/CPMsgDialog.h"
+#include "projectdb/CPGpsPoint.h"
+#include "projectdb/CPProject.h"
+
+#include <QDir>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+
+namespace sondrix::test {
+
+namespace {
+
+// The program's own factory for a page id.
+CPPageMgr::PageFactory factoryOf(int id)
+{
+    int count = 0;
+    const PageRegistry::Row* rows = PageRegistry::rows(count);
+    for (int i = 0; i < count; ++i) {
+        if (rows[i].id == id && rows[i].factory)
+            return rows[i].factory;
+    }
+    ADD_FAILURE() << "no page " << id << " in the registry";
+    return {};
+}
+
+} // namespace
+
+UserAtTheDevice::UserAtTheDevice(CPMainFrame& frame) : m_frame(frame)
+{
+    connect(&m_timer, &QTimer::timeout, this, &UserAtTheDevice::poll);
+    m_timer.start(5);
+}
+
+void UserAtTheDevice::poll()
+{
+    answerFileDialog();
+    answerBox();
+}
+
+void UserAtTheDevice::answerFileDialog()
+{
+    for (CPFileDialog* dialog : m_frame.findChildren<CPFileDialog*>()) {
+        if (!dialog->isVisible())
+            continue;
+        if (files.isEmpty()) {
+            ADD_FAILURE() << "a file dialog nobody expected";
+            dialog->dealWithBtnExit();
+            return;
+        }
+        const FileChoice choice = files.takeFirst();
+        if (choice.cancel) {
+            dialog->dealWithBtnExit();
+            return;
+        }
+        dialog->dealWithDirBox(choice.folder);
+        if (!choice.file.isEmpty()) {
+            auto* list = dialog->findChild<QListWidget*>();
+            const QList<QListWidgetItem*> found =
+                list ? list->findItems(choice.file, Qt::MatchExactly) : QList<QListWidgetItem*>();
+            if (found.isEmpty()) {
+                ADD_FAILURE() << "no file " << choice.file.toStdString() << " in "
+                              << choice.folder.toStdString();
+                dialog->dealWithBtnExit();
+                return;
+            }
+            list->setCurrentItem(found.first());
+        }
+        dialog->dealWithBtnExec();
+        return;
+    }
+}
+
+void UserAtTheDevice::answerBox()
+{
+    for (CPMsgDialog* box : m_frame.findChildren<CPMsgDialog*>()) {
+        if (!box->isVisible() || !box->isRunning())
+            continue;
+        boxes.append(box->Text());
+        const QString answer = answers.isEmpty() ? QString() : answers.takeFirst();
+        for (QPushButton* button : box->Buttons()) {
+            if (answer.isEmpty() || button->text() == answer) {
+                button->click();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no button " << answer.toStdString() << " on "
+                      << box->Text().toStdString();
+        box->OnCloseButton();
+        return;
+    }
+}
+
+QString runTool(const QString& program, const QStringList& arguments, int* exitCode)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000)) {
+        if (exitCode)
+            *exitCode = -1;
+        return QString();
+    }
+    if (exitCode)
+        *exitCode = process.exitCode();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+bool toolPresent(const QString& program)
+{
+    return !QStandardPaths::findExecutable(program).isEmpty();
+}
+
+QString sqlite(const QString& database, const QString& sql)
+{
+    return runTool(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), database, sql}).trimmed();
+}
+
+HarnessOptions ProjectPagesTest::options()
+{
+    HarnessOptions chosen;
+    chosen.screen = GetParam();
+    return chosen;
+}
+
+void ProjectPagesTest::SetUp()
+{
+    m_harness = std::make_unique<PageHarness>(options());
+    for (int id : {186, 187, 188, 262})
+        m_harness->registerPage(id, factoryOf(id));
+    m_harness->registerTestPage(189);
+    m_harness->registerTestPage(232);
+    // 2013-05-21 10:00 UTC.
+    m_harness->setClock(1369130400000);
+    m_harness->start(101);
+    waitIdle();
+    // Messages are checked in the English the pages are written in.
+    m_harness->document().setLanguageType(LanguageEnglish);
+    m_user = std::make_unique<UserAtTheDevice>(frame());
+}
+
+void ProjectPagesTest::TearDown()
+{
+    m_user.reset();
+    m_harness.reset();
+}
+
+CPGisRecordCtrl& ProjectPagesTest::ctrl()
+{
+    return *harness().document().GetRecordCtrl();
+}
+
+void ProjectPagesTest::waitIdle()
+{
+    PageHarness::waitFor([this] { return !frame().IsSwitching(); }, 3000);
+}
+
+CPFormBase* ProjectPagesTest::open(int id)
+{
+    frame().SwitchToView(id, CPPageMgr::NoEffect, false);
+    waitIdle();
+    return frame().getPageMgr().GetPageFromType(id);
+}
+
+int ProjectPagesTest::currentPageId()
+{
+    waitIdle();
+    return frame().getPageMgr().GetCurrentPageType();
+}
+
+CPProject* ProjectPagesTest::makeProject(const QString& name, int points)
+{
+    CPProject* project = ctrl().CreateProject(name, QString(), {}, false);
+    if (!project)
+        return nullptr;
+    const int featureId = ctrl().GetDefaultPointFeatureID();
+    for (int i = 0; i < points; ++i) {
+        CPGpsPoint point;
+        point.m_name = QStringLiteral("P%1").arg(i);
+        point.m_projectId = project->GetID();
+        point.m_libId = 1;
+        point.m_featureTypeId = featureId;
+        point.m_pos.dLon = 114.0 + i * 0.0001;
+        point.m_pos.dLat = 30.0 + i * 0.0001;
+        EXPECT_TRUE(project->InsertPoint(point, true));
+    }
+    return project;
+}
+
+int ProjectPagesTest::makeDatabaseLib(const QString& name, const QStringList& pointTypes)
+{
+    cpFeatureLibMgr& libs = harness().document().GetFeatureLibMgr();
+    int id = 0;
+    EXPECT_TRUE(libs.createLib(name, id));
+    for (const QString& type : pointTypes) {
+        FeaturePoint style;
+        int featureId = 0;
+        EXPECT_TRUE(libs.insertPtFeature(style, type, id, featureId));
+    }
+    return id;
+}
+
+QString ProjectPagesTest::cardFolder(const QString& relative)
+{
+    const QString card = harness().root().filePath(QStringLiteral("Storage Card"));
+    return relative.isEmpty() ? card : card + QLatin1Char('/') + relative;
+}
+
+std::string screenName(const testing::TestParamInfo<QSize>& info)
+{
+    return "s" + std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
+}
+
+} // namespace sondrix::test

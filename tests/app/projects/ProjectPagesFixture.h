@@ -1,0 +1,96 @@
+#pragma once
+
+#include "tests/support/PageHarness.h"
+
+#include <QList>
+#include <QObject>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class CPFormBase;
+class CPGisRecordCtrl;
+class CPProject;
+
+namespace sondrix::test {
+
+// Answers the message boxes and file dialogs the pages run, as a user would: each box's text is
+// kept; a box gets the next queued answer, or its first button. A file dialog gets the next
+// queued choice: a folder to be in and, for an import, the file to pick.
+class UserAtTheDevice : public QObject
+{
+public:
+    struct FileChoice
+    {
+        QString folder;
+        QString file; // empty: accept the folder (save dialogs)
+        bool cancel = false;
+    };
+
+    explicit UserAtTheDevice(CPMainFrame& frame);
+
+    QStringList boxes;
+    QStringList answers;
+    QList<FileChoice> files;
+
+private:
+    void poll();
+    void answerFileDialog();
+    void answerBox();
+
+    CPMainFrame& m_frame;
+    QTimer m_timer;
+};
+
+// Runs a program on its arguments; its standard output, empty when it could not run.
+QString runTool(const QString& program, const QStringList& arguments, int* exitCode = nullptr);
+bool toolPresent(const QString& program);
+// One value of an SQL query on a database file, through the sqlite3 tool.
+QString sqlite(const QString& database, const QString& sql);
+
+// A harness at one screen size with the project pages registered from the program's registry
+// and test pages for the data list (189) and the coordinate page (232).
+class ProjectPagesTest : public testing::TestWithParam<QSize>
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    PageHarness& harness() { return *m_harness; }
+    CPMainFrame& frame() { return m_harness->frame(); }
+    UserAtTheDevice& user() { return *m_user; }
+    CPGisRecordCtrl& ctrl();
+
+    // Switches to the page and waits until it is shown.
+    CPFormBase* open(int id);
+    template <class Page>
+    Page* openAs(int id)
+    {
+        return qobject_cast<Page*>(open(id));
+    }
+    int currentPageId();
+    void waitIdle();
+
+    // A project in device memory, made current; points are stored in library 1.
+    CPProject* makeProject(const QString& name, int points = 0);
+    // A library with one point feature type in the library database; its id.
+    int makeDatabaseLib(const QString& name, const QStringList& pointTypes);
+    QString cardFolder(const QString& relative = QString());
+
+    virtual HarnessOptions options();
+
+private:
+    std::unique_ptr<PageHarness> m_harness;
+    std::unique_ptr<UserAtTheDevice> m_user;
+};
+
+std::string screenName(const testing::TestParamInfo<QSize>& info);
+
+} // namespace sondrix::test
