@@ -1,5 +1,6 @@
 #include "app/collect/CPLnRecorderFrm.h"
 
+#include "app/collect/CPfrmLineIcon.h"
 #include "app/collect/PageHandOver.h"
 #include "app/collect/VertexPageParts.h"
 #include "common/CPSound.h"
@@ -161,28 +162,28 @@ void CPLnRecorderFrm::ShowLineIconForm()
     CPSound::Beep();
     if (!g_MainFrm || !m_pRecorder)
         return;
-    CPFormBase* page = g_MainFrm->getPageMgr().GetPageFromType(kLineStylePage);
+    auto* page =
+        qobject_cast<CPfrmLineIcon*>(g_MainFrm->getPageMgr().GetPageFromType(kLineStylePage));
     if (page) {
         const CPGpsLine& line = m_pRecorder->GetLine();
-        page->setProperty(VertexPageParts::kColor, Globe::RGBToQColor(line.m_color));
-        page->setProperty(VertexPageParts::kPenStyle, static_cast<int>(line.m_lineStyle));
-        page->setProperty(VertexPageParts::kPenWidth, static_cast<int>(line.m_lineWidth));
-        if (page->metaObject()->indexOfSignal("lineUpdate()") >= 0) {
-            connect(page, SIGNAL(lineUpdate()), this, SLOT(UpdateLineIcon()), Qt::UniqueConnection);
-        }
+        page->m_color = Globe::RGBToQColor(line.m_color);
+        page->m_penStyle = line.m_lineStyle;
+        page->m_penWidth = line.m_lineWidth;
+        connect(page, &CPfrmLineIcon::lineUpdate, this, &CPLnRecorderFrm::UpdateLineIcon,
+                Qt::UniqueConnection);
     }
     SwitchTo(kLineStylePage);
 }
 
 void CPLnRecorderFrm::UpdateLineIcon()
 {
-    QWidget* page = g_MainFrm ? g_MainFrm->GetCurrentView() : nullptr;
-    if (!page || !m_pRecorder || !page->property(VertexPageParts::kColor).isValid())
+    const auto* page = qobject_cast<CPfrmLineIcon*>(sender());
+    if (!page || !m_pRecorder)
         return;
     CPGpsLine& line = m_pRecorder->GetLine();
-    line.m_color = Globe::QColorToRGB(page->property(VertexPageParts::kColor).value<QColor>());
-    line.m_lineStyle = static_cast<uint16_t>(page->property(VertexPageParts::kPenStyle).toInt());
-    line.m_lineWidth = static_cast<uint16_t>(page->property(VertexPageParts::kPenWidth).toInt());
+    line.m_color = Globe::QColorToRGB(page->m_color);
+    line.m_lineStyle = static_cast<uint16_t>(page->m_penStyle);
+    line.m_lineWidth = static_cast<uint16_t>(page->m_penWidth);
     m_pRecorder->UpdateStyleToMap();
     updateLineColComponent();
 }

@@ -1,5 +1,6 @@
 #include "app/collect/CPPgRecorderFrm.h"
 
+#include "app/collect/CPfrmPolygonIcon.h"
 #include "app/collect/PageHandOver.h"
 #include "app/collect/VertexPageParts.h"
 #include "common/CPSound.h"
@@ -175,32 +176,30 @@ void CPPgRecorderFrm::ShowPolygonIconForm()
     CPSound::Beep();
     if (!g_MainFrm || !m_pRecorder)
         return;
-    CPFormBase* page = g_MainFrm->getPageMgr().GetPageFromType(kAreaStylePage);
+    auto* page =
+        qobject_cast<CPfrmPolygonIcon*>(g_MainFrm->getPageMgr().GetPageFromType(kAreaStylePage));
     if (!page)
         return;
     const CPGpsPolygon& area = m_pRecorder->GetPolygon();
-    page->setProperty(VertexPageParts::kLineColor, Globe::RGBToQColor(area.m_color));
-    page->setProperty(VertexPageParts::kFillColor, Globe::RGBToQColor(area.m_fillColor));
-    page->setProperty(VertexPageParts::kPenStyle, static_cast<int>(area.m_lineStyle));
-    page->setProperty(VertexPageParts::kPenWidth, static_cast<int>(area.m_lineWidth));
-    if (page->metaObject()->indexOfSignal("PolygonUpdate()") >= 0) {
-        connect(page, SIGNAL(PolygonUpdate()), this, SLOT(PolygonIconUpdate()),
-                Qt::UniqueConnection);
-    }
+    page->m_lineColor = Globe::RGBToQColor(area.m_color);
+    page->m_fillColor = Globe::RGBToQColor(area.m_fillColor);
+    page->m_penStyle = area.m_lineStyle;
+    page->m_penWidth = area.m_lineWidth;
+    connect(page, &CPfrmPolygonIcon::PolygonUpdate, this, &CPPgRecorderFrm::PolygonIconUpdate,
+            Qt::UniqueConnection);
     SwitchTo(kAreaStylePage);
 }
 
 void CPPgRecorderFrm::PolygonIconUpdate()
 {
-    QWidget* page = g_MainFrm ? g_MainFrm->GetCurrentView() : nullptr;
-    if (!page || !m_pRecorder || !page->property(VertexPageParts::kLineColor).isValid())
+    const auto* page = qobject_cast<CPfrmPolygonIcon*>(sender());
+    if (!page || !m_pRecorder)
         return;
     CPGpsPolygon& area = m_pRecorder->GetPolygon();
-    area.m_color = Globe::QColorToRGB(page->property(VertexPageParts::kLineColor).value<QColor>());
-    area.m_fillColor =
-        Globe::QColorToRGB(page->property(VertexPageParts::kFillColor).value<QColor>());
-    area.m_lineStyle = static_cast<uint16_t>(page->property(VertexPageParts::kPenStyle).toInt());
-    area.m_lineWidth = static_cast<uint16_t>(page->property(VertexPageParts::kPenWidth).toInt());
+    area.m_color = Globe::QColorToRGB(page->m_lineColor);
+    area.m_fillColor = Globe::QColorToRGB(page->m_fillColor);
+    area.m_lineStyle = static_cast<uint16_t>(page->m_penStyle);
+    area.m_lineWidth = static_cast<uint16_t>(page->m_penWidth);
     ShowStyle();
     m_pRecorder->UpdateStyleToMap();
 }

@@ -6,12 +6,6 @@
 
 namespace VertexPageParts {
 
-const char* const kColor = "m_color";
-const char* const kLineColor = "m_lineColor";
-const char* const kFillColor = "m_fillColor";
-const char* const kPenStyle = "m_penStyle";
-const char* const kPenWidth = "m_penWidth";
-
 QStringList MenuEntries(bool running)
 {
     QStringList entries{QStringLiteral("Show On Map"), QStringLiteral("Coordinate Set"),
