@@ -5,6 +5,7 @@
 #include "app/collect/CPLnRecorderFrm.h"
 #include "app/collect/CPPgRecorderFrm.h"
 #include "app/collect/CPPtRecorderFrm.h"
+#include "app/collect/CPfrmLineIcon.h"
 #include "app/collect/PageHandOver.h"
 #include "common/Globe.h"
 #include "framework/core/CPAppSettings.h"
@@ -17,11 +18,13 @@
 #include "tests/app/collect/CollectPages.h"
 #include "tests/support/Gcj02Reference.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -420,3 +423,34 @@ TEST(PointShowOnMapTest, RectangleLiesAtTheOffsetMean)
 
 } // namespace
 } // namespace sondrix::test
+
+namespace {
+
+using sondrix::test::CollectPages;
+
+// The style sample opens the line style page with the line's style; Back hands the chosen style
+// to the line being recorded.
+TEST(LinePageStyleTest, StylePageTakesAndHandsBackTheLineStyle)
+{
+    CollectPages pages;
+    pages.harness().registerPage(107, [] { return new CPfrmLineIcon(); });
+    pages.open(104);
+    auto* line = pages.page<CPLnRecorderFrm>(104);
+    ASSERT_NE(line, nullptr);
+    CPLineRecorder* recorder = pages.ctrl().GetLineRecorder();
+    ASSERT_NE(recorder, nullptr);
+    recorder->GetLine().m_lineWidth = 3;
+    emit line->styleSample()->clicked();
+    ASSERT_EQ(pages.currentPage(), 107);
+    auto* style = pages.page<CPfrmLineIcon>(107);
+    ASSERT_NE(style, nullptr);
+    EXPECT_EQ(style->m_penWidth, 3);
+    ASSERT_GT(style->colourCombo()->count(), 2);
+    style->colourCombo()->setCurrentIndex(2);
+    const QColor chosen = style->colourCombo()->itemData(2).value<QColor>();
+    QTest::mouseClick(style->backButton(), Qt::LeftButton);
+    EXPECT_EQ(recorder->GetLine().m_color, Globe::QColorToRGB(chosen));
+    EXPECT_EQ(recorder->GetLine().m_lineWidth, 3);
+}
+
+} // namespace
