@@ -2,6 +2,9 @@
 
 #include "app/shell/CPMainPage.h"
 #include "app/shell/CPPlaceholderPage.h"
+#include "app/tools/CPTrackDataFrm.h"
+#include "app/tools/CPTrackListFrm.h"
+#include "app/tools/FrmCompassSpeed.h"
 #include "framework/core/CPDocument.h"
 #include "framework/core/CPMainFrame.h"
 #include "framework/core/CPPageMgr.h"
@@ -71,13 +74,13 @@ const Row kRows[] = {
     {192, QT_TRANSLATE_NOOP("PageTitles", "Area Data"), nullptr},
     {240, QT_TRANSLATE_NOOP("PageTitles", "Tools"), nullptr},
     {216, QT_TRANSLATE_NOOP("PageTitles", "TrackRecorder"), nullptr},
-    {215, QT_TRANSLATE_NOOP("PageTitles", "Track Manager"), nullptr},
-    {217, QT_TRANSLATE_NOOP("PageTitles", "Track Data"), nullptr},
+    {215, QT_TRANSLATE_NOOP("PageTitles", "Track Manager"), &makePage<CPTrackListFrm>},
+    {217, QT_TRANSLATE_NOOP("PageTitles", "Track Data"), &makePage<CPTrackDataFrm>},
     {245, QT_TRANSLATE_NOOP("PageTitles", "Adjust Pt Result"), nullptr},
     {246, QT_TRANSLATE_NOOP("PageTitles", "Adjust Pt Anal"), nullptr},
     {249, QT_TRANSLATE_NOOP("PageTitles", "Pt LayOut"), nullptr},
     {241, QT_TRANSLATE_NOOP("PageTitles", "Compass"), nullptr},
-    {248, QT_TRANSLATE_NOOP("PageTitles", "CompassSpeed"), nullptr},
+    {248, QT_TRANSLATE_NOOP("PageTitles", "CompassSpeed"), &makePage<FrmCompassSpeed>},
     {247, QT_TRANSLATE_NOOP("PageTitles", "CompassCalibrate"), nullptr},
     {242, QT_TRANSLATE_NOOP("PageTitles", "Ephemeris"), nullptr},
     {243, QT_TRANSLATE_NOOP("PageTitles", "Altimeter"), nullptr},
