@@ -4,6 +4,7 @@
 #include "app/shell/CPPlaceholderPage.h"
 #include "app/tools/CPTrackDataFrm.h"
 #include "app/tools/CPTrackListFrm.h"
+#include "app/tools/FrmCompassCalibrate.h"
 #include "app/tools/FrmCompassSpeed.h"
 #include "framework/core/CPDocument.h"
 #include "framework/core/CPMainFrame.h"
@@ -81,7 +82,7 @@ const Row kRows[] = {
     {249, QT_TRANSLATE_NOOP("PageTitles", "Pt LayOut"), nullptr},
     {241, QT_TRANSLATE_NOOP("PageTitles", "Compass"), nullptr},
     {248, QT_TRANSLATE_NOOP("PageTitles", "CompassSpeed"), &makePage<FrmCompassSpeed>},
-    {247, QT_TRANSLATE_NOOP("PageTitles", "CompassCalibrate"), nullptr},
+    {247, QT_TRANSLATE_NOOP("PageTitles", "CompassCalibrate"), &makePage<FrmCompassCalibrate>},
     {242, QT_TRANSLATE_NOOP("PageTitles", "Ephemeris"), nullptr},
     {243, QT_TRANSLATE_NOOP("PageTitles", "Altimeter"), nullptr},
     {244, QT_TRANSLATE_NOOP("PageTitles", "Alt Cal"), nullptr},
