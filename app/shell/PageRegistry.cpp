@@ -6,6 +6,8 @@
 #include "app/tools/CPTrackListFrm.h"
 #include "app/tools/FrmCompassCalibrate.h"
 #include "app/tools/FrmCompassSpeed.h"
+#include "app/tools/frmAltimeter.h"
+#include "app/tools/frmAltimeterJz.h"
 #include "framework/core/CPDocument.h"
 #include "framework/core/CPMainFrame.h"
 #include "framework/core/CPPageMgr.h"
@@ -84,8 +86,8 @@ const Row kRows[] = {
     {248, QT_TRANSLATE_NOOP("PageTitles", "CompassSpeed"), &makePage<FrmCompassSpeed>},
     {247, QT_TRANSLATE_NOOP("PageTitles", "CompassCalibrate"), &makePage<FrmCompassCalibrate>},
     {242, QT_TRANSLATE_NOOP("PageTitles", "Ephemeris"), nullptr},
-    {243, QT_TRANSLATE_NOOP("PageTitles", "Altimeter"), nullptr},
-    {244, QT_TRANSLATE_NOOP("PageTitles", "Alt Cal"), nullptr},
+    {243, QT_TRANSLATE_NOOP("PageTitles", "Altimeter"), &makePage<frmAltimeter>},
+    {244, QT_TRANSLATE_NOOP("PageTitles", "Alt Cal"), &makePage<frmAltimeterJz>},
     {255, QT_TRANSLATE_NOOP("PageTitles", "Property"), nullptr},
     {260, QT_TRANSLATE_NOOP("PageTitles", "Map Layers"), nullptr},
     {261, QT_TRANSLATE_NOOP("PageTitles", "About"), nullptr},
