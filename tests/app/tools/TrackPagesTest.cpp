@@ -438,6 +438,77 @@ TEST_P(TrackPagesTest, RenamesThatAreNoFileNameOrTakeAnotherTracksFileAreRefused
     EXPECT_EQ(CPTrackDataWords::g_selTrackName, QStringLiteral("Gamma"));
 }
 
+TEST_P(TrackPagesTest, DeletingAStoredTrackRemovesItsFileAndItsRowAndCleaningEmptiesTheLog)
+{
+    writeLog();
+    CTrackProxy* alpha = storeTrack(QStringLiteral("Alpha"));
+    storeTrack(QStringLiteral("Beta"));
+    const QString alphaFile = fileOf(alpha);
+    CPTrackListFrm* list = openList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->list()->count(), 3);
+    int row = 1;
+    while (row < list->list()->count() && list->list()->item(row)->text() != "Alpha")
+        ++row;
+    emit list->list()->itemActivated(list->list()->item(row));
+    auto* data = qobject_cast<CPTrackDataFrm*>(harness->frame().GetCurrentView());
+    ASSERT_NE(data, nullptr);
+    {
+        BoxAnswers boxes(harness->frame(), {QStringLiteral("Cancel")});
+        emit data->popupMenu()->MenuClicked(0);
+        ASSERT_EQ(boxes.texts().size(), 1);
+        EXPECT_EQ(boxes.texts()[0], QStringLiteral("Make sure Delete Track Data?"));
+        EXPECT_TRUE(QFile::exists(alphaFile));
+    }
+    {
+        BoxAnswers boxes(harness->frame(), {QStringLiteral("OK")});
+        emit data->popupMenu()->MenuClicked(0);
+    }
+    EXPECT_FALSE(QFile::exists(alphaFile));
+    EXPECT_EQ(manager->GetTrack(std::string("Alpha")), nullptr);
+    ASSERT_TRUE(PageHarness::waitFor(
+        [this] { return qobject_cast<CPTrackListFrm*>(harness->frame().GetCurrentView()); }, 3000));
+    list = qobject_cast<CPTrackListFrm*>(harness->frame().GetCurrentView());
+    ASSERT_TRUE(PageHarness::waitFor([list] { return list->list()->count() == 2; }, 3000));
+    EXPECT_EQ(list->list()->item(1)->text(), QStringLiteral("Beta"));
+
+    emit list->list()->itemActivated(list->list()->item(0));
+    data = qobject_cast<CPTrackDataFrm*>(harness->frame().GetCurrentView());
+    ASSERT_NE(data, nullptr);
+    ASSERT_TRUE(data->isTempTrack());
+    {
+        BoxAnswers boxes(harness->frame(), {QStringLiteral("OK")});
+        emit data->popupMenu()->MenuClicked(0);
+        ASSERT_EQ(boxes.texts().size(), 1);
+        EXPECT_EQ(boxes.texts()[0], QStringLiteral("Make sure Clean Track Points?"));
+    }
+    EXPECT_EQ(manager->GetLogTrack()->GetSliceNum(), 0);
+    EXPECT_EQ(manager->GetLogTrack()->GetPtCount(), 0u);
+}
+
+TEST_P(TrackPagesTest, AnEleventhVisibleTrackIsRefusedAndUnchangedValuesAreNotSaved)
+{
+    for (int i = 0; i < 11; ++i)
+        storeTrack(QStringLiteral("T%1").arg(i))->SetVisible(i < 10);
+    CTrackProxy* last = manager->GetTrack(std::string("T10"));
+    ASSERT_NE(last, nullptr);
+    ASSERT_EQ(manager->GetVisibleTrkCnt(), 10);
+    CPTrackDataFrm* page = openData(11, QStringLiteral("T10"));
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(page->showBox()->isChecked());
+    {
+        BoxAnswers boxes(harness->frame(), {QStringLiteral("OK")});
+        page->showBox()->click();
+        ASSERT_EQ(boxes.texts().size(), 1);
+        EXPECT_EQ(boxes.texts()[0], QStringLiteral("Track can only load\n10 to map"));
+    }
+    EXPECT_FALSE(page->showBox()->isChecked());
+    BoxAnswers boxes(harness->frame(), {QStringLiteral("OK")});
+    QTest::mouseClick(page->saveButton(), Qt::LeftButton);
+    ASSERT_EQ(boxes.texts().size(), 1);
+    EXPECT_EQ(boxes.texts()[0], QStringLiteral("No Changed!"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, TrackPagesTest,
                          ::testing::Values(QSize(240, 320), QSize(480, 640)),
                          [](const ::testing::TestParamInfo<QSize>& info) {
