@@ -77,8 +77,7 @@ FrmCompassCalibrate::~FrmCompassCalibrate()
 void FrmCompassCalibrate::buildLayout()
 {
     const float rx = GetResizeX();
-    const float ry = GetResizeY();
-    setFixedSize(static_cast<int>(240 * rx), static_cast<int>(300 * ry));
+    setFixedSize(static_cast<int>(240 * rx), static_cast<int>(300 * GetResizeY()));
     auto* grid = new QGridLayout();
     grid->addWidget(new QLabel(tr("calibration horizontal and vertical"), this), 0, 0, 1, 2);
     grid->addWidget(new QLabel(tr("H-CORRECT"), this), 1, 0);
@@ -111,7 +110,6 @@ void FrmCompassCalibrate::buildLayout()
     page->addLayout(grid);
     page->addStretch(1);
     page->addLayout(buttons);
-    static_cast<void>(ry);
 }
 
 QString FrmCompassCalibrate::GetTitleName()

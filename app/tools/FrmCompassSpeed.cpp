@@ -52,8 +52,7 @@ QString FrmCompassSpeed::GetTitleName()
 void FrmCompassSpeed::buildLayout()
 {
     const float rx = GetResizeX();
-    const float ry = GetResizeY();
-    setFixedSize(static_cast<int>(240 * rx), static_cast<int>(300 * ry));
+    setFixedSize(static_cast<int>(240 * rx), static_cast<int>(300 * GetResizeY()));
 
     auto* group = new QGroupBox(this);
     auto* grid = new QGridLayout(group);
@@ -93,7 +92,6 @@ void FrmCompassSpeed::buildLayout()
     page->addWidget(group);
     page->addStretch(1);
     page->addLayout(buttons);
-    static_cast<void>(ry);
 }
 
 void FrmCompassSpeed::fillFields()
