@@ -39,6 +39,12 @@
 #include "app/shell/CPfrmSetView.h"
 #include "app/shell/CPfrmTrackSet.h"
 #include "app/shell/FrmSetCalib.h"
+#include "app/tools/CPTrackDataFrm.h"
+#include "app/tools/CPTrackListFrm.h"
+#include "app/tools/FrmCompassCalibrate.h"
+#include "app/tools/FrmCompassSpeed.h"
+#include "app/tools/frmAltimeter.h"
+#include "app/tools/frmAltimeterJz.h"
 #include "framework/core/CPDocument.h"
 #include "framework/core/CPMainFrame.h"
 #include "framework/core/CPPageMgr.h"
@@ -109,17 +115,17 @@ const Row kRows[] = {
     {192, QT_TRANSLATE_NOOP("PageTitles", "Area Data"), nullptr},
     {240, QT_TRANSLATE_NOOP("PageTitles", "Tools"), &makePage<CPSondrixTool>},
     {216, QT_TRANSLATE_NOOP("PageTitles", "TrackRecorder"), nullptr},
-    {215, QT_TRANSLATE_NOOP("PageTitles", "Track Manager"), nullptr},
-    {217, QT_TRANSLATE_NOOP("PageTitles", "Track Data"), nullptr},
+    {215, QT_TRANSLATE_NOOP("PageTitles", "Track Manager"), &makePage<CPTrackListFrm>},
+    {217, QT_TRANSLATE_NOOP("PageTitles", "Track Data"), &makePage<CPTrackDataFrm>},
     {245, QT_TRANSLATE_NOOP("PageTitles", "Adjust Pt Result"), &makePage<CPfrmAdjustPtRlt>},
     {246, QT_TRANSLATE_NOOP("PageTitles", "Adjust Pt Anal"), &makePage<CPfrmAdjustPtAnalyse>},
     {249, QT_TRANSLATE_NOOP("PageTitles", "Pt LayOut"), nullptr},
     {241, QT_TRANSLATE_NOOP("PageTitles", "Compass"), nullptr},
-    {248, QT_TRANSLATE_NOOP("PageTitles", "CompassSpeed"), nullptr},
-    {247, QT_TRANSLATE_NOOP("PageTitles", "CompassCalibrate"), nullptr},
+    {248, QT_TRANSLATE_NOOP("PageTitles", "CompassSpeed"), &makePage<FrmCompassSpeed>},
+    {247, QT_TRANSLATE_NOOP("PageTitles", "CompassCalibrate"), &makePage<FrmCompassCalibrate>},
     {242, QT_TRANSLATE_NOOP("PageTitles", "Ephemeris"), nullptr},
-    {243, QT_TRANSLATE_NOOP("PageTitles", "Altimeter"), nullptr},
-    {244, QT_TRANSLATE_NOOP("PageTitles", "Alt Cal"), nullptr},
+    {243, QT_TRANSLATE_NOOP("PageTitles", "Altimeter"), &makePage<frmAltimeter>},
+    {244, QT_TRANSLATE_NOOP("PageTitles", "Alt Cal"), &makePage<frmAltimeterJz>},
     {255, QT_TRANSLATE_NOOP("PageTitles", "Property"), &makePage<CPfrmProperty>},
     {260, QT_TRANSLATE_NOOP("PageTitles", "Map Layers"), nullptr},
     {261, QT_TRANSLATE_NOOP("PageTitles", "About"), &makePage<CPFrmAbout>},

@@ -2054,4 +2054,374 @@ Close First!</translation>
         <translation>Update Failed!</translation>
     </message>
 </context>
+<context>
+    <name>CPTrackDataFrm</name>
+    <message>
+        <source>名称:</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>颜色:</source>
+        <translation>Color:</translation>
+    </message>
+    <message>
+        <source>点数:</source>
+        <translation>Points:</translation>
+    </message>
+    <message>
+        <source>长度:</source>
+        <translation>Length:</translation>
+    </message>
+    <message>
+        <source>面积:</source>
+        <translation>Area:</translation>
+    </message>
+    <message>
+        <source>起始时间:</source>
+        <translation>Start:</translation>
+    </message>
+    <message>
+        <source>结束时间:</source>
+        <translation>End:</translation>
+    </message>
+    <message>
+        <source>返 回</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>保 存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>加载到地图</source>
+        <translation>Load to map</translation>
+    </message>
+    <message>
+        <source>Track Data</source>
+        <translation>Track Data</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Load TrackData Falied!</source>
+        <translation>Load TrackData Falied!</translation>
+    </message>
+    <message>
+        <source>Slice Count:</source>
+        <translation>Slice Count:</translation>
+    </message>
+    <message>
+        <source>Area:</source>
+        <translation>Area:</translation>
+    </message>
+    <message>
+        <source>Clean</source>
+        <translation>Clean</translation>
+    </message>
+    <message>
+        <source>Show On Map</source>
+        <translation>Show On Map</translation>
+    </message>
+    <message>
+        <source>Save As Slice</source>
+        <translation>Save As Slice</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>Save As</translation>
+    </message>
+    <message>
+        <source>Track can only load
+</source>
+        <translation>Track can only load
+</translation>
+    </message>
+    <message>
+        <source> to map</source>
+        <translation> to map</translation>
+    </message>
+    <message>
+        <source>Make sure Clean Track Points?</source>
+        <translation>Make sure Clean Track Points?</translation>
+    </message>
+    <message>
+        <source>Make sure Delete Track Data?</source>
+        <translation>Make sure Delete Track Data?</translation>
+    </message>
+    <message>
+        <source>Track name is null!</source>
+        <translation>Track name is null!</translation>
+    </message>
+    <message>
+        <source>Track name can not be a file name!</source>
+        <translation>Track name can not be a file name!</translation>
+    </message>
+    <message>
+        <source>Exist Same Name Track !</source>
+        <translation>Exist Same Name Track !</translation>
+    </message>
+    <message>
+        <source>Exist Same Track File Name!</source>
+        <translation>Exist Same Track File Name!</translation>
+    </message>
+    <message>
+        <source>No Changed!</source>
+        <translation>No Changed!</translation>
+    </message>
+    <message>
+        <source>Save Failed!</source>
+        <translation>Save Failed!</translation>
+    </message>
+    <message>
+        <source>Saving Track,Waitting...</source>
+        <translation>Saving Track,Waitting...</translation>
+    </message>
+    <message>
+        <source>Save Succeed!</source>
+        <translation>Save Succeed!</translation>
+    </message>
+    <message>
+        <source>Can't Less than 2 Points! Failed!</source>
+        <translation>Can't Less than 2 Points! Failed!</translation>
+    </message>
+    <message>
+        <source>No enough space!</source>
+        <translation>No enough space!</translation>
+    </message>
+    <message>
+        <source>Saving Temp Track,Waitting...</source>
+        <translation>Saving Temp Track,Waitting...</translation>
+    </message>
+    <message>
+        <source>Temp Track Save As:
+</source>
+        <translation>Temp Track Save As:
+</translation>
+    </message>
+    <message>
+        <source>.gpx</source>
+        <translation>.gpx</translation>
+    </message>
+    <message>
+        <source>Save Temp Track Failed!</source>
+        <translation>Save Temp Track Failed!</translation>
+    </message>
+    <message>
+        <source>Temp Track Save As:
+	</source>
+        <translation>Temp Track Save As:
+	</translation>
+    </message>
+    <message>
+        <source>Not saved:</source>
+        <translation>Not saved:</translation>
+    </message>
+    <message>
+        <source>File Exists, Cover it?</source>
+        <translation>File Exists, Cover it?</translation>
+    </message>
+    <message>
+        <source>Track export to
+</source>
+        <translation>Track export to
+</translation>
+    </message>
+    <message>
+        <source>Can not save to this directory!</source>
+        <translation>Can not save to this directory!</translation>
+    </message>
+    <message>
+        <source>Track export failed!</source>
+        <translation>Track export failed!</translation>
+    </message>
+</context>
+<context>
+    <name>CPTrackListFrm</name>
+    <message>
+        <source>Track Manager</source>
+        <translation>Track Manager</translation>
+    </message>
+    <message>
+        <source>航迹列表</source>
+        <translation>Track List</translation>
+    </message>
+    <message>
+        <source>Temp Track</source>
+        <translation>Temp Track</translation>
+    </message>
+    <message>
+        <source>Load Track Data,Waitting...</source>
+        <translation>Load Track Data,Waitting...</translation>
+    </message>
+</context>
+<context>
+    <name>FrmCompassCalibrate</name>
+    <message>
+        <source>calibration horizontal and vertical</source>
+        <translation>calibration horizontal and vertical</translation>
+    </message>
+    <message>
+        <source>H-CORRECT</source>
+        <translation>H-CORRECT</translation>
+    </message>
+    <message>
+        <source>V-CORRECT</source>
+        <translation>V-CORRECT</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>CompassCalibrate</source>
+        <translation>CompassCalibrate</translation>
+    </message>
+    <message>
+        <source>End</source>
+        <translation>End</translation>
+    </message>
+    <message>
+        <source>Begin</source>
+        <translation>Begin</translation>
+    </message>
+    <message>
+        <source>Unbegin</source>
+        <translation>Unbegin</translation>
+    </message>
+    <message>
+        <source>cancle</source>
+        <translation>cancle</translation>
+    </message>
+    <message>
+        <source>Calibrated Failed</source>
+        <translation>Calibrated Failed</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>FrmCompassSpeed</name>
+    <message>
+        <source>CompassSpeed</source>
+        <translation>CompassSpeed</translation>
+    </message>
+    <message>
+        <source>When</source>
+        <translation>When</translation>
+    </message>
+    <message>
+        <source>Speed lower than</source>
+        <translation>Speed lower than</translation>
+    </message>
+    <message>
+        <source>Time up to</source>
+        <translation>Time up to</translation>
+    </message>
+    <message>
+        <source>Use compass angle</source>
+        <translation>Use compass angle</translation>
+    </message>
+    <message>
+        <source>back</source>
+        <translation>back</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>frmAltimeter</name>
+    <message>
+        <source>Altimeter</source>
+        <translation>Altimeter</translation>
+    </message>
+    <message>
+        <source>Stop Collect</source>
+        <translation>Stop Collect</translation>
+    </message>
+    <message>
+        <source>Start Collect</source>
+        <translation>Start Collect</translation>
+    </message>
+    <message>
+        <source>Time-Hight Model</source>
+        <translation>Time-Hight Model</translation>
+    </message>
+    <message>
+        <source>Time-Press Model</source>
+        <translation>Time-Press Model</translation>
+    </message>
+    <message>
+        <source>Clear Data</source>
+        <translation>Clear Data</translation>
+    </message>
+    <message>
+        <source>Setting</source>
+        <translation>Setting</translation>
+    </message>
+</context>
+<context>
+    <name>frmAltimeterJz</name>
+    <message>
+        <source>Auto Start</source>
+        <translation>Auto Start</translation>
+    </message>
+    <message>
+        <source>GPS Auto Calib</source>
+        <translation>GPS Auto Calib</translation>
+    </message>
+    <message>
+        <source>气压:</source>
+        <translation>Pressure:</translation>
+    </message>
+    <message>
+        <source>帕</source>
+        <translation>Pa</translation>
+    </message>
+    <message>
+        <source>高度:</source>
+        <translation>Height:</translation>
+    </message>
+    <message>
+        <source>米</source>
+        <translation>m</translation>
+    </message>
+    <message>
+        <source>取 消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>确 定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>No barometer data, the height is not calibrated!</source>
+        <translation>No barometer data, the height is not calibrated!</translation>
+    </message>
+    <message>
+        <source>Please input a valid height!</source>
+        <translation>Please input a valid height!</translation>
+    </message>
+</context>
 </TS>

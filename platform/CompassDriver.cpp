@@ -1,0 +1,182 @@
+#include "platform/CompassDriver.h"
+
+#include "platform/DeviceDriver.h"
+#include "platform/NamedEvent.h"
+#include "platform/Registry.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
+#include <algorithm>
+#include <chrono>
+
+namespace platform {
+
+namespace {
+
+constexpr uint32_t kDefaultHorizontal = 250;
+constexpr uint32_t kDefaultVertical = 150;
+
+uint32_t readCount(const char* name, uint32_t fallback)
+{
+    uint32_t value = 0;
+    const bool found = readRegistryDword(RegistryRoot::LocalMachine, CompassDriver::registryKey(),
+                                         QLatin1String(name), value);
+    return CompassDriver::boundedCount(found, value, fallback);
+}
+
+} // namespace
+
+QString CompassDriver::registryKey()
+{
+    return QStringLiteral("Drivers\\BuiltIn\\Compass");
+}
+
+QString CompassDriver::eventName()
+{
+    return QStringLiteral("CPS_CALIBRATION");
+}
+
+uint32_t CompassDriver::boundedCount(bool found, uint32_t value, uint32_t fallback)
+{
+    if (!found || value == 0)
+        return fallback;
+    return std::clamp(value, kMinSamples, kMaxSamples);
+}
+
+std::unique_ptr<CompassDriver> CompassDriver::open()
+{
+    const QString folder = DeviceDriver::folderOf(QStringLiteral("CPS1:"));
+    if (!QFileInfo(folder).isDir())
+        return nullptr;
+    return std::unique_ptr<CompassDriver>(new CompassDriver(folder));
+}
+
+CompassDriver::CompassDriver(const QString& folder) : m_folder(folder) {}
+
+CompassDriver::~CompassDriver()
+{
+    const std::lock_guard<std::mutex> serial(m_controlLock);
+    stopThread();
+}
+
+CompassDriver::Setup CompassDriver::readSetup(const QString& folder)
+{
+    Setup setup;
+    const QSettings ini(QDir(folder).filePath(QStringLiteral("calibration.ini")),
+                        QSettings::IniFormat);
+    setup.step = std::max(1u, ini.value(QStringLiteral("Calibration/Step"), 10).toUInt());
+    setup.intervalMs =
+        std::clamp(ini.value(QStringLiteral("Calibration/IntervalMs"), 10).toInt(), 0, 1000);
+    setup.silent = ini.value(QStringLiteral("Calibration/Silent"), false).toBool();
+    setup.hasResults = ini.contains(QStringLiteral("Calibration/X"));
+    setup.x = ini.value(QStringLiteral("Calibration/X"), 0).toUInt();
+    setup.y = ini.value(QStringLiteral("Calibration/Y"), 0).toUInt();
+    setup.z = ini.value(QStringLiteral("Calibration/Z"), 0).toUInt();
+    return setup;
+}
+
+void CompassDriver::stopThread()
+{
+    {
+        const std::lock_guard<std::mutex> guard(m_lock);
+        m_quit = true;
+        m_phase = Phase::Idle;
+    }
+    m_wake.notify_all();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+bool CompassDriver::control(uint32_t code)
+{
+    const std::lock_guard<std::mutex> serial(m_controlLock);
+    switch (code) {
+    case kStartCalibration:
+        stopThread();
+        {
+            const std::lock_guard<std::mutex> guard(m_lock);
+            m_quit = false;
+            m_phase = Phase::Horizontal;
+        }
+        m_thread = std::thread([this] { run(); });
+        return true;
+    case kVerticalPhase: {
+        const std::lock_guard<std::mutex> guard(m_lock);
+        if (m_phase != Phase::WaitingVertical && m_phase != Phase::Horizontal)
+            return true;
+        m_phase = Phase::Vertical;
+        m_wake.notify_all();
+        return true;
+    }
+    case kStopCalibration: {
+        const std::lock_guard<std::mutex> guard(m_lock);
+        ++m_stopCodes;
+    }
+        stopThread();
+        return true;
+    default:
+        return false;
+    }
+}
+
+int CompassDriver::stopCodes()
+{
+    const std::lock_guard<std::mutex> guard(m_lock);
+    return m_stopCodes;
+}
+
+void CompassDriver::run()
+{
+    const Setup setup = readSetup(m_folder);
+    const uint32_t horizontal = readCount("Calibration_Horizontal", kDefaultHorizontal);
+    const uint32_t vertical = readCount("Calibration_Vertical", kDefaultVertical);
+    const std::shared_ptr<NamedEvent> event = NamedEvent::create(eventName());
+    uint32_t count = 0;
+    Phase counted = Phase::Horizontal;
+    std::unique_lock<std::mutex> guard(m_lock);
+    for (;;) {
+        const Phase before = counted;
+        m_wake.wait_for(guard, std::chrono::milliseconds(setup.intervalMs), [&] {
+            return m_quit || (m_phase == Phase::Vertical && before != Phase::Vertical);
+        });
+        if (m_quit)
+            return;
+        if (m_phase == Phase::Vertical && counted != Phase::Vertical) {
+            counted = Phase::Vertical;
+            count = 0;
+        }
+        if (setup.silent || m_phase == Phase::WaitingVertical || m_phase == Phase::Idle) {
+            m_wake.wait(guard, [&] { return m_quit || m_phase == Phase::Vertical; });
+            if (m_quit)
+                return;
+            continue;
+        }
+        const uint32_t full = counted == Phase::Vertical ? vertical : horizontal;
+        count = std::min(full, count + std::min(setup.step, full));
+        const bool phaseFull = count >= full;
+        if (phaseFull && counted == Phase::Horizontal)
+            m_phase = Phase::WaitingVertical;
+        const bool done = phaseFull && counted == Phase::Vertical;
+        if (done)
+            m_phase = Phase::Idle;
+        guard.unlock();
+        if (done && setup.hasResults) {
+            const QString key = registryKey();
+            writeRegistryDword(RegistryRoot::LocalMachine, key, QStringLiteral("Calibration_X"),
+                               setup.x);
+            writeRegistryDword(RegistryRoot::LocalMachine, key, QStringLiteral("Calibration_Y"),
+                               setup.y);
+            writeRegistryDword(RegistryRoot::LocalMachine, key, QStringLiteral("Calibration_Z"),
+                               setup.z);
+        }
+        event->setData(count);
+        event->set();
+        guard.lock();
+        if (done)
+            return;
+    }
+}
+
+} // namespace platform

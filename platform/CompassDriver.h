@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QString>
+
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+// The compass driver "CPS1:" with its calibration. The device's driver samples the sensor
+// itself; ours simulates it: after the start code it counts samples of the horizontal phase,
+// after the vertical code those of the vertical phase, each step putting the phase's count into
+// the data of the named event "CPS_CALIBRATION" and signalling it. When both phases are full it
+// writes "Calibration_X", "_Y" and "_Z" under "Drivers\BuiltIn\Compass" in the registry before
+// its last signal. The driver is present when <root>/devices/CPS1 exists; its file
+// "calibration.ini" sets the simulation ([Calibration] Step, IntervalMs, Silent, X, Y, Z).
+namespace platform {
+
+class CompassDriver
+{
+public:
+    static constexpr uint32_t kStopCalibration = 0x01014E58;
+    static constexpr uint32_t kStartCalibration = 0x01014E5C;
+    static constexpr uint32_t kVerticalPhase = 0x01014E60;
+    // Sample totals of the phases are kept within these bounds.
+    static constexpr uint32_t kMinSamples = 1;
+    static constexpr uint32_t kMaxSamples = 100000;
+
+    static QString registryKey();
+    static QString eventName();
+    // A registry count as the driver and the page use it: missing or 0 gives the default, others
+    // are bounded to kMinSamples..kMaxSamples.
+    static uint32_t boundedCount(bool found, uint32_t value, uint32_t fallback);
+
+    // Null when the device is not present.
+    static std::unique_ptr<CompassDriver> open();
+    ~CompassDriver();
+    CompassDriver(const CompassDriver&) = delete;
+    CompassDriver& operator=(const CompassDriver&) = delete;
+
+    // A control code without buffers; false for an unknown code.
+    bool control(uint32_t code);
+    // Codes received so far, for tests.
+    int stopCodes();
+
+private:
+    struct Setup
+    {
+        uint32_t step = 10;
+        int intervalMs = 10;
+        bool silent = false;
+        bool hasResults = true;
+        uint32_t x = 0;
+        uint32_t y = 0;
+        uint32_t z = 0;
+    };
+    enum class Phase
+    {
+        Idle,
+        Horizontal,
+        WaitingVertical,
+        Vertical,
+    };
+
+    explicit CompassDriver(const QString& folder);
+    void run();
+    void stopThread();
+    static Setup readSetup(const QString& folder);
+
+    QString m_folder;
+    // Held through a whole control code: codes come from the page and its worker thread.
+    std::mutex m_controlLock;
+    std::mutex m_lock; // guards everything below
+    std::condition_variable m_wake;
+    Phase m_phase = Phase::Idle;
+    bool m_quit = false;
+    int m_stopCodes = 0;
+    std::thread m_thread; // started and joined under m_controlLock
+};
+
+} // namespace platform

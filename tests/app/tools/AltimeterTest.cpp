@@ -1,0 +1,356 @@
+// The altimeter page over "barometer.db" of the simulated "BMT1:" sampler, and its calibration
+// page: menu texts, the chart kind kept, clearing, drags and edge taps, typed heights.
+
+#include "app/tools/CtrlBarometer.h"
+#include "app/tools/frmAltimeter.h"
+#include "app/tools/frmAltimeterJz.h"
+#include "barometer/Barometer.h"
+#include "framework/core/CPAppSettings.h"
+#include "framework/core/CPDocument.h"
+#include "framework/core/CPMainFrame.h"
+#include "framework/widgets/BarometerImp.h"
+#include "framework/widgets/CPMyLineEdit.h"
+#include "framework/widgets/CPfrmPopupMenu.h"
+#include "platform/DevicePaths.h"
+#include "tests/app/tools/ToolsTestSupport.h"
+#include "tests/support/PageHarness.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSettings>
+#include <QTest>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <memory>
+
+using sondrix::test::BoxAnswers;
+using sondrix::test::HarnessOptions;
+using sondrix::test::PageHarness;
+
+namespace {
+
+constexpr int kAltimeterPage = 243;
+constexpr int kCalibrationPage = 244;
+constexpr int64_t kTicks = 10000000;               // file-time units per second
+constexpr qint64 kDayStartMSecs = 1395532800000LL; // 2014-03-23 00:00:00 UTC
+constexpr int kDaySeconds = 86400;
+
+QString databasePath()
+{
+    return platform::programFolder() + QStringLiteral("/barometer.db");
+}
+
+int64_t countRows(const char* table)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open(QFile::encodeName(databasePath()).constData(), &db) != SQLITE_OK)
+        return -1;
+    sqlite3_stmt* statement = nullptr;
+    const std::string sql = std::string("SELECT count(*) FROM ") + table;
+    int64_t count = -1;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW)
+        count = sqlite3_column_int64(statement, 0);
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return count;
+}
+
+// A day of samples at each stored level ending at endMSecs, 1000 hPa and 100 m with a small wave.
+void fillDay(qint64 endMSecs)
+{
+    const int64_t firstFileTime = (endMSecs - kDaySeconds * 1000LL) * 10000 + 116444736000000000LL;
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(databasePath()).constData(), &db), SQLITE_OK);
+    const std::pair<const char*, int> levels[] = {
+        {"barometer", 1}, {"tenbarometer", 10}, {"minbarometer", 60}, {"tenminbarometer", 600}};
+    for (const auto& [table, step] : levels) {
+        const std::string sql = std::string("INSERT INTO ") + table +
+                                "(time,pressure,barometerheight,longitude,latitude,altitude) "
+                                "WITH RECURSIVE n(s) AS (SELECT 0 UNION ALL SELECT s + ?1 FROM "
+                                "n WHERE s + ?1 < ?2) "
+                                "SELECT ?3 + s * ?4, 100000 + 30 * (s % 4), 100.0 + (s % 8), "
+                                "11.25, 48.5, 512.25 FROM n";
+        sqlite3_stmt* insert = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &insert, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(db);
+        sqlite3_bind_int(insert, 1, step);
+        sqlite3_bind_int(insert, 2, kDaySeconds);
+        sqlite3_bind_int64(insert, 3, firstFileTime);
+        sqlite3_bind_int64(insert, 4, kTicks);
+        EXPECT_EQ(sqlite3_step(insert), SQLITE_DONE) << sqlite3_errmsg(db);
+        sqlite3_finalize(insert);
+    }
+    sqlite3_close(db);
+}
+
+class AltimeterTest : public ::testing::TestWithParam<QSize>
+{
+protected:
+    void SetUp() override
+    {
+        HarnessOptions options;
+        options.screen = GetParam();
+        harness = std::make_unique<PageHarness>(options);
+        harness->registerPage(kAltimeterPage, [] { return new frmAltimeter(); });
+        harness->registerPage(kCalibrationPage, [] { return new frmAltimeterJz(); });
+        writeDevice("01014E28.bin", 100000);
+        writeDevice("01014E24.bin", 0);
+        harness->setClock(now);
+        Barometer_SetIsSaveData(0);
+        harness->start(101);
+    }
+
+    void TearDown() override
+    {
+        Barometer_Stop();
+        Barometer_SetCalibration(0);
+        harness.reset();
+    }
+
+    void startSampler(bool withDay)
+    {
+        ASSERT_GT(Barometer_Start(), 0);
+        if (withDay) {
+            Barometer_Stop();
+            fillDay(now);
+            ASSERT_GT(Barometer_Start(), 0);
+        }
+        BAROMETER_DATA sample{};
+        ASSERT_TRUE(
+            PageHarness::waitFor([&sample] { return Barometer_GetCurrentData(&sample); }, 5000));
+    }
+
+    // Moves the fixed clock on by a second and waits for the sampler's pass over it.
+    BAROMETER_DATA nextSample()
+    {
+        BAROMETER_DATA before{};
+        Barometer_GetCurrentData(&before);
+        now += 1000;
+        harness->setClock(now);
+        BAROMETER_DATA sample{};
+        EXPECT_TRUE(PageHarness::waitFor(
+            [&] { return Barometer_GetCurrentData(&sample) && sample.time != before.time; }, 5000));
+        return sample;
+    }
+
+    void writeDevice(const char* name, int32_t value)
+    {
+        QByteArray bytes(4, '\0');
+        qToLittleEndian<qint32>(value, bytes.data());
+        harness->root().writeFile(QStringLiteral("devices/BMT1/") + name, bytes);
+    }
+
+    template <class Page>
+    Page* open(int id)
+    {
+        harness->frame().SwitchToView(id, CPPageMgr::SwitchEffect(2), false);
+        PageHarness::waitFor([this] { return !harness->frame().IsSwitching(); }, 3000);
+        return qobject_cast<Page*>(harness->frame().GetCurrentView());
+    }
+
+    QStringList menuTexts(frmAltimeter* page)
+    {
+        QTest::mouseClick(page->menuButton(), Qt::LeftButton);
+        QStringList texts;
+        QListWidget* list = page->popupMenu()->menuList();
+        for (int i = 0; i < list->count(); ++i)
+            texts << list->item(i)->text();
+        return texts;
+    }
+
+    QString tag() const
+    {
+        return QStringLiteral("%1x%2").arg(GetParam().width()).arg(GetParam().height());
+    }
+
+    std::unique_ptr<PageHarness> harness;
+    // Each test starts later than the one before: the sampler takes one sample a second and
+    // remembers the last second it took across restarts.
+    qint64 now = laterStart();
+
+    static qint64 laterStart()
+    {
+        static qint64 next = kDayStartMSecs + kDaySeconds * 1000LL;
+        next += 100 * 1000;
+        return next;
+    }
+};
+
+TEST_P(AltimeterTest, MenuFollowsTheStateAndTheChartKindSurvivesANewPage)
+{
+    startSampler(true);
+    frmAltimeter* page = open<frmAltimeter>(kAltimeterPage);
+    ASSERT_NE(page, nullptr);
+    BarometerImp* chart = page->chartHost()->chart();
+    EXPECT_EQ(menuTexts(page),
+              QStringList({"Start Collect", "Time-Press Model", "Clear Data", "Setting"}));
+    emit page->popupMenu()->MenuClicked(0);
+    EXPECT_EQ(chart->bCollect(), 1);
+    emit page->popupMenu()->MenuClicked(1);
+    EXPECT_EQ(chart->model(), 1);
+    EXPECT_EQ(harness->document().GetSettings().GetBaroModel(), 1);
+    EXPECT_EQ(menuTexts(page),
+              QStringList({"Stop Collect", "Time-Hight Model", "Clear Data", "Setting"}));
+    page->popupMenu()->hide();
+    harness->savePng(harness->grab(), QStringLiteral("altimeter-pressure-") + tag());
+    emit page->popupMenu()->MenuClicked(0);
+    EXPECT_EQ(chart->bCollect(), 0);
+
+    QTest::mouseClick(page->backButton(), Qt::LeftButton);
+    PageHarness::waitFor([this] { return !harness->frame().IsSwitching(); }, 3000);
+    QSettings ini(harness->root().path() + QStringLiteral("/Program Files/app/app.ini"),
+                  QSettings::IniFormat);
+    EXPECT_EQ(ini.value(QStringLiteral("Barometer/Model")).toInt(), 1);
+    frmAltimeter* again = open<frmAltimeter>(kAltimeterPage);
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, page);
+    EXPECT_EQ(again->chartHost()->chart()->model(), 1);
+
+    emit again->popupMenu()->MenuClicked(3);
+    EXPECT_NE(qobject_cast<frmAltimeterJz*>(harness->frame().GetCurrentView()), nullptr);
+}
+
+TEST_P(AltimeterTest, ClearDataEmptiesEveryLevelAtOnce)
+{
+    startSampler(true);
+    ASSERT_GT(countRows("barometer"), 0);
+    frmAltimeter* page = open<frmAltimeter>(kAltimeterPage);
+    ASSERT_NE(page, nullptr);
+    BoxAnswers boxes(harness->frame(), {});
+    emit page->popupMenu()->MenuClicked(2);
+    // The sampler clears on its next pass.
+    nextSample();
+    for (const char* table : {"barometer", "tenbarometer", "minbarometer", "tenminbarometer"})
+        EXPECT_TRUE(PageHarness::waitFor([table] { return countRows(table) == 0; }, 3000))
+            << table << " still has " << countRows(table);
+    EXPECT_TRUE(boxes.texts().isEmpty()) << "no question";
+}
+
+TEST_P(AltimeterTest, DragsScrollOnlyBeyondFiveDesignPixelsAndEdgeTapsChangeTheScales)
+{
+    startSampler(true);
+    frmAltimeter* page = open<frmAltimeter>(kAltimeterPage);
+    ASSERT_NE(page, nullptr);
+    CtrlBarometer* host = page->chartHost();
+    BarometerImp* chart = host->chart();
+    const float rx = harness->scaleX();
+    const float ry = harness->scaleY();
+    const QPoint middle(host->width() / 2, host->height() / 3);
+    const int64_t end = chart->windowEnd();
+
+    const int small = static_cast<int>(5 * rx);
+    QTest::mousePress(host, Qt::LeftButton, Qt::NoModifier, middle);
+    QTest::mouseMove(host, middle + QPoint(small, 0));
+    QTest::mouseRelease(host, Qt::LeftButton, Qt::NoModifier, middle + QPoint(small, 0));
+    EXPECT_EQ(chart->windowEnd(), end) << "a drag of 5 design pixels does not scroll";
+
+    QTest::mousePress(host, Qt::LeftButton, Qt::NoModifier, middle);
+    QTest::mouseMove(host, middle + QPoint(small + 10, 0));
+    QTest::mouseRelease(host, Qt::LeftButton, Qt::NoModifier, middle + QPoint(small + 10, 0));
+    EXPECT_LT(chart->windowEnd(), end) << "a longer drag to the right shows older samples";
+
+    struct Tap
+    {
+        const char* name;
+        QPoint at;
+        int timeScaleChange;
+        int valueScaleChange;
+    };
+    const int left = static_cast<int>(10 * rx);
+    const int bottom = host->height() - static_cast<int>(10 * ry);
+    const Tap taps[] = {
+        {"left strip above the middle raises the value scale", {left, host->height() / 4}, 0, 1},
+        {"left strip below the middle lowers it", {left, host->height() * 3 / 5}, 0, -1},
+        {"bottom strip right of the middle: larger time scale",
+         {host->width() * 3 / 4, bottom},
+         1,
+         0},
+        {"bottom strip left of the middle: smaller time scale", {host->width() / 3, bottom}, -1, 0},
+    };
+    for (const Tap& tap : taps) {
+        const int time = chart->timeScaleIndex();
+        const int value = chart->valueScaleIndex();
+        QTest::mouseClick(host, Qt::LeftButton, Qt::NoModifier, tap.at);
+        EXPECT_EQ(chart->timeScaleIndex() - time, tap.timeScaleChange) << tap.name;
+        EXPECT_EQ(chart->valueScaleIndex() - value, tap.valueScaleChange) << tap.name;
+    }
+    QTest::mouseClick(host, Qt::LeftButton, Qt::NoModifier, middle);
+    EXPECT_TRUE(chart->selectionShown());
+    harness->savePng(harness->grab(), QStringLiteral("altimeter-height-") + tag());
+}
+
+TEST_P(AltimeterTest, CalibrationTakesTypedHeightsInTheUnitAndRefusesBadInput)
+{
+    startSampler(false);
+    harness->document().GetSettings().SetHeightUnit(HeightFoot);
+    harness->document().GetSettings().SetGpsAuto(true);
+    frmAltimeterJz* page = open<frmAltimeterJz>(kCalibrationPage);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->unitLabel()->text(), QStringLiteral("ft"));
+    EXPECT_EQ(page->pressureLabel()->text(), QStringLiteral("100000"));
+    EXPECT_TRUE(page->autoCalibBox()->isChecked());
+    BAROMETER_DATA before{};
+    ASSERT_TRUE(Barometer_GetCurrentData(&before));
+    harness->savePng(harness->grab(), QStringLiteral("altimeter-calibration-") + tag());
+
+    for (const char* bad : {"", "abc"}) {
+        page->heightEdit()->setText(QString::fromLatin1(bad));
+        BoxAnswers boxes(harness->frame(), {QStringLiteral("OK")});
+        QTest::mouseClick(page->okButton(), Qt::LeftButton);
+        ASSERT_EQ(boxes.texts().size(), 1) << bad;
+        EXPECT_EQ(boxes.texts()[0], QStringLiteral("Please input a valid height!")) << bad;
+        EXPECT_FLOAT_EQ(nextSample().barometerheight, before.barometerheight) << bad;
+        EXPECT_EQ(harness->frame().GetCurrentView(), page) << bad;
+    }
+
+    page->heightEdit()->setText(QStringLiteral("100"));
+    page->autoCalibBox()->setChecked(false);
+    QTest::mouseClick(page->okButton(), Qt::LeftButton);
+    EXPECT_FLOAT_EQ(nextSample().barometerheight, static_cast<float>(100 * 0.30480091927957254));
+    EXPECT_EQ(harness->document().GetSettings().GetGpsAuto(), 0);
+    QSettings ini(harness->root().path() + QStringLiteral("/Program Files/app/app.ini"),
+                  QSettings::IniFormat);
+    EXPECT_FALSE(ini.value(QStringLiteral("Barometer/GpsAuto")).toBool());
+}
+
+TEST_P(AltimeterTest, WithoutASampleTheCalibrationIsRefused)
+{
+    frmAltimeterJz* page = open<frmAltimeterJz>(kCalibrationPage);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->pressureLabel()->text(), QStringLiteral("- -"));
+    EXPECT_EQ(page->heightEdit()->text(), QString());
+    page->heightEdit()->setText(QStringLiteral("12"));
+    BoxAnswers boxes(harness->frame(), {QStringLiteral("OK")});
+    QTest::mouseClick(page->okButton(), Qt::LeftButton);
+    ASSERT_EQ(boxes.texts().size(), 1);
+    EXPECT_EQ(boxes.texts()[0], QStringLiteral("No barometer data, the height is not calibrated!"));
+    EXPECT_EQ(harness->frame().GetCurrentView(), page);
+}
+
+TEST_P(AltimeterTest, CancelStoresNothing)
+{
+    startSampler(false);
+    frmAltimeterJz* page = open<frmAltimeterJz>(kCalibrationPage);
+    ASSERT_NE(page, nullptr);
+    const float height = nextSample().barometerheight;
+    page->heightEdit()->setText(QStringLiteral("500"));
+    page->autoStartBox()->setChecked(true);
+    QTest::mouseClick(page->cancelButton(), Qt::LeftButton);
+    EXPECT_FALSE(harness->document().GetSettings().GetAutoRecord());
+    EXPECT_FLOAT_EQ(nextSample().barometerheight, height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, AltimeterTest,
+                         ::testing::Values(QSize(240, 320), QSize(480, 640)),
+                         [](const ::testing::TestParamInfo<QSize>& info) {
+                             return "w" + std::to_string(info.param.width());
+                         });
+
+} // namespace

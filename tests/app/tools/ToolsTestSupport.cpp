@@ -1,0 +1,91 @@
+#include "tests/app/tools/ToolsTestSupport.h"
+
+#include "framework/core/CPMainFrame.h"
+#include "framework/widgets/CPFileDialog.h"
+#include "framework/widgets/CPMsgDialog.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QPushButton>
+
+namespace sondrix::test {
+
+BoxAnswers::BoxAnswers(CPMainFrame& frame, QStringList answers)
+    : m_frame(frame), m_answers(std::move(answers))
+{
+    m_timer.setInterval(10);
+    QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
+    m_timer.start();
+}
+
+BoxAnswers::~BoxAnswers() = default;
+
+void BoxAnswers::poll()
+{
+    for (CPMsgDialog* box : m_frame.findChildren<CPMsgDialog*>()) {
+        if (!box->isVisible() || !box->isRunning() || box == m_last)
+            continue;
+        m_last = box;
+        m_texts << box->Text();
+        if (m_answers.isEmpty()) {
+            ++m_unexpected;
+            QMetaObject::invokeMethod(box, "OnCloseButton", Qt::QueuedConnection);
+            return;
+        }
+        const QString answer = m_answers.takeFirst();
+        if (answer.isEmpty()) {
+            QMetaObject::invokeMethod(box, "OnCloseButton", Qt::QueuedConnection);
+            return;
+        }
+        for (QPushButton* button : box->Buttons()) {
+            if (button->text() == answer) {
+                QMetaObject::invokeMethod(button, "click", Qt::QueuedConnection);
+                return;
+            }
+        }
+        ++m_unexpected;
+        QMetaObject::invokeMethod(box, "OnCloseButton", Qt::QueuedConnection);
+        return;
+    }
+}
+
+FileDialogDriver::FileDialogDriver(QString folder) : m_folder(std::move(folder))
+{
+    m_timer.setInterval(10);
+    QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
+    m_timer.start();
+}
+
+FileDialogDriver::~FileDialogDriver() = default;
+
+void FileDialogDriver::poll()
+{
+    for (QWidget* widget : QApplication::allWidgets()) {
+        auto* dialog = qobject_cast<CPFileDialog*>(widget);
+        if (!dialog || !dialog->isVisible())
+            continue;
+        m_timer.stop();
+        m_ran = true;
+        if (m_folder.isEmpty()) {
+            dialog->findChild<QPushButton*>(QStringLiteral("btnExit"))->click();
+            return;
+        }
+        auto* box = dialog->findChild<QComboBox*>(QStringLiteral("dirBox"));
+        box->addItem(m_folder);
+        box->setCurrentIndex(box->count() - 1);
+        dialog->findChild<QPushButton*>(QStringLiteral("btnExec"))->click();
+        return;
+    }
+}
+
+QByteArray sha256(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex();
+}
+
+} // namespace sondrix::test

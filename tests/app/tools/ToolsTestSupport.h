@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+
+class CPMainFrame;
+class CPMsgDialog;
+
+namespace sondrix::test {
+
+// Answers the message boxes that show, one answer each in order ("" closes the box without a
+// button), and keeps every text seen. A box beyond the answers is closed and counted.
+class BoxAnswers
+{
+public:
+    BoxAnswers(CPMainFrame& frame, QStringList answers);
+    ~BoxAnswers();
+    BoxAnswers(const BoxAnswers&) = delete;
+    BoxAnswers& operator=(const BoxAnswers&) = delete;
+
+    const QStringList& texts() const { return m_texts; }
+    int unexpected() const { return m_unexpected; }
+
+private:
+    void poll();
+
+    CPMainFrame& m_frame;
+    QStringList m_answers;
+    QStringList m_texts;
+    int m_unexpected = 0;
+    QPointer<CPMsgDialog> m_last;
+    QTimer m_timer;
+};
+
+// Runs the next file dialog that shows: goes to the folder and accepts, or cancels when the
+// folder is empty.
+class FileDialogDriver
+{
+public:
+    explicit FileDialogDriver(QString folder);
+    ~FileDialogDriver();
+    FileDialogDriver(const FileDialogDriver&) = delete;
+    FileDialogDriver& operator=(const FileDialogDriver&) = delete;
+
+    bool ran() const { return m_ran; }
+
+private:
+    void poll();
+
+    QString m_folder;
+    bool m_ran = false;
+    QTimer m_timer;
+};
+
+QByteArray sha256(const QString& path);
+
+} // namespace sondrix::test
