@@ -1,6 +1,8 @@
 #include "app/shell/PageRegistry.h"
 
+#include "app/shell/CPFrmMapLayer.h"
 #include "app/shell/CPMainPage.h"
+#include "app/shell/CPMapPage.h"
 #include "app/shell/CPPlaceholderPage.h"
 #include "framework/core/CPDocument.h"
 #include "framework/core/CPMainFrame.h"
@@ -30,7 +32,7 @@ CPFormBase* makePage()
 // Titles are in the context "PageTitles" so that placeholders show them translated.
 
 const Row kRows[] = {
-    {100, QT_TRANSLATE_NOOP("PageTitles", "Map"), nullptr},
+    {100, QT_TRANSLATE_NOOP("PageTitles", "Map"), &makePage<CPMapPage>},
     {101, QT_TRANSLATE_NOOP("PageTitles", "Home"), &makePage<CPMainPage>},
     {102, QT_TRANSLATE_NOOP("PageTitles", "GIS Acquisition"), nullptr},
     {500, QT_TRANSLATE_NOOP("PageTitles", "Static Record"), nullptr},
@@ -83,7 +85,7 @@ const Row kRows[] = {
     {243, QT_TRANSLATE_NOOP("PageTitles", "Altimeter"), nullptr},
     {244, QT_TRANSLATE_NOOP("PageTitles", "Alt Cal"), nullptr},
     {255, QT_TRANSLATE_NOOP("PageTitles", "Property"), nullptr},
-    {260, QT_TRANSLATE_NOOP("PageTitles", "Map Layers"), nullptr},
+    {260, QT_TRANSLATE_NOOP("PageTitles", "Map Layers"), &makePage<CPFrmMapLayer>},
     {261, QT_TRANSLATE_NOOP("PageTitles", "About"), nullptr},
     {333, QT_TRANSLATE_NOOP("PageTitles", "Input"), &CPInputDialog::CreateObject},
     {256, QT_TRANSLATE_NOOP("PageTitles", "Menu Select"), nullptr},
