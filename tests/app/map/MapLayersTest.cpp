@@ -171,9 +171,10 @@ TEST_F(MapLayersPageTest, UntickingVisibilityRedrawsOptionalAndWritesBackOnLeavi
 
     QTest::qWait(20);
     const QImage optionalBefore = onScreen(checkBox(r, 2));
+    // The kinetic scroller hands the tap on as a posted click.
     QTest::mouseClick(m_page->layerView()->viewport(), Qt::LeftButton, {},
                       checkBox(r, 1).center());
-    ASSERT_FALSE(m_page->model().GetLayers()[r].visible);
+    ASSERT_TRUE(PageHarness::waitFor([&] { return !m_page->model().GetLayers()[r].visible; }, 1000));
     EXPECT_FALSE(m_page->model().GetLayers()[r].selectable);
     QTest::qWait(50);
     const QImage optionalAfter = onScreen(checkBox(r, 2));
@@ -202,11 +203,12 @@ TEST_F(MapLayersPageTest, TickingOptionalShowsAHiddenLayer)
     ASSERT_GE(r, 0);
     QTest::mouseClick(m_page->layerView()->viewport(), Qt::LeftButton, {},
                       checkBox(r, 2).center());
-    EXPECT_TRUE(m_page->model().GetLayers()[r].visible);
+    ASSERT_TRUE(PageHarness::waitFor([&] { return m_page->model().GetLayers()[r].visible; }, 1000));
     EXPECT_TRUE(m_page->model().GetLayers()[r].selectable);
     EXPECT_FALSE(lines->IsVisible());
     QTest::mouseClick(m_page->layerView()->viewport(), Qt::LeftButton, {},
                       m_page->layerView()->visualRect(m_page->layerView()->model()->index(r, 0)).center());
+    QTest::qWait(20);
     EXPECT_FALSE(m_page->upButton()->isVisible());
     EXPECT_FALSE(m_page->downButton()->isVisible());
     QTest::mouseClick(m_page->backButton(), Qt::LeftButton);

@@ -16,10 +16,12 @@
 #include "mapengine/UserLine.h"
 #include "mapengine/UserLayer.h"
 #include "projectdb/CPGpsPolygon.h"
+#include "platform/DevicePaths.h"
 #include "tests/mapengine/MapImageFixture.h"
 #include "tests/support/Gcj02Reference.h"
 #include "tests/support/PageHarness.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -109,6 +111,7 @@ TEST_P(MapPageLayoutTest, PanelsToolBarAndVisibility)
     CPMapPage* page = fixture.page();
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(page->isVisible());
+    fixture.centreOn(kCityLon, kCityLat, 1000);
     const auto rect = [&h](int x, int y, int w, int hgt) {
         return QRect(h.sx(x), h.sy(y), h.sx(w), h.sy(hgt));
     };
@@ -262,7 +265,7 @@ TEST(MapPageSettingsTest, ChosenRowAndPannedMapReachAppIni)
     const auto read = [&](const char* key) {
         QProcess crudini;
         crudini.start(QStringLiteral("crudini"),
-                      {QStringLiteral("--get"), h.root().filePath(QStringLiteral("app.ini")),
+                      {QStringLiteral("--get"), QDir(platform::programFolder()).filePath(QStringLiteral("app.ini")),
                        QStringLiteral("map"), QLatin1String(key)});
         if (!crudini.waitForFinished(5000))
             return QString();
