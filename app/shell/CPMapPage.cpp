@@ -80,8 +80,8 @@ CollectButtons CollectButtons::For(int owner, const std::array<bool, 3>& recordi
     for (int i = 0; i < 3; ++i) {
         const int kind = i + 1;
         if (recording[i])
-            buttons.state[i] = owner == kind ? CPFrmMapDataToolbar::Running
-                                             : CPFrmMapDataToolbar::Stopped;
+            buttons.state[i] =
+                owner == kind ? CPFrmMapDataToolbar::Running : CPFrmMapDataToolbar::Stopped;
         else
             buttons.state[i] = CPFrmMapDataToolbar::Idle;
         buttons.enabled[i] = owner == 0 || forceEnabled || owner == kind;
@@ -107,10 +107,10 @@ CPMapPage::CPMapPage(QWidget* parent)
     connect(m_mapView, &CPMapView::OnMapViewChanged, this, &CPMapPage::OnMapViewChanged);
     connect(m_mapView, &CPMapView::OnClicked, this, &CPMapPage::OnMapClicked);
 
-    m_backButton->setStyleSheet(
-        QStringLiteral("QPushButton{background-image: url(:/images/common/back.png);"
-                       "background-color: rgba(255, 255, 255, 0); border: none;}"
-                       "QPushButton:pressed{background-image: url(:/images/common/back_active.png);}"));
+    m_backButton->setStyleSheet(QStringLiteral(
+        "QPushButton{background-image: url(:/images/common/back.png);"
+        "background-color: rgba(255, 255, 255, 0); border: none;}"
+        "QPushButton:pressed{background-image: url(:/images/common/back_active.png);}"));
     connect(m_backButton, &QPushButton::clicked, this, &CPMapPage::OnBackClicked);
 
     const CPAppSettings* settings = GetDoc() ? &GetDoc()->GetSettings() : nullptr;
@@ -155,9 +155,9 @@ void CPMapPage::layoutToolBar()
                               m_toolBar->collectPolygonBtn(), m_toolBar->layoutBtn(),
                               m_toolBar->dataBtn()};
     void (CPMapPage::*handlers[])() = {&CPMapPage::OnCollectPointClicked,
-                                    &CPMapPage::OnCollectLineClicked,
-                                    &CPMapPage::OnCollectPolygonClicked,
-                                    &CPMapPage::OnMapLayerClicked, &CPMapPage::OnDataClicked};
+                                       &CPMapPage::OnCollectLineClicked,
+                                       &CPMapPage::OnCollectPolygonClicked,
+                                       &CPMapPage::OnMapLayerClicked, &CPMapPage::OnDataClicked};
     for (int i = 0; i < 5; ++i) {
         QPushButton* button = buttons[i];
         button->setMinimumSize(buttonSize);
@@ -205,8 +205,7 @@ void CPMapPage::connectFeeds(bool connectThem)
         CPGisRecorder* recorder = recorderOf(*ctrl, kind);
         m_feeds << connect(recorder, &CPGisRecorder::HasStart, this, &CPMapPage::RecorderStart);
         m_feeds << connect(recorder, &CPGisRecorder::HasStop, this, &CPMapPage::RecorderStop);
-        m_feeds << connect(recorder, &CPGisRecorder::DataUpdated, this,
-                           &CPMapPage::RecorderUpdate);
+        m_feeds << connect(recorder, &CPGisRecorder::DataUpdated, this, &CPMapPage::RecorderUpdate);
         m_feeds << connect(recorder, &CPGisRecorder::StyleHasUpdate, this,
                            &CPMapPage::RecorderUpdate);
         m_feeds << connect(recorder, &CPGisRecorder::HasSave, this, &CPMapPage::RecorderSave);
@@ -462,8 +461,7 @@ void CPMapPage::OnMapClicked(QPointF position)
 
     int mapX = 0;
     int mapY = 0;
-    m_mapView->WinToMap(static_cast<int>(position.x()), static_cast<int>(position.y()), mapX,
-                        mapY);
+    m_mapView->WinToMap(static_cast<int>(position.x()), static_cast<int>(position.y()), mapX, mapY);
     m_hits.clear();
     if (CPGisRecordCtrl* ctrl = recordCtrl()) {
         CPMapUserDataMgr* manager = ctrl->GetMapUserDatMgr();

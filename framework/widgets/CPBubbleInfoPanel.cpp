@@ -106,8 +106,7 @@ void CPBubbleInfoPanel::buildNamesList()
         m_namesList->setStyleSheet(listStyleSheet());
         m_flickCharm->activateOn(m_namesList);
         m_namesList->installEventFilter(this);
-        connect(m_namesList, &QListWidget::itemActivated, this,
-                &CPBubbleInfoPanel::OnListPressed);
+        connect(m_namesList, &QListWidget::itemActivated, this, &CPBubbleInfoPanel::OnListPressed);
         connect(m_namesList, &QListWidget::clicked, this, &CPBubbleInfoPanel::OnListClicked);
     }
     m_namesList->clear();

@@ -24,9 +24,10 @@ QString pictureOf(const char* const (&pictures)[3], int state)
 
 QString buttonStyle(const char* name)
 {
-    return QStringLiteral("QPushButton#%1{background-color: rgba(206, 206, 206, 0);"
-                          "background-image: url(:/images/map/back.png);border: none;}"
-                          "QPushButton#%1:pressed{background-image: url(:/images/map/back_press.png);}")
+    return QStringLiteral(
+               "QPushButton#%1{background-color: rgba(206, 206, 206, 0);"
+               "background-image: url(:/images/map/back.png);border: none;}"
+               "QPushButton#%1:pressed{background-image: url(:/images/map/back_press.png);}")
         .arg(QLatin1String(name));
 }
 

@@ -49,7 +49,8 @@ QVariant CPMapLayerTableModel::data(const QModelIndex& index, int role) const
 
 bool CPMapLayerTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    const bool handled = role == Qt::DisplayRole || role == Qt::EditRole || role == Qt::CheckStateRole;
+    const bool handled =
+        role == Qt::DisplayRole || role == Qt::EditRole || role == Qt::CheckStateRole;
     if (!handled || !index.isValid() || index.row() >= m_layers.size())
         return true;
     CPMapLayer& layer = m_layers[index.row()];

@@ -40,7 +40,8 @@ CPMapLayer row(const QString& name, bool visible, bool selectable, int id)
 TEST(MapLayerTableModelTest, SwitchesFollowEachOtherAndRedrawBothCells)
 {
     CPMapLayerTableModel model;
-    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
+    QAbstractItemModelTester tester(&model,
+                                    QAbstractItemModelTester::FailureReportingMode::Warning);
     model.AddLayer(row(QStringLiteral("Points"), true, true, 1));
     model.AddLayer(row(QStringLiteral("Tracks"), false, false, 2));
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
@@ -116,12 +117,14 @@ protected:
         layers().GetDefaultLineLayer();
         layers().GetDefaultPolygonLayer();
         ASSERT_TRUE(m_harness->frame().SwitchToView(260, CPPageMgr::NoEffect, false));
-        m_page = qobject_cast<CPFrmMapLayer*>(
-            m_harness->frame().getPageMgr().GetPageFromType(260));
+        m_page = qobject_cast<CPFrmMapLayer*>(m_harness->frame().getPageMgr().GetPageFromType(260));
         ASSERT_NE(m_page, nullptr);
     }
 
-    CPMapUserDataMgr& layers() { return *m_harness->document().GetRecordCtrl()->GetMapUserDatMgr(); }
+    CPMapUserDataMgr& layers()
+    {
+        return *m_harness->document().GetRecordCtrl()->GetMapUserDatMgr();
+    }
     int rowOf(int layerId) const
     {
         const QList<CPMapLayer>& rows = m_page->model().GetLayers();
@@ -138,7 +141,8 @@ protected:
         QStyleOptionViewItem option;
         option.initFrom(view->viewport());
         option.rect = view->visualRect(view->model()->index(row, column));
-        option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+        option.features =
+            QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
         option.text = view->model()->index(row, column).data().toString();
         return view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view);
     }
@@ -172,9 +176,9 @@ TEST_F(MapLayersPageTest, UntickingVisibilityRedrawsOptionalAndWritesBackOnLeavi
     QTest::qWait(20);
     const QImage optionalBefore = onScreen(checkBox(r, 2));
     // The kinetic scroller hands the tap on as a posted click.
-    QTest::mouseClick(m_page->layerView()->viewport(), Qt::LeftButton, {},
-                      checkBox(r, 1).center());
-    ASSERT_TRUE(PageHarness::waitFor([&] { return !m_page->model().GetLayers()[r].visible; }, 1000));
+    QTest::mouseClick(m_page->layerView()->viewport(), Qt::LeftButton, {}, checkBox(r, 1).center());
+    ASSERT_TRUE(
+        PageHarness::waitFor([&] { return !m_page->model().GetLayers()[r].visible; }, 1000));
     EXPECT_FALSE(m_page->model().GetLayers()[r].selectable);
     QTest::qWait(50);
     const QImage optionalAfter = onScreen(checkBox(r, 2));
@@ -201,13 +205,13 @@ TEST_F(MapLayersPageTest, TickingOptionalShowsAHiddenLayer)
     m_page->slotBeforeShow();
     const int r = rowOf(lines->GetUserLayer()->GetID());
     ASSERT_GE(r, 0);
-    QTest::mouseClick(m_page->layerView()->viewport(), Qt::LeftButton, {},
-                      checkBox(r, 2).center());
+    QTest::mouseClick(m_page->layerView()->viewport(), Qt::LeftButton, {}, checkBox(r, 2).center());
     ASSERT_TRUE(PageHarness::waitFor([&] { return m_page->model().GetLayers()[r].visible; }, 1000));
     EXPECT_TRUE(m_page->model().GetLayers()[r].selectable);
     EXPECT_FALSE(lines->IsVisible());
-    QTest::mouseClick(m_page->layerView()->viewport(), Qt::LeftButton, {},
-                      m_page->layerView()->visualRect(m_page->layerView()->model()->index(r, 0)).center());
+    QTest::mouseClick(
+        m_page->layerView()->viewport(), Qt::LeftButton, {},
+        m_page->layerView()->visualRect(m_page->layerView()->model()->index(r, 0)).center());
     QTest::qWait(20);
     EXPECT_FALSE(m_page->upButton()->isVisible());
     EXPECT_FALSE(m_page->downButton()->isVisible());

@@ -13,10 +13,11 @@
 #include "framework/widgets/CPMapInfoWidget.h"
 #include "framework/widgets/CPPixmapWidget.h"
 #include "mapengine/DispEnv.h"
-#include "mapengine/UserLine.h"
 #include "mapengine/UserLayer.h"
-#include "projectdb/CPGpsPolygon.h"
+#include "mapengine/UserLine.h"
 #include "platform/DevicePaths.h"
+#include "projectdb/CPGpsPolygon.h"
+#include "projectdb/CPProject.h"
 #include "tests/mapengine/MapImageFixture.h"
 #include "tests/support/Gcj02Reference.h"
 #include "tests/support/PageHarness.h"
@@ -28,10 +29,12 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 using sondrix::test::HarnessOptions;
@@ -47,8 +50,7 @@ constexpr double kCityLat = 40.05;
 class MapPageFixture
 {
 public:
-    explicit MapPageFixture(QSize screen, bool gcj02 = false)
-        : m_harness(options(screen))
+    explicit MapPageFixture(QSize screen, bool gcj02 = false) : m_harness(options(screen))
     {
         mapwriter::MapDescription city = sondrix::test::cityMapDescription(2);
         city.gcj02 = gcj02;
@@ -199,34 +201,33 @@ TEST(MapPageReplayTest, EveryFixRefreshesBothPanelsAndTheMarker)
     PageHarness& h = fixture.harness();
     CPMapPage* page = fixture.page();
     fixture.centreOn(-121.31427, 44.06890, 200);
-    const std::map<QString, EpochReport> reports = tpvReports(QStringLiteral("nmea/ublox-8.log.chk"));
+    const std::map<QString, EpochReport> reports =
+        tpvReports(QStringLiteral("nmea/ublox-8.log.chk"));
     ASSERT_FALSE(reports.empty());
 
     int checked = 0;
     QList<QPoint> markers;
     QObject receiver;
-    QObject::connect(h.document().GetGpsMain(), &CGPSMan::GPSUpdated, &receiver,
-                     [&](const CPGpsInfo& fix) {
-                         if (fix.nFixMode != 3)
-                             return;
-                         const auto report = reports.find(epochOf(fix));
-                         ASSERT_NE(report, reports.end()) << epochOf(fix).toStdString();
-                         EXPECT_EQ(page->firstInfoPanel()->GetValue(),
-                                   QStringLiteral("    %1 m")
-                                       .arg(QString::number(report->second.alt, 'f', 2)))
-                             << epochOf(fix).toStdString();
-                         // Below 0.27 m/s the receiver stands still.
-                         const double speed = report->second.speed < static_cast<double>(0.27f)
-                                                  ? 0.0
-                                                  : report->second.speed;
-                         EXPECT_EQ(page->secondInfoPanel()->GetValue(),
-                                   QStringLiteral("  %1 km/h").arg(QString::number(speed * 3.6, 'f', 2)))
-                             << epochOf(fix).toStdString();
-                         page->mapView()->UpdateCurrentPostion();
-                         if (page->mapView()->positionIcon()->isVisible())
-                             markers.append(page->mapView()->positionIcon()->pos());
-                         ++checked;
-                     });
+    QObject::connect(
+        h.document().GetGpsMain(), &CGPSMan::GPSUpdated, &receiver, [&](const CPGpsInfo& fix) {
+            if (fix.nFixMode != 3)
+                return;
+            const auto report = reports.find(epochOf(fix));
+            ASSERT_NE(report, reports.end()) << epochOf(fix).toStdString();
+            EXPECT_EQ(page->firstInfoPanel()->GetValue(),
+                      QStringLiteral("    %1 m").arg(QString::number(report->second.alt, 'f', 2)))
+                << epochOf(fix).toStdString();
+            // Below 0.27 m/s the receiver stands still.
+            const double speed =
+                report->second.speed < static_cast<double>(0.27f) ? 0.0 : report->second.speed;
+            EXPECT_EQ(page->secondInfoPanel()->GetValue(),
+                      QStringLiteral("  %1 km/h").arg(QString::number(speed * 3.6, 'f', 2)))
+                << epochOf(fix).toStdString();
+            page->mapView()->UpdateCurrentPostion();
+            if (page->mapView()->positionIcon()->isVisible())
+                markers.append(page->mapView()->positionIcon()->pos());
+            ++checked;
+        });
     ASSERT_TRUE(h.replayCapture(QStringLiteral("nmea/ublox-8.log"), kFast));
     PageHarness::waitFor([&] { return checked >= 10; }, 8000);
     h.stopReceiver();
@@ -265,7 +266,8 @@ TEST(MapPageSettingsTest, ChosenRowAndPannedMapReachAppIni)
     const auto read = [&](const char* key) {
         QProcess crudini;
         crudini.start(QStringLiteral("crudini"),
-                      {QStringLiteral("--get"), QDir(platform::programFolder()).filePath(QStringLiteral("app.ini")),
+                      {QStringLiteral("--get"),
+                       QDir(platform::programFolder()).filePath(QStringLiteral("app.ini")),
                        QStringLiteral("map"), QLatin1String(key)});
         if (!crudini.waitForFinished(5000))
             return QString();
@@ -292,9 +294,19 @@ TEST(CollectButtonsTest, OwnerAndRecordingGiveStatesAndEnabling)
     };
     const Case cases[] = {
         {"idle", 0, {false, false, false}, false, {0, 0, 0}, {true, true, true}},
-        {"line runs, point unsaved", 2, {true, true, false}, false, {2, 1, 0}, {false, true, false}},
+        {"line runs, point unsaved",
+         2,
+         {true, true, false},
+         false,
+         {2, 1, 0},
+         {false, true, false}},
         {"line runs, forced", 2, {true, true, false}, true, {2, 1, 0}, {true, true, true}},
-        {"area owns, nothing yet", 3, {false, false, false}, false, {0, 0, 0}, {false, false, true}},
+        {"area owns, nothing yet",
+         3,
+         {false, false, false},
+         false,
+         {0, 0, 0},
+         {false, false, true}},
         {"no owner, line unsaved", 0, {false, true, false}, false, {0, 2, 0}, {true, true, true}},
     };
     for (const Case& c : cases) {
@@ -373,11 +385,12 @@ TEST(MapPageDataButtonTest, CentresOnTheOffsetFixOnlyWithAValidFix)
     EXPECT_DOUBLE_EQ(afterLon, lon);
     EXPECT_DOUBLE_EQ(afterLat, lat);
 
-    const QList<sondrix::test::WalkFix> walk = sondrix::test::straightWalk(kCityLat, kCityLon, 3, 1e-5);
+    const QList<sondrix::test::WalkFix> walk =
+        sondrix::test::straightWalk(kCityLat, kCityLon, 3, 1e-5);
     ASSERT_TRUE(h.replayWalk(walk, QDateTime(QDate(2026, 5, 1), QTime(8, 0), Qt::UTC), kFast));
     CPGpsInfo fix;
-    ASSERT_TRUE(PageHarness::waitFor(
-        [&] { return h.document().GetGpsMain()->GetGPSInfo(fix); }, 5000));
+    ASSERT_TRUE(
+        PageHarness::waitFor([&] { return h.document().GetGpsMain()->GetGPSInfo(fix); }, 5000));
     h.stopReceiver();
     h.document().GetGpsMain()->GetGPSInfo(fix);
     QTest::mouseClick(page->toolBar()->dataBtn(), Qt::LeftButton);
@@ -392,3 +405,136 @@ TEST(MapPageDataButtonTest, CentresOnTheOffsetFixOnlyWithAValidFix)
 }
 
 } // namespace
+
+namespace {
+
+// The receiver fed synchronously, one published fix per epoch; an epoch without a fix closes
+// the stream so that its last fix is published.
+class Feeder
+{
+public:
+    explicit Feeder(CGPSMan& gps) : m_gps(gps)
+    {
+        gps.Reader().SetPacing(CGpsAnaThread::Pacing{0, 0, 0});
+    }
+    void feed(QList<sondrix::test::WalkFix> fixes)
+    {
+        sondrix::test::WalkFix closing = fixes.last();
+        closing.quality = 0;
+        closing.fixMode = 1;
+        fixes.append(closing);
+        const QByteArray bytes = sondrix::test::nmeaWalk(fixes, m_clock);
+        m_clock = m_clock.addSecs(fixes.size());
+        m_gps.Reader().FeedBytes(bytes.constData(), static_cast<int>(bytes.size()));
+    }
+
+private:
+    CGPSMan& m_gps;
+    QDateTime m_clock{QDate(2026, 5, 1), QTime(8, 0), Qt::UTC};
+};
+
+int storedObjects(const QString& database)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("sqlite3"),
+               {database, QStringLiteral("select count(*) from Gis_Data where STATE = 1;")});
+    tool.waitForFinished(10000);
+    return QString::fromUtf8(tool.readAllStandardOutput()).trimmed().toInt();
+}
+
+// Restores the process-wide collection state whatever the test left.
+struct CollectionStateGuard
+{
+    ~CollectionStateGuard() { CPGisRecorder::threadBelong = ThreadBelongNone; }
+};
+
+} // namespace
+
+TEST(MapPageCollectTest, ButtonsFollowTheOwnerAndTheUnsavedObjects)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty())
+        GTEST_SKIP() << "sqlite3 is not installed (scripts/install-deps installs it)";
+    CollectionStateGuard guard;
+    MapPageFixture fixture(QSize(240, 320));
+    PageHarness& h = fixture.harness();
+    CPMapPage* page = fixture.page();
+    CPGisRecordCtrl& ctrl = *h.document().GetRecordCtrl();
+    ASSERT_NE(ctrl.GetCurrentProject(), nullptr);
+    const QString database = ctrl.GetCurrentProject()->GetDbFullPath();
+    CPFrmMapDataToolbar& bar = *page->toolBar();
+    Feeder feeder(*h.document().GetGpsMain());
+    constexpr double lat = 30.5;
+    constexpr double lon = 114.3;
+    feeder.feed(sondrix::test::straightWalk(lat, lon, 3, 1e-5));
+
+    struct Step
+    {
+        const char* name;
+        std::function<void()> act;
+        int owner;
+        std::array<int, 3> state;
+        std::array<bool, 3> enabled;
+    };
+    const Step steps[] = {
+        {"point button with no owner starts the point",
+         [&] { QTest::mouseClick(bar.collectPointBtn(), Qt::LeftButton); },
+         1,
+         {1, 0, 0},
+         {true, false, false}},
+        {"another kind's slot does nothing",
+         [&] { page->OnCollectLineClicked(); },
+         1,
+         {1, 0, 0},
+         {true, false, false}},
+        {"the point stops unsaved",
+         [&] { ctrl.GetPointRecorder()->Stop(); },
+         0,
+         {2, 0, 0},
+         {true, true, true}},
+        {"a line starts beside the unsaved point",
+         [&] { QTest::mouseClick(bar.collectLineBtn(), Qt::LeftButton); },
+         2,
+         {2, 1, 0},
+         {false, true, false}},
+        {"vertices come in",
+         [&] { feeder.feed(sondrix::test::straightWalk(lat + 3e-5, lon, 6, 1e-4)); },
+         2,
+         {2, 1, 0},
+         {false, true, false}},
+        {"the area's slot does nothing",
+         [&] { page->OnCollectPolygonClicked(); },
+         2,
+         {2, 1, 0},
+         {false, true, false}},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_EQ(static_cast<int>(CPGisRecorder::threadBelong), step.owner) << step.name;
+        EXPECT_EQ(page->collectButtons().state, step.state) << step.name;
+        EXPECT_EQ(page->collectButtons().enabled, step.enabled) << step.name;
+        EXPECT_EQ(bar.collectPointBtn()->isEnabled(), step.enabled[0]) << step.name;
+        EXPECT_EQ(bar.collectLineBtn()->isEnabled(), step.enabled[1]) << step.name;
+        EXPECT_EQ(bar.collectPolygonBtn()->isEnabled(), step.enabled[2]) << step.name;
+    }
+
+    // A tap on the line being recorded opens its recording page.
+    fixture.centreOn(lon, lat + 3e-4, 200);
+    const QPoint onLine = fixture.windowPointOf(lon, lat + 3e-4);
+    QTest::mouseClick(page->mapView(), Qt::LeftButton, {}, onLine);
+    ASSERT_FALSE(page->hits().isEmpty());
+    EXPECT_TRUE(page->hits().first().isActivity);
+    ASSERT_TRUE(page->mapView()->bubblePanel()->isVisible());
+    QTest::mouseClick(page->mapView()->bubblePanel()->infoButton(), Qt::LeftButton);
+    EXPECT_EQ(h.frame().getPageMgr().GetCurrentPageType(), 104);
+    EXPECT_EQ(page->selectedDataId(), 0);
+    ASSERT_TRUE(h.frame().GoBack(false));
+    ASSERT_EQ(h.frame().getPageMgr().GetCurrentPageType(), 100);
+
+    // The line's own button saves it and frees all three.
+    const int before = storedObjects(database);
+    QTest::mouseClick(bar.collectLineBtn(), Qt::LeftButton);
+    EXPECT_EQ(storedObjects(database), before + 1);
+    EXPECT_EQ(static_cast<int>(CPGisRecorder::threadBelong), 0);
+    EXPECT_EQ(page->collectButtons().enabled, (std::array<bool, 3>{true, true, true}));
+    EXPECT_EQ(page->collectButtons().state[1], 0);
+}

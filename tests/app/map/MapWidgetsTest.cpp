@@ -7,10 +7,10 @@
 #include "framework/widgets/CPMapInfoWidget.h"
 #include "tests/support/PageHarness.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QLayout>
 #include <QListWidget>
-#include <QDir>
 #include <QPushButton>
 #include <QResource>
 #include <QSignalSpy>
@@ -81,7 +81,8 @@ TEST_F(MapWidgetsTest, ToolBarStateOutsideTheTableKeepsTheIcon)
     bar.SetCollectPtBtnSatus(CPFrmMapDataToolbar::Stopped);
     EXPECT_NE(bar.collectPointBtn()->icon().cacheKey(), running);
     EXPECT_TRUE(CPFrmMapDataToolbar::LinePicture(3).isEmpty());
-    EXPECT_EQ(CPFrmMapDataToolbar::PolygonPicture(1), QStringLiteral(":/images/map/polygon_run.png"));
+    EXPECT_EQ(CPFrmMapDataToolbar::PolygonPicture(1),
+              QStringLiteral(":/images/map/polygon_run.png"));
 }
 
 TEST_F(MapWidgetsTest, InfoBoxRowsKindsAndFonts)
@@ -187,7 +188,8 @@ TEST_F(MapWidgetsTest, BubbleNamesListAndKeyboardChoice)
     EXPECT_EQ(list->height(), 160);
     // A window of its own over the panel (the platform may add a small frame offset).
     const QPoint expected = m_host.mapToGlobal(bubble.pos()) - QPoint(0, 80);
-    EXPECT_LE((list->pos() - expected).manhattanLength(), 4) << list->pos().y() << " " << expected.y();
+    EXPECT_LE((list->pos() - expected).manhattanLength(), 4)
+        << list->pos().y() << " " << expected.y();
 
     // Chosen by keyboard: the name shown and the row asked for are the same object.
     QSignalSpy info(&bubble, &CPBubbleInfoPanel::MoreInfoClicked);
