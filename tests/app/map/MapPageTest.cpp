@@ -8,6 +8,7 @@
 #include "framework/mapview/CPMapUserDataMgr.h"
 #include "framework/mapview/CPMapView.h"
 #include "framework/mapview/record/CPGisRecordCtrl.h"
+#include "framework/mapview/record/CPPointRecorder.h"
 #include "framework/widgets/CPBubbleInfoPanel.h"
 #include "framework/widgets/CPFrmMapDataToolbar.h"
 #include "framework/widgets/CPMapInfoWidget.h"
@@ -433,11 +434,13 @@ private:
     QDateTime m_clock{QDate(2026, 5, 1), QTime(8, 0), Qt::UTC};
 };
 
-int storedObjects(const QString& database)
+// Finished lines of the project; a line being collected has STATE 1.
+int storedLines(const QString& database)
 {
     QProcess tool;
-    tool.start(QStringLiteral("sqlite3"),
-               {database, QStringLiteral("select count(*) from Gis_Data where STATE = 1;")});
+    tool.start(
+        QStringLiteral("sqlite3"),
+        {database, QStringLiteral("select count(*) from Gis_Data where TYPE = 2 and STATE = 0;")});
     tool.waitForFinished(10000);
     return QString::fromUtf8(tool.readAllStandardOutput()).trimmed().toInt();
 }
@@ -479,6 +482,11 @@ TEST(MapPageCollectTest, ButtonsFollowTheOwnerAndTheUnsavedObjects)
         {"point button with no owner starts the point",
          [&] { QTest::mouseClick(bar.collectPointBtn(), Qt::LeftButton); },
          1,
+         {0, 0, 0},
+         {true, false, false}},
+        {"the point averages a fix",
+         [&] { feeder.feed(sondrix::test::straightWalk(lat, lon, 2, 1e-6)); },
+         1,
          {1, 0, 0},
          {true, false, false}},
         {"another kind's slot does nothing",
@@ -494,7 +502,7 @@ TEST(MapPageCollectTest, ButtonsFollowTheOwnerAndTheUnsavedObjects)
         {"a line starts beside the unsaved point",
          [&] { QTest::mouseClick(bar.collectLineBtn(), Qt::LeftButton); },
          2,
-         {2, 1, 0},
+         {2, 0, 0},
          {false, true, false}},
         {"vertices come in",
          [&] { feeder.feed(sondrix::test::straightWalk(lat + 3e-5, lon, 6, 1e-4)); },
@@ -518,11 +526,14 @@ TEST(MapPageCollectTest, ButtonsFollowTheOwnerAndTheUnsavedObjects)
     }
 
     // A tap on the line being recorded opens its recording page.
-    fixture.centreOn(lon, lat + 3e-4, 200);
-    const QPoint onLine = fixture.windowPointOf(lon, lat + 3e-4);
+    // Far enough along the line from the unsaved point.
+    fixture.centreOn(lon, lat + 5e-4, 100000);
+    const QPoint onLine = fixture.windowPointOf(lon, lat + 5e-4);
+    ASSERT_GT((fixture.windowPointOf(lon, lat) - onLine).manhattanLength(), 30);
     QTest::mouseClick(page->mapView(), Qt::LeftButton, {}, onLine);
     ASSERT_FALSE(page->hits().isEmpty());
     EXPECT_TRUE(page->hits().first().isActivity);
+    EXPECT_EQ(page->hits().first().type, 2);
     ASSERT_TRUE(page->mapView()->bubblePanel()->isVisible());
     QTest::mouseClick(page->mapView()->bubblePanel()->infoButton(), Qt::LeftButton);
     EXPECT_EQ(h.frame().getPageMgr().GetCurrentPageType(), 104);
@@ -531,9 +542,9 @@ TEST(MapPageCollectTest, ButtonsFollowTheOwnerAndTheUnsavedObjects)
     ASSERT_EQ(h.frame().getPageMgr().GetCurrentPageType(), 100);
 
     // The line's own button saves it and frees all three.
-    const int before = storedObjects(database);
+    const int before = storedLines(database);
     QTest::mouseClick(bar.collectLineBtn(), Qt::LeftButton);
-    EXPECT_EQ(storedObjects(database), before + 1);
+    EXPECT_EQ(storedLines(database), before + 1);
     EXPECT_EQ(static_cast<int>(CPGisRecorder::threadBelong), 0);
     EXPECT_EQ(page->collectButtons().enabled, (std::array<bool, 3>{true, true, true}));
     EXPECT_EQ(page->collectButtons().state[1], 0);
