@@ -15,6 +15,8 @@
 #include <QPainterPath>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 
 // Presses in this many pixels at the right of the body belong to the info button's column.
