@@ -17,6 +17,7 @@
 #include "mapengine/UserLayer.h"
 #include "mapengine/UserLine.h"
 #include "platform/DevicePaths.h"
+#include "projectdb/CPGpsPoint.h"
 #include "projectdb/CPGpsPolygon.h"
 #include "projectdb/CPProject.h"
 #include "tests/mapengine/MapImageFixture.h"
@@ -322,7 +323,7 @@ TEST(MapPageTapTest, StoredAreaOpensItsDataPageAndNothingHidesTheBubble)
     MapPageFixture fixture(QSize(240, 320));
     PageHarness& h = fixture.harness();
     CPMapPage* page = fixture.page();
-    fixture.centreOn(kCityLon, kCityLat, 500);
+    fixture.centreOn(kCityLon, kCityLat, 20000);
 
     CPMapUserDataMgr* layers = h.document().GetRecordCtrl()->GetMapUserDatMgr();
     CPMapUserLayer* areas = layers->GetDefaultPolygonLayer();
@@ -363,6 +364,22 @@ TEST(MapPageTapTest, StoredAreaOpensItsDataPageAndNothingHidesTheBubble)
     EXPECT_EQ(CPDataListWords::m_iListMode, CPDataListWords::ProjectObjects);
     EXPECT_EQ(CPDataListWords::m_iSelDataId, 42);
     EXPECT_EQ(h.frame().getPageMgr().GetCurrentPageType(), 192);
+
+    // A stored point beside the area opens the point data page.
+    ASSERT_TRUE(h.frame().GoBack(false));
+    CPGpsPoint well;
+    well.m_pos.dLon = kCityLon + 0.003;
+    well.m_pos.dLat = kCityLat;
+    well.m_name = QStringLiteral("Well");
+    layers->GetDefaultPointLayer()->AddPoint(&well, 7);
+    const QPoint atWell = fixture.windowPointOf(well.m_pos.dLon, well.m_pos.dLat);
+    ASSERT_TRUE(page->mapView()->rect().contains(atWell));
+    QTest::mouseClick(page->mapView(), Qt::LeftButton, {}, atWell);
+    ASSERT_TRUE(bubble->isVisible());
+    EXPECT_EQ(bubble->ShownText(), QStringLiteral("Well"));
+    QTest::mouseClick(bubble->infoButton(), Qt::LeftButton);
+    EXPECT_EQ(CPDataListWords::m_iSelDataId, 7);
+    EXPECT_EQ(h.frame().getPageMgr().GetCurrentPageType(), 190);
     CPDataListWords::m_iListMode = 0;
     CPDataListWords::m_iSelDataId = 0;
 }
