@@ -29,7 +29,9 @@
 #include "app/projects/CPProjectListFrm.h"
 #include "app/projects/CPSelectLibFrm.h"
 #include "app/shell/CPFrmAbout.h"
+#include "app/shell/CPFrmMapLayer.h"
 #include "app/shell/CPMainPage.h"
+#include "app/shell/CPMapPage.h"
 #include "app/shell/CPPlaceholderPage.h"
 #include "app/shell/CPSondrixTool.h"
 #include "app/shell/CPfrmNaviSet.h"
@@ -73,7 +75,7 @@ CPFormBase* makePage()
 // Titles are in the context "PageTitles" so that placeholders show them translated.
 
 const Row kRows[] = {
-    {100, QT_TRANSLATE_NOOP("PageTitles", "Map"), nullptr},
+    {100, QT_TRANSLATE_NOOP("PageTitles", "Map"), &makePage<CPMapPage>},
     {101, QT_TRANSLATE_NOOP("PageTitles", "Home"), &makePage<CPMainPage>},
     {102, QT_TRANSLATE_NOOP("PageTitles", "GIS Acquisition"), &makePage<CPGisCollection>},
     {500, QT_TRANSLATE_NOOP("PageTitles", "Static Record"), nullptr},
@@ -127,7 +129,7 @@ const Row kRows[] = {
     {243, QT_TRANSLATE_NOOP("PageTitles", "Altimeter"), &makePage<frmAltimeter>},
     {244, QT_TRANSLATE_NOOP("PageTitles", "Alt Cal"), &makePage<frmAltimeterJz>},
     {255, QT_TRANSLATE_NOOP("PageTitles", "Property"), &makePage<CPfrmProperty>},
-    {260, QT_TRANSLATE_NOOP("PageTitles", "Map Layers"), nullptr},
+    {260, QT_TRANSLATE_NOOP("PageTitles", "Map Layers"), &makePage<CPFrmMapLayer>},
     {261, QT_TRANSLATE_NOOP("PageTitles", "About"), &makePage<CPFrmAbout>},
     {333, QT_TRANSLATE_NOOP("PageTitles", "Input"), &CPInputDialog::CreateObject},
     {256, QT_TRANSLATE_NOOP("PageTitles", "Menu Select"), &makePage<CPFrmPropertyMenu>},

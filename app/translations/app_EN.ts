@@ -2424,4 +2424,41 @@ Close First!</translation>
         <translation>Please input a valid height!</translation>
     </message>
 </context>
+<context>
+    <name>CPFrmMapLayer</name>
+    <message>
+        <source>Map Layers</source>
+        <translation>Map Layers</translation>
+    </message>
+</context>
+<context>
+    <name>CPFrmMapLayerClass</name>
+    <message>
+        <source>CPFrmMapLayer</source>
+        <translation>CPFrmMapLayer</translation>
+    </message>
+    <message>
+        <source>返回</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>上移</source>
+        <translation>Up</translation>
+    </message>
+    <message>
+        <source>下移</source>
+        <translation>Down</translation>
+    </message>
+</context>
+<context>
+    <name>CPMapPage</name>
+    <message>
+        <source>Map</source>
+        <translation>Map</translation>
+    </message>
+    <message>
+        <source>Initializing Map...</source>
+        <translation>Initializing Map...</translation>
+    </message>
+</context>
 </TS>

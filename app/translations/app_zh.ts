@@ -2423,4 +2423,41 @@ Close First!</source>
         <translation>请输入有效的高度！</translation>
     </message>
 </context>
+<context>
+    <name>CPFrmMapLayer</name>
+    <message>
+        <source>Map Layers</source>
+        <translation>地图图层</translation>
+    </message>
+</context>
+<context>
+    <name>CPFrmMapLayerClass</name>
+    <message>
+        <source>CPFrmMapLayer</source>
+        <translation>CPFrmMapLayer</translation>
+    </message>
+    <message>
+        <source>返回</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <source>上移</source>
+        <translation>上移</translation>
+    </message>
+    <message>
+        <source>下移</source>
+        <translation>下移</translation>
+    </message>
+</context>
+<context>
+    <name>CPMapPage</name>
+    <message>
+        <source>Map</source>
+        <translation>地图</translation>
+    </message>
+    <message>
+        <source>Initializing Map...</source>
+        <translation>正在初始化地图...</translation>
+    </message>
+</context>
 </TS>

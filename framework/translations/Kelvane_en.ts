@@ -467,4 +467,49 @@ Close First!</translation>
         <translation>Area</translation>
     </message>
 </context>
+<context>
+    <name>CPFrmMapDataToolbarClass</name>
+    <message>
+        <source>CPFrmMapDataToolbar</source>
+        <translation>CPFrmMapDataToolbar</translation>
+    </message>
+</context>
+<context>
+    <name>CPMapControlsPanel</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+</context>
+<context>
+    <name>CPMapLayerTableModel</name>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Layer Visibility</source>
+        <translation>Layer Visibility</translation>
+    </message>
+    <message>
+        <source>Optional layer</source>
+        <translation>Optional layer</translation>
+    </message>
+    <message>
+        <source>Visible</source>
+        <translation>Visible</translation>
+    </message>
+    <message>
+        <source>Not Visible</source>
+        <translation>Not Visible</translation>
+    </message>
+    <message>
+        <source>Optional</source>
+        <translation>Optional</translation>
+    </message>
+    <message>
+        <source>Not Optional</source>
+        <translation>Not Optional</translation>
+    </message>
+</context>
 </TS>

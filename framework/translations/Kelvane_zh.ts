@@ -467,4 +467,49 @@ Close First!</source>
         <translation>面</translation>
     </message>
 </context>
+<context>
+    <name>CPFrmMapDataToolbarClass</name>
+    <message>
+        <source>CPFrmMapDataToolbar</source>
+        <translation>CPFrmMapDataToolbar</translation>
+    </message>
+</context>
+<context>
+    <name>CPMapControlsPanel</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+</context>
+<context>
+    <name>CPMapLayerTableModel</name>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Layer Visibility</source>
+        <translation>图层可见</translation>
+    </message>
+    <message>
+        <source>Optional layer</source>
+        <translation>可选图层</translation>
+    </message>
+    <message>
+        <source>Visible</source>
+        <translation>可见</translation>
+    </message>
+    <message>
+        <source>Not Visible</source>
+        <translation>不可见</translation>
+    </message>
+    <message>
+        <source>Optional</source>
+        <translation>可选</translation>
+    </message>
+    <message>
+        <source>Not Optional</source>
+        <translation>不可选</translation>
+    </message>
+</context>
 </TS>

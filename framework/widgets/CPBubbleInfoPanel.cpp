@@ -1,27 +1,224 @@
 #include "framework/widgets/CPBubbleInfoPanel.h"
 
+#include "framework/core/frameGlobal.h"
+#include "framework/widgets/FlickCharm.h"
+
+#include <QEvent>
+#include <QFile>
+#include <QHBoxLayout>
 #include <QLabel>
-#include <QVBoxLayout>
+#include <QLinearGradient>
+#include <QListView>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace {
+
+// Presses in this many pixels at the right of the body belong to the info button's column.
+constexpr int kInfoColumn = 25;
+
+QString listStyleSheet()
+{
+    QFile file(QStringLiteral(":/STYLE/MapInfoButtonList.qss"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromLatin1(file.readAll());
+}
+
+QString buttonStyle(const char* picture, const char* pressed)
+{
+    return QStringLiteral("QPushButton{border: none; background-color: rgba(0, 0, 0, 0);"
+                          "background-image: url(%1);}"
+                          "QPushButton:pressed{background-image: url(%2);}")
+        .arg(QLatin1String(picture), QLatin1String(pressed));
+}
+
+} // namespace
 
 CPBubbleInfoPanel::CPBubbleInfoPanel(QWidget* parent, Qt::WindowFlags flags)
-    : QWidget(parent, flags), m_label(new QLabel(this))
+    : QWidget(parent, flags), m_nameLabel(new QLabel(this)), m_infoButton(new QPushButton(this)),
+      m_moreButton(new QPushButton(this)), m_flickCharm(new FlickCharm(this))
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 4, 4, 4);
-    layout->addWidget(m_label);
+    const float rx = frameGlobal::GetResizeX();
+    const float ry = frameGlobal::GetResizeY();
+    m_nameLabel->setStyleSheet(QStringLiteral("QLabel{color:white;}"));
+    m_nameLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    for (QPushButton* button : {m_infoButton, m_moreButton}) {
+        button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        button->setFixedSize(static_cast<int>(20 * rx), static_cast<int>(20 * ry));
+    }
+    m_moreButton->setStyleSheet(
+        buttonStyle(":/images/common/more_info.png", ":/images/common/more_info_small.png"));
+    m_infoButton->setStyleSheet(
+        buttonStyle(":/images/common/info_button.png", ":/images/common/info_button_active.png"));
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setSpacing(1);
+    // The bottom margin leaves room for the pointer.
+    layout->setContentsMargins(3, 1, 4, 12);
+    layout->addWidget(m_moreButton);
+    layout->addWidget(m_nameLabel);
+    layout->addWidget(m_infoButton);
+
+    connect(m_infoButton, &QPushButton::clicked, this, &CPBubbleInfoPanel::InfoBtnClicked);
+    connect(m_moreButton, &QPushButton::clicked, this, &CPBubbleInfoPanel::MoreListBtnClicked);
+    connect(&m_hideTimer, &QTimer::timeout, this, &CPBubbleInfoPanel::DelayHideListView);
 }
+
+CPBubbleInfoPanel::~CPBubbleInfoPanel() = default;
 
 void CPBubbleInfoPanel::SetInfoList(const QList<CPMapUserLayer::FindResult>& results)
 {
-    m_label->setText(results.isEmpty() ? QString() : results.first().name);
+    m_results = results;
+    m_selectedRow = 0;
+    // An empty list must not leave the previous object's name on show.
+    m_nameLabel->setText(results.isEmpty() ? QString() : results.first().name);
+    m_names.clear();
+    for (const CPMapUserLayer::FindResult& result : results)
+        m_names.append(result.name);
+    buildNamesList();
+    m_namesList->hide();
 }
 
 QString CPBubbleInfoPanel::ShownText() const
 {
-    return m_label->text();
+    return m_nameLabel->text();
 }
 
 void CPBubbleInfoPanel::SetPointPos(int x, int y)
 {
-    move(x - width() / 2, y - height());
+    move(static_cast<int>(x - width() * 0.5), y - height());
+}
+
+void CPBubbleInfoPanel::buildNamesList()
+{
+    const float rx = frameGlobal::GetResizeX();
+    const float ry = frameGlobal::GetResizeY();
+    if (!m_namesList) {
+        m_namesList = new QListWidget(this);
+        m_namesList->setWindowFlags(Qt::Popup);
+        m_namesList->setAlternatingRowColors(true);
+        m_namesList->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        m_namesList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        m_namesList->setStyleSheet(listStyleSheet());
+        m_flickCharm->activateOn(m_namesList);
+        m_namesList->installEventFilter(this);
+        connect(m_namesList, &QListWidget::itemActivated, this, &CPBubbleInfoPanel::OnListPressed);
+        connect(m_namesList, &QListWidget::clicked, this, &CPBubbleInfoPanel::OnListClicked);
+    }
+    m_namesList->clear();
+    m_namesList->addItems(m_names);
+    m_namesList->resize(static_cast<int>(150 * rx), static_cast<int>(50 * ry));
+}
+
+void CPBubbleInfoPanel::MoreListBtnClicked()
+{
+    if (!m_namesList)
+        buildNamesList();
+    if (m_namesList->isVisible()) {
+        m_namesList->hide();
+    } else {
+        const float rx = frameGlobal::GetResizeX();
+        const float ry = frameGlobal::GetResizeY();
+        const int rowHeight = m_namesList->sizeHintForRow(0);
+        const int height =
+            std::min(m_namesList->count() * rowHeight + 2, static_cast<int>(160 * ry));
+        const int width = std::max(static_cast<int>(50 * rx), this->width());
+        // The list is a window of its own: place it on the screen over the panel.
+        const QPoint topLeft = parentWidget() ? parentWidget()->mapToGlobal(pos()) : pos();
+        m_namesList->resize(width, height);
+        m_namesList->move(topLeft - QPoint(0, height / 2));
+        m_namesList->show();
+        m_namesList->setFocus();
+    }
+    repaint();
+}
+
+void CPBubbleInfoPanel::OnListPressed(QListWidgetItem* item)
+{
+    if (!item)
+        return;
+    m_nameLabel->setText(item->text());
+    // A row chosen by keyboard never passes through clicked: keep name and row together.
+    m_selectedRow = m_namesList->row(item);
+    m_hideTimer.start(5);
+}
+
+void CPBubbleInfoPanel::OnListClicked(const QModelIndex& index)
+{
+    m_selectedRow = index.row();
+}
+
+void CPBubbleInfoPanel::InfoBtnClicked()
+{
+    // Without results there is no object to ask for.
+    if (m_results.isEmpty())
+        return;
+    emit MoreInfoClicked(m_selectedRow);
+}
+
+void CPBubbleInfoPanel::DelayHideListView()
+{
+    if (m_namesList)
+        m_namesList->hide();
+    m_hideTimer.stop();
+}
+
+bool CPBubbleInfoPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* list = qobject_cast<QListView*>(watched);
+    if (!list)
+        return false;
+    if (event->type() == QEvent::FocusOut) {
+        if (focusWidget() != this)
+            m_hideTimer.start(5);
+    } else if (event->type() == QEvent::MouseButtonPress) {
+        list->repaint();
+    }
+    return false;
+}
+
+void CPBubbleInfoPanel::mousePressEvent(QMouseEvent* event)
+{
+    const QRect body = rect().adjusted(0, 0, -kInfoColumn, -kPointerHeight);
+    if (body.contains(event->position().toPoint())) {
+        event->accept();
+        hide();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void CPBubbleInfoPanel::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    if (m_namesList && m_namesList->isVisible())
+        m_namesList->hide();
+}
+
+void CPBubbleInfoPanel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setClipRect(rect());
+    const QRectF body = QRectF(rect()).adjusted(0, 0, 0, -kPointerHeight);
+    QLinearGradient gradient(0, 0, 0, body.height() - kPointerHeight);
+    gradient.setColorAt(0, QColor(120, 120, 120, 200));
+    gradient.setColorAt(1, m_fillColour);
+    painter.setPen(m_outlineColour);
+    painter.setBrush(gradient);
+    painter.drawRoundedRect(body, 5, 5, Qt::AbsoluteSize);
+
+    const float left = static_cast<float>(body.x() + body.width() * 0.5 - kPointerWidth * 0.5);
+    const float base = static_cast<float>(body.y() + body.height());
+    const QPointF pointer[3] = {
+        QPointF(left, base),
+        QPointF(static_cast<float>(body.x() + (body.width() + kPointerWidth) * 0.5), base),
+        QPointF(left + kPointerWidth * 0.5f, base + kPointerHeight)};
+    painter.setBrush(m_fillColour);
+    painter.drawPolygon(pointer, 3, Qt::OddEvenFill);
 }

@@ -14,11 +14,19 @@ class KELVANE_EXPORT CPMapControlsPanel : public QWidget
 
 public:
     explicit CPMapControlsPanel(QWidget* parent);
+    ~CPMapControlsPanel() override;
 
     QPushButton* GetZoomInButton() const { return m_zoomIn; }
     QPushButton* GetZoomOutButton() const { return m_zoomOut; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
-    QPushButton* m_zoomIn;
-    QPushButton* m_zoomOut;
+    void setupUi();
+    void retranslateUi();
+    QPushButton* addButton(const char* name, int y, const QString& picture);
+
+    QPushButton* m_zoomIn = nullptr;
+    QPushButton* m_zoomOut = nullptr;
 };
