@@ -1,5 +1,6 @@
 #include "app/shell/CPMapPage.h"
 
+#include "app/collect/CPRecorderPage.h"
 #include "app/collect/PageHandOver.h"
 #include "common/CPSound.h"
 #include "framework/core/CPAppSettings.h"
@@ -63,12 +64,11 @@ std::array<bool, 3> recordingOf(CPGisRecordCtrl& ctrl)
             ctrl.GetPolygonRecorder()->IsRecording()};
 }
 
-// The pages of kinds 1..3 are not known here: reach their entry by name.
+// A recording page opened from the map offers no way back onto it.
 void clearShowOnMapEntry(int pageId)
 {
-    CPFormBase* page = g_MainFrm->getPageMgr().GetPageFromType(pageId);
-    if (page && page->metaObject()->indexOfMethod("SetShowOnMapEntry(bool)") >= 0)
-        QMetaObject::invokeMethod(page, "SetShowOnMapEntry", Q_ARG(bool, false));
+    if (auto* page = qobject_cast<CPRecorderPage*>(g_MainFrm->getPageMgr().GetPageFromType(pageId)))
+        page->SetShowOnMapEntry(false);
 }
 
 } // namespace

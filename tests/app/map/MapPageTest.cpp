@@ -1,6 +1,7 @@
 // The map page over a written map: layout, tool-bar visibility, the receiver feeding its panels,
 // the collect buttons, taps on stored objects and the data button.
 
+#include "app/collect/CPRecorderPage.h"
 #include "app/collect/PageHandOver.h"
 #include "app/shell/CPMapPage.h"
 #include "framework/core/CPDocument.h"
@@ -555,6 +556,9 @@ TEST(MapPageCollectTest, ButtonsFollowTheOwnerAndTheUnsavedObjects)
     QTest::mouseClick(page->mapView()->bubblePanel()->infoButton(), Qt::LeftButton);
     EXPECT_EQ(h.frame().getPageMgr().GetCurrentPageType(), 104);
     EXPECT_EQ(page->selectedDataId(), 0);
+    const auto* linePage = qobject_cast<CPRecorderPage*>(h.frame().GetCurrentView());
+    ASSERT_NE(linePage, nullptr);
+    EXPECT_FALSE(linePage->ShowOnMapEntry()) << "opened from the map: no way back onto it";
     ASSERT_TRUE(h.frame().GoBack(false));
     ASSERT_EQ(h.frame().getPageMgr().GetCurrentPageType(), 100);
 
