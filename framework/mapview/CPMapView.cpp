@@ -353,42 +353,48 @@ void CPMapView::DrawScaleBar(QPainter* painter, int pixels, double metres)
 {
     if (pixels < kShortestBar)
         return;
-    const QString label = ScaleLabel(metres);
+    const QImage& image = ScaleBarImage(pixels, ScaleLabel(metres), painter->font());
     const QPoint p0(static_cast<int>((width() - pixels) * 0.5), height() - kScaleBarAbove);
-    const QPoint bar[] = {p0, p0 + QPoint(0, 3), p0 + QPoint(pixels, 3), p0 + QPoint(pixels, 0)};
-    const QPen previous = painter->pen();
-    painter->setPen(m_haloPen);
-    painter->drawPolyline(bar, 4);
-    painter->setPen(QColor(0, 0, 0, 255));
-    painter->drawPolyline(bar, 4);
-    const QImage& image = ScaleLabelImage(label, painter->font());
-    const int labelWidth = image.width() - 2;
-    const QPoint base = p0 + QPoint(static_cast<int>((pixels - labelWidth) * 0.5), -2);
-    painter->drawImage(base - QPoint(1, 1 + m_scaleLabelAscent), image);
-    painter->setPen(previous);
+    painter->drawImage(p0 - m_scaleBarOrigin, image);
 }
 
-const QImage& CPMapView::ScaleLabelImage(const QString& label, const QFont& font)
+const QImage& CPMapView::ScaleBarImage(int pixels, const QString& label, const QFont& font)
 {
-    if (!m_scaleLabelImage.isNull() && label == m_scaleLabelText && font == m_scaleLabelFont)
-        return m_scaleLabelImage;
+    if (!m_scaleBarImage.isNull() && pixels == m_scaleBarPixels && label == m_scaleBarLabel &&
+        font == m_scaleBarFont)
+        return m_scaleBarImage;
+    // Laid out around the bar's left end p0 at (0, 0): the bar with its halo below, the label
+    // with its shadow centred above it.
     const QFontMetrics metrics(font);
-    // One pixel of shadow on every side of the text.
-    m_scaleLabelImage = QImage(metrics.horizontalAdvance(label) + 2, metrics.height() + 2,
-                               QImage::Format_ARGB32_Premultiplied);
-    m_scaleLabelImage.fill(Qt::transparent);
-    QPainter painter(&m_scaleLabelImage);
+    const int labelWidth = metrics.horizontalAdvance(label);
+    const QPoint base(static_cast<int>((pixels - labelWidth) * 0.5), -2);
+    const int margin = 3;
+    const QRect extent =
+        QRect(QPoint(0, 0), QPoint(pixels, 3))
+            .united(QRect(base.x(), base.y() - metrics.ascent(), labelWidth, metrics.height()))
+            .adjusted(-margin, -margin, margin, margin);
+    m_scaleBarImage = QImage(extent.size(), QImage::Format_ARGB32_Premultiplied);
+    m_scaleBarImage.fill(Qt::transparent);
+    m_scaleBarOrigin = -extent.topLeft();
+
+    QPainter painter(&m_scaleBarImage);
     painter.setFont(font);
-    const QPoint base(1, 1 + metrics.ascent());
+    painter.translate(m_scaleBarOrigin);
+    const QPoint bar[] = {{0, 0}, {0, 3}, {pixels, 3}, {pixels, 0}};
+    painter.setPen(m_haloPen);
+    painter.drawPolyline(bar, 4);
+    painter.setPen(QColor(0, 0, 0, 255));
+    painter.drawPolyline(bar, 4);
     painter.setPen(QColor(200, 200, 200));
     for (const QPoint& shadow : {QPoint(1, 1), QPoint(-1, 1), QPoint(-1, -1), QPoint(1, -1)})
         painter.drawText(base + shadow, label);
     painter.setPen(QColor(0, 0, 0, 255));
     painter.drawText(base, label);
-    m_scaleLabelText = label;
-    m_scaleLabelFont = font;
-    m_scaleLabelAscent = metrics.ascent();
-    return m_scaleLabelImage;
+
+    m_scaleBarPixels = pixels;
+    m_scaleBarLabel = label;
+    m_scaleBarFont = font;
+    return m_scaleBarImage;
 }
 
 void CPMapView::resizeEvent(QResizeEvent* event)

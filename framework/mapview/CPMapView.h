@@ -93,9 +93,10 @@ protected:
 
 private:
     void Pan(int dx, int dy);
-    // The label with its light shadow, drawn once per text and font: five text runs on every
-    // frame of a drag cost more than the frame itself.
-    const QImage& ScaleLabelImage(const QString& label, const QFont& font);
+    // The bar with its halo and its label with the label's shadow, drawn once per length, text
+    // and font: two polylines and five text runs on every frame of a drag cost more than the
+    // frame itself.
+    const QImage& ScaleBarImage(int pixels, const QString& label, const QFont& font);
     void UpdateMainFrameView();
 
     std::unique_ptr<CDispEnv> m_env;
@@ -122,8 +123,10 @@ private:
     CPMapControlsPanel* m_controlPanel = nullptr;
     bool m_controlPanelShown = false;
     QPen m_haloPen;
-    QString m_scaleLabelText;
-    QFont m_scaleLabelFont;
-    QImage m_scaleLabelImage;
-    int m_scaleLabelAscent = 0;
+    int m_scaleBarPixels = 0;
+    QString m_scaleBarLabel;
+    QFont m_scaleBarFont;
+    QImage m_scaleBarImage;
+    // Where the bar's left end lies in the image.
+    QPoint m_scaleBarOrigin;
 };

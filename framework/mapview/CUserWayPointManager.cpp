@@ -1,6 +1,7 @@
 #include "framework/mapview/CUserWayPointManager.h"
 
 #include "platform/Clock.h"
+#include "platform/FileCommit.h"
 #include "tracks/TrackHelpers.h"
 
 #include <QDateTime>
@@ -257,7 +258,7 @@ bool CUserWayPointManager::WriteFile()
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    return platform::commitSaveFile(file);
 }
 
 bool CUserWayPointManager::ClearVec()

@@ -3,6 +3,7 @@
 #include "camera/exif/CExifLIB.h"
 #include "framework/core/frameGlobal.h"
 #include "gnss/CPGpsInfo.h"
+#include "platform/FileCommit.h"
 
 #include <QBuffer>
 #include <QDataStream>
@@ -54,7 +55,7 @@ bool saveReplacing(const QImage& image, const QString& path, int quality)
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    return platform::commitSaveFile(file);
 }
 
 } // namespace

@@ -168,8 +168,8 @@ TEST_F(MapViewTest, ScaleBarLabelsAndShortBars)
             grey += bar.pixelColor(x, row) == QColor(200, 200, 200);
     EXPECT_GT(grey, 0); // the label's shadow
 
-    // The label is drawn once per text into an image of its own; laid over the map it gives the
-    // pixels of the text drawn straight onto it, frame after frame.
+    // The bar and its label are drawn once per length and text into an image of their own; laid
+    // over the map they give the pixels of drawing straight onto it, frame after frame.
     QImage direct(view.size(), QImage::Format_RGB32);
     direct.fill(QColor(0, 0, 255));
     {
@@ -201,6 +201,10 @@ TEST_F(MapViewTest, ScaleBarLabelsAndShortBars)
             }
         EXPECT_LE(worst, 2);
     }
+    // Another length is drawn anew: its right tick stands where the longer bar ends.
+    const QImage longer = draw(160, "scale-160.png");
+    EXPECT_EQ(longer.pixelColor((240 - 160) / 2 + 160, y + 1), QColor(0, 0, 0));
+    EXPECT_EQ(longer.pixelColor((240 - 160) / 2, y + 1), QColor(0, 0, 0));
 }
 
 TEST_F(MapViewTest, TapsClickDragsRefreshOnceAndLessPaintDrops)
