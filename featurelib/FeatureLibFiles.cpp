@@ -7,6 +7,7 @@
 #include "featurelib/QuillonFile.h"
 #include "featurelib/SafeFileWriter.h"
 #include "featurelib/TextCodec.h"
+#include "platform/FileCommit.h"
 
 #include <QDebug>
 #include <QFile>
@@ -73,7 +74,7 @@ bool saveXml(const QString& path, const std::string& name, const uint8_t* uuid,
     if (file.write(utf8.data(), static_cast<qint64>(utf8.size())) !=
         static_cast<qint64>(utf8.size()))
         return false;
-    return file.commit();
+    return platform::commitSaveFile(file);
 }
 
 bool saveBinary(const QString& path, Ending ending, int mode, const std::string& name,

@@ -1,5 +1,7 @@
 #include "featurelib/SafeFileWriter.h"
 
+#include "platform/FileCommit.h"
+
 #include <unistd.h>
 
 SafeFileWriter::SafeFileWriter(const QString& path) : m_file(path)
@@ -35,5 +37,5 @@ bool SafeFileWriter::commit()
         m_file.cancelWriting();
         return false;
     }
-    return m_file.commit();
+    return platform::commitSaveFile(m_file);
 }

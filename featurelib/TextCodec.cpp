@@ -1,6 +1,7 @@
 #include "featurelib/TextCodec.h"
 
 #include "featurelib/Kinds.h"
+#include "platform/FileCommit.h"
 #include "platform/Text.h"
 
 #include <QByteArray>
@@ -93,7 +94,7 @@ bool FileToUTF8(const char* path)
     const QByteArray utf8 = platform::fromGb(text).toUtf8();
     if (out.write(utf8) != utf8.size())
         return false;
-    return out.commit();
+    return platform::commitSaveFile(out);
 }
 
 int FeatureType(const std::string& name)

@@ -1,4 +1,5 @@
 #include "platform/MultimediaCamera.h"
+#include "platform/FileCommit.h"
 
 #include <QEventLoop>
 #include <QImageWriter>
@@ -146,7 +147,7 @@ bool MultimediaCamera::captureStill(const QString& path, int timeoutMs)
         return false;
     QImageWriter writer(&file, "jpeg");
     writer.setQuality(kJpegQuality);
-    return writer.write(still) && file.commit();
+    return writer.write(still) && platform::commitSaveFile(file);
 }
 
 int MultimediaCamera::autoFocus()

@@ -2,6 +2,7 @@
 
 #include "platform/CameraScript.h"
 #include "platform/DevicePaths.h"
+#include "platform/FileCommit.h"
 
 #include <QDir>
 #include <QFile>
@@ -227,7 +228,7 @@ bool SimulatedCamera::captureStill(const QString& path, int timeoutMs)
         if (!writer.write(drawFrame(size, 0)))
             return false;
     }
-    return file.commit();
+    return platform::commitSaveFile(file);
 }
 
 int SimulatedCamera::setZoom(int value)

@@ -1,6 +1,7 @@
 #include "projectdb/CPDBConnProject.h"
 
 #include "platform/Clock.h"
+#include "platform/FileCommit.h"
 #include "projectdb/Attachment.h"
 #include "projectdb/SchemaSql.h"
 
@@ -82,7 +83,8 @@ bool writePicture(const QByteArray& blob, const QString& target)
         return false;
     if (reader.format() == "jpeg") {
         QSaveFile file(target);
-        return file.open(QIODevice::WriteOnly) && file.write(blob) == blob.size() && file.commit();
+        return file.open(QIODevice::WriteOnly) && file.write(blob) == blob.size() &&
+               platform::commitSaveFile(file);
     }
     const QImage image = reader.read();
     return !image.isNull() && image.save(target, "JPG");

@@ -1,5 +1,6 @@
 #include "tracks/GPXTransmit.h"
 
+#include "platform/FileCommit.h"
 #include "platform/FileMove.h"
 #include "tracks/GpxTrackReader.h"
 #include "tracks/GpxTrackWriter.h"
@@ -96,7 +97,7 @@ bool CGPXTransmit::WriteTrkFile(const std::u16string& path, bool replaceExisting
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    return platform::commitSaveFile(file);
 }
 
 bool CGPXTransmit::ReadTrkFile(const std::u16string& path, TckInfo* info)

@@ -1,5 +1,6 @@
 #include "app/tools/TrackFiles.h"
 
+#include "platform/FileCommit.h"
 #include "platform/FileNames.h"
 #include "platform/Text.h"
 #include "tracks/TrackMan.h"
@@ -83,7 +84,7 @@ ExportResult Export(const ExportRequest& request, QString* targetPath)
         out.cancelWriting();
         return ExportResult::Failed;
     }
-    return out.commit() ? ExportResult::Exported : ExportResult::Failed;
+    return platform::commitSaveFile(out) ? ExportResult::Exported : ExportResult::Failed;
 }
 
 } // namespace TrackFiles

@@ -3,6 +3,7 @@
 #include "camera/exif/GpsDirectoryWriter.h"
 #include "camera/exif/GpsPosition.h"
 #include "camera/exif/JpegSegments.h"
+#include "platform/FileCommit.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -167,7 +168,7 @@ bool replaceFile(const QString& path, const QByteArray& bytes)
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    return platform::commitSaveFile(file);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "framework/core/CPMachTypeConfig.h"
 
 #include "platform/DevicePaths.h"
+#include "platform/FileCommit.h"
 
 #include <QDir>
 #include <QFile>
@@ -124,7 +125,7 @@ bool CPMachTypeConfig::Save()
         }
         writer.writeEndElement();
         writer.writeEndDocument();
-        ok = !writer.hasError() && file.commit();
+        ok = !writer.hasError() && platform::commitSaveFile(file);
     }
     if (!ok)
         qWarning() << "Error: Failed to save machine config file " << file.fileName()

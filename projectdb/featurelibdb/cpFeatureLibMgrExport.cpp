@@ -2,6 +2,7 @@
 // database, and the attachments of an object as XML with their pictures.
 #include "projectdb/featurelibdb/cpFeatureLibMgr.h"
 
+#include "platform/FileCommit.h"
 #include "projectdb/featurelibdb/ExportNames.h"
 
 #include "platform/FileNames.h"
@@ -219,5 +220,5 @@ bool cpFeatureLibMgr::exportAttchmentPic(const Attachment& attachment)
         return false;
     }
     file.write(attachment.picBlob);
-    return file.commit();
+    return platform::commitSaveFile(file);
 }
