@@ -36,10 +36,11 @@ QByteArray loopWalk(int seconds, double radiusMetres, const QDateTime& start)
     QList<sondrix::test::WalkFix> fixes;
     fixes.reserve(seconds);
     for (int t = 0; t < seconds; ++t) {
-        // Starts at the centre's south point and walks anticlockwise (east first).
+        // Starts where the capture ends, the loop's south point, and walks anticlockwise (east
+        // first).
         const double angle = t * radiansPerSecond;
         sondrix::test::WalkFix fix;
-        fix.lat = kCentreLat - radiusMetres * std::cos(angle) / kMetresPerDegree;
+        fix.lat = kCentreLat + radiusMetres * (1.0 - std::cos(angle)) / kMetresPerDegree;
         fix.lon = kCentreLon + radiusMetres * std::sin(angle) / (kMetresPerDegree * lonScale);
         fix.altitude = kAltitude + 2.0 * std::sin(angle * 3.0);
         fix.satellites = 9 + (t / 120) % 3;
