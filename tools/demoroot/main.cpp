@@ -1,9 +1,13 @@
 // sondrix-demoroot <root> <capture.log> [walk seconds]: writes into a device root the receiver
 // replay (the capture, then a walk round the capture's last place that goes on where it ends),
-// the simulated devices and app.ini. The base map is built beside it by sondrix-mapwriter.
+// the simulated devices, the demo feature library and project, and app.ini (written last: a root
+// with app.ini is complete). The base map is built beside it by sondrix-mapwriter.
 
 #include "tools/demoroot/DemoDevices.h"
+#include "tools/demoroot/DemoProject.h"
 #include "tools/demoroot/DemoWalk.h"
+
+#include "platform/DevicePaths.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -46,6 +50,11 @@ int run(const QStringList& args)
     QSaveFile out(replayPath);
     if (!out.open(QIODevice::WriteOnly) || out.write(replay) != replay.size() || !out.commit()) {
         err << "cannot write " << replayPath << "\n";
+        return 1;
+    }
+    platform::setDeviceRoot(QDir(root).absolutePath());
+    if (!demoroot::writeLibraryAndProject()) {
+        err << "cannot write the demo library or project under " << root << "\n";
         return 1;
     }
     if (!demoroot::writeDevices(root) || !demoroot::writeAppIni(root, kReplayCePath)) {
