@@ -151,6 +151,8 @@ private:
     bool IsDataExist(int id, int state);
     void appendTypedValues(QSqlQuery& query, AttrValueList& values);
     bool rewriteAttrs(int dataId, int featureTypeId, AttrValueList& values, QVector<int>& ids);
+    bool insertGroupRows(int dataId, int featureTypeId, int groupId, CAttrGroup& group);
+    void readGroupRows(int dataId, int featureTypeId, int groupId, CAttrValue& value);
     bool beginCollect(CPGpsGisData& object, CGisObjectType type, const QString& style,
                       const std::function<bool(int)>& writePositions);
     bool finishCollect(CGisObjectType type);

@@ -127,9 +127,49 @@ bool CPProject::InsertAttr(int dataId, int featureTypeId, AttrValueList& values,
         q.bindValue(2, dataId);
         q.bindValue(3, index);
         ok = sqlhelp::exec(q);
+        // A group's repetitions are rows of its members, one idx a repetition.
+        if (ok && given && groupId == 0 && item.GetAttributeType() == GroupKind &&
+            values[at].GetType() == GroupKind)
+            ok = insertGroupRows(dataId, featureTypeId, item.GetAid(), values[at].GetGroup());
     }
     m_libMgr.ReleaseAttributeList(templates);
     return ok;
+}
+
+bool CPProject::insertGroupRows(int dataId, int featureTypeId, int groupId, CAttrGroup& group)
+{
+    QVector<int> memberIds(group.getTypes().begin(), group.getTypes().end());
+    const int count = group.getCount();
+    bool ok = true;
+    for (int index = 0; ok && index < count; ++index)
+        ok = InsertAttr(dataId, featureTypeId, group.getVals(index), memberIds, groupId, index);
+    return ok;
+}
+
+void CPProject::readGroupRows(int dataId, int featureTypeId, int groupId, CAttrValue& value)
+{
+    QVector<int> indexes;
+    QSqlQuery q = query();
+    if (sqlhelp::run(q,
+                     QStringLiteral("select distinct idx from ATTR_VALUE where Gis_Data_ID=:0 and "
+                                    "ATTR_TYPE_ID in(select ID from ATTR_TYPE where Group_ID=:1) "
+                                    "order by idx;"),
+                     {dataId, groupId})) {
+        while (q.next())
+            indexes.append(q.value(0).toInt());
+    }
+    // A group never entered shows one repetition of its defaults.
+    if (indexes.isEmpty())
+        indexes.append(0);
+    CAttrGroup group;
+    for (const int index : indexes) {
+        AttrValueList row;
+        QVector<int> memberIds;
+        GetAttrValue(dataId, featureTypeId, row, memberIds, groupId, index);
+        group.setTypes(std::vector<int32_t>(memberIds.begin(), memberIds.end()));
+        group.addVal(row, -1);
+    }
+    value.SetGroup(group);
 }
 
 bool CPProject::GetAttrValue(int dataId, int featureTypeId, AttrValueList& values,
@@ -169,6 +209,8 @@ bool CPProject::GetAttrValue(int dataId, int featureTypeId, AttrValueList& value
         values.push_back(found != stored.constEnd() ? valueFromText(*found, *item)
                                                     : defaultValue(*item));
         ids.append(item->GetAid());
+        if (groupId == 0 && item->GetAttributeType() == GroupKind)
+            readGroupRows(dataId, featureTypeId, item->GetAid(), values.back());
     }
     m_libMgr.ReleaseAttributeList(templates);
     return ok;

@@ -1,5 +1,25 @@
 #include "app/shell/PageRegistry.h"
 
+#include "app/collect/AddAveragePt.h"
+#include "app/collect/CPFrmPhotoShow.h"
+#include "app/collect/CPFrmPropertyMenu.h"
+#include "app/collect/CPfrmLineIcon.h"
+#include "app/collect/CPfrmPointIcon.h"
+#include "app/collect/CPfrmPolygonIcon.h"
+#include "app/collect/CPfrmProperty.h"
+#include "app/collect/frmInputPoint.h"
+#include "app/coords/CPfrmAdjustPtAnalyse.h"
+#include "app/coords/CPfrmAdjustPtRlt.h"
+#include "app/coords/CPfrmSetCoord.h"
+#include "app/coords/CPfrmSetProj.h"
+#include "app/coords/CPfrmSetSevenParam.h"
+#include "app/coords/FormCalibration.h"
+#include "app/coords/FormCalibrationInput.h"
+#include "app/libedit/CPLibListFrm.h"
+#include "app/libedit/createLibFrm.h"
+#include "app/libedit/libInfoFrm.h"
+#include "app/libedit/modifyFeatureFrm.h"
+#include "app/libedit/modifyLibFrm.h"
 #include "app/shell/CPFrmAbout.h"
 #include "app/shell/CPMainPage.h"
 #include "app/shell/CPPlaceholderPage.h"
@@ -44,12 +64,12 @@ const Row kRows[] = {
     {102, QT_TRANSLATE_NOOP("PageTitles", "GIS Acquisition"), nullptr},
     {500, QT_TRANSLATE_NOOP("PageTitles", "Static Record"), nullptr},
     {103, QT_TRANSLATE_NOOP("PageTitles", "Point Acquisition"), nullptr},
-    {106, QT_TRANSLATE_NOOP("PageTitles", "Point symbol selection"), nullptr},
-    {107, QT_TRANSLATE_NOOP("PageTitles", "Line style selection"), nullptr},
-    {108, QT_TRANSLATE_NOOP("PageTitles", "Area style selection"), nullptr},
-    {109, QT_TRANSLATE_NOOP("PageTitles", "Insert Current Point"), nullptr},
-    {110, QT_TRANSLATE_NOOP("PageTitles", "Input Point"), nullptr},
-    {140, QT_TRANSLATE_NOOP("PageTitles", "Photo View"), nullptr},
+    {106, QT_TRANSLATE_NOOP("PageTitles", "Point symbol selection"), &makePage<CPfrmPointIcon>},
+    {107, QT_TRANSLATE_NOOP("PageTitles", "Line style selection"), &makePage<CPfrmLineIcon>},
+    {108, QT_TRANSLATE_NOOP("PageTitles", "Area style selection"), &makePage<CPfrmPolygonIcon>},
+    {109, QT_TRANSLATE_NOOP("PageTitles", "Insert Current Point"), &makePage<AddAveragePt>},
+    {110, QT_TRANSLATE_NOOP("PageTitles", "Input Point"), &makePage<frmInputPoint>},
+    {140, QT_TRANSLATE_NOOP("PageTitles", "Photo View"), &makePage<CPFrmPhotoShow>},
     {104, QT_TRANSLATE_NOOP("PageTitles", "Line Acquisition"), nullptr},
     {105, QT_TRANSLATE_NOOP("PageTitles", "Area Acquisition"), nullptr},
     {182, QT_TRANSLATE_NOOP("PageTitles", "GNSS Setting"), &makePage<CPfrmSetGpsCom>},
@@ -59,18 +79,19 @@ const Row kRows[] = {
     {214, QT_TRANSLATE_NOOP("PageTitles", "Track Setting"), &makePage<CPfrmTrackSet>},
     {212, QT_TRANSLATE_NOOP("PageTitles", "Acquisition Setting"), &makePage<CPfrmRecordSet>},
     {184, QT_TRANSLATE_NOOP("PageTitles", "Navi Setting"), &makePage<CPfrmNaviSet>},
-    {230, QT_TRANSLATE_NOOP("PageTitles", "Set Transform"), nullptr},
-    {231, QT_TRANSLATE_NOOP("PageTitles", "Set Projection"), nullptr},
-    {232, QT_TRANSLATE_NOOP("PageTitles", "Coord Setting"), nullptr},
+    {230, QT_TRANSLATE_NOOP("PageTitles", "Set Transform"), &makePage<CPfrmSetSevenParam>},
+    {231, QT_TRANSLATE_NOOP("PageTitles", "Set Projection"), &makePage<CPfrmSetProj>},
+    {232, QT_TRANSLATE_NOOP("PageTitles", "Coord Setting"), &makePage<CPfrmSetCoord>},
     {186, QT_TRANSLATE_NOOP("PageTitles", "Current Project"), nullptr},
     {187, QT_TRANSLATE_NOOP("PageTitles", "Project List"), nullptr},
     {188, QT_TRANSLATE_NOOP("PageTitles", "New Project"), nullptr},
     {262, QT_TRANSLATE_NOOP("PageTitles", "Select Library"), nullptr},
-    {193, QT_TRANSLATE_NOOP("PageTitles", "Features Library List"), nullptr},
-    {194, QT_TRANSLATE_NOOP("PageTitles", "Creating Features Library"), nullptr},
-    {195, QT_TRANSLATE_NOOP("PageTitles", "View Feature Library Information"), nullptr},
-    {196, QT_TRANSLATE_NOOP("PageTitles", "Feature List"), nullptr},
-    {197, QT_TRANSLATE_NOOP("PageTitles", "Add/Modify Feature"), nullptr},
+    {193, QT_TRANSLATE_NOOP("PageTitles", "Features Library List"), &makePage<CPLibListFrm>},
+    {194, QT_TRANSLATE_NOOP("PageTitles", "Creating Features Library"), &makePage<createLibFrm>},
+    {195, QT_TRANSLATE_NOOP("PageTitles", "View Feature Library Information"),
+     &makePage<libInfoFrm>},
+    {196, QT_TRANSLATE_NOOP("PageTitles", "Feature List"), &makePage<modifyLibFrm>},
+    {197, QT_TRANSLATE_NOOP("PageTitles", "Add/Modify Feature"), &makePage<modifyFeatureFrm>},
     {198, QT_TRANSLATE_NOOP("PageTitles", "Features Property List"), nullptr},
     {199, QT_TRANSLATE_NOOP("PageTitles", "Edit Feature Property"), nullptr},
     {200, QT_TRANSLATE_NOOP("PageTitles", "Modify Menu Property"), nullptr},
@@ -82,8 +103,8 @@ const Row kRows[] = {
     {216, QT_TRANSLATE_NOOP("PageTitles", "TrackRecorder"), nullptr},
     {215, QT_TRANSLATE_NOOP("PageTitles", "Track Manager"), nullptr},
     {217, QT_TRANSLATE_NOOP("PageTitles", "Track Data"), nullptr},
-    {245, QT_TRANSLATE_NOOP("PageTitles", "Adjust Pt Result"), nullptr},
-    {246, QT_TRANSLATE_NOOP("PageTitles", "Adjust Pt Anal"), nullptr},
+    {245, QT_TRANSLATE_NOOP("PageTitles", "Adjust Pt Result"), &makePage<CPfrmAdjustPtRlt>},
+    {246, QT_TRANSLATE_NOOP("PageTitles", "Adjust Pt Anal"), &makePage<CPfrmAdjustPtAnalyse>},
     {249, QT_TRANSLATE_NOOP("PageTitles", "Pt LayOut"), nullptr},
     {241, QT_TRANSLATE_NOOP("PageTitles", "Compass"), nullptr},
     {248, QT_TRANSLATE_NOOP("PageTitles", "CompassSpeed"), nullptr},
@@ -91,13 +112,14 @@ const Row kRows[] = {
     {242, QT_TRANSLATE_NOOP("PageTitles", "Ephemeris"), nullptr},
     {243, QT_TRANSLATE_NOOP("PageTitles", "Altimeter"), nullptr},
     {244, QT_TRANSLATE_NOOP("PageTitles", "Alt Cal"), nullptr},
-    {255, QT_TRANSLATE_NOOP("PageTitles", "Property"), nullptr},
+    {255, QT_TRANSLATE_NOOP("PageTitles", "Property"), &makePage<CPfrmProperty>},
     {260, QT_TRANSLATE_NOOP("PageTitles", "Map Layers"), nullptr},
     {261, QT_TRANSLATE_NOOP("PageTitles", "About"), &makePage<CPFrmAbout>},
     {333, QT_TRANSLATE_NOOP("PageTitles", "Input"), &CPInputDialog::CreateObject},
-    {256, QT_TRANSLATE_NOOP("PageTitles", "Menu Select"), nullptr},
-    {400, QT_TRANSLATE_NOOP("PageTitles", "Calibration Point"), nullptr},
-    {401, QT_TRANSLATE_NOOP("PageTitles", "Calibration Point Input"), nullptr},
+    {256, QT_TRANSLATE_NOOP("PageTitles", "Menu Select"), &makePage<CPFrmPropertyMenu>},
+    {400, QT_TRANSLATE_NOOP("PageTitles", "Calibration Point"), &makePage<FormCalibration>},
+    {401, QT_TRANSLATE_NOOP("PageTitles", "Calibration Point Input"),
+     &makePage<FormCalibrationInput>},
 };
 
 RecordingQuery& recordingQuery()

@@ -697,4 +697,740 @@ And Exit Application?</translation>
         <translation>Follow Position</translation>
     </message>
 </context>
+<context>
+    <name>CPfrmAdjustPtAnalyse</name>
+    <message>
+        <source>Adjust Pt Anal</source>
+        <translation>Adjust Pt Anal</translation>
+    </message>
+</context>
+<context>
+    <name>CPfrmAdjustPtRlt</name>
+    <message>
+        <source>Adjust Pt Result</source>
+        <translation>Adjust Pt Result</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Save Adjust Pt Result?</source>
+        <translation>Save Adjust Pt Result?</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>Residual error Analyse</source>
+        <translation>Residual error Analyse</translation>
+    </message>
+    <message>
+        <source>Datum%1</source>
+        <translation>Datum%1</translation>
+    </message>
+    <message>
+        <source>Directory Exists, Cover it?</source>
+        <translation>Directory Exists, Cover it?</translation>
+    </message>
+    <message>
+        <source>Export Sussess!</source>
+        <translation>Export Sussess!</translation>
+    </message>
+    <message>
+        <source>Export Fail!</source>
+        <translation>Export Fail!</translation>
+    </message>
+</context>
+<context>
+    <name>CPfrmSetCoord</name>
+    <message>
+        <source>Coord Setting</source>
+        <translation>Coord Setting</translation>
+    </message>
+    <message>
+        <source>Datum %1</source>
+        <translation>Datum %1</translation>
+    </message>
+    <message>
+        <source>Coordinate(BLH)</source>
+        <translation>Coordinate(BLH)</translation>
+    </message>
+    <message>
+        <source>Projection(xyh)</source>
+        <translation>Projection(xyh)</translation>
+    </message>
+    <message>
+        <source>WGS84</source>
+        <translation>WGS84</translation>
+    </message>
+    <message>
+        <source>BJ54</source>
+        <translation>BJ54</translation>
+    </message>
+    <message>
+        <source>XA80</source>
+        <translation>XA80</translation>
+    </message>
+    <message>
+        <source>CGCS2000</source>
+        <translation>CGCS2000</translation>
+    </message>
+    <message>
+        <source>User Def</source>
+        <translation>User Def</translation>
+    </message>
+    <message>
+        <source>D</source>
+        <translation>D</translation>
+    </message>
+    <message>
+        <source>D/F</source>
+        <translation>D/F</translation>
+    </message>
+    <message>
+        <source>D/F/M</source>
+        <translation>D/F/M</translation>
+    </message>
+    <message>
+        <source>MSL</source>
+        <translation>MSL</translation>
+    </message>
+    <message>
+        <source>HAE</source>
+        <translation>HAE</translation>
+    </message>
+    <message>
+        <source>Albers_Conic_Equal_Area</source>
+        <translation>Albers_Conic_Equal_Area</translation>
+    </message>
+    <message>
+        <source>Bonne</source>
+        <translation>Bonne</translation>
+    </message>
+    <message>
+        <source>Equidistant_Conic</source>
+        <translation>Equidistant_Conic</translation>
+    </message>
+    <message>
+        <source>Lambert_Conformal_Conic_1SP</source>
+        <translation>Lambert_Conformal_Conic_1SP</translation>
+    </message>
+    <message>
+        <source>Lambert_Conformal_Conic_2SP</source>
+        <translation>Lambert_Conformal_Conic_2SP</translation>
+    </message>
+    <message>
+        <source>Mercator</source>
+        <translation>Mercator</translation>
+    </message>
+    <message>
+        <source>Polyconic</source>
+        <translation>Polyconic</translation>
+    </message>
+    <message>
+        <source>Transverse_Mercator</source>
+        <translation>Transverse_Mercator</translation>
+    </message>
+    <message>
+        <source>Universal_Transverse_Mercator</source>
+        <translation>Universal_Transverse_Mercator</translation>
+    </message>
+    <message>
+        <source>User_UTM</source>
+        <translation>User_UTM</translation>
+    </message>
+</context>
+<context>
+    <name>CPfrmSetProj</name>
+    <message>
+        <source>Set Projection</source>
+        <translation>Set Projection</translation>
+    </message>
+    <message>
+        <source>Central meridian</source>
+        <translation>Central meridian</translation>
+    </message>
+    <message>
+        <source>Std1SP</source>
+        <translation>Std1SP</translation>
+    </message>
+    <message>
+        <source>Zone</source>
+        <translation>Zone</translation>
+    </message>
+    <message>
+        <source>Std2SP</source>
+        <translation>Std2SP</translation>
+    </message>
+    <message>
+        <source>2en Long.</source>
+        <translation>2en Long.</translation>
+    </message>
+    <message>
+        <source>Scale Factor</source>
+        <translation>Scale Factor</translation>
+    </message>
+    <message>
+        <source>False Easting</source>
+        <translation>False Easting</translation>
+    </message>
+    <message>
+        <source>False Northing</source>
+        <translation>False Northing</translation>
+    </message>
+    <message>
+        <source>Standard Latitude</source>
+        <translation>Standard Latitude</translation>
+    </message>
+    <message>
+        <source>Central Meridian</source>
+        <translation>Central Meridian</translation>
+    </message>
+    <message>
+        <source>Albers_Conic_Equal_Area</source>
+        <translation>Albers_Conic_Equal_Area</translation>
+    </message>
+    <message>
+        <source>Bonne</source>
+        <translation>Bonne</translation>
+    </message>
+    <message>
+        <source>Equidistant_Conic</source>
+        <translation>Equidistant_Conic</translation>
+    </message>
+    <message>
+        <source>Lambert_Conformal_Conic_1SP</source>
+        <translation>Lambert_Conformal_Conic_1SP</translation>
+    </message>
+    <message>
+        <source>Lambert_Conformal_Conic_2SP</source>
+        <translation>Lambert_Conformal_Conic_2SP</translation>
+    </message>
+    <message>
+        <source>Mercator</source>
+        <translation>Mercator</translation>
+    </message>
+    <message>
+        <source>Polyconic</source>
+        <translation>Polyconic</translation>
+    </message>
+    <message>
+        <source>Transverse_Mercator</source>
+        <translation>Transverse_Mercator</translation>
+    </message>
+    <message>
+        <source>Universal_Transverse_Mercator</source>
+        <translation>Universal_Transverse_Mercator</translation>
+    </message>
+    <message>
+        <source>User_UTM</source>
+        <translation>User_UTM</translation>
+    </message>
+</context>
+<context>
+    <name>CPfrmSetSevenParam</name>
+    <message>
+        <source>Set Transform</source>
+        <translation>Set Transform</translation>
+    </message>
+</context>
+<context>
+    <name>FormCalibration</name>
+    <message>
+        <source>Calibration Point</source>
+        <translation>Calibration Point</translation>
+    </message>
+    <message>
+        <source>Datum %1</source>
+        <translation>Datum %1</translation>
+    </message>
+    <message>
+        <source>Import Fail!</source>
+        <translation>Import Fail!</translation>
+    </message>
+    <message>
+        <source>Export Fail!</source>
+        <translation>Export Fail!</translation>
+    </message>
+    <message>
+        <source>None Adjust Pt!</source>
+        <translation>None Adjust Pt!</translation>
+    </message>
+    <message>
+        <source>Cal Bursa Fail!</source>
+        <translation>Cal Bursa Fail!</translation>
+    </message>
+    <message>
+        <source>Base</source>
+        <translation>Base</translation>
+    </message>
+    <message>
+        <source>Sel</source>
+        <translation>Sel</translation>
+    </message>
+    <message>
+        <source>SourceCoord</source>
+        <translation>SourceCoord</translation>
+    </message>
+    <message>
+        <source>TargetCoord</source>
+        <translation>TargetCoord</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>Dell</source>
+        <translation>Dell</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>back</source>
+        <translation>back</translation>
+    </message>
+    <message>
+        <source>Calibration</source>
+        <translation>Calibration</translation>
+    </message>
+    <message>
+        <source>export</source>
+        <translation>export</translation>
+    </message>
+</context>
+<context>
+    <name>FormCalibrationInput</name>
+    <message>
+        <source>Calibration Point Input</source>
+        <translation>Calibration Point Input</translation>
+    </message>
+    <message>
+        <source>Average</source>
+        <translation>Average</translation>
+    </message>
+    <message>
+        <source>stop</source>
+        <translation>stop</translation>
+    </message>
+    <message>
+        <source>No 2D or 3D fix!</source>
+        <translation>No 2D or 3D fix!</translation>
+    </message>
+    <message>
+        <source>Source Coord</source>
+        <translation>Source Coord</translation>
+    </message>
+    <message>
+        <source>Target Coord</source>
+        <translation>Target Coord</translation>
+    </message>
+    <message>
+        <source>back</source>
+        <translation>back</translation>
+    </message>
+    <message>
+        <source>Local</source>
+        <translation>Local</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>frmAdjustPtAnalyseClass</name>
+    <message>
+        <source>Resiudal Erro Analyse </source>
+        <translation>Resiudal Erro Analyse </translation>
+    </message>
+    <message>
+        <source>Point</source>
+        <translation>Point</translation>
+    </message>
+    <message>
+        <source>ΔX</source>
+        <translation>ΔX</translation>
+    </message>
+    <message>
+        <source>ΔY</source>
+        <translation>ΔY</translation>
+    </message>
+    <message>
+        <source>Applay</source>
+        <translation>Applay</translation>
+    </message>
+</context>
+<context>
+    <name>frmAdjustPtRltClass</name>
+    <message>
+        <source>DXtoWGS84:</source>
+        <translation>DXtoWGS84:</translation>
+    </message>
+    <message>
+        <source>DYtoWGS84:</source>
+        <translation>DYtoWGS84:</translation>
+    </message>
+    <message>
+        <source>DZtoWGS84:</source>
+        <translation>DZtoWGS84:</translation>
+    </message>
+    <message>
+        <source>RXtoWGS84:</source>
+        <translation>RXtoWGS84:</translation>
+    </message>
+    <message>
+        <source>RYtoWGS84:</source>
+        <translation>RYtoWGS84:</translation>
+    </message>
+    <message>
+        <source>RZtoWGS84:</source>
+        <translation>RZtoWGS84:</translation>
+    </message>
+    <message>
+        <source>KtoWGS84(ppm):</source>
+        <translation>KtoWGS84(ppm):</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>Applay</source>
+        <translation>Applay</translation>
+    </message>
+</context>
+<context>
+    <name>frmSetCrdClass</name>
+    <message>
+        <source>Datum</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Coord System</source>
+        <translation>Coord System</translation>
+    </message>
+    <message>
+        <source>Ellipse Type</source>
+        <translation>Ellipse Type</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Elevation</source>
+        <translation>Elevation</translation>
+    </message>
+    <message>
+        <source>Antenna Height</source>
+        <translation>Antenna Height</translation>
+    </message>
+    <message>
+        <source>m</source>
+        <translation>m</translation>
+    </message>
+    <message>
+        <source>Coord Unit</source>
+        <translation>Coord Unit</translation>
+    </message>
+    <message>
+        <source>Projection</source>
+        <translation>Projection</translation>
+    </message>
+</context>
+<context>
+    <name>frmSetProjClass</name>
+    <message>
+        <source>设置投影</source>
+        <translation>Set Projection</translation>
+    </message>
+    <message>
+        <source>投影类型:</source>
+        <translation>Proj Type:</translation>
+    </message>
+    <message>
+        <source>参数</source>
+        <translation>Parameter</translation>
+    </message>
+    <message>
+        <source>值</source>
+        <translation>Value</translation>
+    </message>
+</context>
+<context>
+    <name>frmSetSevenParamClass</name>
+    <message>
+        <source>Semi-Major Axis:</source>
+        <translation>Semi-Major Axis:</translation>
+    </message>
+    <message>
+        <source>1/Flat:</source>
+        <translation>1/Flat:</translation>
+    </message>
+</context>
+<context>
+    <name>CPLibListFrm</name>
+    <message>
+        <source>Features Library List</source>
+        <translation>Features Library List</translation>
+    </message>
+    <message>
+        <source>Failed! old kzw Version or DataError</source>
+        <translation>Failed! old kzw Version or DataError</translation>
+    </message>
+    <message>
+        <source>Failed!Name already exists .</source>
+        <translation>Failed!Name already exists .</translation>
+    </message>
+    <message>
+        <source>Failed!</source>
+        <translation>Failed!</translation>
+    </message>
+</context>
+<context>
+    <name>createLibFrm</name>
+    <message>
+        <source>Creating Features Library</source>
+        <translation>Creating Features Library</translation>
+    </message>
+    <message>
+        <source>LibName Exists!</source>
+        <translation>LibName Exists!</translation>
+    </message>
+</context>
+<context>
+    <name>libInfoFrm</name>
+    <message>
+        <source>View Feature Library Information</source>
+        <translation>View Feature Library Information</translation>
+    </message>
+    <message>
+        <source>Delete Feature Lib</source>
+        <translation>Delete Feature Lib</translation>
+    </message>
+    <message>
+        <source>Export KZW</source>
+        <translation>Export KZW</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Can not Delete Default Feature Lib</source>
+        <translation>Can not Delete Default Feature Lib</translation>
+    </message>
+    <message>
+        <source>Make sure you want to delete 
+ Feature Lib?</source>
+        <translation>Make sure you want to delete 
+ Feature Lib?</translation>
+    </message>
+    <message>
+        <source>delete Feature Lib failed!</source>
+        <translation>delete Feature Lib failed!</translation>
+    </message>
+    <message>
+        <source>Directory Exists, Cover it?</source>
+        <translation>Directory Exists, Cover it?</translation>
+    </message>
+    <message>
+        <source>Export Failed!</source>
+        <translation>Export Failed!</translation>
+    </message>
+</context>
+<context>
+    <name>modifyLibFrm</name>
+    <message>
+        <source>Feature List</source>
+        <translation>Feature List</translation>
+    </message>
+</context>
+<context>
+    <name>modifyFeatureFrm</name>
+    <message>
+        <source>Add/Modify Feature</source>
+        <translation>Add/Modify Feature</translation>
+    </message>
+    <message>
+        <source>Point</source>
+        <translation>Point</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <source>Area</source>
+        <translation>Area</translation>
+    </message>
+    <message>
+        <source>Can not Edit Default Feature Lib!</source>
+        <translation>Can not Edit Default Feature Lib!</translation>
+    </message>
+    <message>
+        <source>Can not modify Grid Feature!</source>
+        <translation>Can not modify Grid Feature!</translation>
+    </message>
+    <message>
+        <source>Can not modify Exist Type!</source>
+        <translation>Can not modify Exist Type!</translation>
+    </message>
+    <message>
+        <source>Failed,FeatureName already Exists!</source>
+        <translation>Failed,FeatureName already Exists!</translation>
+    </message>
+    <message>
+        <source>Save Failed!</source>
+        <translation>Save Failed!</translation>
+    </message>
+    <message>
+        <source>Save Successed!</source>
+        <translation>Save Successed!</translation>
+    </message>
+    <message>
+        <source>Make sure Delete Feature and Data?</source>
+        <translation>Make sure Delete Feature and Data?</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Current Feature is using Now!</source>
+        <translation>Current Feature is using Now!</translation>
+    </message>
+    <message>
+        <source>Delete Feature Failed!</source>
+        <translation>Delete Feature Failed!</translation>
+    </message>
+    <message>
+        <source>Delete Feature</source>
+        <translation>Delete Feature</translation>
+    </message>
+    <message>
+        <source>Feature Property List</source>
+        <translation>Feature Property List</translation>
+    </message>
+</context>
+<context>
+    <name>frmLibListClass</name>
+    <message>
+        <source>特征库列表</source>
+        <translation>Feature Library List</translation>
+    </message>
+    <message>
+        <source>返 回</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>新 建</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <source>导 入</source>
+        <translation>Import</translation>
+    </message>
+</context>
+<context>
+    <name>frmCreateLib</name>
+    <message>
+        <source>特征库名称:</source>
+        <translation>Library Name:</translation>
+    </message>
+    <message>
+        <source>返 回</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>创 建</source>
+        <translation>Create</translation>
+    </message>
+</context>
+<context>
+    <name>frmLibInfo</name>
+    <message>
+        <source>特征库名称:</source>
+        <translation>Library Name:</translation>
+    </message>
+    <message>
+        <source>特征个数:</source>
+        <translation>Feature Count:</translation>
+    </message>
+    <message>
+        <source>GIS数据个数:</source>
+        <translation>GIS Data Count:</translation>
+    </message>
+    <message>
+        <source>返 回</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>编 辑</source>
+        <translation>Edit</translation>
+    </message>
+</context>
+<context>
+    <name>frmModifyLib</name>
+    <message>
+        <source>特征类型列表</source>
+        <translation>Feature Type List</translation>
+    </message>
+    <message>
+        <source>返 回</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>添 加</source>
+        <translation>Add</translation>
+    </message>
+</context>
+<context>
+    <name>frmModifyFeature</name>
+    <message>
+        <source>特征名称:</source>
+        <translation>Feature Name:</translation>
+    </message>
+    <message>
+        <source>特征类型:</source>
+        <translation>Feature Type:</translation>
+    </message>
+    <message>
+        <source>点图标预览</source>
+        <translation>Point Icon Preview</translation>
+    </message>
+    <message>
+        <source>线风格预览</source>
+        <translation>Line Style Preview</translation>
+    </message>
+    <message>
+        <source>面风格预览</source>
+        <translation>Area Style Preview</translation>
+    </message>
+    <message>
+        <source>返 回</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>保 存</source>
+        <translation>Save</translation>
+    </message>
+</context>
 </TS>

@@ -697,4 +697,740 @@ And Exit Application?</source>
         <translation>当前位置可见</translation>
     </message>
 </context>
+<context>
+    <name>CPfrmAdjustPtAnalyse</name>
+    <message>
+        <source>Adjust Pt Anal</source>
+        <translation>残差分析</translation>
+    </message>
+</context>
+<context>
+    <name>CPfrmAdjustPtRlt</name>
+    <message>
+        <source>Adjust Pt Result</source>
+        <translation>平差结果</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Save Adjust Pt Result?</source>
+        <translation>保存平差结果？</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>导出</translation>
+    </message>
+    <message>
+        <source>Residual error Analyse</source>
+        <translation>残差分析</translation>
+    </message>
+    <message>
+        <source>Datum%1</source>
+        <translation>Datum%1</translation>
+    </message>
+    <message>
+        <source>Directory Exists, Cover it?</source>
+        <translation>文件已存在，是否覆盖？</translation>
+    </message>
+    <message>
+        <source>Export Sussess!</source>
+        <translation>导出成功！</translation>
+    </message>
+    <message>
+        <source>Export Fail!</source>
+        <translation>导出失败！</translation>
+    </message>
+</context>
+<context>
+    <name>CPfrmSetCoord</name>
+    <message>
+        <source>Coord Setting</source>
+        <translation>坐标设置</translation>
+    </message>
+    <message>
+        <source>Datum %1</source>
+        <translation>基准 %1</translation>
+    </message>
+    <message>
+        <source>Coordinate(BLH)</source>
+        <translation>大地坐标(BLH)</translation>
+    </message>
+    <message>
+        <source>Projection(xyh)</source>
+        <translation>投影坐标(xyh)</translation>
+    </message>
+    <message>
+        <source>WGS84</source>
+        <translation>WGS84</translation>
+    </message>
+    <message>
+        <source>BJ54</source>
+        <translation>北京54</translation>
+    </message>
+    <message>
+        <source>XA80</source>
+        <translation>西安80</translation>
+    </message>
+    <message>
+        <source>CGCS2000</source>
+        <translation>CGCS2000</translation>
+    </message>
+    <message>
+        <source>User Def</source>
+        <translation>自定义</translation>
+    </message>
+    <message>
+        <source>D</source>
+        <translation>度</translation>
+    </message>
+    <message>
+        <source>D/F</source>
+        <translation>度分</translation>
+    </message>
+    <message>
+        <source>D/F/M</source>
+        <translation>度分秒</translation>
+    </message>
+    <message>
+        <source>MSL</source>
+        <translation>海拔高</translation>
+    </message>
+    <message>
+        <source>HAE</source>
+        <translation>椭球高</translation>
+    </message>
+    <message>
+        <source>Albers_Conic_Equal_Area</source>
+        <translation>Albers等积圆锥投影</translation>
+    </message>
+    <message>
+        <source>Bonne</source>
+        <translation>Bonne投影</translation>
+    </message>
+    <message>
+        <source>Equidistant_Conic</source>
+        <translation>等距圆锥投影</translation>
+    </message>
+    <message>
+        <source>Lambert_Conformal_Conic_1SP</source>
+        <translation>兰伯特等角圆锥投影(单标准纬线)</translation>
+    </message>
+    <message>
+        <source>Lambert_Conformal_Conic_2SP</source>
+        <translation>兰伯特等角圆锥投影(双标准纬线)</translation>
+    </message>
+    <message>
+        <source>Mercator</source>
+        <translation>墨卡托投影</translation>
+    </message>
+    <message>
+        <source>Polyconic</source>
+        <translation>多圆锥投影</translation>
+    </message>
+    <message>
+        <source>Transverse_Mercator</source>
+        <translation>高斯-克吕格投影</translation>
+    </message>
+    <message>
+        <source>Universal_Transverse_Mercator</source>
+        <translation>UTM投影</translation>
+    </message>
+    <message>
+        <source>User_UTM</source>
+        <translation>自定义UTM</translation>
+    </message>
+</context>
+<context>
+    <name>CPfrmSetProj</name>
+    <message>
+        <source>Set Projection</source>
+        <translation>设置投影</translation>
+    </message>
+    <message>
+        <source>Central meridian</source>
+        <translation>中央子午线</translation>
+    </message>
+    <message>
+        <source>Std1SP</source>
+        <translation>第一标准纬线</translation>
+    </message>
+    <message>
+        <source>Zone</source>
+        <translation>投影带</translation>
+    </message>
+    <message>
+        <source>Std2SP</source>
+        <translation>第二标准纬线</translation>
+    </message>
+    <message>
+        <source>2en Long.</source>
+        <translation>第二经度</translation>
+    </message>
+    <message>
+        <source>Scale Factor</source>
+        <translation>比例因子</translation>
+    </message>
+    <message>
+        <source>False Easting</source>
+        <translation>东偏移</translation>
+    </message>
+    <message>
+        <source>False Northing</source>
+        <translation>北偏移</translation>
+    </message>
+    <message>
+        <source>Standard Latitude</source>
+        <translation>标准纬度</translation>
+    </message>
+    <message>
+        <source>Central Meridian</source>
+        <translation>中央经线</translation>
+    </message>
+    <message>
+        <source>Albers_Conic_Equal_Area</source>
+        <translation>Albers等积圆锥投影</translation>
+    </message>
+    <message>
+        <source>Bonne</source>
+        <translation>Bonne投影</translation>
+    </message>
+    <message>
+        <source>Equidistant_Conic</source>
+        <translation>等距圆锥投影</translation>
+    </message>
+    <message>
+        <source>Lambert_Conformal_Conic_1SP</source>
+        <translation>兰伯特等角圆锥投影(单标准纬线)</translation>
+    </message>
+    <message>
+        <source>Lambert_Conformal_Conic_2SP</source>
+        <translation>兰伯特等角圆锥投影(双标准纬线)</translation>
+    </message>
+    <message>
+        <source>Mercator</source>
+        <translation>墨卡托投影</translation>
+    </message>
+    <message>
+        <source>Polyconic</source>
+        <translation>多圆锥投影</translation>
+    </message>
+    <message>
+        <source>Transverse_Mercator</source>
+        <translation>高斯-克吕格投影</translation>
+    </message>
+    <message>
+        <source>Universal_Transverse_Mercator</source>
+        <translation>UTM投影</translation>
+    </message>
+    <message>
+        <source>User_UTM</source>
+        <translation>自定义UTM</translation>
+    </message>
+</context>
+<context>
+    <name>CPfrmSetSevenParam</name>
+    <message>
+        <source>Set Transform</source>
+        <translation>设置转换参数</translation>
+    </message>
+</context>
+<context>
+    <name>FormCalibration</name>
+    <message>
+        <source>Calibration Point</source>
+        <translation>校准点</translation>
+    </message>
+    <message>
+        <source>Datum %1</source>
+        <translation>基准 %1</translation>
+    </message>
+    <message>
+        <source>Import Fail!</source>
+        <translation>导入失败！</translation>
+    </message>
+    <message>
+        <source>Export Fail!</source>
+        <translation>导出失败！</translation>
+    </message>
+    <message>
+        <source>None Adjust Pt!</source>
+        <translation>没有参与平差的点！</translation>
+    </message>
+    <message>
+        <source>Cal Bursa Fail!</source>
+        <translation>计算七参数失败！</translation>
+    </message>
+    <message>
+        <source>Base</source>
+        <translation>基准</translation>
+    </message>
+    <message>
+        <source>Sel</source>
+        <translation>选择</translation>
+    </message>
+    <message>
+        <source>SourceCoord</source>
+        <translation>源坐标</translation>
+    </message>
+    <message>
+        <source>TargetCoord</source>
+        <translation>目标坐标</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>Dell</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>导入</translation>
+    </message>
+    <message>
+        <source>back</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <source>Calibration</source>
+        <translation>校准</translation>
+    </message>
+    <message>
+        <source>export</source>
+        <translation>导出</translation>
+    </message>
+</context>
+<context>
+    <name>FormCalibrationInput</name>
+    <message>
+        <source>Calibration Point Input</source>
+        <translation>校准点输入</translation>
+    </message>
+    <message>
+        <source>Average</source>
+        <translation>平均</translation>
+    </message>
+    <message>
+        <source>stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>No 2D or 3D fix!</source>
+        <translation>没有二维或三维定位！</translation>
+    </message>
+    <message>
+        <source>Source Coord</source>
+        <translation>源坐标</translation>
+    </message>
+    <message>
+        <source>Target Coord</source>
+        <translation>目标坐标</translation>
+    </message>
+    <message>
+        <source>back</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <source>Local</source>
+        <translation>当前点</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+</context>
+<context>
+    <name>frmAdjustPtAnalyseClass</name>
+    <message>
+        <source>Resiudal Erro Analyse </source>
+        <translation>残差分析</translation>
+    </message>
+    <message>
+        <source>Point</source>
+        <translation>点</translation>
+    </message>
+    <message>
+        <source>ΔX</source>
+        <translation>ΔX</translation>
+    </message>
+    <message>
+        <source>ΔY</source>
+        <translation>ΔY</translation>
+    </message>
+    <message>
+        <source>Applay</source>
+        <translation>应用</translation>
+    </message>
+</context>
+<context>
+    <name>frmAdjustPtRltClass</name>
+    <message>
+        <source>DXtoWGS84:</source>
+        <translation>DXtoWGS84:</translation>
+    </message>
+    <message>
+        <source>DYtoWGS84:</source>
+        <translation>DYtoWGS84:</translation>
+    </message>
+    <message>
+        <source>DZtoWGS84:</source>
+        <translation>DZtoWGS84:</translation>
+    </message>
+    <message>
+        <source>RXtoWGS84:</source>
+        <translation>RXtoWGS84:</translation>
+    </message>
+    <message>
+        <source>RYtoWGS84:</source>
+        <translation>RYtoWGS84:</translation>
+    </message>
+    <message>
+        <source>RZtoWGS84:</source>
+        <translation>RZtoWGS84:</translation>
+    </message>
+    <message>
+        <source>KtoWGS84(ppm):</source>
+        <translation>KtoWGS84(ppm):</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <source>Applay</source>
+        <translation>应用</translation>
+    </message>
+</context>
+<context>
+    <name>frmSetCrdClass</name>
+    <message>
+        <source>Datum</source>
+        <translation>基准</translation>
+    </message>
+    <message>
+        <source>Coord System</source>
+        <translation>坐标系统</translation>
+    </message>
+    <message>
+        <source>Ellipse Type</source>
+        <translation>椭球类型</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Elevation</source>
+        <translation>高程</translation>
+    </message>
+    <message>
+        <source>Antenna Height</source>
+        <translation>天线高</translation>
+    </message>
+    <message>
+        <source>m</source>
+        <translation>米</translation>
+    </message>
+    <message>
+        <source>Coord Unit</source>
+        <translation>坐标单位</translation>
+    </message>
+    <message>
+        <source>Projection</source>
+        <translation>投影</translation>
+    </message>
+</context>
+<context>
+    <name>frmSetProjClass</name>
+    <message>
+        <source>设置投影</source>
+        <translation>设置投影</translation>
+    </message>
+    <message>
+        <source>投影类型:</source>
+        <translation>投影类型:</translation>
+    </message>
+    <message>
+        <source>参数</source>
+        <translation>参数</translation>
+    </message>
+    <message>
+        <source>值</source>
+        <translation>值</translation>
+    </message>
+</context>
+<context>
+    <name>frmSetSevenParamClass</name>
+    <message>
+        <source>Semi-Major Axis:</source>
+        <translation>长半轴:</translation>
+    </message>
+    <message>
+        <source>1/Flat:</source>
+        <translation>扁率倒数:</translation>
+    </message>
+</context>
+<context>
+    <name>CPLibListFrm</name>
+    <message>
+        <source>Features Library List</source>
+        <translation>特征库列表</translation>
+    </message>
+    <message>
+        <source>Failed! old kzw Version or DataError</source>
+        <translation>导入失败！特征库版本过旧或数据错误</translation>
+    </message>
+    <message>
+        <source>Failed!Name already exists .</source>
+        <translation>导入失败！名称已存在。</translation>
+    </message>
+    <message>
+        <source>Failed!</source>
+        <translation>导入失败！</translation>
+    </message>
+</context>
+<context>
+    <name>createLibFrm</name>
+    <message>
+        <source>Creating Features Library</source>
+        <translation>新建特征库</translation>
+    </message>
+    <message>
+        <source>LibName Exists!</source>
+        <translation>特征库名称已存在！</translation>
+    </message>
+</context>
+<context>
+    <name>libInfoFrm</name>
+    <message>
+        <source>View Feature Library Information</source>
+        <translation>查看特征库信息</translation>
+    </message>
+    <message>
+        <source>Delete Feature Lib</source>
+        <translation>删除特征库</translation>
+    </message>
+    <message>
+        <source>Export KZW</source>
+        <translation>导出特征库</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Can not Delete Default Feature Lib</source>
+        <translation>不能删除默认特征库</translation>
+    </message>
+    <message>
+        <source>Make sure you want to delete 
+ Feature Lib?</source>
+        <translation>确定要删除
+特征库吗？</translation>
+    </message>
+    <message>
+        <source>delete Feature Lib failed!</source>
+        <translation>删除特征库失败！</translation>
+    </message>
+    <message>
+        <source>Directory Exists, Cover it?</source>
+        <translation>文件已存在，是否覆盖？</translation>
+    </message>
+    <message>
+        <source>Export Failed!</source>
+        <translation>导出失败！</translation>
+    </message>
+</context>
+<context>
+    <name>modifyLibFrm</name>
+    <message>
+        <source>Feature List</source>
+        <translation>特征列表</translation>
+    </message>
+</context>
+<context>
+    <name>modifyFeatureFrm</name>
+    <message>
+        <source>Add/Modify Feature</source>
+        <translation>添加/修改特征</translation>
+    </message>
+    <message>
+        <source>Point</source>
+        <translation>点</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>线</translation>
+    </message>
+    <message>
+        <source>Area</source>
+        <translation>面</translation>
+    </message>
+    <message>
+        <source>Can not Edit Default Feature Lib!</source>
+        <translation>不能编辑默认特征库！</translation>
+    </message>
+    <message>
+        <source>Can not modify Grid Feature!</source>
+        <translation>不能修改网格特征！</translation>
+    </message>
+    <message>
+        <source>Can not modify Exist Type!</source>
+        <translation>不能修改已有特征的类型！</translation>
+    </message>
+    <message>
+        <source>Failed,FeatureName already Exists!</source>
+        <translation>保存失败，特征名称已存在！</translation>
+    </message>
+    <message>
+        <source>Save Failed!</source>
+        <translation>保存失败！</translation>
+    </message>
+    <message>
+        <source>Save Successed!</source>
+        <translation>保存成功！</translation>
+    </message>
+    <message>
+        <source>Make sure Delete Feature and Data?</source>
+        <translation>确定删除特征及其数据吗？</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Current Feature is using Now!</source>
+        <translation>当前特征正在使用！</translation>
+    </message>
+    <message>
+        <source>Delete Feature Failed!</source>
+        <translation>删除特征失败！</translation>
+    </message>
+    <message>
+        <source>Delete Feature</source>
+        <translation>删除特征</translation>
+    </message>
+    <message>
+        <source>Feature Property List</source>
+        <translation>特征属性列表</translation>
+    </message>
+</context>
+<context>
+    <name>frmLibListClass</name>
+    <message>
+        <source>特征库列表</source>
+        <translation>特征库列表</translation>
+    </message>
+    <message>
+        <source>返 回</source>
+        <translation>返 回</translation>
+    </message>
+    <message>
+        <source>新 建</source>
+        <translation>新 建</translation>
+    </message>
+    <message>
+        <source>导 入</source>
+        <translation>导 入</translation>
+    </message>
+</context>
+<context>
+    <name>frmCreateLib</name>
+    <message>
+        <source>特征库名称:</source>
+        <translation>特征库名称:</translation>
+    </message>
+    <message>
+        <source>返 回</source>
+        <translation>返 回</translation>
+    </message>
+    <message>
+        <source>创 建</source>
+        <translation>创 建</translation>
+    </message>
+</context>
+<context>
+    <name>frmLibInfo</name>
+    <message>
+        <source>特征库名称:</source>
+        <translation>特征库名称:</translation>
+    </message>
+    <message>
+        <source>特征个数:</source>
+        <translation>特征个数:</translation>
+    </message>
+    <message>
+        <source>GIS数据个数:</source>
+        <translation>GIS数据个数:</translation>
+    </message>
+    <message>
+        <source>返 回</source>
+        <translation>返 回</translation>
+    </message>
+    <message>
+        <source>编 辑</source>
+        <translation>编 辑</translation>
+    </message>
+</context>
+<context>
+    <name>frmModifyLib</name>
+    <message>
+        <source>特征类型列表</source>
+        <translation>特征类型列表</translation>
+    </message>
+    <message>
+        <source>返 回</source>
+        <translation>返 回</translation>
+    </message>
+    <message>
+        <source>添 加</source>
+        <translation>添 加</translation>
+    </message>
+</context>
+<context>
+    <name>frmModifyFeature</name>
+    <message>
+        <source>特征名称:</source>
+        <translation>特征名称:</translation>
+    </message>
+    <message>
+        <source>特征类型:</source>
+        <translation>特征类型:</translation>
+    </message>
+    <message>
+        <source>点图标预览</source>
+        <translation>点图标预览</translation>
+    </message>
+    <message>
+        <source>线风格预览</source>
+        <translation>线风格预览</translation>
+    </message>
+    <message>
+        <source>面风格预览</source>
+        <translation>面风格预览</translation>
+    </message>
+    <message>
+        <source>返 回</source>
+        <translation>返 回</translation>
+    </message>
+    <message>
+        <source>保 存</source>
+        <translation>保 存</translation>
+    </message>
+</context>
 </TS>

@@ -4,6 +4,7 @@
 #include "projectdb/featurelibdb/AttributeParamText.h"
 #include "projectdb/featurelibdb/SqlSavepoint.h"
 
+#include "featurelib/AttributeGroup.h"
 #include "featurelib/AttributeItem.h"
 #include "platform/Text.h"
 
@@ -12,7 +13,31 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <utility>
+#include <vector>
+
 namespace {
+
+// The members' ids before a change of the store, put back when the change is not stored, so
+// that no member carries the id of a row that was rolled back.
+class MemberIdsBefore
+{
+public:
+    explicit MemberIdsBefore(const AttributeGroup& group)
+    {
+        for (AttributeItem* member : group.m_members)
+            if (member)
+                m_ids.emplace_back(member, member->GetAid());
+    }
+    void restore() const
+    {
+        for (const auto& [member, id] : m_ids)
+            member->SetAid(id);
+    }
+
+private:
+    std::vector<std::pair<AttributeItem*, int>> m_ids;
+};
 
 constexpr int kGroup = 14;
 
@@ -106,9 +131,13 @@ bool cpFeatureLibMgr::insertMember(AttributeItem* member, int featureId, int gro
     if (!featurelibdb::leafParamText(*member, params))
         return true;
     int newId = 0;
-    return insertAttrRow(platform::fromGb(member->GetTitle()),
-                         static_cast<int>(member->GetAttributeType()), params, featureId, groupId,
-                         newId);
+    if (!insertAttrRow(platform::fromGb(member->GetTitle()),
+                       static_cast<int>(member->GetAttributeType()), params, featureId, groupId,
+                       newId))
+        return false;
+    // The stored member knows its row, so a later edit updates it in place.
+    member->SetAid(newId);
+    return true;
 }
 
 bool cpFeatureLibMgr::insertMembers(AttributeGroup& group, int featureId, int groupId)
@@ -126,10 +155,13 @@ bool cpFeatureLibMgr::insertGroupProperty(AttributeGroup& group, const QString& 
         return false;
     featurelibdb::SqlSavepoint savepoint(*m_db);
     int groupId = 0;
+    const MemberIdsBefore before(group);
     if (!savepoint.isActive() ||
         !insertAttrRow(name, kGroup, featurelibdb::groupParamText(group), featureId, 0, groupId) ||
-        !insertMembers(group, featureId, groupId) || !savepoint.commit())
+        !insertMembers(group, featureId, groupId) || !savepoint.commit()) {
+        before.restore();
         return false;
+    }
     newId = groupId;
     return true;
 }
@@ -193,30 +225,39 @@ bool cpFeatureLibMgr::modifyGroupProperty(AttributeGroup& group, const QString& 
         !updateAttrRow(name, kGroup, featurelibdb::groupParamText(group), groupAttrId))
         return false;
     const QVector<int> storedIds = groupMemberIds(groupAttrId);
-    QSet<int> kept;
-    for (AttributeItem* member : group.m_members) {
-        if (!member)
-            return false;
-        QString params;
-        if (!featurelibdb::leafParamText(*member, params))
-            continue;
-        const QString title = platform::fromGb(member->GetTitle());
-        const int kind = static_cast<int>(member->GetAttributeType());
-        if (storedIds.contains(member->GetAid()) && !kept.contains(member->GetAid())) {
-            if (!updateAttrRow(title, kind, params, member->GetAid()))
+    const MemberIdsBefore before(group);
+    const auto storeMembers = [&] {
+        QSet<int> kept;
+        for (AttributeItem* member : group.m_members) {
+            if (!member)
                 return false;
-            kept.insert(member->GetAid());
-        } else {
-            int newId = 0;
-            if (!insertAttrRow(title, kind, params, featureId, groupAttrId, newId))
-                return false;
-            kept.insert(newId);
+            QString params;
+            if (!featurelibdb::leafParamText(*member, params))
+                continue;
+            const QString title = platform::fromGb(member->GetTitle());
+            const int kind = static_cast<int>(member->GetAttributeType());
+            if (storedIds.contains(member->GetAid()) && !kept.contains(member->GetAid())) {
+                if (!updateAttrRow(title, kind, params, member->GetAid()))
+                    return false;
+                kept.insert(member->GetAid());
+            } else {
+                int newId = 0;
+                if (!insertAttrRow(title, kind, params, featureId, groupAttrId, newId))
+                    return false;
+                kept.insert(newId);
+                member->SetAid(newId);
+            }
         }
+        for (const int id : storedIds)
+            if (!kept.contains(id) && !deleteProperty(id))
+                return false;
+        return true;
+    };
+    if (!storeMembers() || !savepoint.commit()) {
+        before.restore();
+        return false;
     }
-    for (const int id : storedIds)
-        if (!kept.contains(id) && !deleteProperty(id))
-            return false;
-    return savepoint.commit();
+    return true;
 }
 
 bool cpFeatureLibMgr::insertProperty(AttributeList& list, int featureId, int groupId)

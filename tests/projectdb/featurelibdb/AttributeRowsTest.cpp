@@ -272,6 +272,56 @@ TEST_F(AttributeRows, EditingAGroupKeepsTheValuesOfItsMembers)
     EXPECT_EQ(styleOf(groupId), QStringLiteral("repeat:1"));
 }
 
+TEST_F(AttributeRows, StoredMembersKeepTheirIdsAcrossSaves)
+{
+    AttributeItem* group = groupItem("G", {textItem("a"), textItem("b")});
+    AttributeGroup& members = groupOf(group);
+    int groupId = 0;
+    ASSERT_TRUE(mgr.insertGroupProperty(members, QStringLiteral("G"), feature, groupId));
+    const QString rowIds = sql(
+        QStringLiteral("SELECT ID FROM ATTR_TYPE WHERE Group_ID = %1 ORDER BY ID").arg(groupId));
+    EXPECT_EQ(QStringLiteral("%1\n%2")
+                  .arg(members.m_members[0]->GetAid())
+                  .arg(members.m_members[1]->GetAid()),
+              rowIds);
+
+    // An edited member is updated in place; a member added takes its new id; saving again
+    // changes no id.
+    members.m_members[0]->SetTitle("a2");
+    members.m_members.push_back(textItem("c"));
+    ASSERT_TRUE(mgr.modifyGroupProperty(members, QStringLiteral("G"), feature, groupId));
+    const int added = members.m_members[2]->GetAid();
+    EXPECT_GT(added, 0);
+    const QString afterEdit =
+        sql(QStringLiteral("SELECT ID, Name FROM ATTR_TYPE WHERE Group_ID = %1 ORDER BY ID")
+                .arg(groupId));
+    EXPECT_EQ(afterEdit, QStringLiteral("%1|a2\n%2|b\n%3|c")
+                             .arg(members.m_members[0]->GetAid())
+                             .arg(members.m_members[1]->GetAid())
+                             .arg(added));
+    ASSERT_TRUE(mgr.modifyGroupProperty(members, QStringLiteral("G"), feature, groupId));
+    EXPECT_EQ(sql(QStringLiteral("SELECT ID, Name FROM ATTR_TYPE WHERE Group_ID = %1 ORDER BY ID")
+                      .arg(groupId)),
+              afterEdit);
+
+    // A refused save gives no id: the member stays new.
+    members.m_members.push_back(textItem("x"));
+    members.m_members.push_back(textItem("X"));
+    EXPECT_FALSE(mgr.modifyGroupProperty(members, QStringLiteral("G"), feature, groupId));
+    EXPECT_EQ(members.m_members[3]->GetAid(), 0);
+    delete group;
+}
+
+TEST_F(AttributeRows, InsertedTemplatesTakeTheirIds)
+{
+    cpFeatureLibMgr::AttributeList list{textItem("A"), textItem("B")};
+    ASSERT_TRUE(mgr.insertProperty(list, feature, 0));
+    EXPECT_EQ(sql(QStringLiteral("SELECT ID FROM ATTR_TYPE ORDER BY ID")),
+              QStringLiteral("%1\n%2").arg(list[0]->GetAid()).arg(list[1]->GetAid()));
+    EXPECT_GT(list[0]->GetAid(), 0);
+    mgr.ReleaseAttributeList(list);
+}
+
 TEST_F(AttributeRows, AFailedGroupEditChangesNothing)
 {
     AttributeItem* stored = groupItem("G", {textItem("a"), textItem("b")});

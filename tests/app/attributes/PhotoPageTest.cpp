@@ -1,0 +1,235 @@
+#include "AttributesFixture.h"
+#include "app/collect/CPFrmPhotoShow.h"
+#include "framework/mapview/record/CPPointRecorder.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace sondrix::test {
+namespace {
+
+const QString kPhoneJpeg =
+    QStringLiteral(SONDRIX_TEST_DATA_DIR "/exif/has-lens-info-nogps.jpg"); // iPhone 4S, no GPS
+
+QString tool(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(20000))
+        return QString();
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+bool has(const char* program)
+{
+    return !QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty();
+}
+
+// The stand-in camera under both program names, in a folder the document starts it from.
+class PhotoPageTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        h = std::make_unique<AttributesHarness>(QSize(240, 320));
+        h->harness().registerPage(140, [] { return new CPFrmPhotoShow(); });
+        for (const char* name : {"Camera", "Fotrand"})
+            ASSERT_TRUE(QFile::copy(QStringLiteral(PHOTO_STANDIN_PATH), programs.filePath(name)));
+        h->harness().document().SetCameraFolder(programs.path());
+        qputenv("PHOTO_SOURCE", QFile::encodeName(kPhoneJpeg));
+        CPFrmPhotoShow::m_iCurIndex = 0;
+    }
+    void TearDown() override
+    {
+        qunsetenv("PHOTO_STANDIN");
+        qunsetenv("PHOTO_SOURCE");
+        h.reset();
+    }
+
+    // Names the object and opens the page; with no photos yet the camera starts at once.
+    CPFrmPhotoShow* openFor(int dataId, const QString& name)
+    {
+        CPFrmPhotoShow::SetPhotoSource(dataId, name, 0, 0);
+        return qobject_cast<CPFrmPhotoShow*>(h->open(140));
+    }
+
+    // Waits until the camera has ended and the page shows its result.
+    bool cameraDone(CPFrmPhotoShow& page)
+    {
+        return PageHarness::waitFor(
+            [&] { return page.photoView()->text() != QStringLiteral("Wait for processing..."); },
+            15000);
+    }
+
+    QStringList imageFiles()
+    {
+        return QDir(h->project().GetDirPath() + "/images").entryList(QDir::Files);
+    }
+
+    int rows(int dataId)
+    {
+        return h
+            ->sqlite(QStringLiteral("select count(*) from Attachment where dataId=%1").arg(dataId))
+            .value(0)
+            .toInt();
+    }
+
+    std::unique_ptr<AttributesHarness> h;
+    QTemporaryDir programs;
+};
+
+TEST_F(PhotoPageTest, APhotoWithAFixIsStampedTaggedAndMovesToTheSavedPoint)
+{
+    if (!AttributesHarness::hasSqlite3() || !has("exiftool") || !has("jpeginfo"))
+        GTEST_SKIP()
+            << "sqlite3, exiftool or jpeginfo missing (scripts/install-deps installs them)";
+    Receiver receiver(*h);
+    receiver.feed({[] {
+        WalkFix fix;
+        fix.lat = 30.2612345;
+        fix.lon = 120.1712345;
+        fix.altitude = 12;
+        return fix;
+    }()});
+    ASSERT_EQ(receiver.published.size(), 1);
+    qputenv("PHOTO_STANDIN", "photo");
+    CPFrmPhotoShow* page = openFor(-1, QStringLiteral("Well 7"));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(cameraDone(*page));
+    ASSERT_EQ(CPFrmPhotoShow::m_vecAttachIds.size(), 1);
+    EXPECT_EQ(page->countLabel()->text(), "1/1");
+    h->harness().savePng(h->harness().grab(), QStringLiteral("photo-240x320"));
+
+    const QStringList files = imageFiles();
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9]{13}\\.jpg$")).match(files[0]).hasMatch())
+        << files[0].toStdString();
+    const QString stored = h->project().GetDirPath() + "/images/" + files[0];
+    EXPECT_TRUE(tool("jpeginfo", {"-c", stored}).endsWith("OK")) << "jpeginfo -c";
+    const QStringList gps =
+        tool("exiftool", {"-n", "-s3", "-GPSLatitude", "-GPSLongitude", stored}).split('\n');
+    ASSERT_EQ(gps.size(), 2);
+    const CPGpsInfo& fix = receiver.published.first();
+    EXPECT_NEAR(gps[0].toDouble(), fix.dLat, 1e-5);
+    EXPECT_NEAR(gps[1].toDouble(), fix.dLon, 1e-5);
+    EXPECT_EQ(page->northValue()->text(), QString::number(fix.dLat, 'f', 7));
+    EXPECT_EQ(rows(-1), 1);
+
+    QTest::mouseClick(page->backButton(), Qt::LeftButton);
+    ASSERT_TRUE(AttributesHarness::settle());
+    CPPointRecorder& recorder = *h->ctrl().GetPointRecorder();
+    recorder.GetPoint().m_name = QStringLiteral("Well 7");
+    ASSERT_TRUE(recorder.Save(true));
+    EXPECT_EQ(rows(-1), 0);
+    EXPECT_EQ(h->sqlite("select count(*) from Attachment a join Gis_Data g on g.ID=a.dataId "
+                        "where g.Name='Well 7'"),
+              QStringList{"1"})
+        << "the row moves to the point on save";
+}
+
+TEST_F(PhotoPageTest, WithoutAFixThePhotoKeepsNoPosition)
+{
+    if (!AttributesHarness::hasSqlite3() || !has("exiftool"))
+        GTEST_SKIP() << "sqlite3 or exiftool missing (scripts/install-deps installs them)";
+    qputenv("PHOTO_STANDIN", "photo");
+    CPFrmPhotoShow* page = openFor(-1, QStringLiteral("P1"));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(cameraDone(*page));
+    ASSERT_EQ(imageFiles().size(), 1);
+    EXPECT_EQ(h->sqlite("select lat, lon from Attachment"), QStringList{"___|___"});
+    EXPECT_EQ(
+        tool("exiftool", {"-GPS:all", h->project().GetDirPath() + "/images/" + imageFiles()[0]}),
+        QString());
+}
+
+TEST_F(PhotoPageTest, NothingIsStoredWhenTheCameraGivesNoNewPhoto)
+{
+    if (!AttributesHarness::hasSqlite3())
+        GTEST_SKIP() << "sqlite3 is not installed (scripts/install-deps installs it)";
+    struct Case
+    {
+        const char* name;
+        const char* mode;
+        bool staleFile;
+        bool imagesBlocked;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"exit 0", "exit0", false, false, ""},
+        {"exit 1 without a new file", "nothing", true, false, ""},
+        {"a link as camera file", "link", false, false, "copy image failed!"},
+        {"images folder cannot be made", "photo", false, true, "copy image failed!"},
+    };
+    for (const Case& c : cases) {
+        const QString camera = CPFrmPhotoShow::CameraFilePath();
+        if (c.staleFile) { // the last photo taken is still there
+            QDir().mkpath(QFileInfo(camera).path());
+            QFile::remove(camera);
+            ASSERT_TRUE(QFile::copy(kPhoneJpeg, camera)) << c.name;
+        }
+        const QString images = h->project().GetDirPath() + "/images";
+        QDir(images).removeRecursively();
+        QFile::remove(images);
+        if (c.imagesBlocked) {
+            QFile blocker(images);
+            ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)) << c.name;
+        }
+        qputenv("PHOTO_STANDIN", c.mode);
+        BoxCloser box;
+        CPFrmPhotoShow* page = openFor(-1, QStringLiteral("P1"));
+        ASSERT_NE(page, nullptr) << c.name;
+        ASSERT_TRUE(cameraDone(*page)) << c.name;
+        EXPECT_EQ(rows(-1), 0) << c.name;
+        EXPECT_EQ(page->photoView()->text(), "No Photos") << c.name;
+        EXPECT_EQ(box.seen, QString::fromLatin1(c.message)) << c.name;
+        QTest::mouseClick(page->backButton(), Qt::LeftButton);
+        ASSERT_TRUE(AttributesHarness::settle()) << c.name;
+        QFile::remove(images);
+    }
+}
+
+TEST_F(PhotoPageTest, NoCameraProgramSaysSo)
+{
+    QTemporaryDir empty;
+    h->harness().document().SetCameraFolder(empty.path());
+    BoxCloser box;
+    CPFrmPhotoShow* page = openFor(-1, QStringLiteral("P1"));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(PageHarness::waitFor([&] { return !box.seen.isEmpty(); }, 25000));
+    EXPECT_EQ(box.seen, "Camera failed to init...");
+    EXPECT_EQ(page->countLabel()->text(), "___");
+}
+
+TEST_F(PhotoPageTest, NextWrapsAndPreviousStops)
+{
+    if (!AttributesHarness::hasSqlite3())
+        GTEST_SKIP() << "sqlite3 is not installed (scripts/install-deps installs it)";
+    qputenv("PHOTO_STANDIN", "photo");
+    CPFrmPhotoShow* page = openFor(-1, QStringLiteral("P1"));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(cameraDone(*page));
+    for (int more = 0; more < 2; ++more) {
+        QTest::mouseClick(page->takeButton(), Qt::LeftButton);
+        ASSERT_TRUE(PageHarness::waitFor(
+            [&] { return CPFrmPhotoShow::m_vecAttachIds.size() == more + 2; }, 15000));
+    }
+    EXPECT_EQ(page->countLabel()->text(), "3/3");
+    QTest::mouseClick(page->nextButton(), Qt::LeftButton);
+    EXPECT_EQ(page->countLabel()->text(), "1/3") << "Next wraps to the first";
+    QTest::mouseClick(page->previousButton(), Qt::LeftButton);
+    EXPECT_EQ(page->countLabel()->text(), "1/3") << "Previous stops at the first";
+    QTest::mouseClick(page->nextButton(), Qt::LeftButton);
+    EXPECT_EQ(page->countLabel()->text(), "2/3");
+    EXPECT_EQ(imageFiles().size(), 3);
+}
+
+} // namespace
+} // namespace sondrix::test

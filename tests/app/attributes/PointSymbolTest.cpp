@@ -1,0 +1,179 @@
+#include "AttributesFixture.h"
+#include "app/collect/CPfrmPointIcon.h"
+#include "framework/mapview/record/CPPointRecorder.h"
+#include "framework/widgets/CImgMan.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+namespace sondrix::test {
+
+// Stands in for the pages that open the symbol page and take its choice.
+class SymbolReceiver : public CPFormBase
+{
+    Q_OBJECT
+
+public:
+    explicit SymbolReceiver(int id) : m_id(id) {}
+    QString GetTitleName() override { return QStringLiteral("Page %1").arg(m_id); }
+    QList<QPair<int, int>> received;
+
+public slots:
+    void updatePtIcon(int classIndex, int iconIndex) { received.append({classIndex, iconIndex}); }
+    void Point_IconChanged(int classIndex, int iconIndex)
+    {
+        received.append({classIndex, iconIndex});
+    }
+
+private:
+    int m_id;
+};
+
+namespace {
+
+void put16(QByteArray& out, uint16_t v)
+{
+    char b[2];
+    qToLittleEndian(v, b);
+    out.append(b, 2);
+}
+
+void put32(QByteArray& out, uint32_t v)
+{
+    char b[4];
+    qToLittleEndian(v, b);
+    out.append(b, 4);
+}
+
+// An icon set of eight classes (ids 1..8) of 2x2 8-bit icons: class index 2 is empty, and the
+// second icon of class index 0 points past the end of the data file.
+void writeIconSet(const QString& folder)
+{
+    QByteArray data(16, 'D');
+    const auto addIcon = [&data](uint8_t colour) {
+        const auto offset = uint32_t(data.size());
+        put32(data, 0);
+        put16(data, 0);
+        for (const uint16_t v : {2, 2, 2, 8})
+            put16(data, v);
+        data += QByteArray(4, char(1));
+        put32(data, 2);
+        data.append(char(0));
+        put32(data, 0x00000000);
+        put32(data, uint32_t(colour) << 16);
+        put32(data, 0);
+        return offset;
+    };
+    QByteArray index(16, 'I');
+    put16(index, 8);
+    for (uint16_t c = 0; c < 8; ++c) {
+        QList<QPair<uint16_t, uint32_t>> icons;
+        if (c != 2) {
+            for (uint16_t i = 0; i < 3; ++i)
+                icons.append({uint16_t(100 * (c + 1) + i), addIcon(uint8_t(40 * i + 80))});
+        }
+        if (c == 0)
+            icons[1].second = 0x7FFFFF00; // no bitmap behind this id
+        put32(index, 0);
+        put16(index, uint16_t(c + 1));
+        put32(index, 0);
+        put16(index, uint16_t(icons.size()));
+        for (const auto& icon : icons) {
+            put16(index, icon.first);
+            put32(index, 0);
+            put32(index, icon.second);
+        }
+    }
+    for (const auto& [name, bytes] : {std::pair{"Icon.idx", index}, std::pair{"Icon.dat", data}}) {
+        QFile file(folder + QLatin1Char('/') + QLatin1String(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+}
+
+class PointSymbolTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        writeIconSet(icons.path());
+        g_ImgMan.SetIconFiles(icons.filePath("Icon.idx"), icons.filePath("Icon.dat"));
+        g_ImgMan.UninstallIcon();
+        g_ImgMan.Init();
+        h = std::make_unique<AttributesHarness>(QSize(480, 640), [](PageHarness& harness) {
+            harness.registerPage(106, [] { return new CPfrmPointIcon(); });
+            for (int id : {103, 197})
+                harness.registerPage(id, [id] { return new SymbolReceiver(id); });
+        });
+    }
+    void TearDown() override
+    {
+        h.reset();
+        g_ImgMan.UninstallIcon();
+        g_ImgMan.SetIconFiles(QStringLiteral(":/icons/Icon.idx"),
+                              QStringLiteral(":/icons/Icon.dat"));
+        g_ImgMan.Init();
+        CPfrmPointIcon::m_bForPointRecorder = true;
+    }
+
+    SymbolReceiver* receiverPage(int id)
+    {
+        return qobject_cast<SymbolReceiver*>(h->frame().getPageMgr().GetPageFromType(id));
+    }
+
+    void pick(CPfrmPointIcon& page, int classIndex, int row)
+    {
+        page.classCombo()->setCurrentIndex(classIndex);
+        QListWidget* list = page.iconList();
+        ASSERT_GT(list->count(), row);
+        const QRect rect = list->visualItemRect(list->item(row));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+        ASSERT_TRUE(AttributesHarness::settle());
+    }
+
+    QTemporaryDir icons;
+    std::unique_ptr<AttributesHarness> h;
+};
+
+TEST_F(PointSymbolTest, TheChoiceReachesOnlyThePageThatOpenedIt)
+{
+    ASSERT_EQ(g_ImgMan.Count(), 8);
+    h->ctrl().GetPointRecorder()->GetPoint().m_style = 402; // class index 3
+    SymbolReceiver* point = receiverPage(103);
+    SymbolReceiver* editor = receiverPage(197);
+    ASSERT_NE(point, nullptr);
+    ASSERT_NE(editor, nullptr);
+
+    CPfrmPointIcon::m_bForPointRecorder = false;
+    auto* page = qobject_cast<CPfrmPointIcon*>(h->open(106));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->classCombo()->count(), 8);
+    EXPECT_EQ(page->classCombo()->currentText(), "City") << "the recorder icon's class";
+    EXPECT_EQ(page->iconList()->count(), 3);
+    page->classCombo()->setCurrentIndex(2);
+    EXPECT_EQ(page->iconList()->count(), 0) << "an empty class";
+    page->classCombo()->setCurrentIndex(0);
+    EXPECT_TRUE(page->iconList()->item(1)->icon().isNull()) << "an id without bitmap";
+    h->harness().savePng(h->harness().grab(), QStringLiteral("point-symbol-480x640"));
+    pick(*page, 4, 2);
+    EXPECT_EQ(editor->received, (QList<QPair<int, int>>{{4, 2}}));
+    EXPECT_TRUE(point->received.isEmpty()) << "opened for 197, only 197 receives";
+    EXPECT_TRUE(CPfrmPointIcon::m_bForPointRecorder);
+
+    page = qobject_cast<CPfrmPointIcon*>(h->open(106));
+    ASSERT_NE(page, nullptr);
+    pick(*page, 1, 0);
+    EXPECT_EQ(point->received, (QList<QPair<int, int>>{{1, 0}}));
+    EXPECT_EQ(editor->received.size(), 1) << "the next opening sends to 103";
+}
+
+} // namespace
+} // namespace sondrix::test
+
+#include "PointSymbolTest.moc"
