@@ -89,7 +89,7 @@ TEST_P(GalleryTest, EveryPageGrabsAFullScreenThatIsNotFlat)
         EXPECT_LT(commonestColourShare(grab), 0.999) << "page " << id << " is one flat colour";
         const QString name = QStringLiteral("page-%1-%2").arg(id).arg(size);
         if (outDir.isEmpty()) {
-            harness.savePng(grab, QStringLiteral("gallery/") + name);
+            harness.savePng(grab, QStringLiteral("gallery-") + name);
         } else {
             QDir().mkpath(outDir);
             EXPECT_TRUE(grab.save(outDir + QLatin1Char('/') + name + QStringLiteral(".png")));
