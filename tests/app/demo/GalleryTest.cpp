@@ -1,0 +1,107 @@
+// A grab of every registered page at 240 x 320 and 480 x 640. With SONDRIX_GALLERY_ROOT the
+// pages run on a copy of that device root (the demo root of scripts/gallery) and the grabs go to
+// SONDRIX_GALLERY_DIR; a grab of one flat colour or smaller than the screen fails.
+
+#include "app/shell/PageRegistry.h"
+#include "framework/core/CPMainFrame.h"
+#include "framework/core/CPPageMgr.h"
+#include "tests/support/PageHarness.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QSettings>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using sondrix::test::HarnessOptions;
+using sondrix::test::PageHarness;
+
+// Copies every file of a device root into another, keeping the harness's screen size.
+void copyRoot(const QString& from, const QString& to, const QSize& screen)
+{
+    QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString target = to + QLatin1Char('/') + QDir(from).relativeFilePath(source);
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QFile::remove(target);
+        ASSERT_TRUE(QFile::copy(source, target)) << target.toStdString();
+        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    QSettings ini(to + QStringLiteral("/Program Files/app/app.ini"), QSettings::IniFormat);
+    ini.setValue(QStringLiteral("Screen/size"),
+                 QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height()));
+}
+
+// The share of the grab in its most common colour.
+double commonestColourShare(const QImage& image)
+{
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[line[x]];
+    }
+    int most = 0;
+    for (const int count : counts)
+        most = std::max(most, count);
+    return image.isNull() ? 1.0 : double(most) / (double(image.width()) * image.height());
+}
+
+class GalleryTest : public ::testing::TestWithParam<QSize>
+{};
+
+TEST_P(GalleryTest, EveryPageGrabsAFullScreenThatIsNotFlat)
+{
+    const QSize screen = GetParam();
+    HarnessOptions options;
+    options.screen = screen;
+    PageHarness harness(options);
+    const QString demoRoot = qEnvironmentVariable("SONDRIX_GALLERY_ROOT");
+    if (!demoRoot.isEmpty())
+        copyRoot(demoRoot, harness.root().path(), screen);
+    const QString outDir = qEnvironmentVariable("SONDRIX_GALLERY_DIR");
+    harness.start(0);
+    PageRegistry::RegisterForms();
+    int count = 0;
+    const PageRegistry::Row* rows = PageRegistry::rows(count);
+    ASSERT_GT(count, 0);
+    // The harness made its stand-ins of the start pages; the registered pages replace them.
+    for (int i = 0; i < count; ++i)
+        harness.frame().getPageMgr().RemovePage(rows[i].id);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Time for the receiver replay of the demo root to give a fix.
+    PageHarness::waitFor([] { return false; }, demoRoot.isEmpty() ? 10 : 3000);
+
+    const QString size = QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height());
+    for (int i = 0; i < count; ++i) {
+        const int id = rows[i].id;
+        SCOPED_TRACE(id);
+        harness.frame().SwitchToView(id, CPPageMgr::NoEffect, false);
+        PageHarness::waitFor([] { return false; }, 50);
+        const QImage grab = harness.grab();
+        EXPECT_GE(grab.width(), screen.width()) << id;
+        EXPECT_GE(grab.height(), screen.height()) << id;
+        EXPECT_LT(commonestColourShare(grab), 0.999) << "page " << id << " is one flat colour";
+        const QString name = QStringLiteral("page-%1-%2").arg(id).arg(size);
+        if (outDir.isEmpty()) {
+            harness.savePng(grab, QStringLiteral("gallery-") + name);
+        } else {
+            QDir().mkpath(outDir);
+            EXPECT_TRUE(grab.save(outDir + QLatin1Char('/') + name + QStringLiteral(".png")));
+        }
+    }
+    harness.frame().SwitchToView(101, CPPageMgr::NoEffect, false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, GalleryTest, ::testing::Values(QSize(240, 320), QSize(480, 640)),
+                         [](const ::testing::TestParamInfo<QSize>& info) {
+                             return std::to_string(info.param.width()) + "x" +
+                                    std::to_string(info.param.height());
+                         });
+
+} // namespace
