@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -111,7 +112,8 @@ void CPfrmSetGpsCom::setupForm()
     QFont bold = m_ui.promptLabel->font();
     bold.setBold(true);
     m_ui.promptLabel->setFont(bold);
-    m_ui.promptLabel->setMinimumHeight(20);
+    // "Already opened GPS" takes three lines beside the button on the small screen.
+    m_ui.promptLabel->setMinimumHeight(3 * QFontMetrics(bold).lineSpacing() + 2);
     m_ui.promptLabel->setAlignment(Qt::AlignCenter);
     m_ui.promptLabel->setWordWrap(true);
     m_ui.gpsEnable = new QPushButton(m_ui.groupBox);

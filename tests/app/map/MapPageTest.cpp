@@ -1,6 +1,7 @@
 // The map page over a written map: layout, tool-bar visibility, the receiver feeding its panels,
 // the collect buttons, taps on stored objects and the data button.
 
+#include "app/collect/CPLnRecorderFrm.h"
 #include "app/collect/CPRecorderPage.h"
 #include "app/collect/PageHandOver.h"
 #include "app/shell/CPMapPage.h"
@@ -63,6 +64,8 @@ public:
         if (written)
             m_harness.root().writeFile(QStringLiteral("Storage Card/map.img"), written->image);
         m_harness.registerPage(100, [] { return new CPMapPage(); });
+        // The real line recording page: the map page opens it for the line being recorded.
+        m_harness.registerPage(104, [] { return new CPLnRecorderFrm(); });
         for (int id : {190, 191, 192, 260})
             m_harness.registerTestPage(id);
         m_harness.start(101);
