@@ -359,7 +359,9 @@ QIcon CPDataListFrm::StyleIcon(const GisDataBaseInfo& record)
         pixmap.fill(Qt::transparent);
         sample->render(&pixmap, QPoint(), QRegion(),
                        QWidget::DrawWindowBackground | QWidget::DrawChildren);
-        icon = QIcon(pixmap);
+        // Nearest pixels keep the pen and fill colours exact on the larger screen.
+        icon = QIcon(
+            pixmap.scaled(kIconSize, kIconSize, Qt::IgnoreAspectRatio, Qt::FastTransformation));
     }
     cache.insert(record.styles, icon);
     return icon;
