@@ -369,7 +369,7 @@ TEST_P(PointDataTest, AFullCardSaysTheRenameWasNotSaved)
     ASSERT_TRUE(onCard->GetDbFullPath().startsWith(folder));
     ASSERT_EQ(ctrl().GetCurrentProject(), onCard);
     useProject(onCard);
-    addPoint(QStringLiteral("Well"));
+    const int id = addPoint(QStringLiteral("Well"));
     CPDataListFrm* list = nullptr;
     CPPointDataFrm* page = openFromList(QStringLiteral("Well"), &list);
     ASSERT_NE(page, nullptr);
@@ -391,9 +391,11 @@ TEST_P(PointDataTest, AFullCardSaysTheRenameWasNotSaved)
     ASSERT_TRUE(waitForPage(189));
     EXPECT_EQ(rowTexts(*list->list()), QStringList{"Well"});
     QFile::remove(folder + "/filler");
-    EXPECT_EQ(
-        sqlite(onCard->GetDbFullPath(), QStringLiteral("select NAME from Gis_Data where TYPE=1")),
-        QStringLiteral("Well"));
+    EXPECT_EQ(sqlite(onCard->GetDbFullPath(),
+                     QStringLiteral("select NAME from Gis_Data where ID=%1").arg(id)),
+              QStringLiteral("Well"));
+    // Lazily, as the project stays open on it.
+    QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), folder});
 }
 
 SONDRIX_DATA_SCREENS(PointDataTest);
