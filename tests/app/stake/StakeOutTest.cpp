@@ -117,6 +117,9 @@ TEST_P(StakeOutTest, WithoutTargetsOnlySelectAndZoomInAct)
     for (const QAction* action : page->toolBar()->actions())
         texts << action->text();
     EXPECT_EQ(texts, QStringList({"&Next", "&Pre", "&ZmIn", "&ZmOt", "&Sel", "&Save"}));
+    // All six fit the screen's width: none hides behind the tool bar's extension button.
+    for (QAction* action : page->toolBar()->actions())
+        EXPECT_TRUE(page->toolBar()->widgetForAction(action)->isVisible()) << action->text();
     EXPECT_EQ(states(page), QStringLiteral("001010"));
     // A valid fix without targets leaves Save off.
     gps().OnGpsRefresh(fixAt(30.5, 114.25));
