@@ -122,8 +122,13 @@ bool CPGisStore::readNameList(const QString& where, QVariantList values, const Q
         return false;
     QString sql = QStringLiteral("select ID,TYPE,name,Styles from Gis_Data where ") + where;
     if (!filter.isEmpty()) {
-        sql += QStringLiteral(" and NAME like ?");
-        values << QStringLiteral("%") + filter + QStringLiteral("%");
+        // The typed text matches itself: its own wildcards are escaped.
+        QString literal = filter;
+        literal.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+            .replace(QLatin1Char('%'), QStringLiteral("\\%"))
+            .replace(QLatin1Char('_'), QStringLiteral("\\_"));
+        sql += QStringLiteral(" and NAME like ? escape '\\'");
+        values << QStringLiteral("%") + literal + QStringLiteral("%");
     }
     QSqlQuery q = query();
     if (!sqlhelp::run(q, sql + QStringLiteral(" order by id asc"), values))

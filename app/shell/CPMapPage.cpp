@@ -67,8 +67,11 @@ std::array<bool, 3> recordingOf(CPGisRecordCtrl& ctrl)
 // A recording page opened from the map offers no way back onto it.
 void clearShowOnMapEntry(int pageId)
 {
-    if (auto* page = qobject_cast<CPRecorderPage*>(g_MainFrm->getPageMgr().GetPageFromType(pageId)))
-        page->SetShowOnMapEntry(false);
+    CPFormBase* page = g_MainFrm->getPageMgr().GetPageFromType(pageId);
+    if (auto* recorderPage = qobject_cast<CPRecorderPage*>(page))
+        recorderPage->SetShowOnMapEntry(false);
+    else if (page)
+        QMetaObject::invokeMethod(page, "SetShowOnMapEntry", Q_ARG(bool, false));
 }
 
 } // namespace
@@ -495,7 +498,9 @@ void CPMapPage::openObjectPage(int kind, bool recording)
 {
     const int pageId = recording ? kRecordingPages[kind - 1] : kDataPages[kind - 1];
     clearShowOnMapEntry(pageId);
-    if (!recording)
+    if (!recording) {
+        CPDataListWords::m_iListMode = CPDataListWords::ProjectObjects;
         CPDataListWords::m_iSelDataId = m_selectedDataId;
+    }
     g_MainFrm->SwitchToView(pageId, CPPageMgr::SlideRight, false);
 }

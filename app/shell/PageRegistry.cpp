@@ -26,6 +26,10 @@
 #include "app/libedit/modifyLibFrm.h"
 #include "app/projects/CPCreateProFrm.h"
 #include "app/projects/CPCurProSetFrm.h"
+#include "app/projects/CPDataListFrm.h"
+#include "app/projects/CPLineDataFrm.h"
+#include "app/projects/CPPointDataFrm.h"
+#include "app/projects/CPPolygonDataFrm.h"
 #include "app/projects/CPProjectListFrm.h"
 #include "app/projects/CPSelectLibFrm.h"
 #include "app/shell/CPFrmAbout.h"
@@ -113,10 +117,10 @@ const Row kRows[] = {
     {198, QT_TRANSLATE_NOOP("PageTitles", "Features Property List"), nullptr},
     {199, QT_TRANSLATE_NOOP("PageTitles", "Edit Feature Property"), nullptr},
     {200, QT_TRANSLATE_NOOP("PageTitles", "Modify Menu Property"), nullptr},
-    {189, QT_TRANSLATE_NOOP("PageTitles", "Data List"), nullptr},
-    {190, QT_TRANSLATE_NOOP("PageTitles", "Point Data"), nullptr},
-    {191, QT_TRANSLATE_NOOP("PageTitles", "Line Data"), nullptr},
-    {192, QT_TRANSLATE_NOOP("PageTitles", "Area Data"), nullptr},
+    {189, QT_TRANSLATE_NOOP("PageTitles", "Data List"), &makePage<CPDataListFrm>},
+    {190, QT_TRANSLATE_NOOP("PageTitles", "Point Data"), &makePage<CPPointDataFrm>},
+    {191, QT_TRANSLATE_NOOP("PageTitles", "Line Data"), &makePage<CPLineDataFrm>},
+    {192, QT_TRANSLATE_NOOP("PageTitles", "Area Data"), &makePage<CPPolygonDataFrm>},
     {240, QT_TRANSLATE_NOOP("PageTitles", "Tools"), &makePage<CPSondrixTool>},
     {216, QT_TRANSLATE_NOOP("PageTitles", "TrackRecorder"), nullptr},
     {215, QT_TRANSLATE_NOOP("PageTitles", "Track Manager"), &makePage<CPTrackListFrm>},
