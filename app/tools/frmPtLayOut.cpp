@@ -1,6 +1,7 @@
 #include "app/tools/frmPtLayOut.h"
 
 #include "app/collect/PageHandOver.h"
+#include "app/projects/CPPointDataFrm.h"
 #include "common/CPSound.h"
 #include "framework/core/CPDocument.h"
 #include "framework/core/CPMainFrame.h"
@@ -203,9 +204,12 @@ void frmPtLayOut::OnSaveLyPt()
         return;
     point.m_name = m_shownTarget.m_name + QStringLiteral("_S");
     point.m_style = m_shownTarget.m_style;
-    CPFormBase* page = g_MainFrm->getPageMgr().GetPageFromType(kPointDataPage);
-    if (!page)
+    auto* pointPage =
+        qobject_cast<CPPointDataFrm*>(g_MainFrm->getPageMgr().GetPageFromType(kPointDataPage));
+    if (!pointPage)
         return;
+    pointPage->m_bStakedPoint = true;
+    pointPage->m_point = point;
     g_MainFrm->SwitchToView(kPointDataPage, CPPageMgr::SlideRight, false);
 }
 

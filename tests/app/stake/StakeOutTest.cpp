@@ -2,15 +2,25 @@
 // list and saving the point reached as "<target>_S".
 
 #include "app/collect/PageHandOver.h"
+#include "app/projects/CPDataListFrm.h"
+#include "app/projects/CPPointDataFrm.h"
 #include "app/tools/frmPtLayOut.h"
+#include "framework/core/CPAppSettings.h"
 #include "framework/core/CPDocument.h"
 #include "framework/core/CPMainFrame.h"
 #include "framework/widgets/CPLayOutWidget.h"
+#include "framework/widgets/CPMyLineEdit.h"
 #include "gnss/CGPSMan.h"
+#include "platform/DevicePaths.h"
+#include "projectdb/CPLayOut.h"
 #include "tests/support/PageHarness.h"
+#include "tests/support/PositionRecordDecoder.h"
 
 #include <QAction>
+#include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTest>
 #include <QToolBar>
 
@@ -75,7 +85,8 @@ protected:
         options.screen = GetParam();
         harness = std::make_unique<PageHarness>(options);
         harness->registerPage(kStakeOutPage, [] { return new frmPtLayOut(); });
-        harness->registerTestPage(kDataListPage);
+        harness->registerPage(kDataListPage, [] { return new CPDataListFrm(); });
+        harness->registerPage(kPointDataPage, [] { return new CPPointDataFrm(); });
         harness->start(101);
     }
 
@@ -105,6 +116,32 @@ protected:
 
     CGPSMan& gps() { return *harness->document().GetGpsMain(); }
 
+    void storeTargets()
+    {
+        for (CPGpsPoint point : threeTargets())
+            ASSERT_TRUE(harness->document().GetLayOutDbMgr().InsertPoint(point, true));
+    }
+
+    // Rows of the stake-out store as sqlite3 prints them: name, style and the position record
+    // in hex.
+    QStringList storedRows()
+    {
+        const QString cli = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+        if (cli.isEmpty())
+            return {QStringLiteral("no sqlite3")};
+        const QString path =
+            platform::resolvePath(harness->document().GetSettings().GetLayOutDbPath());
+        QProcess process;
+        process.start(cli,
+                      {QStringLiteral("-readonly"), path,
+                       QStringLiteral("SELECT d.NAME, d.Styles, hex(g.GEOMETRY) FROM Gis_Data d "
+                                      "JOIN Geometry g ON g.Gis_Data_ID = d.ID ORDER BY d.ID")});
+        EXPECT_TRUE(process.waitForFinished(30000));
+        return QString::fromUtf8(process.readAllStandardOutput())
+            .trimmed()
+            .split(QLatin1Char('\n'));
+    }
+
     std::unique_ptr<PageHarness> harness;
 };
 
@@ -119,7 +156,8 @@ TEST_P(StakeOutTest, WithoutTargetsOnlySelectAndZoomInAct)
     EXPECT_EQ(texts, QStringList({"&Next", "&Pre", "&ZmIn", "&ZmOt", "&Sel", "&Save"}));
     // All six fit the screen's width: none hides behind the tool bar's extension button.
     for (QAction* action : page->toolBar()->actions())
-        EXPECT_TRUE(page->toolBar()->widgetForAction(action)->isVisible()) << action->text();
+        EXPECT_TRUE(page->toolBar()->widgetForAction(action)->isVisible())
+            << action->text().toStdString();
     EXPECT_EQ(states(page), QStringLiteral("001010"));
     // A valid fix without targets leaves Save off.
     gps().OnGpsRefresh(fixAt(30.5, 114.25));
@@ -241,14 +279,68 @@ TEST_P(StakeOutTest, NewListWhileATargetShows)
 
 TEST_P(StakeOutTest, SelectOpensTheStakeOutTargetList)
 {
+    storeTargets();
     frmPtLayOut* page = open();
     ASSERT_NE(page, nullptr);
     CPDataListWords::m_iListMode = CPDataListWords::ProjectObjects;
     page->selAction()->trigger();
     settle();
     EXPECT_EQ(CPDataListWords::m_iListMode, CPDataListWords::StakeOutTargets);
-    EXPECT_EQ(currentType(), kDataListPage);
+    ASSERT_EQ(currentType(), kDataListPage);
+    auto* list = qobject_cast<CPDataListFrm*>(harness->frame().GetCurrentView());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetTitleName(), QStringLiteral("LayOut Point Data"));
+    ASSERT_EQ(list->list()->count(), 3);
+    EXPECT_TRUE(list->list()->item(2)->text().contains(QStringLiteral("P12")));
+    QTest::mouseClick(list->stakeBackButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(harness->frame().GetCurrentView(), page);
     CPDataListWords::m_iListMode = CPDataListWords::ProjectObjects;
+}
+
+TEST_P(StakeOutTest, SaveAtP12StoresP12_SAtTheFix)
+{
+    storeTargets();
+    frmPtLayOut* page = open();
+    ASSERT_NE(page, nullptr);
+    page->SetLayOutPtList(threeTargets());
+    page->ResetLayOutPt();
+    page->nextAction()->trigger();
+    page->nextAction()->trigger();
+    ASSERT_EQ(page->currentIndex(), 2);
+    const double lat = 30.50003125, lon = 114.25201875;
+    gps().OnGpsRefresh(fixAt(lat, lon));
+    ASSERT_TRUE(page->saveAction()->isEnabled());
+    page->saveAction()->trigger();
+    settle();
+    ASSERT_EQ(currentType(), kPointDataPage);
+    auto* pointPage = qobject_cast<CPPointDataFrm*>(harness->frame().GetCurrentView());
+    ASSERT_NE(pointPage, nullptr);
+    EXPECT_TRUE(pointPage->m_bStakedPoint);
+    EXPECT_EQ(pointPage->nameEdit()->text(), QStringLiteral("P12_S"));
+    EXPECT_EQ(pointPage->m_point.m_style, 7);
+    EXPECT_EQ(pointPage->m_point.m_pos.dLat, lat);
+    // Offered, not stored yet.
+    EXPECT_EQ(storedRows().size(), 3);
+    harness->savePng(
+        harness->grab(),
+        QStringLiteral("stake-out-save-%1x%2").arg(GetParam().width()).arg(GetParam().height()));
+
+    QTest::mouseClick(pointPage->saveButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(harness->frame().GetCurrentView(), page);
+    const QStringList rows = storedRows();
+    ASSERT_EQ(rows.size(), 4) << rows.join(QLatin1Char('\n')).toStdString();
+    const QStringList fields = rows.last().split(QLatin1Char('|'));
+    ASSERT_EQ(fields.size(), 3) << rows.last().toStdString();
+    EXPECT_EQ(fields[0], QStringLiteral("P12_S"));
+    const auto position = sondrix::test::decodePosition(QByteArray::fromHex(fields[2].toLatin1()));
+    ASSERT_TRUE(position.has_value());
+    EXPECT_EQ(position->lat, lat);
+    EXPECT_EQ(position->lon, lon);
+    // The page keeps its targets for the next point.
+    EXPECT_EQ(page->currentIndex(), 2);
+    EXPECT_TRUE(page->saveAction()->isEnabled());
 }
 
 TEST_P(StakeOutTest, SaveWithoutAValidFixDoesNothing)
