@@ -47,10 +47,12 @@
 #include "app/shell/FrmSetCalib.h"
 #include "app/tools/CPTrackDataFrm.h"
 #include "app/tools/CPTrackListFrm.h"
+#include "app/tools/CPfrmPlanetView.h"
 #include "app/tools/FrmCompassCalibrate.h"
 #include "app/tools/FrmCompassSpeed.h"
 #include "app/tools/frmAltimeter.h"
 #include "app/tools/frmAltimeterJz.h"
+#include "app/tools/frmPtLayOut.h"
 #include "framework/core/CPDocument.h"
 #include "framework/core/CPMainFrame.h"
 #include "framework/core/CPPageMgr.h"
@@ -125,11 +127,11 @@ const Row kRows[] = {
     {217, QT_TRANSLATE_NOOP("PageTitles", "Track Data"), &makePage<CPTrackDataFrm>},
     {245, QT_TRANSLATE_NOOP("PageTitles", "Adjust Pt Result"), &makePage<CPfrmAdjustPtRlt>},
     {246, QT_TRANSLATE_NOOP("PageTitles", "Adjust Pt Anal"), &makePage<CPfrmAdjustPtAnalyse>},
-    {249, QT_TRANSLATE_NOOP("PageTitles", "Pt LayOut"), nullptr},
+    {249, QT_TRANSLATE_NOOP("PageTitles", "Pt LayOut"), &makePage<frmPtLayOut>},
     {241, QT_TRANSLATE_NOOP("PageTitles", "Compass"), nullptr},
     {248, QT_TRANSLATE_NOOP("PageTitles", "CompassSpeed"), &makePage<FrmCompassSpeed>},
     {247, QT_TRANSLATE_NOOP("PageTitles", "CompassCalibrate"), &makePage<FrmCompassCalibrate>},
-    {242, QT_TRANSLATE_NOOP("PageTitles", "Ephemeris"), nullptr},
+    {242, QT_TRANSLATE_NOOP("PageTitles", "Ephemeris"), &makePage<CPfrmPlanetView>},
     {243, QT_TRANSLATE_NOOP("PageTitles", "Altimeter"), &makePage<frmAltimeter>},
     {244, QT_TRANSLATE_NOOP("PageTitles", "Alt Cal"), &makePage<frmAltimeterJz>},
     {255, QT_TRANSLATE_NOOP("PageTitles", "Property"), &makePage<CPfrmProperty>},

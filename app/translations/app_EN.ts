@@ -2425,6 +2425,98 @@ Close First!</translation>
     </message>
 </context>
 <context>
+    <name>CPfrmPlanetView</name>
+    <message>
+        <source>Ephemeris</source>
+        <translation>Ephemeris</translation>
+    </message>
+</context>
+<context>
+    <name>frmPlanetViewClass</name>
+    <message>
+        <source>E</source>
+        <translation>E</translation>
+    </message>
+    <message>
+        <source>N</source>
+        <translation>N</translation>
+    </message>
+    <message>
+        <source>_____</source>
+        <translation>_____</translation>
+    </message>
+    <message>
+        <source>高度:</source>
+        <translation>Height:</translation>
+    </message>
+    <message>
+        <source>状态:</source>
+        <translation>State:</translation>
+    </message>
+    <message>
+        <source>PDOP:</source>
+        <translation>PDOP:</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Pt LayOut</source>
+        <translation>Pt LayOut</translation>
+    </message>
+</context>
+<context>
+    <name>frmPtLayOut</name>
+    <message>
+        <source>&amp;Next</source>
+        <translation>&amp;Next</translation>
+    </message>
+    <message>
+        <source>Next pt to layout</source>
+        <translation>Next pt to layout</translation>
+    </message>
+    <message>
+        <source>&amp;Pre</source>
+        <translation>&amp;Pre</translation>
+    </message>
+    <message>
+        <source>Pre pt to layout</source>
+        <translation>Pre pt to layout</translation>
+    </message>
+    <message>
+        <source>&amp;ZmIn</source>
+        <translation>&amp;ZmIn</translation>
+    </message>
+    <message>
+        <source>Zoom In</source>
+        <translation>Zoom In</translation>
+    </message>
+    <message>
+        <source>&amp;ZmOt</source>
+        <translation>&amp;ZmOt</translation>
+    </message>
+    <message>
+        <source>Zoom Out</source>
+        <translation>Zoom Out</translation>
+    </message>
+    <message>
+        <source>&amp;Sel</source>
+        <translation>&amp;Sel</translation>
+    </message>
+    <message>
+        <source>Select pt to layout</source>
+        <translation>Select pt to layout</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>Save Layout Pt</source>
+        <translation>Save Layout Pt</translation>
+    </message>
+</context>
+<context>
     <name>CPFrmMapLayer</name>
     <message>
         <source>Map Layers</source>

@@ -2424,6 +2424,98 @@ Close First!</source>
     </message>
 </context>
 <context>
+    <name>CPfrmPlanetView</name>
+    <message>
+        <source>Ephemeris</source>
+        <translation>星历</translation>
+    </message>
+</context>
+<context>
+    <name>frmPlanetViewClass</name>
+    <message>
+        <source>E</source>
+        <translation>E</translation>
+    </message>
+    <message>
+        <source>N</source>
+        <translation>N</translation>
+    </message>
+    <message>
+        <source>_____</source>
+        <translation>_____</translation>
+    </message>
+    <message>
+        <source>高度:</source>
+        <translation>高度:</translation>
+    </message>
+    <message>
+        <source>状态:</source>
+        <translation>状态:</translation>
+    </message>
+    <message>
+        <source>PDOP:</source>
+        <translation>PDOP:</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Pt LayOut</source>
+        <translation>点放样</translation>
+    </message>
+</context>
+<context>
+    <name>frmPtLayOut</name>
+    <message>
+        <source>&amp;Next</source>
+        <translation>下一点</translation>
+    </message>
+    <message>
+        <source>Next pt to layout</source>
+        <translation>放样下一点</translation>
+    </message>
+    <message>
+        <source>&amp;Pre</source>
+        <translation>上一点</translation>
+    </message>
+    <message>
+        <source>Pre pt to layout</source>
+        <translation>放样上一点</translation>
+    </message>
+    <message>
+        <source>&amp;ZmIn</source>
+        <translation>放大</translation>
+    </message>
+    <message>
+        <source>Zoom In</source>
+        <translation>放大</translation>
+    </message>
+    <message>
+        <source>&amp;ZmOt</source>
+        <translation>缩小</translation>
+    </message>
+    <message>
+        <source>Zoom Out</source>
+        <translation>缩小</translation>
+    </message>
+    <message>
+        <source>&amp;Sel</source>
+        <translation>选点</translation>
+    </message>
+    <message>
+        <source>Select pt to layout</source>
+        <translation>选择放样点</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Save Layout Pt</source>
+        <translation>保存放样点</translation>
+    </message>
+</context>
+<context>
     <name>CPFrmMapLayer</name>
     <message>
         <source>Map Layers</source>
