@@ -3,6 +3,7 @@
 #include "app/libedit/PointIconCache.h"
 #include "app/projects/DataPageKit.h"
 #include "app/projects/ProjectPageKit.h"
+#include "app/tools/frmPtLayOut.h"
 #include "common/CPSound.h"
 #include "framework/core/CPDocument.h"
 #include "framework/core/CPMainFrame.h"
@@ -324,7 +325,8 @@ void CPDataListFrm::SetListData()
 {
     m_list->clear();
     m_list->setFont(font());
-    m_list->setGridSize(QSize(0, projects::scaledY(kRowHeight)));
+    // Every row the same height; a width of 0 lets the list give the row its own width.
+    const QSize rowSize(0, projects::scaledY(kRowHeight));
     const bool checkable = IsStakeOutMode();
     for (const GisDataBaseInfo& record : std::as_const(m_lstData)) {
         auto* item = new QListWidgetItem(record.name);
@@ -333,6 +335,7 @@ void CPDataListFrm::SetListData()
             item->setCheckState(Qt::Unchecked);
         }
         item->setFont(font());
+        item->setSizeHint(rowSize);
         m_list->addItem(item);
     }
     setIcons();
@@ -507,9 +510,15 @@ void CPDataListFrm::HandToLayOut()
         if (m_pDbMgr->GetPoint(point, id, true))
             targets.append(point);
     }
-    Q_UNUSED(targets);
-    if (g_MainFrm)
-        g_MainFrm->GoBack(true);
+    if (!g_MainFrm)
+        return;
+    auto* stakeOut = qobject_cast<frmPtLayOut*>(
+        g_MainFrm->getPageMgr().GetPageFromType(datapages::StakeOutPage));
+    if (stakeOut) {
+        stakeOut->SetLayOutPtList(targets);
+        stakeOut->ResetLayOutPt();
+    }
+    g_MainFrm->GoBack(true);
 }
 
 bool CPDataListFrm::MakeRoomForTarget(CPDbMgr& store, const QString& name)

@@ -92,9 +92,9 @@ void DataPagesTest::SetUp()
     CPDataListWords::m_bDataRenamed = false;
     CPDataListWords::m_iLibId = 0;
     m_harness = std::make_unique<PageHarness>(options());
-    for (int id : {189, 190, 191, 192})
+    for (int id : {189, 190, 191, 192, 249})
         m_harness->registerPage(id, factoryOf(id));
-    for (int id : {140, 241, 249, 255})
+    for (int id : {140, 241, 255})
         m_harness->registerTestPage(id);
     // 2013-05-21 10:00 UTC.
     m_harness->setClock(1369130400000);

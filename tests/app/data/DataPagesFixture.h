@@ -38,7 +38,8 @@ private:
 };
 
 // A harness at one screen size with the data list and the three data pages from the program's
-// registry, test pages for the pages they open (map, photos, attributes, compass, stake-out),
+// registry with the stake-out page, test pages for the others they open (map, photos,
+// attributes, compass),
 // and a project "Survey" in device memory made current.
 class DataPagesTest : public testing::TestWithParam<QSize>
 {
