@@ -2553,4 +2553,223 @@ Close First!</translation>
         <translation>Initializing Map...</translation>
     </message>
 </context>
+<context>
+    <name>CPDataListFrm</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Current Project Data</source>
+        <translation>Current Project Data</translation>
+    </message>
+    <message>
+        <source>Current Project Point Data</source>
+        <translation>Current Project Point Data</translation>
+    </message>
+    <message>
+        <source>Data List</source>
+        <translation>Data List</translation>
+    </message>
+    <message>
+        <source>Delete All</source>
+        <translation>Delete All</translation>
+    </message>
+    <message>
+        <source>Delete LayOut Data Failed!</source>
+        <translation>Delete LayOut Data Failed!</translation>
+    </message>
+    <message>
+        <source>Delete Select</source>
+        <translation>Delete Select</translation>
+    </message>
+    <message>
+        <source>Features Library data</source>
+        <translation>Features Library data</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>LayOut Point Data</source>
+        <translation>LayOut Point Data</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Reading Data,Waitting...</source>
+        <translation>Reading Data,Waitting...</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Select All</translation>
+    </message>
+    <message>
+        <source>SelectNone</source>
+        <translation>SelectNone</translation>
+    </message>
+</context>
+<context>
+    <name>CPLineDataFrm</name>
+    <message>
+        <source>Delete Line Data Failed!</source>
+        <translation>Delete Line Data Failed!</translation>
+    </message>
+    <message>
+        <source>Line Data</source>
+        <translation>Line Data</translation>
+    </message>
+    <message>
+        <source>Make sure Delete Line Date?</source>
+        <translation>Make sure Delete Line Date?</translation>
+    </message>
+</context>
+<context>
+    <name>CPPointDataFrm</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Data name can not be null!</source>
+        <translation>Data name can not be null!</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Delete Point Data!</source>
+        <translation>Delete Point Data!</translation>
+    </message>
+    <message>
+        <source>Insert</source>
+        <translation>Insert</translation>
+    </message>
+    <message>
+        <source>Make sure delete Data?</source>
+        <translation>Make sure delete Data?</translation>
+    </message>
+    <message>
+        <source>Navigate</source>
+        <translation>Navigate</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Point Data</source>
+        <translation>Point Data</translation>
+    </message>
+    <message>
+        <source>Property</source>
+        <translation>Property</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Show On Map</source>
+        <translation>Show On Map</translation>
+    </message>
+    <message>
+        <source>The data can not be read, it may have been deleted!</source>
+        <translation>The data can not be read, it may have been deleted!</translation>
+    </message>
+    <message>
+        <source>The data was not saved!</source>
+        <translation>The data was not saved!</translation>
+    </message>
+    <message>
+        <source>The point could not be inserted into the area!</source>
+        <translation>The point could not be inserted into the area!</translation>
+    </message>
+    <message>
+        <source>The point could not be inserted into the line!</source>
+        <translation>The point could not be inserted into the line!</translation>
+    </message>
+    <message>
+        <source>The same named data has already exists!</source>
+        <translation>The same named data has already exists!</translation>
+    </message>
+</context>
+<context>
+    <name>CPPolygonDataFrm</name>
+    <message>
+        <source>Area</source>
+        <translation>Area</translation>
+    </message>
+    <message>
+        <source>Area Data</source>
+        <translation>Area Data</translation>
+    </message>
+    <message>
+        <source>Circumference</source>
+        <translation>Circumference</translation>
+    </message>
+    <message>
+        <source>Created</source>
+        <translation>Created</translation>
+    </message>
+    <message>
+        <source>Delete Area Data Failed!</source>
+        <translation>Delete Area Data Failed!</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>Duration</translation>
+    </message>
+    <message>
+        <source>Make sure delete Data?</source>
+        <translation>Make sure delete Data?</translation>
+    </message>
+    <message>
+        <source>Points</source>
+        <translation>Points</translation>
+    </message>
+</context>
+<context>
+    <name>CPShapeDataFrm</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Data name can not be null!</source>
+        <translation>Data name can not be null!</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Property</source>
+        <translation>Property</translation>
+    </message>
+    <message>
+        <source>Show On Map</source>
+        <translation>Show On Map</translation>
+    </message>
+    <message>
+        <source>The data can not be read, it may have been deleted!</source>
+        <translation>The data can not be read, it may have been deleted!</translation>
+    </message>
+    <message>
+        <source>The data was not saved!</source>
+        <translation>The data was not saved!</translation>
+    </message>
+    <message>
+        <source>The same named data has already exists!</source>
+        <translation>The same named data has already exists!</translation>
+    </message>
+</context>
 </TS>

@@ -2552,4 +2552,223 @@ Close First!</source>
         <translation>正在初始化地图...</translation>
     </message>
 </context>
+<context>
+    <name>CPDataListFrm</name>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Current Project Data</source>
+        <translation>当前项目数据</translation>
+    </message>
+    <message>
+        <source>Current Project Point Data</source>
+        <translation>当前项目点数据</translation>
+    </message>
+    <message>
+        <source>Data List</source>
+        <translation>数据列表</translation>
+    </message>
+    <message>
+        <source>Delete All</source>
+        <translation>全部删除</translation>
+    </message>
+    <message>
+        <source>Delete LayOut Data Failed!</source>
+        <translation>删除放样数据失败!</translation>
+    </message>
+    <message>
+        <source>Delete Select</source>
+        <translation>删除所选</translation>
+    </message>
+    <message>
+        <source>Features Library data</source>
+        <translation>特征库数据</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>导入</translation>
+    </message>
+    <message>
+        <source>LayOut Point Data</source>
+        <translation>放样点数据</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Reading Data,Waitting...</source>
+        <translation>正在读取数据,请稍候...</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>全选</translation>
+    </message>
+    <message>
+        <source>SelectNone</source>
+        <translation>全不选</translation>
+    </message>
+</context>
+<context>
+    <name>CPLineDataFrm</name>
+    <message>
+        <source>Delete Line Data Failed!</source>
+        <translation>删除线数据失败!</translation>
+    </message>
+    <message>
+        <source>Line Data</source>
+        <translation>线数据</translation>
+    </message>
+    <message>
+        <source>Make sure Delete Line Date?</source>
+        <translation>确定删除线数据?</translation>
+    </message>
+</context>
+<context>
+    <name>CPPointDataFrm</name>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Data name can not be null!</source>
+        <translation>数据名称不能为空!</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Delete Point Data!</source>
+        <translation>删除点数据失败!</translation>
+    </message>
+    <message>
+        <source>Insert</source>
+        <translation>插入</translation>
+    </message>
+    <message>
+        <source>Make sure delete Data?</source>
+        <translation>确定删除数据?</translation>
+    </message>
+    <message>
+        <source>Navigate</source>
+        <translation>导航</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Point Data</source>
+        <translation>点数据</translation>
+    </message>
+    <message>
+        <source>Property</source>
+        <translation>属性</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Show On Map</source>
+        <translation>在地图上显示</translation>
+    </message>
+    <message>
+        <source>The data can not be read, it may have been deleted!</source>
+        <translation>无法读取数据,数据可能已被删除!</translation>
+    </message>
+    <message>
+        <source>The data was not saved!</source>
+        <translation>数据未保存!</translation>
+    </message>
+    <message>
+        <source>The point could not be inserted into the area!</source>
+        <translation>无法将该点插入面中!</translation>
+    </message>
+    <message>
+        <source>The point could not be inserted into the line!</source>
+        <translation>无法将该点插入线中!</translation>
+    </message>
+    <message>
+        <source>The same named data has already exists!</source>
+        <translation>已存在同名数据!</translation>
+    </message>
+</context>
+<context>
+    <name>CPPolygonDataFrm</name>
+    <message>
+        <source>Area</source>
+        <translation>面积</translation>
+    </message>
+    <message>
+        <source>Area Data</source>
+        <translation>面数据</translation>
+    </message>
+    <message>
+        <source>Circumference</source>
+        <translation>周长</translation>
+    </message>
+    <message>
+        <source>Created</source>
+        <translation>创建时间</translation>
+    </message>
+    <message>
+        <source>Delete Area Data Failed!</source>
+        <translation>删除面数据失败!</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>持续时间</translation>
+    </message>
+    <message>
+        <source>Make sure delete Data?</source>
+        <translation>确定删除数据?</translation>
+    </message>
+    <message>
+        <source>Points</source>
+        <translation>点数</translation>
+    </message>
+</context>
+<context>
+    <name>CPShapeDataFrm</name>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Data name can not be null!</source>
+        <translation>数据名称不能为空!</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Property</source>
+        <translation>属性</translation>
+    </message>
+    <message>
+        <source>Show On Map</source>
+        <translation>在地图上显示</translation>
+    </message>
+    <message>
+        <source>The data can not be read, it may have been deleted!</source>
+        <translation>无法读取数据,数据可能已被删除!</translation>
+    </message>
+    <message>
+        <source>The data was not saved!</source>
+        <translation>数据未保存!</translation>
+    </message>
+    <message>
+        <source>The same named data has already exists!</source>
+        <translation>已存在同名数据!</translation>
+    </message>
+</context>
 </TS>

@@ -13,6 +13,7 @@
 #include "projectdb/CPLayOut.h"
 #include "projectdb/CPProject.h"
 
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSqlDatabase>
@@ -131,7 +132,13 @@ QString DataPagesTest::layOutDb() const
 
 void DataPagesTest::waitIdle()
 {
-    PageHarness::waitFor([this] { return !frame().IsSwitching(); }, 3000);
+    // The frame hides its "Reading Data" label a moment after a reload.
+    PageHarness::waitFor(
+        [this] {
+            return !frame().IsSwitching() &&
+                   (!frame().LaterLabel() || !frame().LaterLabel()->isVisible());
+        },
+        3000);
 }
 
 bool DataPagesTest::waitForPage(int id, int milliseconds)

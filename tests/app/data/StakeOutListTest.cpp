@@ -85,6 +85,7 @@ TEST_P(StakeOutListTest, ImportStoresTheTickedPointsAndAsksOnConflicts)
     EXPECT_EQ(page->GetTitleName(), QStringLiteral("Current Project Point Data"));
     EXPECT_FALSE(page->menuButton()->isEnabled());
     EXPECT_EQ(rowTexts(*page->list()), (QStringList{"P1", "P2", "P3", "P4"}));
+    waitIdle();
     harness().savePng(harness().grab(), QStringLiteral("stake-import-%1").arg(GetParam().width()));
     tick(page, {"P1", "P3"});
     QTest::mouseClick(page->okButton(), Qt::LeftButton);
