@@ -26,6 +26,8 @@
 #include <QVBoxLayout>
 #include <QtDebug>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kSearchLength = 31;
@@ -536,16 +538,18 @@ bool CPDataListFrm::MakeRoomForTarget(CPDbMgr& store, const QString& name)
 
 void CPDataListFrm::ImportToLayOut()
 {
-    const QVector<int> ids = GetCheckedIds();
     CPProject* project = projects::currentProject();
     CPDocument* doc = GetDoc();
     if (!project || !doc)
         return;
     CPLayOut& store = doc->GetLayOutDbMgr();
-    for (int id : ids) {
+    const int rows = std::min(static_cast<int>(m_lstData.size()), m_list->count());
+    for (int row = 0; row < rows; ++row) {
+        if (m_list->item(row)->checkState() != Qt::Checked)
+            continue;
         CPGpsPoint point;
-        if (!project->GetPoint(point, id, true)) {
-            qDebug().noquote() << "Get Point Data " + QString::number(id) + " error!";
+        if (!project->GetPoint(point, m_lstData.at(row).id, true)) {
+            qDebug().noquote() << "Get Point Data " + m_lstData.at(row).name + " error!";
             continue;
         }
         if (!MakeRoomForTarget(store, point.m_name))

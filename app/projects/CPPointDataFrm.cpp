@@ -187,8 +187,6 @@ bool CPPointDataFrm::LoadPoint()
 {
     if (m_bStakedPoint)
         return true;
-    CPProject* project = projects::currentProject();
-    m_pDbMgr = project;
     // A page reopened for another object must not keep the previous one's id.
     m_point = CPGpsPoint();
     CPDbMgr* store = StoreOfPoint();

@@ -103,7 +103,6 @@ private:
     QPushButton* m_savepushBtn = nullptr;
     CPfrmPopupMenu* m_pPopMenu = nullptr;
 
-    CPDbMgr* m_pDbMgr = nullptr;
     QVector<int> m_menuActions;
     bool m_bShowOnMapEntry = true;
 };

@@ -24,7 +24,6 @@ enum PageId
 {
     MapPage = 100,
     PhotoPage = 140,
-    DataListPage = 189,
     PointDataPage = 190,
     LineDataPage = 191,
     AreaDataPage = 192,
