@@ -70,7 +70,7 @@ void clearShowOnMapEntry(int pageId)
     CPFormBase* page = g_MainFrm->getPageMgr().GetPageFromType(pageId);
     if (auto* recorderPage = qobject_cast<CPRecorderPage*>(page))
         recorderPage->SetShowOnMapEntry(false);
-    else if (page)
+    else if (page && page->metaObject()->indexOfMethod("SetShowOnMapEntry(bool)") >= 0)
         QMetaObject::invokeMethod(page, "SetShowOnMapEntry", Q_ARG(bool, false));
 }
 
