@@ -99,7 +99,7 @@ TEST(CalibrationRun, ReportsArriveOnTheGuiThreadInOrderWithTheValuesBeforeDone)
 TEST(CalibrationRun, NothingOfAStoppedRunArrivesAndANewRunStartsClean)
 {
     TempDeviceRoot root;
-    auto driver = driverWith(root, "[Calibration]\nStep=1\nIntervalMs=2\nX=1\nY=2\nZ=3\n");
+    auto driver = driverWith(root, "[Calibration]\nStep=1\nIntervalMs=20\nX=1\nY=2\nZ=3\n");
     ASSERT_NE(driver, nullptr);
     CompassCalibrationRun run;
     Seen seen;

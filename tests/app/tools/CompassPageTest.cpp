@@ -128,9 +128,9 @@ TEST_P(CompassPageTest, HeadingTurnsTheDialAndTheNeedleFollowsTheBearing)
             << i;
     }
     ASSERT_TRUE(PageHarness::waitFor([&] { return dial->shownCompassAngle() == -90.0; }, 3000));
-    harness->savePng(harness->grab(), QStringLiteral("compass-heading90-%1x%2.png")
-                                          .arg(GetParam().width())
-                                          .arg(GetParam().height()));
+    harness->savePng(
+        harness->grab(),
+        QStringLiteral("compass-heading90-%1x%2").arg(GetParam().width()).arg(GetParam().height()));
 
     // Navigating north-east of here: each navigation step turns the needle to -90 + bearing.
     NaviState* navi = NaviState::Inst();
@@ -145,7 +145,7 @@ TEST_P(CompassPageTest, HeadingTurnsTheDialAndTheNeedleFollowsTheBearing)
     EXPECT_DOUBLE_EQ(dial->TravelAngle(), 0.0);
     ASSERT_TRUE(
         PageHarness::waitFor([&] { return dial->shownCourseAngle() == -90.0 + bearing; }, 3000));
-    harness->savePng(harness->grab(), QStringLiteral("compass-navigating-%1x%2.png")
+    harness->savePng(harness->grab(), QStringLiteral("compass-navigating-%1x%2")
                                           .arg(GetParam().width())
                                           .arg(GetParam().height()));
 
@@ -207,7 +207,7 @@ TEST_P(CompassPageTest, MenuLeadsToTheThresholdsAndCalibrationAndStopsNavigation
     EXPECT_EQ(page->popupMenu()->height(), page->height());
     harness->savePng(
         harness->grab(),
-        QStringLiteral("compass-menu-%1x%2.png").arg(GetParam().width()).arg(GetParam().height()));
+        QStringLiteral("compass-menu-%1x%2").arg(GetParam().width()).arg(GetParam().height()));
     QTest::keyClick(page, Qt::Key_A);
     EXPECT_FALSE(page->popupMenu()->isVisible()) << "any key hides the menu";
 

@@ -115,14 +115,24 @@ TEST_P(TripDashboardTest, FirstStartShowsTheTripPanelsAndTheTitleButtonToggles)
 
     EXPECT_EQ(page->titleLabel()->text(), QStringLiteral("Total mileage:"));
     EXPECT_EQ(page->valueLabel()->text(), doc().GetInfo(InfoJourney));
-    harness->savePng(harness->grab(), QStringLiteral("trip-first-start-%1x%2.png")
-                                          .arg(GetParam().width())
-                                          .arg(GetParam().height()));
+    harness->savePng(
+        harness->grab(),
+        QStringLiteral("trip-first-start-%1x%2").arg(GetParam().width()).arg(GetParam().height()));
     QTest::mouseClick(page->titleButton(), Qt::LeftButton);
     EXPECT_EQ(page->titleLabel()->text(), QStringLiteral("Current Speed:"));
     EXPECT_EQ(page->valueLabel()->text(), doc().GetInfo(InfoSpeed));
     QTest::mouseClick(page->titleButton(), Qt::LeftButton);
     EXPECT_EQ(page->titleLabel()->text(), QStringLiteral("Total mileage:"));
+}
+
+TEST_P(TripDashboardTest, PlaneCoordinatesTitleTheFirstTwoPanels)
+{
+    doc().GetSettings().GetCoordParam()->SetCoordType(CoordPlane);
+    frmTrackRecorder* page = open();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->infoPanel(0)->GetTitle(), QStringLiteral("Y:"));
+    EXPECT_EQ(page->infoPanel(1)->GetTitle(), QStringLiteral("X:"));
+    EXPECT_EQ(page->infoPanel(0)->GetValue(), doc().GetInfo(InfoLongitude));
 }
 
 TEST_P(TripDashboardTest, PdopChosenInPanelFourSurvivesBackAndARestart)
@@ -149,7 +159,7 @@ TEST_P(TripDashboardTest, PdopChosenInPanelFourSurvivesBackAndARestart)
     EXPECT_EQ(fourth->GetValue(), doc().GetInfo(InfoPdop));
     harness->savePng(
         harness->grab(),
-        QStringLiteral("trip-pdop-%1x%2.png").arg(GetParam().width()).arg(GetParam().height()));
+        QStringLiteral("trip-pdop-%1x%2").arg(GetParam().width()).arg(GetParam().height()));
 
     QTest::mouseClick(page->backButton(), Qt::LeftButton);
     EXPECT_NE(harness->frame().GetCurrentView(), page);
