@@ -210,7 +210,8 @@ void CPfrmCompass::ShowPopMenu()
     m_popMenu->AddMenu(tr("Compass Calib"));
     if (NaviState::Inst()->IsNavi())
         m_popMenu->AddMenu(tr("StopNavi"));
-    m_popMenu->move(0, 0);
+    // The menu is a window of its own: the page's corner is the left edge below the title bar.
+    m_popMenu->move(mapToGlobal(QPoint(0, 0)));
     m_popMenu->show();
     m_popMenu->raise();
 }

@@ -205,8 +205,11 @@ TEST_P(CompassPageTest, MenuLeadsToTheThresholdsAndCalibrationAndStopsNavigation
               (QStringList{QStringLiteral("Compass Set"), QStringLiteral("Compass Calib")}));
     EXPECT_EQ(page->popupMenu()->width(), harness->frame().GetScreenWidth());
     EXPECT_EQ(page->popupMenu()->height(), page->height());
+    // Below the title bar at the page's left edge; the platform may add a thin window frame.
+    EXPECT_LE((page->popupMenu()->pos() - page->mapToGlobal(QPoint(0, 0))).manhattanLength(), 4);
+    // The menu is a window of its own, outside the frame's grab.
     harness->savePng(
-        harness->grab(),
+        page->popupMenu()->grab().toImage(),
         QStringLiteral("compass-menu-%1x%2").arg(GetParam().width()).arg(GetParam().height()));
     QTest::keyClick(page, Qt::Key_A);
     EXPECT_FALSE(page->popupMenu()->isVisible()) << "any key hides the menu";
