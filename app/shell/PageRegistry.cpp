@@ -47,12 +47,14 @@
 #include "app/shell/FrmSetCalib.h"
 #include "app/tools/CPTrackDataFrm.h"
 #include "app/tools/CPTrackListFrm.h"
+#include "app/tools/CPfrmCompass.h"
 #include "app/tools/CPfrmPlanetView.h"
 #include "app/tools/FrmCompassCalibrate.h"
 #include "app/tools/FrmCompassSpeed.h"
 #include "app/tools/frmAltimeter.h"
 #include "app/tools/frmAltimeterJz.h"
 #include "app/tools/frmPtLayOut.h"
+#include "app/tools/frmTrackRecorder.h"
 #include "framework/core/CPDocument.h"
 #include "framework/core/CPMainFrame.h"
 #include "framework/core/CPPageMgr.h"
@@ -122,13 +124,13 @@ const Row kRows[] = {
     {191, QT_TRANSLATE_NOOP("PageTitles", "Line Data"), &makePage<CPLineDataFrm>},
     {192, QT_TRANSLATE_NOOP("PageTitles", "Area Data"), &makePage<CPPolygonDataFrm>},
     {240, QT_TRANSLATE_NOOP("PageTitles", "Tools"), &makePage<CPSondrixTool>},
-    {216, QT_TRANSLATE_NOOP("PageTitles", "TrackRecorder"), nullptr},
+    {216, QT_TRANSLATE_NOOP("PageTitles", "TrackRecorder"), &makePage<frmTrackRecorder>},
     {215, QT_TRANSLATE_NOOP("PageTitles", "Track Manager"), &makePage<CPTrackListFrm>},
     {217, QT_TRANSLATE_NOOP("PageTitles", "Track Data"), &makePage<CPTrackDataFrm>},
     {245, QT_TRANSLATE_NOOP("PageTitles", "Adjust Pt Result"), &makePage<CPfrmAdjustPtRlt>},
     {246, QT_TRANSLATE_NOOP("PageTitles", "Adjust Pt Anal"), &makePage<CPfrmAdjustPtAnalyse>},
     {249, QT_TRANSLATE_NOOP("PageTitles", "Pt LayOut"), &makePage<frmPtLayOut>},
-    {241, QT_TRANSLATE_NOOP("PageTitles", "Compass"), nullptr},
+    {241, QT_TRANSLATE_NOOP("PageTitles", "Compass"), &makePage<CPfrmCompass>},
     {248, QT_TRANSLATE_NOOP("PageTitles", "CompassSpeed"), &makePage<FrmCompassSpeed>},
     {247, QT_TRANSLATE_NOOP("PageTitles", "CompassCalibrate"), &makePage<FrmCompassCalibrate>},
     {242, QT_TRANSLATE_NOOP("PageTitles", "Ephemeris"), &makePage<CPfrmPlanetView>},

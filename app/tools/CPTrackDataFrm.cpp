@@ -375,7 +375,8 @@ void CPTrackDataFrm::ShowPopMenu()
         m_popMenu->AddMenu(tr("Save As"));
     }
     m_popMenu->setMenuListSize();
-    m_popMenu->move(0, 0);
+    // The menu is a window of its own: the page's corner is the left edge below the title bar.
+    m_popMenu->move(mapToGlobal(QPoint(0, 0)));
     m_popMenu->show();
     m_popMenu->raise();
 }

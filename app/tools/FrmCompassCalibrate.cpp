@@ -8,7 +8,6 @@
 #include "platform/CompassDriver.h"
 #include "platform/Registry.h"
 
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -56,10 +55,9 @@ FrmCompassCalibrate::FrmCompassCalibrate(QWidget* parent) : CPFormBase(parent)
     m_progress->setValue(0);
     connect(m_okBtn, &QPushButton::clicked, this, &FrmCompassCalibrate::startCalibrate);
     connect(m_cancelBtn, &QPushButton::clicked, this, &FrmCompassCalibrate::stopCalibrate);
-    connect(this, &FrmCompassCalibrate::stateChange, this, &FrmCompassCalibrate::UpdateState,
-            Qt::QueuedConnection);
-    connect(this, &FrmCompassCalibrate::valuesRead, this, &FrmCompassCalibrate::StoreValues,
-            Qt::QueuedConnection);
+    connect(&m_run, &CompassCalibrationRun::stateChange, this, &FrmCompassCalibrate::stateChange);
+    connect(this, &FrmCompassCalibrate::stateChange, this, &FrmCompassCalibrate::UpdateState);
+    connect(&m_run, &CompassCalibrationRun::valuesRead, this, &FrmCompassCalibrate::StoreValues);
     m_driver = platform::CompassDriver::open();
     m_horizontal = registryCount("Calibration_Horizontal", 250);
     m_vertical = registryCount("Calibration_Vertical", 150);
@@ -67,8 +65,8 @@ FrmCompassCalibrate::FrmCompassCalibrate(QWidget* parent) : CPFormBase(parent)
 
 FrmCompassCalibrate::~FrmCompassCalibrate()
 {
-    if (m_worker) {
-        joinWorker();
+    if (m_run.active()) {
+        m_run.stop();
         if (m_driver)
             m_driver->control(platform::CompassDriver::kStopCalibration);
     }
@@ -141,24 +139,9 @@ void FrmCompassCalibrate::startCalibrate()
     m_okBtn->setEnabled(false);
     m_progress->setValue(0);
     m_horDone = m_verDone = m_failure = 0;
-    joinWorker();
-    m_worker = std::make_unique<CompassCalibrationWorker>(
-        m_driver.get(), m_horizontal, m_vertical, s_timeoutMs,
-        [this](unsigned long code, unsigned long value) { emit stateChange(code, value); },
-        [this](const CompassCalibrationValues& values) { emit valuesRead(values); });
-    m_worker->start();
+    m_run.start(m_driver.get(), m_horizontal, m_vertical, s_timeoutMs);
     m_running = true;
     refreshLabels();
-}
-
-void FrmCompassCalibrate::joinWorker()
-{
-    if (!m_worker)
-        return;
-    m_worker->stop();
-    m_worker.reset();
-    // Reports the finished worker left in the queue belong to no run any more.
-    QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
 }
 
 void FrmCompassCalibrate::endRun()
@@ -170,7 +153,7 @@ void FrmCompassCalibrate::endRun()
 
 void FrmCompassCalibrate::UpdateState(unsigned long wparam, unsigned long lparam)
 {
-    if (!m_running || !m_worker)
+    if (!m_running || !m_run.active())
         return;
     switch (wparam) {
     case CompassCalibrationWorker::VerticalBegun:
@@ -226,7 +209,7 @@ void FrmCompassCalibrate::stopCalibrate()
     m_running = false;
     m_okBtn->setEnabled(true);
     // The worker is joined first, so that the stop code is the driver's last.
-    joinWorker();
+    m_run.stop();
     if (m_driver)
         m_driver->control(platform::CompassDriver::kStopCalibration);
     m_horDone = m_verDone = m_failure = 0;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/tools/CompassCalibrationWorker.h"
+#include "app/tools/CompassCalibrationRun.h"
 #include "framework/core/CPFormBase.h"
 
 #include <memory>
@@ -39,10 +39,8 @@ public:
     platform::CompassDriver* driver() const { return m_driver.get(); }
 
 signals:
-    // A worker's report (code, value), sent from the worker thread.
+    // A worker's report (code, value), on the GUI thread.
     void stateChange(unsigned long wparam, unsigned long lparam);
-    // The calibration values read at the end, sent from the worker thread before report 2.
-    void valuesRead(const CompassCalibrationValues& values);
 
 public slots:
     void goBack();
@@ -55,7 +53,6 @@ private:
     void buildLayout();
     void refreshLabels();
     void endRun();
-    void joinWorker();
 
     QLabel* m_horState = nullptr;
     QLabel* m_verState = nullptr;
@@ -66,7 +63,7 @@ private:
     std::unique_ptr<platform::CompassDriver> m_driver;
     uint32_t m_horizontal = 250;
     uint32_t m_vertical = 150;
-    std::unique_ptr<CompassCalibrationWorker> m_worker;
+    CompassCalibrationRun m_run;
     bool m_running = false;
     unsigned long m_horDone = 0;
     unsigned long m_verDone = 0;

@@ -96,7 +96,8 @@ void frmAltimeter::ShowPopMenu()
     m_popMenu->AddMenu(tr("Clear Data"));
     m_popMenu->AddMenu(tr("Setting"));
     m_popMenu->setMenuListSize();
-    m_popMenu->move(0, 0);
+    // The menu is a window of its own: the page's corner is the left edge below the title bar.
+    m_popMenu->move(mapToGlobal(QPoint(0, 0)));
     m_popMenu->show();
     m_popMenu->raise();
 }

@@ -2772,4 +2772,54 @@ Close First!</translation>
         <translation>The same named data has already exists!</translation>
     </message>
 </context>
+<context>
+    <name>CPfrmCompass</name>
+    <message>
+        <source>Compass</source>
+        <translation>Compass</translation>
+    </message>
+    <message>
+        <source>Compass Set</source>
+        <translation>Compass Set</translation>
+    </message>
+    <message>
+        <source>Compass Calib</source>
+        <translation>Compass Calib</translation>
+    </message>
+    <message>
+        <source>StopNavi</source>
+        <translation>StopNavi</translation>
+    </message>
+</context>
+<context>
+    <name>frmTrackRecorder</name>
+    <message>
+        <source>TrackRecorder</source>
+        <translation>TrackRecorder</translation>
+    </message>
+    <message>
+        <source>Current Speed:</source>
+        <translation>Current Speed:</translation>
+    </message>
+    <message>
+        <source>Total mileage:</source>
+        <translation>Total mileage:</translation>
+    </message>
+    <message>
+        <source>Reset Record</source>
+        <translation>Reset Record</translation>
+    </message>
+    <message>
+        <source>Are you sure to Reset Record?</source>
+        <translation>Are you sure to Reset Record?</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
 </TS>

@@ -2771,4 +2771,54 @@ Close First!</source>
         <translation>已存在同名数据!</translation>
     </message>
 </context>
+<context>
+    <name>CPfrmCompass</name>
+    <message>
+        <source>Compass</source>
+        <translation>罗盘</translation>
+    </message>
+    <message>
+        <source>Compass Set</source>
+        <translation>罗盘设置</translation>
+    </message>
+    <message>
+        <source>Compass Calib</source>
+        <translation>罗盘校准</translation>
+    </message>
+    <message>
+        <source>StopNavi</source>
+        <translation>停止导航</translation>
+    </message>
+</context>
+<context>
+    <name>frmTrackRecorder</name>
+    <message>
+        <source>TrackRecorder</source>
+        <translation>行程记录</translation>
+    </message>
+    <message>
+        <source>Current Speed:</source>
+        <translation>当前速度:</translation>
+    </message>
+    <message>
+        <source>Total mileage:</source>
+        <translation>总里程:</translation>
+    </message>
+    <message>
+        <source>Reset Record</source>
+        <translation>重置记录</translation>
+    </message>
+    <message>
+        <source>Are you sure to Reset Record?</source>
+        <translation>确定要重置记录吗?</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
 </TS>

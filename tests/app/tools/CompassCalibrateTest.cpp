@@ -88,15 +88,13 @@ TEST_P(CompassCalibrateTest, BothPhasesRunAndTheDriversValuesReachTheSettings)
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->horizontalState()->text(), QString());
     int progressAtVertical = -1;
-    QObject::connect(
-        page, &FrmCompassCalibrate::stateChange, page,
-        [&](unsigned long code, unsigned long) {
-            if (code == CompassCalibrationWorker::VerticalBegun) {
-                progressAtVertical = page->progress()->value();
-                EXPECT_EQ(page->verticalState()->text(), QStringLiteral("Begin"));
-            }
-        },
-        Qt::QueuedConnection);
+    QObject::connect(page, &FrmCompassCalibrate::stateChange, page,
+                     [&](unsigned long code, unsigned long) {
+                         if (code == CompassCalibrationWorker::VerticalBegun) {
+                             progressAtVertical = page->progress()->value();
+                             EXPECT_EQ(page->verticalState()->text(), QStringLiteral("Begin"));
+                         }
+                     });
     BoxAnswers boxes(harness->frame(), {});
     QTest::mouseClick(page->startButton(), Qt::LeftButton);
     EXPECT_TRUE(page->isRunning());

@@ -2,13 +2,16 @@
 
 #include "framework/core/CPMainFrame.h"
 #include "framework/widgets/CPFileDialog.h"
+#include "framework/widgets/CPMapInfoWidget.h"
 #include "framework/widgets/CPMsgDialog.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QFile>
+#include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 
 namespace sondrix::test {
 
@@ -86,6 +89,14 @@ QByteArray sha256(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return QByteArray();
     return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex();
+}
+
+void chooseInfoRow(CPMapInfoWidget* panel, int row)
+{
+    QTest::mouseClick(panel->findChild<QPushButton*>(), Qt::LeftButton);
+    QListWidget* list = panel->typeList();
+    list->setCurrentRow(row);
+    QTest::keyClick(list, Qt::Key_Return);
 }
 
 } // namespace sondrix::test

@@ -8,6 +8,7 @@
 #include <functional>
 
 class CPMainFrame;
+class CPMapInfoWidget;
 class CPMsgDialog;
 
 namespace sondrix::test {
@@ -57,5 +58,8 @@ private:
 };
 
 QByteArray sha256(const QString& path);
+
+// Picks a row of an information panel as a user does: a tap opens its list, Return takes the row.
+void chooseInfoRow(CPMapInfoWidget* panel, int row);
 
 } // namespace sondrix::test
