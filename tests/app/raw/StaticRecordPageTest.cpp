@@ -31,6 +31,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 using namespace sondrix::test;
 using namespace sondrix::test::raw;
 
@@ -90,6 +93,8 @@ public:
     // The pseudo-terminal receiver with a 3-D fix published.
     platform::PseudoTerminal& receiverWithFix()
     {
+        // No pauses in the reader: the stream goes through as fast as it is written.
+        doc().GetGpsMain()->Reader().SetPacing({0, 2, 0});
         platform::PseudoTerminal& receiver = harness->receiverTerminal();
         receiver.write(nmeaWalk(straightWalk(30.5, 114.3, 2, 1e-5),
                                 QDateTime(QDate(2026, 5, 1), QTime(8, 0), Qt::UTC)));
@@ -98,23 +103,27 @@ public:
         return receiver;
     }
 
-    // Collects what the program writes to the receiver, with the event loop running, until
-    // count bytes came or the time passed; arrival times of each piece in ms.
+    // Collects what the program writes to the receiver until count bytes came or the time
+    // passed, while the event loop runs; arrival times (ms) and offsets of each piece, taken on a
+    // thread of their own so that a slow pass of the event loop does not shift them.
     QByteArray collect(platform::PseudoTerminal& receiver, int count, int waitMs,
                        QList<QPair<qint64, int>>* arrivals = nullptr)
     {
         QByteArray got;
-        QElapsedTimer clock;
-        clock.start();
-        PageHarness::waitFor(
-            [&] {
-                const QByteArray piece = receiver.read(1, 5);
+        std::atomic<bool> done{false};
+        std::thread reader([&] {
+            QElapsedTimer clock;
+            clock.start();
+            while (got.size() < count && clock.elapsed() < waitMs) {
+                const QByteArray piece = receiver.read(1, 2);
                 if (!piece.isEmpty() && arrivals)
                     arrivals->append({clock.elapsed(), int(got.size())});
                 got += piece;
-                return got.size() >= count;
-            },
-            waitMs);
+            }
+            done = true;
+        });
+        PageHarness::waitFor([&] { return done.load(); }, waitMs + 1000);
+        reader.join();
         got += receiver.read(1 << 20, 30);
         return got;
     }
