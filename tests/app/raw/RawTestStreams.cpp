@@ -1,6 +1,7 @@
 #include "tests/app/raw/RawTestStreams.h"
 
 #include <QRandomGenerator>
+#include <QTime>
 #include <QtEndian>
 
 #include <cstring>
@@ -139,7 +140,9 @@ MixedStream mixedUbloxStream(int epochs, uint32_t seed)
     const uint16_t week = 2400;
     for (int i = 0; i < epochs; ++i) {
         const uint32_t tow = 345600000u + uint32_t(i) * 1000u;
-        const QByteArray time = QByteArray::number(100000 + i);
+        // Seconds after 08:01, the time of the harness's walks.
+        const QByteArray time =
+            QTime(8, 1).addSecs(i).toString(QStringLiteral("hhmmss")).toLatin1();
         stream.bytes += nmea("GPGGA," + time +
                              ".00,3030.0000,N,11418.0000,E,1,08,0.9,25.0,M,"
                              "-10.0,M,,");

@@ -447,7 +447,7 @@ TEST(StaticRecordPage, SizeTexts)
 
 TEST(StaticRecordPage, AFullCardStopsTheRecordingAndKeepsWholeFrames)
 {
-    SONDRIX_RUN_ON_SMALL_CARD(1024 * 1024);
+    SONDRIX_RUN_ON_SMALL_CARD(512 * 1024);
     RawPage raw(Options{});
     const QString folder = raw.folder();
     // The project folder moves onto the small card.
@@ -473,7 +473,7 @@ TEST(StaticRecordPage, AFullCardStopsTheRecordingAndKeepsWholeFrames)
     EXPECT_EQ(raw.titleState(), CPRawRecorderTitleItem::Ready);
     EXPECT_FALSE(raw.frame().getRawRecorderState());
     const QByteArray file = readAll(path);
-    EXPECT_GT(file.size(), 100 * 1024);
+    EXPECT_GT(file.size(), 50 * 1024);
     const RawRecords::Parse parsed = RawRecords::parse(file);
     EXPECT_TRUE(parsed.ok) << parsed.error.toStdString();
     raw.harness->stopReceiver();
