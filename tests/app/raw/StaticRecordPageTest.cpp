@@ -32,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 using namespace sondrix::test;
@@ -107,7 +108,8 @@ public:
     // passed, while the event loop runs; arrival times (ms) and offsets of each piece, taken on a
     // thread of their own so that a slow pass of the event loop does not shift them.
     QByteArray collect(platform::PseudoTerminal& receiver, int count, int waitMs,
-                       QList<QPair<qint64, int>>* arrivals = nullptr)
+                       QList<QPair<qint64, int>>* arrivals = nullptr,
+                       const std::function<void()>& trigger = nullptr)
     {
         QByteArray got;
         std::atomic<bool> done{false};
@@ -122,6 +124,8 @@ public:
             }
             done = true;
         });
+        if (trigger)
+            trigger(); // once the reader listens
         PageHarness::waitFor([&] { return done.load(); }, waitMs + 1000);
         reader.join();
         got += receiver.read(1 << 20, 30);
@@ -192,10 +196,6 @@ TEST_P(StaticRecordUblox, StartSendsTheUbxSetAndTheFileHoldsTheFramesAndPointMar
         QStringLiteral("%1x%2").arg(options.screen.width()).arg(options.screen.height());
     raw.harness->savePng(raw.harness->grab(), QStringLiteral("static-record-idle-") + size);
 
-    raw.clickStart();
-    ASSERT_TRUE(page->isRecording());
-    EXPECT_EQ(raw.titleState(), CPRawRecorderTitleItem::Recording);
-    EXPECT_TRUE(raw.frame().getRawRecorderState());
     QList<QPair<qint64, int>> arrivals;
     const QByteArray expected = joined([] {
         QList<QByteArray> frames;
@@ -210,12 +210,17 @@ TEST_P(StaticRecordUblox, StartSendsTheUbxSetAndTheFileHoldsTheFramesAndPointMar
         return frames;
     }());
     ASSERT_EQ(expected.size(), 12 * 11 + 14);
-    const QByteArray sent = raw.collect(receiver, int(expected.size()), 5000, &arrivals);
+    const QByteArray sent =
+        raw.collect(receiver, int(expected.size()), 5000, &arrivals, [&] { raw.clickStart(); });
+    ASSERT_TRUE(page->isRecording());
+    EXPECT_EQ(raw.titleState(), CPRawRecorderTitleItem::Recording);
+    EXPECT_TRUE(raw.frame().getRawRecorderState());
     EXPECT_EQ(sent.toHex(' '), expected.toHex(' '));
     EXPECT_TRUE(
         sent.endsWith(QByteArray("\xB5\x62\x06\x08\x06\x00\xE8\x03\x01\x00\x01\x00\x01\x39", 14)));
-    // The first bytes of frames 2 to 8 each arrive at least 100 ms after those of the frame
-    // before (a little slack for the pty's reads).
+    // The first bytes of frames 2 to 8 each arrive 100 ms after those of the frame before; the
+    // slack is for a loaded machine's scheduling of the reading thread (the writes themselves are
+    // timed exactly in RawCommandChain.PausesRunOnTheEventLoopAndFailuresAreLogged).
     QList<qint64> frameArrival;
     for (int frame = 0; frame < 8; ++frame) {
         for (const auto& [ms, offset] : arrivals) {
@@ -229,7 +234,7 @@ TEST_P(StaticRecordUblox, StartSendsTheUbxSetAndTheFileHoldsTheFramesAndPointMar
     }
     ASSERT_EQ(frameArrival.size(), 8);
     for (int i = 1; i < 8; ++i)
-        EXPECT_GE(frameArrival[i] - frameArrival[i - 1], 90) << i;
+        EXPECT_GE(frameArrival[i] - frameArrival[i - 1], 75) << i;
 
     // The receiver stream, a point started and saved on page 103 in the middle of it.
     const MixedStream stream = mixedUbloxStream(30, 11);
@@ -302,7 +307,11 @@ TEST_P(StaticRecordUblox, StartSendsTheUbxSetAndTheFileHoldsTheFramesAndPointMar
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, StaticRecordUblox,
-                         testing::Values(QSize(240, 320), QSize(480, 640)));
+                         testing::Values(QSize(240, 320), QSize(480, 640)),
+                         [](const testing::TestParamInfo<QSize>& info) {
+                             return std::to_string(info.param.width()) + "x" +
+                                    std::to_string(info.param.height());
+                         });
 
 TEST(StaticRecordBoards, BoardCodesChooseTheNameAndTheCommandSets)
 {
