@@ -40,7 +40,6 @@ public:
     QString path() const { return m_file.path(); }
     qint64 fileSize() const { return m_file.size(); }
     const RawStreamCutter& cutter() const { return m_cutter; }
-    bool commandsSent() const { return m_commandsSent; }
 
 signals:
     void writeFailed();
