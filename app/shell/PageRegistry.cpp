@@ -49,6 +49,7 @@
 #include "app/tools/CPTrackListFrm.h"
 #include "app/tools/CPfrmCompass.h"
 #include "app/tools/CPfrmPlanetView.h"
+#include "app/tools/CStaticRecordFrm.h"
 #include "app/tools/FrmCompassCalibrate.h"
 #include "app/tools/FrmCompassSpeed.h"
 #include "app/tools/frmAltimeter.h"
@@ -86,7 +87,7 @@ const Row kRows[] = {
     {100, QT_TRANSLATE_NOOP("PageTitles", "Map"), &makePage<CPMapPage>},
     {101, QT_TRANSLATE_NOOP("PageTitles", "Home"), &makePage<CPMainPage>},
     {102, QT_TRANSLATE_NOOP("PageTitles", "GIS Acquisition"), &makePage<CPGisCollection>},
-    {500, QT_TRANSLATE_NOOP("PageTitles", "Static Record"), nullptr},
+    {500, QT_TRANSLATE_NOOP("PageTitles", "Static Record"), &makePage<CStaticRecordFrm>},
     {103, QT_TRANSLATE_NOOP("PageTitles", "Point Acquisition"), &makePage<CPPtRecorderFrm>},
     {106, QT_TRANSLATE_NOOP("PageTitles", "Point symbol selection"), &makePage<CPfrmPointIcon>},
     {107, QT_TRANSLATE_NOOP("PageTitles", "Line style selection"), &makePage<CPfrmLineIcon>},

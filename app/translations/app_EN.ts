@@ -2347,6 +2347,53 @@ Close First!</translation>
     </message>
 </context>
 <context>
+    <name>CStaticRecordFrm</name>
+    <message>
+        <source>Static Record</source>
+        <translation>Static Record</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>GPS is not fixed.
+Please waiting...</source>
+        <translation>GPS is not fixed.
+Please waiting...</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Can not creat file!</source>
+        <translation>Can not creat file!</translation>
+    </message>
+    <message>
+        <source>Recording...</source>
+        <translation>Recording...</translation>
+    </message>
+    <message>
+        <source>Write file failed!
+Recording stopped.</source>
+        <translation>Write file failed!
+Recording stopped.</translation>
+    </message>
+    <message>
+        <source> free,already record </source>
+        <translation> free,already record </translation>
+    </message>
+</context>
+<context>
     <name>frmAltimeter</name>
     <message>
         <source>Altimeter</source>

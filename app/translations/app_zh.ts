@@ -2346,6 +2346,53 @@ Close First!</source>
     </message>
 </context>
 <context>
+    <name>CStaticRecordFrm</name>
+    <message>
+        <source>Static Record</source>
+        <translation>静态记录</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>开始</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>GPS is not fixed.
+Please waiting...</source>
+        <translation>GPS未定位。
+请等待...</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Can not creat file!</source>
+        <translation>无法创建文件！</translation>
+    </message>
+    <message>
+        <source>Recording...</source>
+        <translation>正在记录...</translation>
+    </message>
+    <message>
+        <source>Write file failed!
+Recording stopped.</source>
+        <translation>写文件失败！
+记录已停止。</translation>
+    </message>
+    <message>
+        <source> free,already record </source>
+        <translation> 可用，已记录 </translation>
+    </message>
+</context>
+<context>
     <name>frmAltimeter</name>
     <message>
         <source>Altimeter</source>
