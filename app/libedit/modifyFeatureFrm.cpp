@@ -4,6 +4,7 @@
 #include "app/collect/CPfrmPointIcon.h"
 #include "app/collect/CPfrmPolygonIcon.h"
 #include "app/libedit/LibEditLayout.h"
+#include "app/libedit/featurePropertyListFrm.h"
 #include "common/CPSound.h"
 #include "common/Globe.h"
 #include "featurelib/AttributeGroup.h"
@@ -580,6 +581,7 @@ void modifyFeatureFrm::showFeaturePropertyList()
             libs.GetAttributeByFeatureID(m_iEditFeatureId, item->GetAid(), group->m_members);
         }
     }
+    featurePropertyListFrm::PushPropertyList(m_iEditFeatureId, m_attributes, false, 0);
     g_MainFrm->SwitchToView(kAttributeListPage, CPPageMgr::SlideRight, false);
 }
 
