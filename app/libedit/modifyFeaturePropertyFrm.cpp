@@ -223,8 +223,10 @@ void modifyFeaturePropertyFrm::buildMenuAndGroupBoxes(float rx, float ry)
     m_repeat->setObjectName(QStringLiteral("cb_repeat"));
     m_modifyGroupBtn = new QPushButton(m_groupGroup);
     m_modifyGroupBtn->setObjectName(QStringLiteral("btn_modify"));
-    m_modifyGroupBtn->setFixedSize(scaled(226, rx), scaled(40, ry));
+    m_modifyGroupBtn->setFixedHeight(scaled(40, ry));
+    // The buttons take the box's width (226 of 234 design pixels) less its margins.
     auto* group = new QVBoxLayout(m_groupGroup);
+    group->setContentsMargins(scaled(4, rx), scaled(4, ry), scaled(4, rx), scaled(4, ry));
     group->addWidget(m_repeat);
     group->addWidget(m_modifyGroupBtn);
     group->addStretch();
@@ -232,8 +234,9 @@ void modifyFeaturePropertyFrm::buildMenuAndGroupBoxes(float rx, float ry)
     m_groupMenu = kindBox(this, QStringLiteral("groupMenu"), rx, ry);
     m_modifyMenuBtn = new QPushButton(m_groupMenu);
     m_modifyMenuBtn->setObjectName(QStringLiteral("btn_modifyMenu"));
-    m_modifyMenuBtn->setFixedSize(scaled(226, rx), scaled(40, ry));
+    m_modifyMenuBtn->setFixedHeight(scaled(40, ry));
     auto* menu = new QVBoxLayout(m_groupMenu);
+    menu->setContentsMargins(scaled(4, rx), scaled(4, ry), scaled(4, rx), scaled(4, ry));
     menu->addWidget(m_modifyMenuBtn);
     menu->addStretch();
 }

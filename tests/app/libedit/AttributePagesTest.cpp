@@ -30,6 +30,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
@@ -241,6 +242,16 @@ protected:
              child = child->m_nextSibling)
             out << platform::fromGb(child->m_value);
         return out;
+    }
+
+    // The frame with the action menu, a window of its own, drawn over it where it stands.
+    QImage grabWithPopup(CPfrmPopupMenu* popup)
+    {
+        QImage shot = harness->grab();
+        QPainter painter(&shot);
+        painter.drawImage(popup->mapToGlobal(QPoint()) - harness->frame().mapToGlobal(QPoint()),
+                          popup->grab().toImage());
+        return shot;
     }
 
     std::unique_ptr<PageHarness> harness;
@@ -838,8 +849,9 @@ TEST_P(AttributePageGrabs, KindIconsBoxesAndTheEmptyMenu)
             modifyMenuPropertyFrm* menu = shownMenu();
             ASSERT_NE(menu, nullptr);
             EXPECT_EQ(menuEntries(menu), QStringList{QStringLiteral("Add Menu")});
+            EXPECT_TRUE(menu->popupMenu()->isVisible());
             QCoreApplication::processEvents();
-            harness->savePng(harness->grab(),
+            harness->savePng(grabWithPopup(menu->popupMenu()),
                              QStringLiteral("menu-editor-empty-%1").arg(GetParam().width()));
             emit menu->popupMenu()->MenuClicked(-1);
             QTest::mouseClick(menu->backButton(), Qt::LeftButton);
