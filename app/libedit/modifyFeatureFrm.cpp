@@ -118,6 +118,14 @@ modifyFeatureFrm::~modifyFeatureFrm()
 {
     m_typeBox->clear();
     m_popMenu->Clear();
+    // The lists pages 198 and 199 work on die with this page: no level may keep pointing at them.
+    if (featurePropertyListFrm::m_curPropertyList.list == &m_attributes ||
+        !featurePropertyListFrm::m_propertyListStack.empty()) {
+        featurePropertyListFrm::m_curPropertyList = PropertyListContext();
+        featurePropertyListFrm::m_propertyListStack.clear();
+        modifyFeaturePropertyFrmWords::m_editContext = PropertyEditContext();
+        modifyFeaturePropertyFrmWords::m_editStack.clear();
+    }
     // The document may be gone already when the frame closes.
     DeleteAttributeList(m_attributes);
 }

@@ -129,6 +129,9 @@ modifyFeaturePropertyFrm::modifyFeaturePropertyFrm(QWidget* parent) : CPFormBase
 modifyFeaturePropertyFrm::~modifyFeaturePropertyFrm()
 {
     m_typeBox->clear();
+    // The class-wide context outlives the page; it must not keep the page's own item.
+    if (m_ownItem && m_editContext.item == m_ownItem.get())
+        m_editContext.item = nullptr;
 }
 
 void modifyFeaturePropertyFrm::buildLayout()

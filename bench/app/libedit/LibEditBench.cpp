@@ -138,10 +138,13 @@ void Sqlite3ReadsTheRows(benchmark::State& state)
 }
 BENCHMARK(Sqlite3ReadsTheRows)->Iterations(10)->Unit(benchmark::kMillisecond);
 
-// A point type with templates of the four kinds in turn; every group holds two members.
-int makeAttributeType(int libId, int attributes)
+// A library of one point type with templates of the four kinds in turn; every group holds two
+// members.
+int makeAttributeType(int attributes)
 {
     cpFeatureLibMgr& mgr = libs();
+    int libId = 0;
+    mgr.createLib(QStringLiteral("Attributes"), libId);
     int featureId = 0;
     FeaturePoint point;
     point.m_icon = 1;
@@ -288,7 +291,7 @@ int main(int argc, char** argv)
         setup().harness->start(101);
         setup().listLib = makeLibrary(QStringLiteral("List"), kListTypes, 0);
         setup().exportLib = makeLibrary(QStringLiteral("Export"), kExportTypes, kExportAttributes);
-        setup().attributeFeature = makeAttributeType(setup().listLib, kListAttributes);
+        setup().attributeFeature = makeAttributeType(kListAttributes);
         setup().exportFolder = setup().harness->root().makeFolder(QStringLiteral("Storage Card/F"));
         benchmark::RunSpecifiedBenchmarks();
         setup().harness.reset();

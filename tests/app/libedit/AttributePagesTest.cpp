@@ -782,6 +782,21 @@ TEST_F(AttributePages, LeavingTheTopLevelKeepsValuesOfAFeatureBeingRecorded)
     EXPECT_EQ(featurePropertyListFrmWords::m_curPropertyList.list, nullptr);
 }
 
+TEST_F(AttributePages, EditPageShownWithoutAHandOverStartsANumber)
+{
+    open();
+    for (int showing = 0; showing < 2; ++showing) {
+        ASSERT_TRUE(harness->frame().SwitchToView(199, CPPageMgr::SlideRight, false));
+        modifyFeaturePropertyFrm* page = shownEdit();
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->typeBox()->currentIndex(), modifyFeaturePropertyFrm::NumberIndex);
+        EXPECT_TRUE(page->numberBox()->isVisible());
+        EXPECT_TRUE(page->nameEdit()->text().isEmpty());
+        harness->frame().GoBack(true);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 class AttributePageGrabs : public AttributePages, public testing::WithParamInterface<QSize>
 {};
 
