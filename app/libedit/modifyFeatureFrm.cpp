@@ -4,6 +4,7 @@
 #include "app/collect/CPfrmPointIcon.h"
 #include "app/collect/CPfrmPolygonIcon.h"
 #include "app/libedit/LibEditLayout.h"
+#include "app/libedit/featurePropertyListFrm.h"
 #include "common/CPSound.h"
 #include "common/Globe.h"
 #include "featurelib/AttributeGroup.h"
@@ -117,6 +118,14 @@ modifyFeatureFrm::~modifyFeatureFrm()
 {
     m_typeBox->clear();
     m_popMenu->Clear();
+    // The lists pages 198 and 199 work on die with this page: no level may keep pointing at them.
+    if (featurePropertyListFrm::m_curPropertyList.list == &m_attributes ||
+        !featurePropertyListFrm::m_propertyListStack.empty()) {
+        featurePropertyListFrm::m_curPropertyList = PropertyListContext();
+        featurePropertyListFrm::m_propertyListStack.clear();
+        modifyFeaturePropertyFrmWords::m_editContext = PropertyEditContext();
+        modifyFeaturePropertyFrmWords::m_editStack.clear();
+    }
     // The document may be gone already when the frame closes.
     DeleteAttributeList(m_attributes);
 }
@@ -580,6 +589,7 @@ void modifyFeatureFrm::showFeaturePropertyList()
             libs.GetAttributeByFeatureID(m_iEditFeatureId, item->GetAid(), group->m_members);
         }
     }
+    featurePropertyListFrm::PushPropertyList(m_iEditFeatureId, m_attributes, false, 0);
     g_MainFrm->SwitchToView(kAttributeListPage, CPPageMgr::SlideRight, false);
 }
 

@@ -21,9 +21,12 @@
 #include "app/coords/FormCalibrationInput.h"
 #include "app/libedit/CPLibListFrm.h"
 #include "app/libedit/createLibFrm.h"
+#include "app/libedit/featurePropertyListFrm.h"
 #include "app/libedit/libInfoFrm.h"
 #include "app/libedit/modifyFeatureFrm.h"
+#include "app/libedit/modifyFeaturePropertyFrm.h"
 #include "app/libedit/modifyLibFrm.h"
+#include "app/libedit/modifyMenuPropertyFrm.h"
 #include "app/projects/CPCreateProFrm.h"
 #include "app/projects/CPCurProSetFrm.h"
 #include "app/projects/CPDataListFrm.h"
@@ -117,9 +120,12 @@ const Row kRows[] = {
      &makePage<libInfoFrm>},
     {196, QT_TRANSLATE_NOOP("PageTitles", "Feature List"), &makePage<modifyLibFrm>},
     {197, QT_TRANSLATE_NOOP("PageTitles", "Add/Modify Feature"), &makePage<modifyFeatureFrm>},
-    {198, QT_TRANSLATE_NOOP("PageTitles", "Features Property List"), nullptr},
-    {199, QT_TRANSLATE_NOOP("PageTitles", "Edit Feature Property"), nullptr},
-    {200, QT_TRANSLATE_NOOP("PageTitles", "Modify Menu Property"), nullptr},
+    {198, QT_TRANSLATE_NOOP("PageTitles", "Features Property List"),
+     &makePage<featurePropertyListFrm>},
+    {199, QT_TRANSLATE_NOOP("PageTitles", "Edit Feature Property"),
+     &makePage<modifyFeaturePropertyFrm>},
+    {200, QT_TRANSLATE_NOOP("PageTitles", "Modify Menu Property"),
+     &makePage<modifyMenuPropertyFrm>},
     {189, QT_TRANSLATE_NOOP("PageTitles", "Data List"), &makePage<CPDataListFrm>},
     {190, QT_TRANSLATE_NOOP("PageTitles", "Point Data"), &makePage<CPPointDataFrm>},
     {191, QT_TRANSLATE_NOOP("PageTitles", "Line Data"), &makePage<CPLineDataFrm>},

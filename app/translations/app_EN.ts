@@ -1331,6 +1331,135 @@ And Exit Application?</translation>
     </message>
 </context>
 <context>
+    <name>featurePropertyListFrm</name>
+    <message>
+        <source>Features Property List</source>
+        <translation>Features Property List</translation>
+    </message>
+</context>
+<context>
+    <name>modifyFeaturePropertyFrm</name>
+    <message>
+        <source>Edit Feature Property</source>
+        <translation>Edit Feature Property</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>Number</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Menu</source>
+        <translation>Menu</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>Group</translation>
+    </message>
+    <message>
+        <source>Property Name Is Null!</source>
+        <translation>Property Name Is Null!</translation>
+    </message>
+    <message>
+        <source>Same Property Name!</source>
+        <translation>Same Property Name!</translation>
+    </message>
+    <message>
+        <source>Max Text Count Can Not Be Zero!</source>
+        <translation>Max Text Count Can Not Be Zero!</translation>
+    </message>
+    <message>
+        <source>Can not modify 
+Exists Property Type</source>
+        <translation>Can not modify 
+Exists Property Type</translation>
+    </message>
+    <message>
+        <source>Failed,PropertyName already Exists!</source>
+        <translation>Failed,PropertyName already Exists!</translation>
+    </message>
+    <message>
+        <source>Failed,PropertyGroup already Exists!</source>
+        <translation>Failed,PropertyGroup already Exists!</translation>
+    </message>
+    <message>
+        <source>Save Attribute?</source>
+        <translation>Save Attribute?</translation>
+    </message>
+    <message>
+        <source>Make sure Delete Property?</source>
+        <translation>Make sure Delete Property?</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>modifyMenuPropertyFrm</name>
+    <message>
+        <source>Modify Menu Property</source>
+        <translation>Modify Menu Property</translation>
+    </message>
+    <message>
+        <source>new menu</source>
+        <translation>new menu</translation>
+    </message>
+    <message>
+        <source>Delete All</source>
+        <translation>Delete All</translation>
+    </message>
+    <message>
+        <source>Delete Menu</source>
+        <translation>Delete Menu</translation>
+    </message>
+    <message>
+        <source>Rename Menu</source>
+        <translation>Rename Menu</translation>
+    </message>
+    <message>
+        <source>Add Child Menu</source>
+        <translation>Add Child Menu</translation>
+    </message>
+    <message>
+        <source>Add Menu</source>
+        <translation>Add Menu</translation>
+    </message>
+    <message>
+        <source>Menu levels can not exceed %1!</source>
+        <translation>Menu levels can not exceed %1!</translation>
+    </message>
+    <message>
+        <source>The Number of submenus can not exceed %1!</source>
+        <translation>The Number of submenus can not exceed %1!</translation>
+    </message>
+    <message>
+        <source>Menu Name Can not be NULL!</source>
+        <translation>Menu Name Can not be NULL!</translation>
+    </message>
+    <message>
+        <source>The length of menu caption
+ can not exceed %1!</source>
+        <translation>The length of menu caption
+ can not exceed %1!</translation>
+    </message>
+    <message>
+        <source>Menu Name Can not contain &quot;:&quot;!</source>
+        <translation>Menu Name Can not contain &quot;:&quot;!</translation>
+    </message>
+    <message>
+        <source>Menu Name  Exist!</source>
+        <translation>Menu Name  Exist!</translation>
+    </message>
+</context>
+<context>
     <name>frmLibListClass</name>
     <message>
         <source>特征库列表</source>

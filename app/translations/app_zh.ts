@@ -1331,6 +1331,135 @@ And Exit Application?</source>
     </message>
 </context>
 <context>
+    <name>featurePropertyListFrm</name>
+    <message>
+        <source>Features Property List</source>
+        <translation>特征属性列表</translation>
+    </message>
+</context>
+<context>
+    <name>modifyFeaturePropertyFrm</name>
+    <message>
+        <source>Edit Feature Property</source>
+        <translation>编辑特征属性</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>数值</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>文本</translation>
+    </message>
+    <message>
+        <source>Menu</source>
+        <translation>菜单</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>组</translation>
+    </message>
+    <message>
+        <source>Property Name Is Null!</source>
+        <translation>属性名称为空！</translation>
+    </message>
+    <message>
+        <source>Same Property Name!</source>
+        <translation>属性名称重复！</translation>
+    </message>
+    <message>
+        <source>Max Text Count Can Not Be Zero!</source>
+        <translation>最大字符数不能为零！</translation>
+    </message>
+    <message>
+        <source>Can not modify 
+Exists Property Type</source>
+        <translation>不能修改
+已有属性的类型</translation>
+    </message>
+    <message>
+        <source>Failed,PropertyName already Exists!</source>
+        <translation>失败，属性名称已存在！</translation>
+    </message>
+    <message>
+        <source>Failed,PropertyGroup already Exists!</source>
+        <translation>失败，属性组已存在！</translation>
+    </message>
+    <message>
+        <source>Save Attribute?</source>
+        <translation>保存属性？</translation>
+    </message>
+    <message>
+        <source>Make sure Delete Property?</source>
+        <translation>确定删除属性？</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>modifyMenuPropertyFrm</name>
+    <message>
+        <source>Modify Menu Property</source>
+        <translation>修改菜单属性</translation>
+    </message>
+    <message>
+        <source>new menu</source>
+        <translation>新菜单</translation>
+    </message>
+    <message>
+        <source>Delete All</source>
+        <translation>全部删除</translation>
+    </message>
+    <message>
+        <source>Delete Menu</source>
+        <translation>删除菜单</translation>
+    </message>
+    <message>
+        <source>Rename Menu</source>
+        <translation>重命名菜单</translation>
+    </message>
+    <message>
+        <source>Add Child Menu</source>
+        <translation>添加子菜单</translation>
+    </message>
+    <message>
+        <source>Add Menu</source>
+        <translation>添加菜单</translation>
+    </message>
+    <message>
+        <source>Menu levels can not exceed %1!</source>
+        <translation>菜单层数不能超过%1！</translation>
+    </message>
+    <message>
+        <source>The Number of submenus can not exceed %1!</source>
+        <translation>子菜单数不能超过%1！</translation>
+    </message>
+    <message>
+        <source>Menu Name Can not be NULL!</source>
+        <translation>菜单名称不能为空！</translation>
+    </message>
+    <message>
+        <source>The length of menu caption
+ can not exceed %1!</source>
+        <translation>菜单名称长度
+不能超过%1！</translation>
+    </message>
+    <message>
+        <source>Menu Name Can not contain &quot;:&quot;!</source>
+        <translation>菜单名称不能包含&quot;:&quot;！</translation>
+    </message>
+    <message>
+        <source>Menu Name  Exist!</source>
+        <translation>菜单名称已存在！</translation>
+    </message>
+</context>
+<context>
     <name>frmLibListClass</name>
     <message>
         <source>特征库列表</source>

@@ -1,12 +1,18 @@
-// The feature list page (196) over 500 feature types beside sqlite3 reading the same rows, and
-// the library export through the information page (195) beside the library manager's export
-// alone, in the same run.
+// The feature list page (196) over 500 feature types and the attribute list page (198) over 300
+// attribute templates, each beside sqlite3 reading the same rows, and the library export through
+// the information page (195) beside the library manager's export alone, in the same run.
 
 #include "app/libedit/LibEditWords.h"
+#include "app/libedit/featurePropertyListFrm.h"
 #include "app/libedit/libInfoFrm.h"
 #include "app/libedit/modifyLibFrm.h"
+#include "featurelib/AttributeGroup.h"
+#include "featurelib/AttributeItem.h"
+#include "featurelib/AttributeMenu.h"
+#include "featurelib/AttributeNumber.h"
 #include "featurelib/AttributeText.h"
 #include "featurelib/FeatureStyles.h"
+#include "featurelib/Kinds.h"
 #include "framework/core/CPAppSettings.h"
 #include "framework/core/CPDocument.h"
 #include "framework/core/CPMainFrame.h"
@@ -33,12 +39,14 @@ namespace {
 constexpr int kListTypes = 500;
 constexpr int kExportTypes = 200;
 constexpr int kExportAttributes = 20;
+constexpr int kListAttributes = 300;
 
 struct Setup
 {
     std::unique_ptr<PageHarness> harness;
     int listLib = 0;
     int exportLib = 0;
+    int attributeFeature = 0;
     QString exportFolder;
 };
 
@@ -130,6 +138,108 @@ void Sqlite3ReadsTheRows(benchmark::State& state)
 }
 BENCHMARK(Sqlite3ReadsTheRows)->Iterations(10)->Unit(benchmark::kMillisecond);
 
+// A library of one point type with templates of the four kinds in turn; every group holds two
+// members.
+int makeAttributeType(int attributes)
+{
+    cpFeatureLibMgr& mgr = libs();
+    int libId = 0;
+    mgr.createLib(QStringLiteral("Attributes"), libId);
+    int featureId = 0;
+    FeaturePoint point;
+    point.m_icon = 1;
+    mgr.GetDataBase()->transaction();
+    mgr.insertPtFeature(point, QStringLiteral("Attributes"), libId, featureId);
+    for (int a = 0; a < attributes; ++a) {
+        const QString name = QStringLiteral("Field %1").arg(a, 3, 10, QLatin1Char('0'));
+        int attrId = 0;
+        switch (a % 4) {
+        case 0: {
+            AttributeNumber number;
+            number.m_precision = a % 5;
+            mgr.insertNumProperty(number, name, featureId, attrId, 0);
+            break;
+        }
+        case 1: {
+            AttributeText text;
+            mgr.insertTextProperty(text, name, featureId, attrId, 0);
+            break;
+        }
+        case 2: {
+            AttributeMenu menu;
+            menu.SetRoot(name.toStdString(), 0);
+            int id = 0;
+            for (const char* caption : {"Red", "Green", "Blue"})
+                menu.InsertNode(caption, id, 0, true);
+            mgr.insertMenuProperty(menu, name, featureId, attrId, 0);
+            break;
+        }
+        default: {
+            AttributeGroup group;
+            for (const char* member : {"Height", "Width"}) {
+                auto* item = new AttributeItem(attrkind::Number);
+                item->SetTitle(member);
+                group.m_members.push_back(item);
+            }
+            mgr.insertGroupProperty(group, name, featureId, attrId);
+            break;
+        }
+        }
+    }
+    mgr.GetDataBase()->commit();
+    return featureId;
+}
+
+// What the feature edit page does on opening the list: the templates (and each group's
+// members) read from the store, the level pushed, page 198 shown and painted.
+void AttributeListShow(benchmark::State& state)
+{
+    CPMainFrame& frame = setup().harness->frame();
+    const int featureId = setup().attributeFeature;
+    int rows = 0;
+    for (auto _ : state) {
+        std::vector<AttributeItem*> templates;
+        QElapsedTimer timer;
+        timer.start();
+        libs().GetAttributeByFeatureID(featureId, 0, templates);
+        for (AttributeItem* item : templates) {
+            if (item->GetAttributeType() != attrkind::Group)
+                continue;
+            auto* group = static_cast<AttributeGroup*>(item->GetAttributeData());
+            libs().GetAttributeByFeatureID(featureId, item->GetAid(), group->m_members);
+        }
+        featurePropertyListFrm::PushPropertyList(featureId, templates, false, 0);
+        frame.SwitchToView(198, CPPageMgr::SlideRight, false);
+        frame.GetCurrentView()->repaint();
+        state.SetIterationTime(timer.nsecsElapsed() / 1e9);
+        rows =
+            qobject_cast<featurePropertyListFrm*>(frame.GetCurrentView())->propertyList()->count();
+        frame.GoBack(true);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        featurePropertyListFrmWords::m_propertyListStack.clear();
+        featurePropertyListFrmWords::m_curPropertyList = PropertyListContext();
+        libs().ReleaseAttributeList(templates);
+    }
+    state.counters["rows"] = rows;
+}
+BENCHMARK(AttributeListShow)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void Sqlite3ReadsTheAttributeRows(benchmark::State& state)
+{
+    const QString query = QStringLiteral("select ID, Name, Type, Styles, Group_ID from ATTR_TYPE "
+                                         "where FEATURE_TYPE_ID = %1 order by ID")
+                              .arg(setup().attributeFeature);
+    qsizetype bytes = 0;
+    for (auto _ : state) {
+        QProcess process;
+        process.start(QStringLiteral("sqlite3"), {libDb(), query});
+        process.waitForFinished(60000);
+        bytes = process.readAllStandardOutput().size();
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(Sqlite3ReadsTheAttributeRows)->Iterations(10)->Unit(benchmark::kMillisecond);
+
 void ExportThroughPage(benchmark::State& state)
 {
     CPMainFrame& frame = setup().harness->frame();
@@ -173,13 +283,15 @@ int main(int argc, char** argv)
         sondrix::test::HarnessOptions options;
         options.screen = QSize(480, 640);
         setup().harness = std::make_unique<PageHarness>(options);
-        for (int id : {106, 107, 108, 189, 198})
+        for (int id : {106, 107, 108, 189, 199})
             setup().harness->registerTestPage(id);
         setup().harness->registerPage(195, [] { return new libInfoFrm(); });
         setup().harness->registerPage(196, [] { return new modifyLibFrm(); });
+        setup().harness->registerPage(198, [] { return new featurePropertyListFrm(); });
         setup().harness->start(101);
         setup().listLib = makeLibrary(QStringLiteral("List"), kListTypes, 0);
         setup().exportLib = makeLibrary(QStringLiteral("Export"), kExportTypes, kExportAttributes);
+        setup().attributeFeature = makeAttributeType(kListAttributes);
         setup().exportFolder = setup().harness->root().makeFolder(QStringLiteral("Storage Card/F"));
         benchmark::RunSpecifiedBenchmarks();
         setup().harness.reset();

@@ -2,9 +2,12 @@
 
 #include "app/libedit/CPLibListFrm.h"
 #include "app/libedit/createLibFrm.h"
+#include "app/libedit/featurePropertyListFrm.h"
 #include "app/libedit/libInfoFrm.h"
 #include "app/libedit/modifyFeatureFrm.h"
+#include "app/libedit/modifyFeaturePropertyFrm.h"
 #include "app/libedit/modifyLibFrm.h"
+#include "app/libedit/modifyMenuPropertyFrm.h"
 #include "framework/core/CPDocument.h"
 #include "framework/core/CPMainFrame.h"
 #include "framework/mapview/record/CPPointRecorder.h"
@@ -120,7 +123,10 @@ void registerLibEditPages(PageHarness& harness)
     harness.registerPage(195, [] { return new libInfoFrm(); });
     harness.registerPage(196, [] { return new modifyLibFrm(); });
     harness.registerPage(197, [] { return new modifyFeatureFrm(); });
-    for (int id : {106, 107, 108, 180, 189, 198})
+    harness.registerPage(198, [] { return new featurePropertyListFrm(); });
+    harness.registerPage(199, [] { return new modifyFeaturePropertyFrm(); });
+    harness.registerPage(200, [] { return new modifyMenuPropertyFrm(); });
+    for (int id : {106, 107, 108, 180, 189})
         harness.registerTestPage(id);
 }
 
