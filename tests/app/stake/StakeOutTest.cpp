@@ -277,9 +277,10 @@ TEST_P(StakeOutTest, NewListWhileATargetShows)
     EXPECT_TRUE(page->saveAction()->isEnabled());
 }
 
-TEST_P(StakeOutTest, SelectOpensTheStakeOutTargetList)
+TEST_P(StakeOutTest, SelectPicksTargetsOnTheDataListAndStepsThroughThem)
 {
     storeTargets();
+    const QVector<CPGpsPoint> targets = threeTargets();
     frmPtLayOut* page = open();
     ASSERT_NE(page, nullptr);
     CPDataListWords::m_iListMode = CPDataListWords::ProjectObjects;
@@ -291,10 +292,35 @@ TEST_P(StakeOutTest, SelectOpensTheStakeOutTargetList)
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->GetTitleName(), QStringLiteral("LayOut Point Data"));
     ASSERT_EQ(list->list()->count(), 3);
-    EXPECT_TRUE(list->list()->item(2)->text().contains(QStringLiteral("P12")));
-    QTest::mouseClick(list->stakeBackButton(), Qt::LeftButton);
+    QTest::mouseClick(list->selectAllButton(), Qt::LeftButton);
+    QTest::mouseClick(list->okButton(), Qt::LeftButton);
     settle();
-    EXPECT_EQ(harness->frame().GetCurrentView(), page);
+    ASSERT_EQ(harness->frame().GetCurrentView(), page);
+    ASSERT_EQ(page->targetCount(), 3);
+
+    // Action states (Next, Pre, ZmIn, ZmOt, Sel, Save) after each step; the view's distance to
+    // the step's target shows which one it holds.
+    gps().OnGpsRefresh(fixAt(30.4, 114.1, 1));
+    EXPECT_EQ(page->currentIndex(), 0);
+    EXPECT_EQ(states(page), QStringLiteral("101010"));
+    struct Step
+    {
+        QAction* (frmPtLayOut::*action)() const;
+        int index;
+        const char* states;
+    };
+    const Step steps[] = {
+        {&frmPtLayOut::nextAction, 1, "111010"},
+        {&frmPtLayOut::nextAction, 2, "011010"},
+        {&frmPtLayOut::preAction, 1, "111010"},
+    };
+    for (const Step& step : steps) {
+        (page->*step.action)()->trigger();
+        EXPECT_EQ(page->currentIndex(), step.index);
+        EXPECT_EQ(states(page), QLatin1String(step.states)) << step.index;
+        EXPECT_TRUE(viewShows(page, targets[step.index])) << step.index;
+        gps().OnGpsRefresh(fixAt(30.4, 114.1, 1));
+    }
     CPDataListWords::m_iListMode = CPDataListWords::ProjectObjects;
 }
 
