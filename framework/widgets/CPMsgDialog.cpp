@@ -184,28 +184,61 @@ int advanceOf(const QString& text, const QFontMetrics& metrics, qsizetype start,
     return metrics.horizontalAdvance(text.mid(start, last - start + 1));
 }
 
+// Where the run from start probably stops fitting: the first index in [from, last] at which the
+// characters' own advances add up to more than width (last when they never do). Cheap, but not
+// the run's width: shaping and kerning may differ.
+qsizetype guessOverflow(const QString& text, const QFontMetrics& metrics, int width,
+                        qsizetype start, qsizetype from, qsizetype last)
+{
+    int sum = 0;
+    for (qsizetype i = start; i <= last; ++i) {
+        sum += metrics.horizontalAdvance(text.at(i));
+        if (i >= from && sum > width)
+            return i;
+    }
+    return last;
+}
+
 // The first index in [from, last] whose run from start no longer fits, or -1 when the run up to
-// last fits. A run only widens as it grows, so the index is found by galloping ahead and halving
-// back: a handful of measurements a line instead of one per character.
+// last fits. A run only widens as it grows, so the index is found by galloping from the guess
+// and halving back: two or three text layouts a line instead of one per character.
 qsizetype firstOverflow(const QString& text, const QFontMetrics& metrics, int width,
                         qsizetype start, qsizetype from, qsizetype last)
 {
+    const auto overflowsAt = [&](qsizetype index) {
+        return advanceOf(text, metrics, start, index) > width;
+    };
     qsizetype fits = from - 1; // the longest run known to fit
+    qsizetype overflows = -1;  // the shortest run known not to fit
     qsizetype step = 1;
-    qsizetype probe = from;
-    for (;;) {
-        if (advanceOf(text, metrics, start, probe) > width)
-            break;
-        fits = probe;
-        if (probe == last)
-            return -1;
-        probe = qMin(last, probe + step);
-        step *= 2;
+    const qsizetype guess = guessOverflow(text, metrics, width, start, from, last);
+    if (overflowsAt(guess)) {
+        overflows = guess;
+        while (overflows - step > fits) {
+            const qsizetype probe = overflows - step;
+            if (!overflowsAt(probe)) {
+                fits = probe;
+                break;
+            }
+            overflows = probe;
+            step *= 2;
+        }
+    } else {
+        fits = guess;
+        while (overflows < 0) {
+            if (fits == last)
+                return -1;
+            const qsizetype probe = qMin(last, fits + step);
+            if (overflowsAt(probe))
+                overflows = probe;
+            else
+                fits = probe;
+            step *= 2;
+        }
     }
-    qsizetype overflows = probe;
     while (overflows - fits > 1) {
         const qsizetype middle = fits + (overflows - fits) / 2;
-        if (advanceOf(text, metrics, start, middle) > width)
+        if (overflowsAt(middle))
             overflows = middle;
         else
             fits = middle;
