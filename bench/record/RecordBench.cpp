@@ -1,7 +1,8 @@
 // The point recorder at 10 Hz for one hour, and its periodic geometry write beside plain SQLite.
 // PointRecorderFixes: 36 000 parsed fixes handed to the receiver manager one by one, each running
-// the point recorder's averaging, its every-30th geometry write and the activity layer's redraw
-// of the point; mean and p99 of the time per fix as counters.
+// the point recorder's averaging and the activity layer's redraw of the point, then one turn of
+// the event loop, which runs the every-30th geometry write; mean and p99 of the time per fix,
+// and of the fix with its turn, as counters.
 // GeometryWrite: the recorder's write of its mean (CPProject::UpdatePointGeometry, the 109-byte
 // record replacing the point's geometry row).
 // PlainPreparedUpdate: the peer, one prepared "update Geometry set Geometry = ? where ID = ?" of
@@ -26,6 +27,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -95,25 +97,39 @@ void PointRecorderFixes(benchmark::State& state)
         state.SkipWithError("the recorder did not start");
         return;
     }
-    std::vector<double> micros;
-    micros.reserve(kFixes);
+    std::vector<double> fixMicros;
+    std::vector<double> withTurnMicros;
+    fixMicros.reserve(kFixes);
+    withTurnMicros.reserve(kFixes);
+    using Clock = std::chrono::steady_clock;
+    const auto micros = [](Clock::time_point from, Clock::time_point to) {
+        return std::chrono::duration<double, std::micro>(to - from).count();
+    };
     for (auto _ : state) {
-        micros.clear();
+        fixMicros.clear();
+        withTurnMicros.clear();
         for (const CPGpsInfo& fix : fixes) {
-            const auto begin = std::chrono::steady_clock::now();
+            const auto begin = Clock::now();
             device.gps().OnGpsRefresh(fix);
-            const auto end = std::chrono::steady_clock::now();
-            micros.push_back(std::chrono::duration<double, std::micro>(end - begin).count());
+            const auto handled = Clock::now();
+            QCoreApplication::processEvents();
+            const auto turned = Clock::now();
+            fixMicros.push_back(micros(begin, handled));
+            withTurnMicros.push_back(micros(begin, turned));
         }
     }
-    double sum = 0;
-    for (double m : micros)
-        sum += m;
-    std::sort(micros.begin(), micros.end());
-    state.counters["fixes"] = static_cast<double>(micros.size());
-    state.counters["mean_us"] = sum / micros.size();
-    state.counters["p99_us"] = micros[static_cast<std::size_t>(micros.size() * 0.99)];
-    state.counters["max_us"] = micros.back();
+    const auto summary = [&state](std::vector<double>& values, const std::string& prefix) {
+        double sum = 0;
+        for (double v : values)
+            sum += v;
+        std::sort(values.begin(), values.end());
+        state.counters[prefix + "mean_us"] = sum / values.size();
+        state.counters[prefix + "p99_us"] = values[static_cast<std::size_t>(values.size() * 0.99)];
+        state.counters[prefix + "max_us"] = values.back();
+    };
+    state.counters["fixes"] = static_cast<double>(fixMicros.size());
+    summary(fixMicros, "");
+    summary(withTurnMicros, "turn_");
     state.counters["averaged"] = recorder->GetAveragedCount();
 }
 BENCHMARK(PointRecorderFixes)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

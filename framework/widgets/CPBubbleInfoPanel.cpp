@@ -2,9 +2,9 @@
 
 #include "framework/core/frameGlobal.h"
 #include "framework/widgets/FlickCharm.h"
+#include "framework/widgets/MapPopupList.h"
 
 #include <QEvent>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
@@ -21,14 +21,6 @@ namespace {
 
 // Presses in this many pixels at the right of the body belong to the info button's column.
 constexpr int kInfoColumn = 25;
-
-QString listStyleSheet()
-{
-    QFile file(QStringLiteral(":/STYLE/MapInfoButtonList.qss"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromLatin1(file.readAll());
-}
 
 QString buttonStyle(const char* picture, const char* pressed)
 {
@@ -100,14 +92,7 @@ void CPBubbleInfoPanel::buildNamesList()
     const float rx = frameGlobal::GetResizeX();
     const float ry = frameGlobal::GetResizeY();
     if (!m_namesList) {
-        m_namesList = new QListWidget(this);
-        m_namesList->setWindowFlags(Qt::Popup);
-        m_namesList->setAlternatingRowColors(true);
-        m_namesList->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-        m_namesList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        m_namesList->setStyleSheet(listStyleSheet());
-        m_flickCharm->activateOn(m_namesList);
-        m_namesList->installEventFilter(this);
+        m_namesList = MapPopupList::create(this, m_flickCharm);
         connect(m_namesList, &QListWidget::itemActivated, this, &CPBubbleInfoPanel::OnListPressed);
         connect(m_namesList, &QListWidget::clicked, this, &CPBubbleInfoPanel::OnListClicked);
     }
@@ -125,9 +110,7 @@ void CPBubbleInfoPanel::MoreListBtnClicked()
     } else {
         const float rx = frameGlobal::GetResizeX();
         const float ry = frameGlobal::GetResizeY();
-        const int rowHeight = m_namesList->sizeHintForRow(0);
-        const int height =
-            std::min(m_namesList->count() * rowHeight + 2, static_cast<int>(160 * ry));
+        const int height = MapPopupList::height(*m_namesList, 2, static_cast<int>(160 * ry));
         const int width = std::max(static_cast<int>(50 * rx), this->width());
         // The list is a window of its own: place it on the screen over the panel.
         const QPoint topLeft = parentWidget() ? parentWidget()->mapToGlobal(pos()) : pos();

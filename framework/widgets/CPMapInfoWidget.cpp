@@ -2,9 +2,9 @@
 
 #include "framework/core/frameGlobal.h"
 #include "framework/widgets/FlickCharm.h"
+#include "framework/widgets/MapPopupList.h"
 
 #include <QEvent>
-#include <QFile>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,14 +21,6 @@ const char* const kBoxStyle =
     "QPushButton{border-radius: 6; border-style: outset; border-width: 1px;"
     "border-color: rgba(91, 91, 91, 220); background-color: rgba(200, 200, 200, 220);}"
     "QPushButton:pressed{border-style: inset;}";
-
-QString listStyleSheet()
-{
-    QFile file(QStringLiteral(":/STYLE/MapInfoButtonList.qss"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromLatin1(file.readAll());
-}
 
 } // namespace
 
@@ -84,17 +76,9 @@ void CPMapInfoWidget::buildTypeList()
         return;
     const float rx = frameGlobal::GetResizeX();
     const float ry = frameGlobal::GetResizeY();
-    m_typeList = new QListWidget(this);
-    m_typeList->setWindowFlags(Qt::Popup);
+    m_typeList = MapPopupList::create(this, m_flickCharm);
     m_typeList->addItems(m_titles);
     m_typeList->resize(static_cast<int>(150 * rx), static_cast<int>(100 * ry));
-    m_typeList->hide();
-    m_typeList->setAlternatingRowColors(true);
-    m_typeList->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_typeList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_typeList->setStyleSheet(listStyleSheet());
-    m_flickCharm->activateOn(m_typeList);
-    m_typeList->installEventFilter(this);
     connect(m_typeList, &QListWidget::itemActivated, this, &CPMapInfoWidget::OnTypeChanged);
 }
 
@@ -271,9 +255,7 @@ void CPMapInfoWidget::OnClicked()
         const float ry = frameGlobal::GetResizeY();
         // A plain child of the list parent from here on, placed in its coordinates.
         m_typeList->setParent(m_listParent);
-        const int rowHeight = m_typeList->sizeHintForRow(0);
-        const int height =
-            std::min(m_typeList->count() * rowHeight + 3, static_cast<int>(200 * ry));
+        const int height = MapPopupList::height(*m_typeList, 3, static_cast<int>(200 * ry));
         int width = static_cast<int>(50 * rx);
         if (this->width() > static_cast<int>(50 * ry))
             width = this->width();

@@ -176,35 +176,110 @@ QString CPMsgDialog::ReSetText(const QString& text) const
     return WrapText(text, m_label->fontMetrics(), m_label->width() - kWrapMargin);
 }
 
+namespace {
+
+// Width of text[start .. last], both ends included.
+int advanceOf(const QString& text, const QFontMetrics& metrics, qsizetype start, qsizetype last)
+{
+    return metrics.horizontalAdvance(text.mid(start, last - start + 1));
+}
+
+// Where the run from start probably stops fitting: the first index in [from, last] at which the
+// characters' own advances add up to more than width (last when they never do). Cheap, but not
+// the run's width: shaping and kerning may differ.
+qsizetype guessOverflow(const QString& text, const QFontMetrics& metrics, int width,
+                        qsizetype start, qsizetype from, qsizetype last)
+{
+    int sum = 0;
+    for (qsizetype i = start; i <= last; ++i) {
+        sum += metrics.horizontalAdvance(text.at(i));
+        if (i >= from && sum > width)
+            return i;
+    }
+    return last;
+}
+
+// The first index in [from, last] whose run from start no longer fits, or -1 when the run up to
+// last fits. A run only widens as it grows, so the index is found by galloping from the guess
+// and halving back: two or three text layouts a line instead of one per character.
+qsizetype firstOverflow(const QString& text, const QFontMetrics& metrics, int width,
+                        qsizetype start, qsizetype from, qsizetype last)
+{
+    const auto overflowsAt = [&](qsizetype index) {
+        return advanceOf(text, metrics, start, index) > width;
+    };
+    qsizetype fits = from - 1; // the longest run known to fit
+    qsizetype overflows = -1;  // the shortest run known not to fit
+    qsizetype step = 1;
+    const qsizetype guess = guessOverflow(text, metrics, width, start, from, last);
+    if (overflowsAt(guess)) {
+        overflows = guess;
+        while (overflows - step > fits) {
+            const qsizetype probe = overflows - step;
+            if (!overflowsAt(probe)) {
+                fits = probe;
+                break;
+            }
+            overflows = probe;
+            step *= 2;
+        }
+    } else {
+        fits = guess;
+        while (overflows < 0) {
+            if (fits == last)
+                return -1;
+            const qsizetype probe = qMin(last, fits + step);
+            if (overflowsAt(probe))
+                overflows = probe;
+            else
+                fits = probe;
+            step *= 2;
+        }
+    }
+    while (overflows - fits > 1) {
+        const qsizetype middle = fits + (overflows - fits) / 2;
+        if (overflowsAt(middle))
+            overflows = middle;
+        else
+            fits = middle;
+    }
+    return overflows;
+}
+
+} // namespace
+
 QString CPMsgDialog::WrapText(const QString& text, const QFontMetrics& metrics, int width)
 {
     QStringList lines;
     const qsizetype n = text.size();
     qsizetype start = 0;
     qsizetype i = 0;
+    qsizetype lineFeed = -1; // the next line feed at or after i, n when none is left
     while (i < n) {
-        if (metrics.horizontalAdvance(text.mid(start, i - start + 1)) > width) {
-            if (i - start >= 2) {
-                lines.append(text.mid(start, i - start - 1));
-                start = i - 1;
-            } else {
-                // Not even two characters fit: one character a line, so the walk always
-                // moves on.
-                const qsizetype count = qMax<qsizetype>(1, i - start);
-                lines.append(text.mid(start, count));
-                start += count;
-                i = start;
-            }
+        if (lineFeed < i) {
+            lineFeed = text.indexOf(QLatin1Char('\n'), i);
+            if (lineFeed < 0)
+                lineFeed = n;
+        }
+        const qsizetype last = qMin(lineFeed, n - 1);
+        const qsizetype overflow = firstOverflow(text, metrics, width, start, i, last);
+        if (overflow < 0) {
+            lines.append(text.mid(start, lineFeed == n ? last - start + 1 : last - start));
+            i = start = last + 1;
             continue;
         }
-        const bool lineFeed = text.at(i) == QLatin1Char('\n');
-        if (!lineFeed && i != n - 1) {
-            ++i;
-            continue;
+        i = overflow;
+        if (i - start >= 2) {
+            // The last fitting character and the overflowing one begin the next line.
+            lines.append(text.mid(start, i - start - 1));
+            start = i - 1;
+        } else {
+            // Not even two characters fit: one character a line, so the walk always moves on.
+            const qsizetype count = qMax<qsizetype>(1, i - start);
+            lines.append(text.mid(start, count));
+            start += count;
+            i = start;
         }
-        lines.append(text.mid(start, lineFeed ? i - start : i - start + 1));
-        ++i;
-        start = i;
     }
     QString wrapped;
     for (const QString& line : lines)

@@ -148,6 +148,63 @@ TEST(MsgDialogTest, WrappedLinesFitAndNarrowLabelsStillEnd)
     }
 }
 
+// The wrapping measured character by character: each run from the line start is measured
+// as it grows, and the first run that no longer fits ends the line before its last two
+// characters.
+QString wrapByEveryCharacter(const QString& text, const QFontMetrics& metrics, int width)
+{
+    QString wrapped;
+    qsizetype start = 0;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        if (metrics.horizontalAdvance(text.mid(start, i - start + 1)) > width) {
+            if (i - start >= 2) {
+                wrapped += QLatin1Char('\n') + text.mid(start, i - start - 1);
+                start = i - 1;
+            } else {
+                const qsizetype count = qMax<qsizetype>(1, i - start);
+                wrapped += QLatin1Char('\n') + text.mid(start, count);
+                start += count;
+                i = start;
+            }
+            continue;
+        }
+        const bool lineFeed = text.at(i) == QLatin1Char('\n');
+        if (lineFeed || i == text.size() - 1) {
+            wrapped += QLatin1Char('\n') + text.mid(start, lineFeed ? i - start : i - start + 1);
+            start = ++i;
+        } else {
+            ++i;
+        }
+    }
+    return wrapped;
+}
+
+TEST(MsgDialogTest, WrappingAgreesWithMeasuringEveryCharacter)
+{
+    const QString mixed = QStringLiteral("The storage card is almost full. 存储卡空间不足，"
+                                         "请清理后再采集。\nWWW iii\n\n");
+    const QString texts[] = {
+        mixed.repeated(2),
+        QStringLiteral("一二三四五六七八九十").repeated(8),
+        QStringLiteral("averyveryverylongwordwithoutanyspaceatall").repeated(3) +
+            QStringLiteral("\n"),
+        QStringLiteral("W\nWW\nWWW\n\n\nx"),
+    };
+    for (const int pixels : {9, 16}) {
+        QFont font(QStringLiteral("黑体"));
+        font.setPixelSize(pixels);
+        const QFontMetrics metrics(font);
+        for (const QString& text : texts) {
+            for (const int width : {-5, 10, 25, 80, 190}) {
+                EXPECT_EQ(CPMsgDialog::WrapText(text, metrics, width),
+                          wrapByEveryCharacter(text, metrics, width))
+                    << pixels << " px font, width " << width << ": " << text.left(20).toStdString();
+            }
+        }
+    }
+}
+
 TEST(ImageItemTest, ClickOnlyOnAReleaseOverTheButton)
 {
     QPixmap normal(40, 40);

@@ -109,6 +109,8 @@ bool CPGisRecordCtrl::SetCurrentProject(const QString& name)
     if (m_currentProject) {
         if (m_currentProject->GetName() == name)
             return true;
+        if (m_pointRecorder)
+            m_pointRecorder->WritePendingMean();
         m_currentProject->Release();
     }
     ForgetDefaultFeatureIds();
@@ -150,6 +152,8 @@ bool CPGisRecordCtrl::DelProject(int index)
         return false;
     if (project != m_currentProject)
         return m_projectMgr->DelProject(index);
+    if (m_pointRecorder)
+        m_pointRecorder->SetProject(nullptr); // never left holding the deleted project
     const bool deleted = m_projectMgr->DelProject(index);
     m_currentProject = nullptr;
     ForgetDefaultFeatureIds();

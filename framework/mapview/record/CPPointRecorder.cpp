@@ -30,18 +30,45 @@ CPPointRecorder::CPPointRecorder(CGPSMan* gpsMan) : CPGisRecorder(gpsMan)
 {
     m_point.m_id = kTemporaryId;
     connect(&m_timer, &QTimer::timeout, this, &CPPointRecorder::TimeUpdata);
+    m_writeTimer.setSingleShot(true);
+    m_writeTimer.setInterval(0);
+    connect(&m_writeTimer, &QTimer::timeout, this, &CPPointRecorder::WritePendingMean);
     Init();
 }
 
 CPPointRecorder::~CPPointRecorder()
 {
+    WritePendingMean();
     DisconnectGpsFeed();
     if (threadBelong == ThreadBelongPoint)
         threadBelong = ThreadBelongNone;
 }
 
+void CPPointRecorder::SetProject(CPProject* project)
+{
+    if (project != m_project)
+        DropPendingMean();
+    m_project = project;
+}
+
+void CPPointRecorder::WritePendingMean()
+{
+    if (!m_meanPending)
+        return;
+    DropPendingMean();
+    if (m_project && !m_project->UpdatePointGeometry(m_pendingMean, m_pendingId))
+        qWarning() << "periodic write of the point's mean failed:" << m_pendingId;
+}
+
+void CPPointRecorder::DropPendingMean()
+{
+    m_meanPending = false;
+    m_writeTimer.stop();
+}
+
 void CPPointRecorder::Init()
 {
+    WritePendingMean();
     m_initialised = false;
     m_point.m_id = kTemporaryId;
     m_point.m_observeTime = 0;
@@ -78,6 +105,7 @@ bool CPPointRecorder::InitRecorder()
 {
     if (m_initialised)
         return false;
+    WritePendingMean();
     m_project = CurrentProject();
     if (!m_project)
         return true;
@@ -193,8 +221,10 @@ void CPPointRecorder::OnGps(CPGpsInfo gpsInfo)
     m_point.m_pos.dLon = m_meanLon;
     m_point.m_pos.dHeight = m_meanHeight;
     if (++s_writeCounter >= kWriteEveryFixes) {
-        if (m_project)
-            m_project->UpdatePointGeometry(m_point.m_pos, m_point.m_id);
+        m_pendingMean = m_point.m_pos;
+        m_pendingId = m_point.m_id;
+        m_meanPending = true;
+        m_writeTimer.start();
         s_writeCounter = 0;
     }
     m_point.m_observeTime = ObservedSeconds();
@@ -210,6 +240,7 @@ bool CPPointRecorder::FillFromCurrentFix(bool needValid, bool& valid)
 
 bool CPPointRecorder::Save(bool final)
 {
+    WritePendingMean();
     if (!m_project)
         m_project = CurrentProject();
     bool result = false;
@@ -275,6 +306,7 @@ bool CPPointRecorder::SavePointData(bool final)
 
 void CPPointRecorder::ResetStatus(bool)
 {
+    WritePendingMean();
     m_timer.stop();
     if (threadBelong == ThreadBelongPoint) {
         threadBelong = ThreadBelongNone;
@@ -296,6 +328,7 @@ void CPPointRecorder::ResetStatus(bool)
 
 bool CPPointRecorder::Delete()
 {
+    DropPendingMean();
     m_timer.stop();
     SetDefaultAttriValue();
     m_fresh = true;

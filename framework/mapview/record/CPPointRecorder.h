@@ -31,7 +31,8 @@ public:
     bool Delete() override;
     bool SaveBaseInfo();
 
-    void SetProject(CPProject* project) { m_project = project; }
+    // The recorder goes on in another project: a write still due for the old one is dropped.
+    void SetProject(CPProject* project);
     CPProject* GetProject() const { return m_project; }
     bool IsRecording() const { return !m_fresh; }
     bool IsRecordAsAverageMode() const { return m_averaging; }
@@ -60,6 +61,9 @@ public:
     int GetAveragedCount() const { return m_count; }
     // Averaged fixes since the mean was last written, shared by every point of the process.
     static int WriteCounter() { return s_writeCounter; }
+    // Writes the mean taken for the periodic write if it still waits for its turn; whoever
+    // closes or replaces the project calls it first.
+    void WritePendingMean();
 
 signals:
     void PictureStatus(bool hasPicture);
@@ -81,6 +85,7 @@ private:
     void ZeroMeans();
     void ZeroInput();
     bool FillFromCurrentFix(bool needValid, bool& valid);
+    void DropPendingMean();
 
     QDateTime m_startTime;
     int m_baseObserveTime = 0;
@@ -89,6 +94,12 @@ private:
     bool m_fresh = true;
     bool m_averaging = false;
     QTimer m_timer;
+    // The periodic write runs once the fix is handled (the commit waits for the disk), from
+    // the mean of the fix that was due.
+    QTimer m_writeTimer;
+    PositionInfo m_pendingMean;
+    int m_pendingId = 0;
+    bool m_meanPending = false;
     QMap<int, int> m_iconList;
     double m_meanLat = 0;
     double m_meanLon = 0;

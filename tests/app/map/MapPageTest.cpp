@@ -7,7 +7,7 @@
 #include "app/shell/CPMapPage.h"
 #include "framework/core/CPDocument.h"
 #include "framework/core/CPMainFrame.h"
-#include "framework/mapview/CPMapUserDataMgr.h"
+#include "framework/mapview/CPMapUserLayer.h"
 #include "framework/mapview/CPMapView.h"
 #include "framework/mapview/record/CPGisRecordCtrl.h"
 #include "framework/mapview/record/CPPointRecorder.h"
@@ -16,12 +16,12 @@
 #include "framework/widgets/CPMapInfoWidget.h"
 #include "framework/widgets/CPPixmapWidget.h"
 #include "mapengine/DispEnv.h"
-#include "mapengine/UserLayer.h"
-#include "mapengine/UserLine.h"
 #include "platform/DevicePaths.h"
+#include "projectdb/CPGpsLine.h"
 #include "projectdb/CPGpsPoint.h"
 #include "projectdb/CPGpsPolygon.h"
 #include "projectdb/CPProject.h"
+#include "projectdb/KZX2_Global.h"
 #include "tests/mapengine/MapImageFixture.h"
 #include "tests/support/Gcj02Reference.h"
 #include "tests/support/PageHarness.h"
@@ -322,68 +322,95 @@ TEST(CollectButtonsTest, OwnerAndRecordingGiveStatesAndEnabling)
     }
 }
 
-TEST(MapPageTapTest, StoredAreaOpensItsDataPageAndNothingHidesTheBubble)
+// Positions of a stored line or area, in the list's own records.
+PosList positionsOf(std::initializer_list<std::pair<double, double>> lonLats)
+{
+    PosList list;
+    for (const auto& [lon, lat] : lonLats) {
+        PositionInfo* pos = PositionInfo::AllocPosInfo();
+        pos->dLon = lon;
+        pos->dLat = lat;
+        list.push_back(pos);
+    }
+    return list;
+}
+
+TEST(MapPageTapTest, StoredObjectsOpenTheirDataPagesAndNothingHidesTheBubble)
 {
     MapPageFixture fixture(QSize(240, 320));
     PageHarness& h = fixture.harness();
     CPMapPage* page = fixture.page();
-    fixture.centreOn(kCityLon, kCityLat, 20000);
+    CPGisRecordCtrl* ctrl = h.document().GetRecordCtrl();
+    CPProject* project = ctrl->GetCurrentProject();
+    ASSERT_NE(project, nullptr);
 
-    CPMapUserDataMgr* layers = h.document().GetRecordCtrl()->GetMapUserDatMgr();
-    CPMapUserLayer* areas = layers->GetDefaultPolygonLayer();
-    CPGpsPolygon area;
-    area.m_id = 0; // no project: the ring is given to the engine object directly
-    area.m_name = QStringLiteral("Pond");
-    areas->AddPolygon(&area, 42);
-    auto* ring = static_cast<CUserArea*>(areas->GetUserLayer()->GetUserData(42));
-    ASSERT_NE(ring, nullptr);
+    // A pond, a well east of it and a road south of it, stored as rows of the project.
     const double d = 0.001;
-    const MAP_POINT corners[] = {CPMapUserLayer::ToMapPoint(kCityLon - d, kCityLat - d),
-                                 CPMapUserLayer::ToMapPoint(kCityLon + d, kCityLat - d),
-                                 CPMapUserLayer::ToMapPoint(kCityLon + d, kCityLat + d),
-                                 CPMapUserLayer::ToMapPoint(kCityLon - d, kCityLat + d),
-                                 CPMapUserLayer::ToMapPoint(kCityLon - d, kCityLat - d)};
-    ring->SetPtCount(5);
-    for (int i = 0; i < 5; ++i)
-        ring->SetPiont(i, &corners[i]);
-
-    const QPoint tap = fixture.windowPointOf(kCityLon, kCityLat);
-    ASSERT_TRUE(page->mapView()->rect().contains(tap));
-    QTest::mouseClick(page->mapView(), Qt::LeftButton, {}, tap);
-    CPBubbleInfoPanel* bubble = page->mapView()->bubblePanel();
-    ASSERT_NE(bubble, nullptr);
-    ASSERT_TRUE(bubble->isVisible());
-    EXPECT_EQ(bubble->ShownText(), QStringLiteral("Pond"));
-    EXPECT_EQ(bubble->x() + bubble->width() / 2, tap.x());
-    EXPECT_EQ(bubble->geometry().bottom() + 1, tap.y());
-
-    // A tap far from every object hides it.
-    QTest::mouseClick(page->mapView(), Qt::LeftButton, {}, tap + QPoint(60, 60));
-    EXPECT_FALSE(bubble->isVisible());
-
-    QTest::mouseClick(page->mapView(), Qt::LeftButton, {}, tap);
-    ASSERT_TRUE(bubble->isVisible());
-    CPDataListWords::m_iListMode = 0;
-    QTest::mouseClick(bubble->infoButton(), Qt::LeftButton);
-    EXPECT_EQ(CPDataListWords::m_iListMode, CPDataListWords::ProjectObjects);
-    EXPECT_EQ(CPDataListWords::m_iSelDataId, 42);
-    EXPECT_EQ(h.frame().getPageMgr().GetCurrentPageType(), 192);
-
-    // A stored point beside the area opens the point data page.
-    ASSERT_TRUE(h.frame().GoBack(false));
+    CPGpsPolygon pond;
+    pond.m_name = QStringLiteral("Pond");
+    pond.m_featureTypeId = ctrl->GetDefaultRegionFeatureID();
+    pond.m_posList = positionsOf({{kCityLon - d, kCityLat - d},
+                                  {kCityLon + d, kCityLat - d},
+                                  {kCityLon + d, kCityLat + d},
+                                  {kCityLon - d, kCityLat + d}});
     CPGpsPoint well;
+    well.m_name = QStringLiteral("Well");
+    well.m_featureTypeId = ctrl->GetDefaultPointFeatureID();
     well.m_pos.dLon = kCityLon + 0.003;
     well.m_pos.dLat = kCityLat;
-    well.m_name = QStringLiteral("Well");
-    layers->GetDefaultPointLayer()->AddPoint(&well, 7);
-    const QPoint atWell = fixture.windowPointOf(well.m_pos.dLon, well.m_pos.dLat);
-    ASSERT_TRUE(page->mapView()->rect().contains(atWell));
-    QTest::mouseClick(page->mapView(), Qt::LeftButton, {}, atWell);
+    CPGpsLine road;
+    road.m_name = QStringLiteral("Road");
+    road.m_featureTypeId = ctrl->GetDefaultLineFeatureID();
+    const double roadLat = kCityLat - 0.003;
+    road.m_posList = positionsOf(
+        {{kCityLon - 0.004, roadLat}, {kCityLon - 0.002, roadLat}, {kCityLon + 0.004, roadLat}});
+    ASSERT_TRUE(project->InsertPolygon(pond));
+    ASSERT_TRUE(project->InsertPoint(well, true));
+    ASSERT_TRUE(project->InsertLine(road));
+    KZX2_Global::ClearPosLst(pond.m_posList);
+    KZX2_Global::ClearPosLst(road.m_posList);
+    ctrl->UpdateMapLayersWithCurPro();
+    ctrl->ShowCurProjectDataInMap();
+    fixture.centreOn(kCityLon, kCityLat, 20000);
+
+    CPBubbleInfoPanel* bubble = page->mapView()->bubblePanel();
+    ASSERT_NE(bubble, nullptr);
+    const QPoint atPond = fixture.windowPointOf(kCityLon, kCityLat);
+    ASSERT_TRUE(page->mapView()->rect().contains(atPond));
+    QTest::mouseClick(page->mapView(), Qt::LeftButton, {}, atPond);
     ASSERT_TRUE(bubble->isVisible());
-    EXPECT_EQ(bubble->ShownText(), QStringLiteral("Well"));
-    QTest::mouseClick(bubble->infoButton(), Qt::LeftButton);
-    EXPECT_EQ(CPDataListWords::m_iSelDataId, 7);
-    EXPECT_EQ(h.frame().getPageMgr().GetCurrentPageType(), 190);
+    EXPECT_EQ(bubble->ShownText(), QStringLiteral("Pond"));
+    EXPECT_EQ(bubble->x() + bubble->width() / 2, atPond.x());
+    EXPECT_EQ(bubble->geometry().bottom() + 1, atPond.y());
+
+    // A tap far from every object hides it.
+    QTest::mouseClick(page->mapView(), Qt::LeftButton, {}, atPond - QPoint(60, 60));
+    EXPECT_FALSE(bubble->isVisible()) << bubble->ShownText().toStdString();
+
+    const struct
+    {
+        const char* name;
+        QPoint tap;
+        int id;
+        int dataPage;
+    } objects[] = {
+        {"Pond", atPond, pond.m_id, 192},
+        {"Well", fixture.windowPointOf(well.m_pos.dLon, well.m_pos.dLat), well.m_id, 190},
+        {"Road", fixture.windowPointOf(kCityLon + 0.001, roadLat), road.m_id, 191},
+    };
+    for (const auto& object : objects) {
+        SCOPED_TRACE(object.name);
+        ASSERT_TRUE(page->mapView()->rect().contains(object.tap));
+        QTest::mouseClick(page->mapView(), Qt::LeftButton, {}, object.tap);
+        ASSERT_TRUE(bubble->isVisible());
+        EXPECT_EQ(bubble->ShownText(), QLatin1String(object.name));
+        CPDataListWords::m_iListMode = 0;
+        QTest::mouseClick(bubble->infoButton(), Qt::LeftButton);
+        EXPECT_EQ(CPDataListWords::m_iListMode, CPDataListWords::ProjectObjects);
+        EXPECT_EQ(CPDataListWords::m_iSelDataId, object.id);
+        EXPECT_EQ(h.frame().getPageMgr().GetCurrentPageType(), object.dataPage);
+        ASSERT_TRUE(h.frame().GoBack(false));
+    }
     CPDataListWords::m_iListMode = 0;
     CPDataListWords::m_iSelDataId = 0;
 }

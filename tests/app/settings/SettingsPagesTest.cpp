@@ -363,6 +363,30 @@ TEST(NaviPageTest, DistanceIsKeptBetweenTwoAndThousand)
     EXPECT_EQ(ini(harness, "map", "curPosVisOfMap"), QStringLiteral("true"));
 }
 
+// Chinese runs only on a Chinese system; here the document's Chinese translators are loaded after
+// start-up, whatever the system locale, so the label's Chinese text meets its narrower cell.
+TEST(NaviPageTest, ChineseLabelIsNarrowerAndItsTextFits)
+{
+    for (const QSize size : {QSize(240, 320), QSize(480, 640)}) {
+        SCOPED_TRACE(size.width());
+        PageHarness harness(screen(size.width(), size.height()));
+        registerSettingsPages(harness);
+        harness.start(101);
+        CPDocument& doc = harness.document();
+        doc.GetSettings().SetLanguage(SystemLanguage::kChinesePrc);
+        doc.setLanguageType(LanguageChinese);
+        ASSERT_TRUE(harness.frame().SwitchToView(184, CPPageMgr::SlideRight, false));
+        auto* page = currentPage<CPfrmNaviSet>(harness);
+        ASSERT_NE(page, nullptr);
+        const QLabel* label = child<QLabel>(page, "IsStopNavilabel");
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->width(), harness.sx(105));
+        EXPECT_EQ(label->text(), QStringLiteral("到达后停止导航"));
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width());
+        harness.savePng(harness.grab(), QStringLiteral("navi-zh-s%1").arg(size.width()));
+    }
+}
+
 // Calibration menu and about page ---------------------------------------------------------------
 
 TEST(CalibrationMenuTest, EntriesOpenTheirPagesAndBlankCellsNothing)

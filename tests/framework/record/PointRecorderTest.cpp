@@ -82,7 +82,11 @@ TEST_F(PointRecorderTest, GeometryRowChangesAtTheThirtiethAveragedFixAndTheCount
     const StoredGeometry before = storedGeometry(id);
     EXPECT_EQ(before.rowIds, atStart.rowIds);
     EXPECT_EQ(before.positions.size(), atStart.positions.size());
-    ASSERT_EQ(feed(walk(1, 30.6)), 1);
+    // The write waits until the fix is handled (its commit waits for the disk), then runs at
+    // the event loop's next turn.
+    ASSERT_EQ(feed(walk(1, 30.6), Events::Hold), 1);
+    EXPECT_EQ(storedGeometry(id).rowIds, before.rowIds) << "no disk wait on the fix path";
+    QCoreApplication::processEvents();
     const StoredGeometry after = storedGeometry(id);
     ASSERT_EQ(after.positions.size(), 1);
     EXPECT_NE(after.rowIds, before.rowIds) << "the write replaces the row";
@@ -104,6 +108,62 @@ TEST_F(PointRecorderTest, GeometryRowChangesAtTheThirtiethAveragedFixAndTheCount
     ASSERT_EQ(feed(walk(1, 31.2)), 1);
     EXPECT_NE(storedGeometry(next).rowIds, rowsBefore);
     EXPECT_EQ(storedGeometry(next).positions.value(0).lat, recorder.GetPoint().m_pos.dLat);
+}
+
+// A write still waiting when the point is saved, deleted or its project is left.
+TEST_F(PointRecorderTest, WaitingWriteMeetsSaveDeleteAndProjectSwitch)
+{
+    if (!hasSqlite3())
+        GTEST_SKIP() << "sqlite3 is not installed (scripts/install-deps installs it)";
+    enum class Then
+    {
+        Save,
+        Delete,
+        SwitchProject
+    };
+    for (const Then then : {Then::Save, Then::Delete, Then::SwitchProject}) {
+        SCOPED_TRACE(static_cast<int>(then));
+        if (then == Then::SwitchProject) {
+            ASSERT_NE(ctrl().CreateProject(QStringLiteral("Other"), QString(), {}, false), nullptr);
+            ASSERT_TRUE(ctrl().SetCurrentProject(QStringLiteral("Default Project")));
+        }
+        startWithFix(*this);
+        CPPointRecorder& recorder = pointRecorder();
+        const int id = recorder.GetPoint().m_id;
+        const QString projectName = project().GetName();
+        const int untilWrite = kWrite - CPPointRecorder::WriteCounter();
+        ASSERT_EQ(feed(walk(untilWrite, 30.8), Events::Hold), untilWrite);
+        const PositionInfo due = recorder.GetPoint().m_pos;
+        const QList<qint64> rowsBefore = storedGeometry(id).rowIds;
+        switch (then) {
+        case Then::Save: {
+            ASSERT_EQ(feed(walk(3, 30.9), Events::Hold), 3);
+            const PositionInfo saved = recorder.GetPoint().m_pos;
+            ASSERT_TRUE(recorder.Save(true));
+            QCoreApplication::processEvents();
+            const StoredGeometry stored = storedGeometry(id);
+            ASSERT_EQ(stored.positions.size(), 1);
+            EXPECT_EQ(stored.positions[0].lat, saved.dLat) << "the saved mean, not the older one";
+            break;
+        }
+        case Then::Delete:
+            ASSERT_TRUE(recorder.Delete());
+            QCoreApplication::processEvents();
+            EXPECT_EQ(storedGeometry(id).rowIds, rowsBefore)
+                << "nothing written for a deleted point";
+            break;
+        case Then::SwitchProject: {
+            ASSERT_TRUE(ctrl().SetCurrentProject(QStringLiteral("Other")));
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(ctrl().SetCurrentProject(projectName));
+            const StoredGeometry stored = storedGeometry(id);
+            ASSERT_EQ(stored.positions.size(), 1);
+            EXPECT_EQ(stored.positions[0].lat, due.dLat) << "written before the project closed";
+            break;
+        }
+        }
+        CPGisRecorder::threadBelong = ThreadBelongNone;
+    }
 }
 
 TEST_F(PointRecorderTest, SingleShotPointStoresTypedCoordinatesExactly)

@@ -10,6 +10,7 @@
 #include "tests/support/PageHarness.h"
 #include "tests/support/PositionRecordDecoder.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QList>
 #include <QProcess>
@@ -56,8 +57,14 @@ public:
 
     // Feeds the fixes as one receiver stream; returns how many of them were published. Curvale
     // publishes an epoch when the next one begins, so an epoch without a fix closes the stream
-    // (it is published, and ignored as invalid, when the next stream begins).
-    int feed(const QList<WalkFix>& fixes)
+    // (it is published, and ignored as invalid, when the next stream begins). The event loop then
+    // runs once, as it does after each read of the receiver, unless the test holds it back.
+    enum class Events
+    {
+        Run,
+        Hold
+    };
+    int feed(const QList<WalkFix>& fixes, Events events = Events::Run)
     {
         QList<WalkFix> stream = fixes;
         WalkFix closing = fixes.isEmpty() ? WalkFix() : fixes.last();
@@ -68,6 +75,8 @@ public:
         m_clock = m_clock.addSecs(stream.size());
         const int before = published.size();
         gps().Reader().FeedBytes(bytes.constData(), static_cast<int>(bytes.size()));
+        if (events == Events::Run)
+            QCoreApplication::processEvents();
         return published.size() - before;
     }
 
