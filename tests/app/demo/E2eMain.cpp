@@ -16,7 +16,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
-    if (qEnvironmentVariableIsEmpty("SONDRIX_SCREEN")) platform::setScreenOverride(QStringLiteral("480x640"));
+    platform::setScreenOverride(QStringLiteral("480x640"));
     testing::InitGoogleTest(&argc, argv);
 
     // The font names of the pages map onto the install folder's fonts, as for the program.

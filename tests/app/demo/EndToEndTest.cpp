@@ -121,6 +121,17 @@ struct Fix
     double lon = 0;
 };
 
+// The row chosen with the arrow keys (a tap on a list that scrolls by flicking is taken for the
+// start of a flick), then the Return key.
+void activateRow(QAbstractItemView* view, const QModelIndex& index)
+{
+    view->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(view, Qt::Key_Home);
+    for (int row = 0; row < index.row(); ++row)
+        QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Return);
+}
+
 class EndToEnd : public ::testing::Test
 {
 protected:
@@ -184,10 +195,7 @@ protected:
             if (settings->model()->PageId(r) == pageIdOfRow)
                 row = r;
         ASSERT_GE(row, 0);
-        const QModelIndex index = settings->model()->index(row, 0);
-        view->scrollTo(index);
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
-        QTest::keyClick(view, Qt::Key_Return);
+        activateRow(view, settings->model()->index(row, 0));
     }
 
     CPDocument* doc = nullptr;
@@ -272,16 +280,22 @@ QList<Fix> unicsvFixes(const QString& csv)
     return fixes;
 }
 
-// The replayed fixes as gpsbabel reads the replay file.
+// The replayed fixes as gpsbabel reads the replay file (its GPX keeps nine decimals).
 QList<Fix> replayedFixes(const QString& root)
 {
     const QString replay = root + QStringLiteral("/Program Files/app/demo-walk.nmea");
-    const QString csv =
-        run(QStringLiteral("gpsbabel"),
-            {QStringLiteral("-i"), QStringLiteral("nmea"), QStringLiteral("-f"), replay,
-             QStringLiteral("-x"), QStringLiteral("transform,wpt=trk,del"), QStringLiteral("-o"),
-             QStringLiteral("unicsv"), QStringLiteral("-F"), QStringLiteral("-")});
-    return unicsvFixes(csv);
+    const QString gpx = run(QStringLiteral("gpsbabel"),
+                            {QStringLiteral("-t"), QStringLiteral("-i"), QStringLiteral("nmea"),
+                             QStringLiteral("-f"), replay, QStringLiteral("-o"),
+                             QStringLiteral("gpx"), QStringLiteral("-F"), QStringLiteral("-")});
+    static const QRegularExpression trkpt(
+        QStringLiteral("<trkpt lat=\"([-0-9.]+)\" lon=\"([-0-9.]+)\""));
+    QList<Fix> fixes;
+    for (auto it = trkpt.globalMatch(gpx); it.hasNext();) {
+        const auto m = it.next();
+        fixes.append({m.captured(1).toDouble(), m.captured(2).toDouble()});
+    }
+    return fixes;
 }
 
 // The replayed fix nearest to a position, and how far it lies in degrees.
@@ -472,17 +486,18 @@ TEST_F(EndToEnd, NewUserRecordsAndExports)
     // The track of the walk as GPX.
     ASSERT_TRUE(User::tap(User::find<CPImageItem>(User::page(), QStringLiteral("toolBtn"))));
     ASSERT_TRUE(User::waitForPage(kToolsPage));
-    ASSERT_TRUE(User::tap(qobject_cast<CPSondrixTool*>(User::page())->toolButtons().at(3)));
+    // The track manager's button, in the group the page shows or the next one.
+    auto* toolPage = qobject_cast<CPSondrixTool*>(User::page());
+    CPImageItem* trackTool = toolPage->toolButtons().at(3);
+    for (int guard = 0; guard < 4 && !trackTool->isVisible(); ++guard)
+        User::tap(toolPage->upDownButton());
+    ASSERT_TRUE(User::tap(trackTool));
     ASSERT_TRUE(User::waitForPage(kTrackListPage));
     auto* tracks = qobject_cast<CPTrackListFrm*>(User::page());
     ASSERT_GT(tracks->list()->count(), 0);
-    ASSERT_NO_FATAL_FAILURE({
-        QListWidget* list = tracks->list();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          list->visualItemRect(list->item(0)).center());
-        QTest::keyClick(list, Qt::Key_Return);
-    });
-    ASSERT_TRUE(User::waitForPage(kTrackDataPage));
+    activateRow(tracks->list(), tracks->list()->model()->index(0, 0));
+    ASSERT_TRUE(User::waitForPage(kTrackDataPage))
+        << User::pageId() << " " << user.boxes.join('|').toStdString();
     auto* temp = qobject_cast<CPTrackDataFrm*>(User::page());
     ASSERT_TRUE(temp->isTempTrack());
     ASSERT_TRUE(User::tap(temp->menuButton()));
@@ -494,9 +509,7 @@ TEST_F(EndToEnd, NewUserRecordsAndExports)
         if (list->item(i)->text().contains(QStringLiteral("-1")))
             slice = i;
     ASSERT_GE(slice, 0);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualItemRect(list->item(slice)).center());
-    QTest::keyClick(list, Qt::Key_Return);
+    activateRow(list, list->model()->index(slice, 0));
     ASSERT_TRUE(User::waitForPage(kTrackDataPage));
     auto* track = qobject_cast<CPTrackDataFrm*>(User::page());
     ASSERT_FALSE(track->isTempTrack());
