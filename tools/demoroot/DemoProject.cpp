@@ -152,8 +152,8 @@ bool writeLibraryAndProject()
     int libId = 0;
     // The default library holds id 1, which the program renames by language at every start;
     // made first, as the program would, it keeps the demo library out of that slot.
-    if (!library.InitDataBase(libraryPath) || !library.CreateDefaultLib(QStringLiteral("Default")) ||
-        !buildLibrary(library, libId)) {
+    if (!library.InitDataBase(libraryPath) ||
+        !library.CreateDefaultLib(QStringLiteral("Default")) || !buildLibrary(library, libId)) {
         qWarning() << "demo library not written";
         return false;
     }

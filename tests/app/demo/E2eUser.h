@@ -50,10 +50,10 @@ public:
     // "syllable:character" pieces in chinese. Done closes it.
     bool typeOnInputPage(const QStringList& pieces);
 
-    QStringList boxes;     // texts of the boxes answered
-    QStringList answers;   // button texts to tap, in order
-    int fileDialogs = 0;   // file dialogs accepted
-    QString lastError;     // why the last typing failed
+    QStringList boxes;   // texts of the boxes answered
+    QStringList answers; // button texts to tap, in order
+    int fileDialogs = 0; // file dialogs accepted
+    QString lastError;   // why the last typing failed
 
 private:
     void poll();
