@@ -176,7 +176,7 @@ bool User::typeSyllable(const QString& syllable, const QString& character)
     return false;
 }
 
-bool User::typeOnInputPage(const QStringList& pieces)
+bool User::typeOnInputPage(const QStringList& chunks)
 {
     CPInputDialog* input = g_MainFrm->GetMyKeyBoard();
     if (!waitFor([input] { return input->isVisible(); }, 5000))
@@ -185,16 +185,16 @@ bool User::typeOnInputPage(const QStringList& pieces)
         tap(input->BackButton());
     if (!input->LineEdit()->text().isEmpty())
         return fail(QStringLiteral("backspace left ") + input->LineEdit()->text());
-    for (const QString& piece : pieces) {
-        const int colon = piece.indexOf(QLatin1Char(':'));
+    for (const QString& chunk : chunks) {
+        const int colon = chunk.indexOf(QLatin1Char(':'));
         if (colon > 0) {
             if (!chooseKeyboard(KeyBoardPinyin))
                 return false;
-            if (!typeSyllable(piece.left(colon), piece.mid(colon + 1)))
-                return fail(QStringLiteral("no candidate ") + piece);
+            if (!typeSyllable(chunk.left(colon), chunk.mid(colon + 1)))
+                return fail(QStringLiteral("no candidate ") + chunk);
             continue;
         }
-        for (const QChar c : piece) {
+        for (const QChar c : chunk) {
             const int type = c.isLetter() ? KeyBoardCapitals : KeyBoardNumber;
             if (!chooseKeyboard(type))
                 return false;

@@ -47,8 +47,8 @@ public:
 
     // The input page: empties the line with its backspace key, then types the text. Letters,
     // digits and '.' on the ABC and number keyboards; Chinese by pinyin syllables, given as
-    // "syllable:character" pieces in chinese. Done closes it.
-    bool typeOnInputPage(const QStringList& pieces);
+    // "syllable:character" chunks in Chinese. Done closes it.
+    bool typeOnInputPage(const QStringList& chunks);
 
     QStringList boxes;   // texts of the boxes answered
     QStringList answers; // button texts to tap, in order

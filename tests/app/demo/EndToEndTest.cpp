@@ -368,8 +368,9 @@ TEST_F(EndToEnd, NewUserRecordsAndExports)
 
     // A new project, its name typed on the input page.
     ASSERT_NO_FATAL_FAILURE(openSettingsRow(kCurrentProjectPage));
-    if (User::pageId() == kCurrentProjectPage)
+    if (User::pageId() == kCurrentProjectPage) {
         ASSERT_TRUE(User::tap(qobject_cast<CPCurProSetFrm*>(User::page())->newButton()));
+    }
     ASSERT_TRUE(User::waitForPage(kNewProjectPage));
     auto* create = qobject_cast<CPCreateProFrm*>(User::page());
     ASSERT_TRUE(User::tap(create->nameEdit()));
