@@ -150,7 +150,10 @@ bool writeLibraryAndProject()
     const QString libraryPath = platform::nativePath(kLibraryDb);
     QDir().mkpath(QFileInfo(libraryPath).absolutePath());
     int libId = 0;
-    if (!library.InitDataBase(libraryPath) || !buildLibrary(library, libId)) {
+    // The default library holds id 1, which the program renames by language at every start;
+    // made first, as the program would, it keeps the demo library out of that slot.
+    if (!library.InitDataBase(libraryPath) ||
+        !library.CreateDefaultLib(QStringLiteral("Default")) || !buildLibrary(library, libId)) {
         qWarning() << "demo library not written";
         return false;
     }

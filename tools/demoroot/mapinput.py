@@ -31,6 +31,11 @@ LEVELS = [
 ]
 
 
+# The engine loads only some layers at bar lengths of 10 km and less (layer 11 alone from 2 to
+# 10 km); layer 11 is the one drawn at every scale, so land, borders and places all go there.
+EVERY_SCALE_LAYER = 11
+
+
 def is_han(text):
     return bool(text) and all("\u4e00" <= c <= "\u9fff" for c in text)
 
@@ -69,6 +74,7 @@ def read_places(path, centre, radius, world_population):
                 "type": "Feature",
                 "geometry": {"type": "Point", "coordinates": [lon, lat]},
                 "properties": {"kind": "poi", "class": 1 if population >= 100000 else 2,
+                               "layer": EVERY_SCALE_LAYER,
                                "name": place_name(fields[2], fields[3])},
             })
     return places
@@ -82,7 +88,8 @@ def outlines(path, line_colour, fill):
         geometry = feature.get("geometry")
         if not geometry or geometry.get("type") not in ("Polygon", "MultiPolygon"):
             continue
-        properties = {"kind": "background", "class": 1, "colour": line_colour, "width": 1}
+        properties = {"kind": "background", "class": 1, "colour": line_colour, "width": 1,
+                      "layer": EVERY_SCALE_LAYER}
         if fill is not None:
             properties["fill"] = fill
         features.append({"type": "Feature", "geometry": geometry, "properties": properties})
