@@ -2571,11 +2571,7 @@ Close First!</translation>
     </message>
 </context>
 <context>
-    <name>CPfrmLineIcon</name>
-    <message>
-        <source>Colour</source>
-        <translation>Colour</translation>
-    </message>
+    <name>CPPenStylePage</name>
     <message>
         <source>Width</source>
         <translation>Width</translation>
@@ -2587,6 +2583,13 @@ Close First!</translation>
     <message>
         <source>Preview</source>
         <translation>Preview</translation>
+    </message>
+</context>
+<context>
+    <name>CPfrmLineIcon</name>
+    <message>
+        <source>Colour</source>
+        <translation>Colour</translation>
     </message>
     <message>
         <source>Line style selection</source>
@@ -2607,20 +2610,8 @@ Close First!</translation>
         <translation>Outline colour</translation>
     </message>
     <message>
-        <source>Width</source>
-        <translation>Width</translation>
-    </message>
-    <message>
-        <source>Type</source>
-        <translation>Type</translation>
-    </message>
-    <message>
         <source>Fill colour</source>
         <translation>Fill colour</translation>
-    </message>
-    <message>
-        <source>Preview</source>
-        <translation>Preview</translation>
     </message>
     <message>
         <source>Area style selection</source>

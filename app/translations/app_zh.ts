@@ -2570,11 +2570,7 @@ Close First!</source>
     </message>
 </context>
 <context>
-    <name>CPfrmLineIcon</name>
-    <message>
-        <source>Colour</source>
-        <translation>颜色</translation>
-    </message>
+    <name>CPPenStylePage</name>
     <message>
         <source>Width</source>
         <translation>线宽</translation>
@@ -2586,6 +2582,13 @@ Close First!</source>
     <message>
         <source>Preview</source>
         <translation>预览</translation>
+    </message>
+</context>
+<context>
+    <name>CPfrmLineIcon</name>
+    <message>
+        <source>Colour</source>
+        <translation>颜色</translation>
     </message>
     <message>
         <source>Line style selection</source>
@@ -2606,20 +2609,8 @@ Close First!</source>
         <translation>边线颜色</translation>
     </message>
     <message>
-        <source>Width</source>
-        <translation>线宽</translation>
-    </message>
-    <message>
-        <source>Type</source>
-        <translation>线型</translation>
-    </message>
-    <message>
         <source>Fill colour</source>
         <translation>填充颜色</translation>
-    </message>
-    <message>
-        <source>Preview</source>
-        <translation>预览</translation>
     </message>
     <message>
         <source>Area style selection</source>

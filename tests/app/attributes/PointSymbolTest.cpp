@@ -1,13 +1,14 @@
 #include "AttributesFixture.h"
 #include "app/collect/CPPtRecorderFrm.h"
 #include "app/collect/CPfrmPointIcon.h"
-#include "framework/widgets/CPMyLineEdit.h"
 #include "framework/mapview/record/CPPointRecorder.h"
 #include "framework/widgets/CImgMan.h"
+#include "framework/widgets/CPMyLineEdit.h"
 
 #include <QComboBox>
 #include <QFile>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>

@@ -161,9 +161,9 @@ TEST_P(TypedPointStoreTest, PlanePointOnATransverseMercatorSlotLandsWhereCs2csPu
                 " 0\n");
     cs2cs.closeWriteChannel();
     ASSERT_TRUE(cs2cs.waitForFinished(20000));
-    const QStringList expected = QString::fromLatin1(cs2cs.readAllStandardOutput())
-                                     .split(QRegularExpression(QStringLiteral("\\s+")),
-                                            Qt::SkipEmptyParts);
+    const QStringList expected =
+        QString::fromLatin1(cs2cs.readAllStandardOutput())
+            .split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
     ASSERT_GE(expected.size(), 2);
     EXPECT_NEAR(stored[0].lon, expected[0].toDouble(), 1e-9);
     EXPECT_NEAR(stored[0].lat, expected[1].toDouble(), 1e-9);

@@ -65,8 +65,7 @@ QList<WalkFix> walk(double lat, int count)
 class CardPages
 {
 public:
-    CardPages()
-        : pages(QSize(240, 320), nullptr, [this](const QString& root) { mount.bind(root); })
+    CardPages() : pages(QSize(240, 320), nullptr, [this](const QString& root) { mount.bind(root); })
     {
         PageRegistry::ConnectRecordController();
         pages.doc().SetNoEnoughtSpaceCallFun(&PageRegistry::OnNoEnoughSpace);
@@ -162,6 +161,7 @@ TEST(FullCardTest, PulledCardEndsTheProgramAndTheLineComesBackPaused)
         GTEST_SKIP() << "sqlite3 missing (scripts/install-deps installs it)";
     QTemporaryDir kept;
     int id = 0;
+    const int written = CPVertexRecorder::kBlockSize;
     {
         CardPages card;
         ASSERT_TRUE(card.mount.bound()) << "the small card cannot be bound onto the device's card";
@@ -172,9 +172,11 @@ TEST(FullCardTest, PulledCardEndsTheProgramAndTheLineComesBackPaused)
         auto* page = pages.page<CPLnRecorderFrm>(104);
         ASSERT_NE(page, nullptr);
         CollectPages::tap(page->startButton());
-        ASSERT_EQ(pages.feedWalk(walk(30.6, 5)), 5);
+        ASSERT_EQ(pages.feedWalk(walk(30.6, 60)), 60);
         id = pages.ctrl().GetLineRecorder()->GetLine().m_id;
         ASSERT_GT(id, 0);
+        // Vertices reach the card in whole blocks; the rest of a block is lost with the card.
+        ASSERT_EQ(pages.storedGeometry(id).size(), written);
 
         const QString root = pages.harness().root().path();
         const QString inSlot = root + QStringLiteral("/Storage Card");
@@ -213,8 +215,8 @@ TEST(FullCardTest, PulledCardEndsTheProgramAndTheLineComesBackPaused)
     EXPECT_EQ(again.ctrl().GetLineRecorder()->GetLine().m_id, id);
     EXPECT_FALSE(page->IsCollecting());
     EXPECT_TRUE(page->saveButton()->isEnabled()) << "paused, not idle";
-    EXPECT_EQ(page->countText()->text(), QStringLiteral("5"));
-    EXPECT_EQ(again.storedGeometry(id).size(), 5);
+    EXPECT_EQ(page->countText()->text(), QString::number(written));
+    EXPECT_EQ(again.storedGeometry(id).size(), written);
 }
 
 } // namespace

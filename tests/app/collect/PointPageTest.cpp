@@ -322,7 +322,7 @@ TEST_F(PointPageTest, NamesAreTrimmedBoundAndChecked)
     const Case cases[] = {
         {QStringLiteral("  P2  "), QStringLiteral("P2")},
         {injection, injection},
-        {ascii + QLatin1Char('n'), ascii},   // the 52nd cannot be typed
+        {ascii + QLatin1Char('n'), ascii},  // the 52nd cannot be typed
         {chinese + QChar(0x6D4B), chinese}, // nor the 26th, its 52nd and 53rd byte
     };
     QStringList expected;

@@ -162,8 +162,8 @@ TEST_P(ShpExportTest, EachTypeFileHoldsItsFinishedObjects)
     ASSERT_NE(page, nullptr);
     user().files.append({cardFolder("out"), QString()});
     exportFromCurrent(page);
-    ASSERT_TRUE(PageHarness::waitFor([&] { return page->GetProgressStatus() == PROGRESS_NONE; },
-                                     20000));
+    ASSERT_TRUE(
+        PageHarness::waitFor([&] { return page->GetProgressStatus() == PROGRESS_NONE; }, 20000));
     EXPECT_TRUE(user().boxes.isEmpty()) << user().boxes.join('|').toStdString();
 
     // Type name -> finished objects, from the store and from ogrinfo per file.
@@ -174,8 +174,7 @@ TEST_P(ShpExportTest, EachTypeFileHoldsItsFinishedObjects)
     for (const QString& row : rows.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const QStringList parts = row.split(QLatin1Char(' '));
         ASSERT_EQ(parts.size(), 2) << row.toStdString();
-        stored.insert(platform::fromGb(QByteArray::fromHex(parts[0].toLatin1())),
-                      parts[1].toInt());
+        stored.insert(platform::fromGb(QByteArray::fromHex(parts[0].toLatin1())), parts[1].toInt());
     }
     QMap<QString, int> exported;
     QDirIterator it(cardFolder("out/Kinds"), {QStringLiteral("*.shp")}, QDir::Files,
