@@ -73,13 +73,16 @@ TEST(AveragedVertexTest, HeightIsTheMeanOfTheThreeDimensionalFixes)
     EXPECT_NEAR(vertex.dHeight, 20, 1e-6);
     EXPECT_EQ(AddAveragePt::m_iRecordMode, 0) << "the mode is used up";
 
-    // The vertex as the store holds it, decoded from the line's geometry records.
+    // The vertex as the store holds it once the line is saved (the recorder hands vertices to
+    // the store in batches), decoded from the line's geometry records.
     if (!AttributesHarness::hasSqlite3())
         GTEST_SKIP() << "sqlite3 missing (scripts/install-deps installs it)";
+    const int id = line.GetLine().m_id;
+    ASSERT_TRUE(line.Save(true));
     QList<DecodedPosition> stored;
     const QString sql = QStringLiteral("select hex(Geometry) from Geometry where Gis_Data_ID = "
                                        "%1 order by ID;")
-                            .arg(line.GetLine().m_id);
+                            .arg(id);
     for (const QString& hex : h.sqlite(sql)) {
         const auto records = decodePositions(QByteArray::fromHex(hex.toLatin1()));
         ASSERT_TRUE(records.has_value());
