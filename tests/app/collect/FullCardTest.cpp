@@ -80,6 +80,21 @@ public:
         PageRegistry::SetRecordingQuery(nullptr);
     }
 
+    // Page 104 shown and its line started on a fix, then the vertices fed; the page.
+    CPLnRecorderFrm* startLine(int vertices)
+    {
+        if (pages.feedWalk(walk(30.5, 1)) != 1)
+            return nullptr;
+        pages.open(104);
+        auto* page = pages.page<CPLnRecorderFrm>(104);
+        if (!page)
+            return nullptr;
+        CollectPages::tap(page->startButton());
+        if (!page->IsCollecting() || pages.feedWalk(walk(30.6, vertices)) != vertices)
+            return nullptr;
+        return page;
+    }
+
     CardMount mount; // first: outlives the pages
     CollectPages pages;
     CPProject* project = nullptr;
@@ -131,13 +146,8 @@ TEST(FullCardTest, FillingCardPausesTheLineAndKeepsItsVertices)
     ASSERT_TRUE(card.mount.bound()) << "the small card cannot be bound onto the device's card";
     ASSERT_NE(card.project, nullptr);
     CollectPages& pages = card.pages;
-    ASSERT_EQ(pages.feedWalk(walk(30.5, 1)), 1);
-    pages.open(104);
-    auto* page = pages.page<CPLnRecorderFrm>(104);
+    CPLnRecorderFrm* page = card.startLine(6);
     ASSERT_NE(page, nullptr);
-    CollectPages::tap(page->startButton());
-    ASSERT_TRUE(page->IsCollecting());
-    ASSERT_EQ(pages.feedWalk(walk(30.6, 6)), 6);
     const int id = pages.ctrl().GetLineRecorder()->GetLine().m_id;
     const QString shown = page->countText()->text();
     EXPECT_EQ(shown, QStringLiteral("6"));
@@ -167,12 +177,7 @@ TEST(FullCardTest, PulledCardEndsTheProgramAndTheLineComesBackPaused)
         ASSERT_TRUE(card.mount.bound()) << "the small card cannot be bound onto the device's card";
         ASSERT_NE(card.project, nullptr);
         CollectPages& pages = card.pages;
-        ASSERT_EQ(pages.feedWalk(walk(30.5, 1)), 1);
-        pages.open(104);
-        auto* page = pages.page<CPLnRecorderFrm>(104);
-        ASSERT_NE(page, nullptr);
-        CollectPages::tap(page->startButton());
-        ASSERT_EQ(pages.feedWalk(walk(30.6, 60)), 60);
+        ASSERT_NE(card.startLine(60), nullptr);
         id = pages.ctrl().GetLineRecorder()->GetLine().m_id;
         ASSERT_GT(id, 0);
         // Vertices reach the card in whole blocks; the rest of a block is lost with the card.

@@ -127,31 +127,28 @@ TEST_P(ShpExportTest, EachTypeFileHoldsItsFinishedObjects)
     ASSERT_TRUE(toolPresent("sqlite3")) << "sqlite3 is installed by scripts/install-deps";
     CPProject* project = makeProject(QStringLiteral("Kinds"), 4);
     ASSERT_NE(project, nullptr);
-    const auto vertices = [](CPGpsBaseLine& object, int count, double lat) {
+    // Lines of two vertices and areas of three in the library's default types.
+    const auto fill = [&](CPGpsLine& object, const QString& name, int typeId, int count) {
+        object.m_name = name;
+        object.m_projectId = project->GetID();
+        object.m_libId = 1;
+        object.m_featureTypeId = typeId;
         for (int i = 0; i < count; ++i) {
             PositionInfo* pos = PositionInfo::AllocPosInfo();
             new (pos) PositionInfo();
-            pos->dLat = lat + (i == 2 ? 0.001 : 0.0);
+            pos->dLat = 30.1 + name.mid(1).toInt() * 0.01 + (i == 2 ? 0.001 : 0.0);
             pos->dLon = 114.0 + i * 0.001;
             object.m_posList.push_back(pos);
         }
     };
     for (int i = 0; i < 3; ++i) {
         CPGpsLine line;
-        line.m_name = QStringLiteral("L%1").arg(i);
-        line.m_projectId = project->GetID();
-        line.m_libId = 1;
-        line.m_featureTypeId = ctrl().GetDefaultLineFeatureID();
-        vertices(line, 2, 30.1 + i * 0.01);
+        fill(line, QStringLiteral("L%1").arg(i), ctrl().GetDefaultLineFeatureID(), 2);
         ASSERT_TRUE(project->InsertLine(line));
     }
     for (int i = 0; i < 2; ++i) {
         CPGpsPolygon area;
-        area.m_name = QStringLiteral("A%1").arg(i);
-        area.m_projectId = project->GetID();
-        area.m_libId = 1;
-        area.m_featureTypeId = ctrl().GetDefaultRegionFeatureID();
-        vertices(area, 3, 30.2 + i * 0.01);
+        fill(area, QStringLiteral("A%1").arg(i), ctrl().GetDefaultRegionFeatureID(), 3);
         ASSERT_TRUE(project->InsertPolygon(area));
     }
     const QString db = project->GetDirPath() + "/Kinds.kzx2";
