@@ -26,7 +26,7 @@ constexpr int kDataListPage = 189;
 
 } // namespace
 
-CPLnRecorderFrm::CPLnRecorderFrm(QWidget* parent) : CPRecorderPage(parent)
+CPLnRecorderFrm::CPLnRecorderFrm(QWidget* parent) : LinePageBase(parent)
 {
     setObjectName(QStringLiteral("frmCollectLineClass"));
     CPDocument* doc = GetDoc();
@@ -70,54 +70,6 @@ CPLnRecorderFrm::~CPLnRecorderFrm() = default;
 QString CPLnRecorderFrm::GetTitleName()
 {
     return tr("Line Acquisition");
-}
-
-CPGisRecorder* CPLnRecorderFrm::Recorder() const
-{
-    return m_pRecorder;
-}
-
-bool CPLnRecorderFrm::ObjectInProgress() const
-{
-    return m_pRecorder && m_pRecorder->IsRecording();
-}
-
-QString CPLnRecorderFrm::DataName() const
-{
-    return m_pRecorder ? m_pRecorder->GetLine().m_name : QString();
-}
-
-void CPLnRecorderFrm::SetDataName(const QString& name)
-{
-    if (m_pRecorder)
-        m_pRecorder->GetLine().m_name = name;
-}
-
-int CPLnRecorderFrm::ObservedSeconds() const
-{
-    return m_pRecorder ? m_pRecorder->GetLine().m_observeTime : 0;
-}
-
-int CPLnRecorderFrm::CurFeatureTypeId()
-{
-    return m_pRecorder ? m_pRecorder->GetCurFeatureTypeID() : 0;
-}
-
-void CPLnRecorderFrm::SetFeatureType(const QString& title)
-{
-    if (m_pRecorder)
-        m_pRecorder->SetFeatureType(title);
-}
-
-bool CPLnRecorderFrm::HasPicAttach()
-{
-    return m_pRecorder && m_pRecorder->HasPicAttach();
-}
-
-void CPLnRecorderFrm::SendPicAttachToShow()
-{
-    if (m_pRecorder)
-        m_pRecorder->SendPicAttachToShow();
 }
 
 QString CPLnRecorderFrm::DefaultTypeText() const

@@ -1,13 +1,15 @@
 #pragma once
 
-#include "app/collect/CPRecorderPage.h"
+#include "app/collect/RecorderPageOf.h"
+#include "framework/mapview/record/CPLineRecorder.h"
 
-class CPLineRecorder;
 class CPRenderArea;
+
+using LinePageBase = RecorderPageOf<CPLineRecorder, &CPLineRecorder::GetLine>;
 
 // Page 104: records one line feature through the record controller's line recorder, which adds
 // the vertices by time or distance; the page shows its length, vertex count and time.
-class CPLnRecorderFrm : public CPRecorderPage
+class CPLnRecorderFrm : public LinePageBase
 {
     Q_OBJECT
 
@@ -30,16 +32,7 @@ public slots:
     void updateLineColComponent();
 
 protected:
-    CPGisRecorder* Recorder() const override;
     ThreadBelong Own() const override { return ThreadBelongLine; }
-    bool ObjectInProgress() const override;
-    QString DataName() const override;
-    void SetDataName(const QString& name) override;
-    int ObservedSeconds() const override;
-    int CurFeatureTypeId() override;
-    void SetFeatureType(const QString& title) override;
-    bool HasPicAttach() override;
-    void SendPicAttachToShow() override;
     void ShowStyle() override { updateLineColComponent(); }
     QString DefaultTypeText() const override;
     QStringList MenuEntries() const override;
@@ -48,7 +41,6 @@ protected:
 private:
     void CancelCollectClicked();
 
-    CPLineRecorder* m_pRecorder = nullptr;
     CPRenderArea* m_pStyleSample = nullptr;
     QLabel* m_lengthText = nullptr;
     QLabel* m_countText = nullptr;

@@ -26,7 +26,7 @@ constexpr int kDataListPage = 189;
 
 } // namespace
 
-CPPgRecorderFrm::CPPgRecorderFrm(QWidget* parent) : CPRecorderPage(parent)
+CPPgRecorderFrm::CPPgRecorderFrm(QWidget* parent) : AreaPageBase(parent)
 {
     setObjectName(QStringLiteral("frmCollectPolygonClass"));
     CPDocument* doc = GetDoc();
@@ -72,54 +72,6 @@ CPPgRecorderFrm::~CPPgRecorderFrm() = default;
 QString CPPgRecorderFrm::GetTitleName()
 {
     return tr("Area Acquisition");
-}
-
-CPGisRecorder* CPPgRecorderFrm::Recorder() const
-{
-    return m_pRecorder;
-}
-
-bool CPPgRecorderFrm::ObjectInProgress() const
-{
-    return m_pRecorder && m_pRecorder->IsRecording();
-}
-
-QString CPPgRecorderFrm::DataName() const
-{
-    return m_pRecorder ? m_pRecorder->GetPolygon().m_name : QString();
-}
-
-void CPPgRecorderFrm::SetDataName(const QString& name)
-{
-    if (m_pRecorder)
-        m_pRecorder->GetPolygon().m_name = name;
-}
-
-int CPPgRecorderFrm::ObservedSeconds() const
-{
-    return m_pRecorder ? m_pRecorder->GetPolygon().m_observeTime : 0;
-}
-
-int CPPgRecorderFrm::CurFeatureTypeId()
-{
-    return m_pRecorder ? m_pRecorder->GetCurFeatureTypeID() : 0;
-}
-
-void CPPgRecorderFrm::SetFeatureType(const QString& title)
-{
-    if (m_pRecorder)
-        m_pRecorder->SetFeatureType(title);
-}
-
-bool CPPgRecorderFrm::HasPicAttach()
-{
-    return m_pRecorder && m_pRecorder->HasPicAttach();
-}
-
-void CPPgRecorderFrm::SendPicAttachToShow()
-{
-    if (m_pRecorder)
-        m_pRecorder->SendPicAttachToShow();
 }
 
 QString CPPgRecorderFrm::DefaultTypeText() const

@@ -1,13 +1,15 @@
 #pragma once
 
-#include "app/collect/CPRecorderPage.h"
+#include "app/collect/RecorderPageOf.h"
+#include "framework/mapview/record/CPPolygonRecorder.h"
 
-class CPPolygonRecorder;
 class CPRenderArea;
+
+using AreaPageBase = RecorderPageOf<CPPolygonRecorder, &CPPolygonRecorder::GetPolygon>;
 
 // Page 105: records one area feature through the record controller's area recorder, which adds
 // the vertices by time or distance; the page shows its perimeter, area, vertex count and time.
-class CPPgRecorderFrm : public CPRecorderPage
+class CPPgRecorderFrm : public AreaPageBase
 {
     Q_OBJECT
 
@@ -30,16 +32,7 @@ public slots:
     void PolygonIconUpdate();
 
 protected:
-    CPGisRecorder* Recorder() const override;
     ThreadBelong Own() const override { return ThreadBelongPolygon; }
-    bool ObjectInProgress() const override;
-    QString DataName() const override;
-    void SetDataName(const QString& name) override;
-    int ObservedSeconds() const override;
-    int CurFeatureTypeId() override;
-    void SetFeatureType(const QString& title) override;
-    bool HasPicAttach() override;
-    void SendPicAttachToShow() override;
     void ShowStyle() override;
     QString DefaultTypeText() const override;
     QStringList MenuEntries() const override;
@@ -48,7 +41,6 @@ protected:
 private:
     void CancelCollectClicked();
 
-    CPPolygonRecorder* m_pRecorder = nullptr;
     CPRenderArea* m_pStyleSample = nullptr;
     QLabel* m_perimeterText = nullptr;
     QLabel* m_areaText = nullptr;

@@ -38,7 +38,7 @@ QPixmap iconPixmap(const MAP_BITMAP* bitmap)
 
 } // namespace
 
-CPPtRecorderFrm::CPPtRecorderFrm(QWidget* parent) : CPRecorderPage(parent)
+CPPtRecorderFrm::CPPtRecorderFrm(QWidget* parent) : PointPageBase(parent)
 {
     setObjectName(QStringLiteral("frmCollectPointClass"));
     CPDocument* doc = GetDoc();
@@ -92,54 +92,6 @@ CPPtRecorderFrm::~CPPtRecorderFrm() = default;
 QString CPPtRecorderFrm::GetTitleName()
 {
     return tr("Point Acquisition");
-}
-
-CPGisRecorder* CPPtRecorderFrm::Recorder() const
-{
-    return m_pRecorder;
-}
-
-bool CPPtRecorderFrm::ObjectInProgress() const
-{
-    return m_pRecorder && m_pRecorder->IsRecording();
-}
-
-QString CPPtRecorderFrm::DataName() const
-{
-    return m_pRecorder ? m_pRecorder->GetPoint().m_name : QString();
-}
-
-void CPPtRecorderFrm::SetDataName(const QString& name)
-{
-    if (m_pRecorder)
-        m_pRecorder->GetPoint().m_name = name;
-}
-
-int CPPtRecorderFrm::ObservedSeconds() const
-{
-    return m_pRecorder ? m_pRecorder->GetPoint().m_observeTime : 0;
-}
-
-int CPPtRecorderFrm::CurFeatureTypeId()
-{
-    return m_pRecorder ? m_pRecorder->GetCurFeatureTypeID() : 0;
-}
-
-void CPPtRecorderFrm::SetFeatureType(const QString& title)
-{
-    if (m_pRecorder)
-        m_pRecorder->SetFeatureType(title);
-}
-
-bool CPPtRecorderFrm::HasPicAttach()
-{
-    return m_pRecorder && m_pRecorder->HasPicAttach();
-}
-
-void CPPtRecorderFrm::SendPicAttachToShow()
-{
-    if (m_pRecorder)
-        m_pRecorder->SendPicAttachToShow();
 }
 
 void CPPtRecorderFrm::ShowStyle()

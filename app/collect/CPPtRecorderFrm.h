@@ -1,13 +1,14 @@
 #pragma once
 
-#include "app/collect/CPRecorderPage.h"
+#include "app/collect/RecorderPageOf.h"
 #include "framework/core/CoordRecords.h"
+#include "framework/mapview/record/CPPointRecorder.h"
 
-class CPPointRecorder;
+using PointPageBase = RecorderPageOf<CPPointRecorder, &CPPointRecorder::GetPoint>;
 
 // Page 103: records one point feature by averaging fixes, or from a typed position, through the
 // record controller's point recorder.
-class CPPtRecorderFrm : public CPRecorderPage
+class CPPtRecorderFrm : public PointPageBase
 {
     Q_OBJECT
 
@@ -30,16 +31,7 @@ public slots:
     void ptInputComplete(ST_PT& point);
 
 protected:
-    CPGisRecorder* Recorder() const override;
     ThreadBelong Own() const override { return ThreadBelongPoint; }
-    bool ObjectInProgress() const override;
-    QString DataName() const override;
-    void SetDataName(const QString& name) override;
-    int ObservedSeconds() const override;
-    int CurFeatureTypeId() override;
-    void SetFeatureType(const QString& title) override;
-    bool HasPicAttach() override;
-    void SendPicAttachToShow() override;
     void ShowStyle() override;
     QString DefaultTypeText() const override;
     QStringList MenuEntries() const override;
@@ -53,7 +45,6 @@ private:
     void InputPointClicked();
     void CancelCollectClicked();
 
-    CPPointRecorder* m_pRecorder = nullptr;
     QPushButton* m_symbolBtn = nullptr;
     QLabel* m_eNameLabel = nullptr;
     QLabel* m_eLabel = nullptr;

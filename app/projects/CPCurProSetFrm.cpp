@@ -320,20 +320,8 @@ void CPCurProSetFrm::EditLib()
 
 void CPCurProSetFrm::ShowPopMenu()
 {
-    CPSound::Beep();
-    if (!m_popMenu) {
-        m_popMenu = new CPfrmPopupMenu(this);
-        connect(m_popMenu, &CPfrmPopupMenu::MenuClicked, this, &CPCurProSetFrm::PopMenuClicked);
-    }
-    m_popMenu->Clear();
-    m_popMenu->setFixedSize(g_MainFrm->GetScreenWidth(), height());
-    m_popMenu->AddMenu(tr("View Project List"));
-    m_popMenu->AddMenu(tr("Save As"));
-    m_popMenu->AddMenu(tr("Export As SHP"));
-    m_popMenu->AddMenu(tr("Import .Gpx WayPt"));
-    m_popMenu->move(0, 0);
-    m_popMenu->show();
-    m_popMenu->raise();
+    projects::openPopupMenu(*m_popMenu, {tr("View Project List"), tr("Save As"),
+                                         tr("Export As SHP"), tr("Import .Gpx WayPt")});
 }
 
 void CPCurProSetFrm::PopMenuClicked(int index)

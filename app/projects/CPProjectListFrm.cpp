@@ -191,18 +191,7 @@ void CPProjectListFrm::OpenProject()
 
 void CPProjectListFrm::ShowPopMenu()
 {
-    CPSound::Beep();
-    if (!m_popMenu) {
-        m_popMenu = new CPfrmPopupMenu(this);
-        connect(m_popMenu, &CPfrmPopupMenu::MenuClicked, this, &CPProjectListFrm::PopMenuClicked);
-    }
-    m_popMenu->Clear();
-    m_popMenu->setFixedSize(g_MainFrm->GetScreenWidth(), height());
-    m_popMenu->AddMenu(tr("Delete Selected Project"));
-    m_popMenu->AddMenu(tr("Export As SHP"));
-    m_popMenu->move(0, 0);
-    m_popMenu->show();
-    m_popMenu->raise();
+    projects::openPopupMenu(*m_popMenu, {tr("Delete Selected Project"), tr("Export As SHP")});
 }
 
 void CPProjectListFrm::PopMenuClicked(int index)

@@ -1,5 +1,6 @@
 #include "app/projects/ProjectPageKit.h"
 
+#include "common/CPSound.h"
 #include "framework/core/CPDocument.h"
 #include "framework/core/CPMainFrame.h"
 #include "framework/core/frameGlobal.h"
@@ -8,6 +9,7 @@
 #include "framework/mapview/record/CPPointRecorder.h"
 #include "framework/mapview/record/CPPolygonRecorder.h"
 #include "framework/widgets/CPMsgDialog.h"
+#include "framework/widgets/CPfrmPopupMenu.h"
 #include "platform/DevicePaths.h"
 
 #include <QFont>
@@ -60,6 +62,20 @@ QPushButton* bottomButton(const QString& objectName, const QString& text, QWidge
     button->setIconSize(QSize(scaledX(79), scaledY(37)));
     fixScaled(button, 78, 37);
     return button;
+}
+
+void openPopupMenu(CPfrmPopupMenu& menu, const QStringList& entries)
+{
+    CPSound::Beep();
+    menu.Clear();
+    const QWidget* page = menu.parentWidget();
+    menu.setFixedSize(g_MainFrm ? g_MainFrm->GetScreenWidth() : menu.width(),
+                      page ? page->height() : menu.height());
+    for (const QString& entry : entries)
+        menu.AddMenu(entry);
+    menu.move(0, 0);
+    menu.show();
+    menu.raise();
 }
 
 CPGisRecordCtrl* recordCtrl()

@@ -5,6 +5,7 @@
 
 class CPGisRecordCtrl;
 class CPProject;
+class CPfrmPopupMenu;
 class QPushButton;
 class QWidget;
 
@@ -25,6 +26,10 @@ int scaledY(int designed);
 
 // A flat bottom-row button of 78 x 37 design pixels in 16 pt.
 QPushButton* bottomButton(const QString& objectName, const QString& text, QWidget* parent);
+
+// Beeps and shows the page's popup menu with the entries, across the screen and as high as the
+// page that owns it.
+void openPopupMenu(CPfrmPopupMenu& menu, const QStringList& entries);
 
 // The document's record controller, null without a frame or document.
 CPGisRecordCtrl* recordCtrl();

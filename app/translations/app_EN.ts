@@ -2640,6 +2640,126 @@ Recording stopped.</translation>
         <source>Pt LayOut</source>
         <translation>Pt LayOut</translation>
     </message>
+    <message>
+        <source>Traffic</source>
+        <translation>Traffic</translation>
+    </message>
+    <message>
+        <source>POI</source>
+        <translation>POI</translation>
+    </message>
+    <message>
+        <source>Navigation</source>
+        <translation>Navigation</translation>
+    </message>
+    <message>
+        <source>City</source>
+        <translation>City</translation>
+    </message>
+    <message>
+        <source>Outdoor</source>
+        <translation>Outdoor</translation>
+    </message>
+    <message>
+        <source>Flag</source>
+        <translation>Flag</translation>
+    </message>
+    <message>
+        <source>Symbol</source>
+        <translation>Symbol</translation>
+    </message>
+    <message>
+        <source>Navaid</source>
+        <translation>Navaid</translation>
+    </message>
+    <message>
+        <source>Class %1</source>
+        <translation>Class %1</translation>
+    </message>
+    <message>
+        <source>Style %1</source>
+        <translation>Style %1</translation>
+    </message>
+    <message>
+        <source>Blank</source>
+        <translation>Blank</translation>
+    </message>
+    <message>
+        <source>Dark grey</source>
+        <translation>Dark grey</translation>
+    </message>
+    <message>
+        <source>Light grey</source>
+        <translation>Light grey</translation>
+    </message>
+    <message>
+        <source>White</source>
+        <translation>White</translation>
+    </message>
+    <message>
+        <source>Dark Blue</source>
+        <translation>Dark Blue</translation>
+    </message>
+    <message>
+        <source>Blue</source>
+        <translation>Blue</translation>
+    </message>
+    <message>
+        <source>Cyan</source>
+        <translation>Cyan</translation>
+    </message>
+    <message>
+        <source>Dark Green</source>
+        <translation>Dark Green</translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <translation>Green</translation>
+    </message>
+    <message>
+        <source>Brown</source>
+        <translation>Brown</translation>
+    </message>
+    <message>
+        <source>Dark Red</source>
+        <translation>Dark Red</translation>
+    </message>
+    <message>
+        <source>Red</source>
+        <translation>Red</translation>
+    </message>
+    <message>
+        <source>Yellow</source>
+        <translation>Yellow</translation>
+    </message>
+    <message>
+        <source>Light Yellow</source>
+        <translation>Light Yellow</translation>
+    </message>
+    <message>
+        <source>Orange</source>
+        <translation>Orange</translation>
+    </message>
+    <message>
+        <source>Fuchsia</source>
+        <translation>Fuchsia</translation>
+    </message>
+    <message>
+        <source>Solid</source>
+        <translation>Solid</translation>
+    </message>
+    <message>
+        <source>Dash</source>
+        <translation>Dash</translation>
+    </message>
+    <message>
+        <source>Dot</source>
+        <translation>Dot</translation>
+    </message>
+    <message>
+        <source>Dash &amp; Dot</source>
+        <translation>Dash &amp; Dot</translation>
+    </message>
 </context>
 <context>
     <name>frmPtLayOut</name>
@@ -2996,6 +3116,208 @@ Recording stopped.</translation>
     <message>
         <source>Cancel</source>
         <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>AddAveragePt</name>
+    <message>
+        <source>Height:</source>
+        <translation>Height:</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Insert</source>
+        <translation>Insert</translation>
+    </message>
+    <message>
+        <source>Insert Current Point</source>
+        <translation>Insert Current Point</translation>
+    </message>
+    <message>
+        <source>CalCulate Average</source>
+        <translation>CalCulate Average</translation>
+    </message>
+    <message>
+        <source>GPS Unplaced</source>
+        <translation>GPS Unplaced</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>CPFrmPhotoShow</name>
+    <message>
+        <source>photo</source>
+        <translation>photo</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>Take</source>
+        <translation>Take</translation>
+    </message>
+    <message>
+        <source>Photo View</source>
+        <translation>Photo View</translation>
+    </message>
+    <message>
+        <source>Wait for loading...</source>
+        <translation>Wait for loading...</translation>
+    </message>
+    <message>
+        <source>No Photos</source>
+        <translation>No Photos</translation>
+    </message>
+    <message>
+        <source>Wait for processing...</source>
+        <translation>Wait for processing...</translation>
+    </message>
+    <message>
+        <source>Camera failed to init...</source>
+        <translation>Camera failed to init...</translation>
+    </message>
+    <message>
+        <source>copy image failed!</source>
+        <translation>copy image failed!</translation>
+    </message>
+    <message>
+        <source>Remove Current</source>
+        <translation>Remove Current</translation>
+    </message>
+    <message>
+        <source>New Picture</source>
+        <translation>New Picture</translation>
+    </message>
+    <message>
+        <source>Remove All</source>
+        <translation>Remove All</translation>
+    </message>
+</context>
+<context>
+    <name>CPFrmPropertyMenu</name>
+    <message>
+        <source>First level</source>
+        <translation>First level</translation>
+    </message>
+    <message>
+        <source>Second level</source>
+        <translation>Second level</translation>
+    </message>
+    <message>
+        <source>Third level</source>
+        <translation>Third level</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Menu Select</source>
+        <translation>Menu Select</translation>
+    </message>
+</context>
+<context>
+    <name>CPPenStylePage</name>
+    <message>
+        <source>Width</source>
+        <translation>Width</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Preview</translation>
+    </message>
+</context>
+<context>
+    <name>CPfrmLineIcon</name>
+    <message>
+        <source>Colour</source>
+        <translation>Colour</translation>
+    </message>
+    <message>
+        <source>Line style selection</source>
+        <translation>Line style selection</translation>
+    </message>
+</context>
+<context>
+    <name>CPfrmPointIcon</name>
+    <message>
+        <source>Point symbol selection</source>
+        <translation>Point symbol selection</translation>
+    </message>
+</context>
+<context>
+    <name>CPfrmPolygonIcon</name>
+    <message>
+        <source>Outline colour</source>
+        <translation>Outline colour</translation>
+    </message>
+    <message>
+        <source>Fill colour</source>
+        <translation>Fill colour</translation>
+    </message>
+    <message>
+        <source>Area style selection</source>
+        <translation>Area style selection</translation>
+    </message>
+</context>
+<context>
+    <name>CPfrmProperty</name>
+    <message>
+        <source>Property</source>
+        <translation>Property</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>Index</source>
+        <translation>Index</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n record(s)</source>
+        <translation>
+            <numerusform>%n record</numerusform>
+            <numerusform>%n records</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>Dell</source>
+        <translation>Dell</translation>
+    </message>
+</context>
+<context>
+    <name>frmInputPoint</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Input Point</source>
+        <translation>Input Point</translation>
     </message>
 </context>
 </TS>

@@ -2639,6 +2639,126 @@ Recording stopped.</source>
         <source>Pt LayOut</source>
         <translation>点放样</translation>
     </message>
+    <message>
+        <source>Traffic</source>
+        <translation>交通</translation>
+    </message>
+    <message>
+        <source>POI</source>
+        <translation>兴趣点</translation>
+    </message>
+    <message>
+        <source>Navigation</source>
+        <translation>导航</translation>
+    </message>
+    <message>
+        <source>City</source>
+        <translation>城市</translation>
+    </message>
+    <message>
+        <source>Outdoor</source>
+        <translation>户外</translation>
+    </message>
+    <message>
+        <source>Flag</source>
+        <translation>旗帜</translation>
+    </message>
+    <message>
+        <source>Symbol</source>
+        <translation>符号</translation>
+    </message>
+    <message>
+        <source>Navaid</source>
+        <translation>助航</translation>
+    </message>
+    <message>
+        <source>Class %1</source>
+        <translation>类别 %1</translation>
+    </message>
+    <message>
+        <source>Style %1</source>
+        <translation>样式 %1</translation>
+    </message>
+    <message>
+        <source>Blank</source>
+        <translation>黑色</translation>
+    </message>
+    <message>
+        <source>Dark grey</source>
+        <translation>深灰</translation>
+    </message>
+    <message>
+        <source>Light grey</source>
+        <translation>浅灰</translation>
+    </message>
+    <message>
+        <source>White</source>
+        <translation>白色</translation>
+    </message>
+    <message>
+        <source>Dark Blue</source>
+        <translation>深蓝</translation>
+    </message>
+    <message>
+        <source>Blue</source>
+        <translation>蓝色</translation>
+    </message>
+    <message>
+        <source>Cyan</source>
+        <translation>青色</translation>
+    </message>
+    <message>
+        <source>Dark Green</source>
+        <translation>深绿</translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <translation>绿色</translation>
+    </message>
+    <message>
+        <source>Brown</source>
+        <translation>棕色</translation>
+    </message>
+    <message>
+        <source>Dark Red</source>
+        <translation>深红</translation>
+    </message>
+    <message>
+        <source>Red</source>
+        <translation>红色</translation>
+    </message>
+    <message>
+        <source>Yellow</source>
+        <translation>黄色</translation>
+    </message>
+    <message>
+        <source>Light Yellow</source>
+        <translation>浅黄</translation>
+    </message>
+    <message>
+        <source>Orange</source>
+        <translation>橙色</translation>
+    </message>
+    <message>
+        <source>Fuchsia</source>
+        <translation>紫红</translation>
+    </message>
+    <message>
+        <source>Solid</source>
+        <translation>实线</translation>
+    </message>
+    <message>
+        <source>Dash</source>
+        <translation>虚线</translation>
+    </message>
+    <message>
+        <source>Dot</source>
+        <translation>点线</translation>
+    </message>
+    <message>
+        <source>Dash &amp; Dot</source>
+        <translation>点划线</translation>
+    </message>
 </context>
 <context>
     <name>frmPtLayOut</name>
@@ -2995,6 +3115,207 @@ Recording stopped.</source>
     <message>
         <source>Cancel</source>
         <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>AddAveragePt</name>
+    <message>
+        <source>Height:</source>
+        <translation>高程：</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Insert</source>
+        <translation>插入</translation>
+    </message>
+    <message>
+        <source>Insert Current Point</source>
+        <translation>插入当前点</translation>
+    </message>
+    <message>
+        <source>CalCulate Average</source>
+        <translation>计算平均值</translation>
+    </message>
+    <message>
+        <source>GPS Unplaced</source>
+        <translation>GPS未定位</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+</context>
+<context>
+    <name>CPFrmPhotoShow</name>
+    <message>
+        <source>photo</source>
+        <translation>照片</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <source>Take</source>
+        <translation>拍照</translation>
+    </message>
+    <message>
+        <source>Photo View</source>
+        <translation>照片浏览</translation>
+    </message>
+    <message>
+        <source>Wait for loading...</source>
+        <translation>正在加载...</translation>
+    </message>
+    <message>
+        <source>No Photos</source>
+        <translation>没有照片</translation>
+    </message>
+    <message>
+        <source>Wait for processing...</source>
+        <translation>正在处理...</translation>
+    </message>
+    <message>
+        <source>Camera failed to init...</source>
+        <translation>相机初始化失败...</translation>
+    </message>
+    <message>
+        <source>copy image failed!</source>
+        <translation>复制图片失败！</translation>
+    </message>
+    <message>
+        <source>Remove Current</source>
+        <translation>删除当前</translation>
+    </message>
+    <message>
+        <source>New Picture</source>
+        <translation>新照片</translation>
+    </message>
+    <message>
+        <source>Remove All</source>
+        <translation>全部删除</translation>
+    </message>
+</context>
+<context>
+    <name>CPFrmPropertyMenu</name>
+    <message>
+        <source>First level</source>
+        <translation>第一级</translation>
+    </message>
+    <message>
+        <source>Second level</source>
+        <translation>第二级</translation>
+    </message>
+    <message>
+        <source>Third level</source>
+        <translation>第三级</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Menu Select</source>
+        <translation>菜单选择</translation>
+    </message>
+</context>
+<context>
+    <name>CPPenStylePage</name>
+    <message>
+        <source>Width</source>
+        <translation>线宽</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>线型</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>预览</translation>
+    </message>
+</context>
+<context>
+    <name>CPfrmLineIcon</name>
+    <message>
+        <source>Colour</source>
+        <translation>颜色</translation>
+    </message>
+    <message>
+        <source>Line style selection</source>
+        <translation>线样式选择</translation>
+    </message>
+</context>
+<context>
+    <name>CPfrmPointIcon</name>
+    <message>
+        <source>Point symbol selection</source>
+        <translation>点符号选择</translation>
+    </message>
+</context>
+<context>
+    <name>CPfrmPolygonIcon</name>
+    <message>
+        <source>Outline colour</source>
+        <translation>边线颜色</translation>
+    </message>
+    <message>
+        <source>Fill colour</source>
+        <translation>填充颜色</translation>
+    </message>
+    <message>
+        <source>Area style selection</source>
+        <translation>面样式选择</translation>
+    </message>
+</context>
+<context>
+    <name>CPfrmProperty</name>
+    <message>
+        <source>Property</source>
+        <translation>属性</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>值</translation>
+    </message>
+    <message>
+        <source>Index</source>
+        <translation>序号</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n record(s)</source>
+        <translation>
+            <numerusform>%n 条记录</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>Dell</source>
+        <translation>删除</translation>
+    </message>
+</context>
+<context>
+    <name>frmInputPoint</name>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Input Point</source>
+        <translation>输入点</translation>
     </message>
 </context>
 </TS>

@@ -1,6 +1,7 @@
 #include "AttributesFixture.h"
 #include "app/collect/AddAveragePt.h"
 #include "framework/mapview/record/CPLineRecorder.h"
+#include "tests/support/PositionRecordDecoder.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -71,6 +72,26 @@ TEST(AveragedVertexTest, HeightIsTheMeanOfTheThreeDimensionalFixes)
     EXPECT_NEAR(vertex.dHeight, height3d, 1e-9) << "not pulled toward the 2-D fix's 0";
     EXPECT_NEAR(vertex.dHeight, 20, 1e-6);
     EXPECT_EQ(AddAveragePt::m_iRecordMode, 0) << "the mode is used up";
+
+    // The vertex as the store holds it once the line is saved (the recorder hands vertices to
+    // the store in batches), decoded from the line's geometry records.
+    if (!AttributesHarness::hasSqlite3())
+        GTEST_SKIP() << "sqlite3 missing (scripts/install-deps installs it)";
+    const int id = line.GetLine().m_id;
+    ASSERT_TRUE(line.Save(true));
+    QList<DecodedPosition> stored;
+    const QString sql = QStringLiteral("select hex(Geometry) from Geometry where Gis_Data_ID = "
+                                       "%1 order by ID;")
+                            .arg(id);
+    for (const QString& hex : h.sqlite(sql)) {
+        const auto records = decodePositions(QByteArray::fromHex(hex.toLatin1()));
+        ASSERT_TRUE(records.has_value());
+        stored += *records;
+    }
+    ASSERT_EQ(stored.size(), countBefore + 1);
+    EXPECT_NEAR(stored.last().height, 20, 1e-6);
+    EXPECT_NEAR(stored.last().lat, lat, 1e-12);
+    EXPECT_NEAR(stored.last().lon, lon, 1e-12);
 }
 
 TEST(AveragedVertexTest, CancelAndAStartWithoutAFixInsertNothing)

@@ -1,6 +1,7 @@
 #include "AttributesFixture.h"
 #include "app/collect/CPFrmPhotoShow.h"
 #include "framework/mapview/record/CPPointRecorder.h"
+#include "tests/support/SmallCard.h"
 
 #include <QDir>
 #include <QLabel>
@@ -206,6 +207,34 @@ TEST_F(PhotoPageTest, NoCameraProgramSaysSo)
     ASSERT_TRUE(PageHarness::waitFor([&] { return !box.seen.isEmpty(); }, 25000));
     EXPECT_EQ(box.seen, "Camera failed to init...");
     EXPECT_EQ(page->countLabel()->text(), "___");
+}
+
+TEST_F(PhotoPageTest, FullCardStartsNoCamera)
+{
+    SONDRIX_RUN_ON_SMALL_CARD(4 * 1024 * 1024);
+    // The project lies on a card with less than 5 MiB free.
+    const QString folder = h->harness().root().filePath(QStringLiteral("Storage Card/Tervalink"));
+    ASSERT_EQ(QProcess::execute(QStringLiteral("mount"),
+                                {QStringLiteral("--bind"), smallCardPath(), folder}),
+              0);
+    QDir().mkpath(folder + QStringLiteral("/Projects"));
+    CPProject* project = h->ctrl().CreateProject(QStringLiteral("OnCard"), QString(), {}, true);
+    ASSERT_NE(project, nullptr);
+    ASSERT_TRUE(project->GetIsStoredInSd());
+    qputenv("PHOTO_STANDIN", "photo");
+    BoxCloser box;
+    CPFrmPhotoShow* page = openFor(-1, QStringLiteral("P1"));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(PageHarness::waitFor([&] { return !box.seen.isEmpty(); }, 5000));
+    EXPECT_EQ(box.seen, "Sd Card no enough space!");
+    EXPECT_NE(page->photoView()->text(), QStringLiteral("Wait for processing..."))
+        << "no camera runs";
+    EXPECT_TRUE(imageFiles().isEmpty());
+    if (AttributesHarness::hasSqlite3()) {
+        EXPECT_EQ(rows(-1), 0);
+    }
+    h.reset();
+    QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), folder});
 }
 
 TEST_F(PhotoPageTest, NextWrapsAndPreviousStops)

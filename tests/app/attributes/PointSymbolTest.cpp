@@ -1,11 +1,14 @@
 #include "AttributesFixture.h"
+#include "app/collect/CPPtRecorderFrm.h"
 #include "app/collect/CPfrmPointIcon.h"
 #include "framework/mapview/record/CPPointRecorder.h"
 #include "framework/widgets/CImgMan.h"
+#include "framework/widgets/CPMyLineEdit.h"
 
 #include <QComboBox>
 #include <QFile>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -106,10 +109,11 @@ protected:
         g_ImgMan.SetIconFiles(icons.filePath("Icon.idx"), icons.filePath("Icon.dat"));
         g_ImgMan.UninstallIcon();
         g_ImgMan.Init();
-        h = std::make_unique<AttributesHarness>(QSize(480, 640), [](PageHarness& harness) {
+        h = std::make_unique<AttributesHarness>(QSize(480, 640), [this](PageHarness& harness) {
             harness.registerPage(106, [] { return new CPfrmPointIcon(); });
             for (int id : {103, 197})
                 harness.registerPage(id, [id] { return new SymbolReceiver(id); });
+            registerPointPage(harness);
         });
     }
     void TearDown() override
@@ -121,6 +125,9 @@ protected:
         g_ImgMan.Init();
         CPfrmPointIcon::m_bForPointRecorder = true;
     }
+
+    // The page behind 103; a receiver that only notes the choice unless replaced.
+    virtual void registerPointPage(PageHarness&) {}
 
     SymbolReceiver* receiverPage(int id)
     {
@@ -171,6 +178,44 @@ TEST_F(PointSymbolTest, TheChoiceReachesOnlyThePageThatOpenedIt)
     pick(*page, 1, 0);
     EXPECT_EQ(point->received, (QList<QPair<int, int>>{{1, 0}}));
     EXPECT_EQ(editor->received.size(), 1) << "the next opening sends to 103";
+}
+
+// The real point page behind 103: the symbol picked on 106 is the one its saved point keeps.
+class PointSymbolStoreTest : public PointSymbolTest
+{
+protected:
+    void registerPointPage(PageHarness& harness) override
+    {
+        harness.registerPage(103, [] { return new CPPtRecorderFrm(); });
+    }
+};
+
+TEST_F(PointSymbolStoreTest, TheChoiceLandsInTheSavedPointsStyles)
+{
+    if (!AttributesHarness::hasSqlite3())
+        GTEST_SKIP() << "sqlite3 missing (scripts/install-deps installs it)";
+    Receiver receiver(*h);
+    WalkFix fix;
+    fix.lat = 30.5;
+    fix.lon = 114.3;
+    fix.altitude = 12;
+    receiver.feed({fix}); // a point is saved at the fix
+    auto* point = qobject_cast<CPPtRecorderFrm*>(h->open(103));
+    ASSERT_NE(point, nullptr);
+    QTest::mouseClick(point->symbolButton(), Qt::LeftButton);
+    ASSERT_TRUE(AttributesHarness::settle());
+    auto* page = qobject_cast<CPfrmPointIcon*>(h->frame().GetCurrentView());
+    ASSERT_NE(page, nullptr);
+    pick(*page, 4, 2); // class id 5, its third icon: 502
+    EXPECT_EQ(h->currentId(), 103);
+    EXPECT_EQ(h->ctrl().GetPointRecorder()->GetIconID(), 502);
+    QString name = QStringLiteral("S1");
+    point->nameEdit()->ReceivedStr(name);
+    QTest::mouseClick(point->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(AttributesHarness::settle());
+    EXPECT_EQ(h->sqlite(QStringLiteral("select Styles from Gis_Data where STATE = 0 and TYPE = 1 "
+                                       "and NAME = 'S1';")),
+              QStringList{QStringLiteral("502")});
 }
 
 } // namespace

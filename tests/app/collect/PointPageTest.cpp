@@ -2,7 +2,9 @@
 
 #include "app/collect/CPPtRecorderFrm.h"
 #include "common/CPPowerManager.h"
+#include "framework/core/CPMainFrame.h"
 #include "framework/mapview/record/CPPointRecorder.h"
+#include "framework/widgets/CPInputDialog.h"
 #include "framework/widgets/CPMyLineEdit.h"
 #include "framework/widgets/CPfrmPopupMenu.h"
 #include "tests/app/collect/CollectPages.h"
@@ -50,15 +52,22 @@ void rememberPhoto(int dataId, const QString& name, double, double)
     s_photo.name = name;
 }
 
-void typeName(CPMyLineEdit* edit, const QString& text)
+// Types the text on the input page as its keyboards hand it over, one character at a time, after
+// clearing the line as a long press on backspace does; Done sends the line back. What the page
+// refuses never reaches the edit.
+void typeName(CPMainFrame& frame, CPMyLineEdit* edit, const QString& text)
 {
-    edit->clear();
-    edit->setFocus();
-    // Key events carrying each character, as an input method delivers Chinese text.
+    edit->setFocus(Qt::MouseFocusReason);
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(5, 5));
+    CPInputDialog* input = frame.GetMyKeyBoard();
+    ASSERT_TRUE(input->isVisible()) << "a tap on the name opens the input page";
+    input->DelAllStr();
     for (const QChar ch : text) {
-        QTest::sendKeyEvent(QTest::Press, edit, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-        QTest::sendKeyEvent(QTest::Release, edit, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        QString key(ch);
+        input->ReceivedStr(key);
     }
+    QTest::mouseClick(input->OkButton(), Qt::LeftButton);
+    ASSERT_FALSE(input->isVisible());
 }
 
 class PointPageTest : public testing::Test
@@ -111,7 +120,7 @@ TEST_F(PointPageTest, StaticCaptureAveragedAndSavedAsP1)
     EXPECT_FALSE(page->IsCollecting());
     const int id = recorder->GetPoint().m_id;
     const int icon = recorder->GetIconID();
-    typeName(page->nameEdit(), QStringLiteral("P1"));
+    typeName(pages->harness().frame(), page->nameEdit(), QStringLiteral("P1"));
     CollectPages::tap(page->saveButton());
 
     EXPECT_EQ(pages->sqlite(QStringLiteral("select STATE, TYPE, NAME, Styles from Gis_Data "
@@ -295,14 +304,16 @@ TEST_F(PointPageTest, NamesAreTrimmedBoundAndChecked)
                                             "TYPE = 1 order by ID;"));
     };
     // Blank: refused with the message, nothing stored.
-    typeName(page->nameEdit(), QStringLiteral("   "));
+    typeName(pages->harness().frame(), page->nameEdit(), QStringLiteral("   "));
     pages->harness().answerNextBox(QStringLiteral("OK"));
     CollectPages::tap(page->saveButton());
     EXPECT_EQ(pages->harness().seenBox().text, QStringLiteral("Data name can not be null!"));
     EXPECT_TRUE(savedNames().isEmpty());
 
     const QString injection = QStringLiteral("x'; drop table Gis_Data;--");
-    const QString chinese = QString(51, QChar(0x6D4B));
+    // The input page counts the 51 of the name in device bytes: a Chinese character is two.
+    const QString ascii = QString(51, QLatin1Char('n'));
+    const QString chinese = QString(25, QChar(0x6D4B));
     struct Case
     {
         QString typed;
@@ -311,12 +322,13 @@ TEST_F(PointPageTest, NamesAreTrimmedBoundAndChecked)
     const Case cases[] = {
         {QStringLiteral("  P2  "), QStringLiteral("P2")},
         {injection, injection},
-        {chinese + QChar(0x6D4B), chinese}, // the 52nd cannot be typed
+        {ascii + QLatin1Char('n'), ascii},  // the 52nd cannot be typed
+        {chinese + QChar(0x6D4B), chinese}, // nor the 26th, its 52nd and 53rd byte
     };
     QStringList expected;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
-        typeName(page->nameEdit(), c.typed);
+        typeName(pages->harness().frame(), page->nameEdit(), c.typed);
         EXPECT_EQ(page->nameEdit()->text().trimmed(), c.stored);
         CollectPages::tap(page->saveButton());
         expected << c.stored;
@@ -329,7 +341,7 @@ TEST_F(PointPageTest, NamesAreTrimmedBoundAndChecked)
               QStringList{QStringLiteral("ok")});
 
     // A used name: the recorder's message, and the name stays in the edit.
-    typeName(page->nameEdit(), QStringLiteral("P2"));
+    typeName(pages->harness().frame(), page->nameEdit(), QStringLiteral("P2"));
     pages->harness().answerNextBox(QStringLiteral("Close"));
     CollectPages::tap(page->saveButton());
     EXPECT_TRUE(pages->harness().boxAnswered());
@@ -341,6 +353,8 @@ TEST_F(PointPageTest, NamesAreTrimmedBoundAndChecked)
 
 TEST_F(PointPageTest, CameraKeyOpensThePhotoPageWithTheNameAsTyped)
 {
+    if (!hasTool(QStringLiteral("sqlite3")))
+        GTEST_SKIP() << "sqlite3 missing (scripts/install-deps installs it)";
     CPGisRecorder::SetSendPicToShowCallFun(&rememberPhoto);
     s_photo = PhotoHandOver();
     CollectPages::tap(page->menuButton());
@@ -350,12 +364,17 @@ TEST_F(PointPageTest, CameraKeyOpensThePhotoPageWithTheNameAsTyped)
     EXPECT_EQ(pages->currentPage(), 103);
     EXPECT_EQ(s_photo.calls, 0);
 
-    typeName(page->nameEdit(), QStringLiteral(" Well 7 "));
-    const int dataId = recorder->GetPoint().m_id;
+    // A point not stored yet: the store refuses its row, so the recorder keeps no id.
+    pages->sqlite(QStringLiteral("delete from Gis_Data where TYPE = 1 and STATE = 1; create "
+                                 "trigger no_point before insert on Gis_Data when new.TYPE = 1 "
+                                 "begin select raise(abort, 'refused'); end;"));
+    recorder->OnCurPrjChaged();
+    ASSERT_EQ(recorder->GetPoint().m_id, -1);
+    typeName(pages->harness().frame(), page->nameEdit(), QStringLiteral(" Well 7 "));
     QTest::sendKeyEvent(QTest::Press, page, static_cast<Qt::Key>(195), QString(), Qt::NoModifier);
     EXPECT_EQ(pages->currentPage(), 140);
     EXPECT_EQ(s_photo.calls, 1);
-    EXPECT_EQ(s_photo.dataId, dataId);
+    EXPECT_EQ(s_photo.dataId, -1);
     EXPECT_EQ(s_photo.name, QStringLiteral(" Well 7 "));
     CPGisRecorder::SetSendPicToShowCallFun(nullptr);
 }

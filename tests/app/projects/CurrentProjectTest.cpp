@@ -9,9 +9,11 @@
 #include "platform/DevicePaths.h"
 #include "projectdb/CPProject.h"
 #include "tests/app/projects/ProjectPagesFixture.h"
+#include "tests/support/SmallCard.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 
@@ -112,6 +114,38 @@ TEST_P(CurrentProjectTest, SaveAsCopiesTheProjectIntoACardFolder)
     EXPECT_EQ(sqlite(copy + "/A.kzx2", "pragma integrity_check"), QStringLiteral("ok"));
     EXPECT_EQ(sqlite(copy + "/A.kzx2", "select count(*) from gis_data where STATE = 0"),
               QStringLiteral("5"));
+}
+
+TEST_P(CurrentProjectTest, SaveAsOntoAFullCardFailsAndLeavesNothingThere)
+{
+    SONDRIX_RUN_ON_SMALL_CARD(1024 * 1024);
+    CPProject* project = makeProject(QStringLiteral("A"), 5);
+    ASSERT_NE(project, nullptr);
+    // A photo larger than the card.
+    QDir().mkpath(project->GetDirPath() + "/images");
+    QFile photo(project->GetDirPath() + "/images/1.jpg");
+    ASSERT_TRUE(photo.open(QIODevice::WriteOnly));
+    photo.write(QByteArray(2 * 1024 * 1024, 'j'));
+    photo.close();
+    const QString full = cardFolder("full");
+    QDir().mkpath(full);
+    ASSERT_EQ(QProcess::execute(QStringLiteral("mount"),
+                                {QStringLiteral("--bind"), smallCardPath(), full}),
+              0);
+    QFile mine(full + "/mine.txt");
+    ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
+    mine.write("kept");
+    mine.close();
+    auto* page = openAs<CPCurProSetFrm>(186);
+    ASSERT_NE(page, nullptr);
+    user().files.append({full, QString()});
+    chooseMenu(page, 1);
+    EXPECT_EQ(user().boxes, QStringList{QStringLiteral("Export Failed!")});
+    EXPECT_EQ(QDir(full).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("mine.txt")});
+    EXPECT_EQ(sqlite(project->GetDirPath() + "/A.kzx2", "pragma integrity_check"),
+              QStringLiteral("ok"));
+    QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), full});
 }
 
 TEST_P(CurrentProjectTest, SaveAsRefusesTheProjectsRoots)

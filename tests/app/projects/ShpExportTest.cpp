@@ -8,13 +8,17 @@
 #include "framework/mapview/record/CPGisRecordCtrl.h"
 #include "framework/widgets/CPProgressDialog.h"
 #include "framework/widgets/CPfrmPopupMenu.h"
+#include "platform/Text.h"
+#include "projectdb/CPGpsPolygon.h"
 #include "projectdb/CPProject.h"
 #include "tests/app/projects/ProjectPagesFixture.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <QMap>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -29,18 +33,23 @@ namespace {
 
 constexpr int kPoints = 120;
 
+// The feature count ogrinfo reads in one shapefile.
+int fileFeatureCount(const QString& file)
+{
+    const QString info =
+        runTool(QStringLiteral("ogrinfo"), {QStringLiteral("-al"), QStringLiteral("-so"), file});
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("Feature Count: (\\d+)")).match(info);
+    EXPECT_TRUE(m.hasMatch()) << info.toStdString();
+    return m.captured(1).toInt();
+}
+
 int featureCount(const QString& folder)
 {
     int total = 0;
     QDirIterator it(folder, {QStringLiteral("*.shp")}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString info = runTool(QStringLiteral("ogrinfo"),
-                                     {QStringLiteral("-al"), QStringLiteral("-so"), it.next()});
-        const QRegularExpressionMatch m =
-            QRegularExpression(QStringLiteral("Feature Count: (\\d+)")).match(info);
-        EXPECT_TRUE(m.hasMatch()) << info.toStdString();
-        total += m.captured(1).toInt();
-    }
+    while (it.hasNext())
+        total += fileFeatureCount(it.next());
     return total;
 }
 
@@ -108,6 +117,71 @@ TEST_P(ShpExportTest, CountsMatchTheStoredObjects)
     const QString db = project->GetDirPath() + "/A.kzx2";
     EXPECT_EQ(QString::number(featureCount(cardFolder("out/A"))),
               sqlite(db, "select count(*) from gis_data where STATE = 0"));
+}
+
+// Objects of each kind in the default types beside the recorders' unfinished ones: every
+// shapefile holds the finished objects of its type.
+TEST_P(ShpExportTest, EachTypeFileHoldsItsFinishedObjects)
+{
+    ASSERT_TRUE(toolPresent("ogrinfo")) << "ogrinfo is installed by scripts/install-deps";
+    ASSERT_TRUE(toolPresent("sqlite3")) << "sqlite3 is installed by scripts/install-deps";
+    CPProject* project = makeProject(QStringLiteral("Kinds"), 4);
+    ASSERT_NE(project, nullptr);
+    // Lines of two vertices and areas of three in the library's default types.
+    const auto fill = [&](CPGpsLine& object, const QString& name, int typeId, int count) {
+        object.m_name = name;
+        object.m_projectId = project->GetID();
+        object.m_libId = 1;
+        object.m_featureTypeId = typeId;
+        for (int i = 0; i < count; ++i) {
+            PositionInfo* pos = PositionInfo::AllocPosInfo();
+            new (pos) PositionInfo();
+            pos->dLat = 30.1 + name.mid(1).toInt() * 0.01 + (i == 2 ? 0.001 : 0.0);
+            pos->dLon = 114.0 + i * 0.001;
+            object.m_posList.push_back(pos);
+        }
+    };
+    for (int i = 0; i < 3; ++i) {
+        CPGpsLine line;
+        fill(line, QStringLiteral("L%1").arg(i), ctrl().GetDefaultLineFeatureID(), 2);
+        ASSERT_TRUE(project->InsertLine(line));
+    }
+    for (int i = 0; i < 2; ++i) {
+        CPGpsPolygon area;
+        fill(area, QStringLiteral("A%1").arg(i), ctrl().GetDefaultRegionFeatureID(), 3);
+        ASSERT_TRUE(project->InsertPolygon(area));
+    }
+    const QString db = project->GetDirPath() + "/Kinds.kzx2";
+    ASSERT_EQ(sqlite(db, "select count(*) from gis_data where STATE = 1"), QStringLiteral("3"))
+        << "the recorders' unfinished objects stay out";
+    QDir().mkpath(cardFolder("out"));
+    auto* page = openAs<CPCurProSetFrm>(186);
+    ASSERT_NE(page, nullptr);
+    user().files.append({cardFolder("out"), QString()});
+    exportFromCurrent(page);
+    ASSERT_TRUE(
+        PageHarness::waitFor([&] { return page->GetProgressStatus() == PROGRESS_NONE; }, 20000));
+    EXPECT_TRUE(user().boxes.isEmpty()) << user().boxes.join('|').toStdString();
+
+    // Type name -> finished objects, from the store and from ogrinfo per file.
+    QMap<QString, int> stored;
+    const QString rows = sqlite(db, "select hex(t.Name) || ' ' || count(*) from Gis_Data d join "
+                                    "Feature_TYPE t on t.ID = d.FEATURE_TYPE_ID where d.STATE = "
+                                    "0 group by t.ID");
+    for (const QString& row : rows.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QStringList parts = row.split(QLatin1Char(' '));
+        ASSERT_EQ(parts.size(), 2) << row.toStdString();
+        stored.insert(platform::fromGb(QByteArray::fromHex(parts[0].toLatin1())), parts[1].toInt());
+    }
+    QMap<QString, int> exported;
+    QDirIterator it(cardFolder("out/Kinds"), {QStringLiteral("*.shp")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        exported.insert(QFileInfo(file).completeBaseName(), fileFeatureCount(file));
+    }
+    EXPECT_EQ(stored.size(), 3);
+    EXPECT_EQ(exported, stored);
 }
 
 TEST_P(ShpExportTest, CancelRemovesOnlyTheFolderItCreated)
