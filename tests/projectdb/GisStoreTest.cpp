@@ -98,8 +98,13 @@ TEST_F(GisStoreTest, HostileNamesAreStoredVerbatim)
     ASSERT_TRUE(layout.GetNameList(READ_POINT, list, "'"));
     EXPECT_EQ(list.size(), 1);
     list.clear();
-    ASSERT_TRUE(layout.GetNameList(READ_POINT, list, "%"));
-    EXPECT_EQ(list.size(), 4); // "%" matches anything
+    // Typed wildcards are matched as the characters they are.
+    for (const char* typed : {"%", "_"}) {
+        ASSERT_TRUE(layout.GetNameList(READ_POINT, list, typed));
+        ASSERT_EQ(list.size(), 1) << typed;
+        EXPECT_EQ(list.front().name, QStringLiteral("%_")) << typed;
+        list.clear();
+    }
 }
 
 TEST_F(GisStoreTest, NamesAreUniquePerKindAmongFinishedObjects)
