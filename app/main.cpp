@@ -54,8 +54,12 @@ int main(int argc, char** argv)
     CPApplication app(argc, argv);
     instance.listen();
     QuitSignals quitSignals;
+    // Start-up turns the event loop once for the splash; a quit that arrives then finds no loop
+    // to end, so it is remembered and the loop is never entered.
+    static bool quitAsked = false;
     QObject::connect(&quitSignals, &QuitSignals::quitRequested, [] {
         qDebug("Exit app On Quit Msg");
+        quitAsked = true;
         ExitApplication(0);
     });
     QObject::connect(&instance, &SingleInstance::raiseRequested, [] {
@@ -66,7 +70,7 @@ int main(int argc, char** argv)
     });
 
     StartUp(app);
-    const int code = app.exec();
+    const int code = quitAsked ? 0 : app.exec();
     ShutdownApp(app);
     return code != 0 ? 1 : 0;
 }

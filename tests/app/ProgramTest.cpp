@@ -199,6 +199,29 @@ qint64 bareStartMs()
     return clock.elapsed();
 }
 
+// A stop while start-up still runs (before the event loop) ends the program as cleanly as one
+// after it. The signal is sent as soon as start-up logs its first step, a few times over.
+TEST(ProgramTest, SigtermDuringStartUpEndsTheProgram)
+{
+    for (int round = 0; round < 3; ++round) {
+        DeviceRun run;
+        QProcess program;
+        run.start(program, QStringLiteral(SONDRIX_PROGRAM),
+                  {QStringLiteral("--screen"), QStringLiteral("240x320")});
+        QElapsedTimer clock;
+        clock.start();
+        while (!run.log().contains(QLatin1String("Start Begin Frm use")) &&
+               program.state() == QProcess::Running && clock.elapsed() < kStartMs)
+            QThread::msleep(1);
+        ASSERT_TRUE(terminate(program)) << "round " << round << "\n" << run.log().toStdString();
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
+        const QString log = run.log();
+        EXPECT_GE(indexOf(log, "Exit app On Quit Msg"), 0) << log.toStdString();
+        EXPECT_GE(indexOf(log, "finished destroy main frame"), 0) << log.toStdString();
+    }
+}
+
 TEST(ProgramTest, SecondStartEndsAtOnceAndAStaleLockIsTakenOver)
 {
     DeviceRun run;
