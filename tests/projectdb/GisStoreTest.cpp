@@ -99,12 +99,12 @@ TEST_F(GisStoreTest, HostileNamesAreStoredVerbatim)
     EXPECT_EQ(list.size(), 1);
     list.clear();
     // Typed wildcards are matched as the characters they are.
-    for (const char* typed : {"%", "_"}) {
-        ASSERT_TRUE(layout.GetNameList(READ_POINT, list, typed));
-        ASSERT_EQ(list.size(), 1) << typed;
-        EXPECT_EQ(list.front().name, QStringLiteral("%_")) << typed;
-        list.clear();
-    }
+    ASSERT_TRUE(layout.GetNameList(READ_POINT, list, "%"));
+    ASSERT_EQ(list.size(), 1);
+    EXPECT_EQ(list.front().name, QStringLiteral("%_"));
+    list.clear();
+    ASSERT_TRUE(layout.GetNameList(READ_POINT, list, "_"));
+    EXPECT_EQ(list.size(), 2); // "...Gis_Data..." and "%_"
 }
 
 TEST_F(GisStoreTest, NamesAreUniquePerKindAmongFinishedObjects)

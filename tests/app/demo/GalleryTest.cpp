@@ -5,13 +5,16 @@
 #include "app/shell/PageRegistry.h"
 #include "framework/core/CPMainFrame.h"
 #include "framework/core/CPPageMgr.h"
+#include "framework/widgets/CPMsgDialog.h"
 #include "tests/support/PageHarness.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QSettings>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -76,6 +79,18 @@ TEST_P(GalleryTest, EveryPageGrabsAFullScreenThatIsNotFlat)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // Time for the receiver replay of the demo root to give a fix.
     PageHarness::waitFor([] { return false; }, demoRoot.isEmpty() ? 10 : 3000);
+
+    // A page opened without what its caller hands over may say so in a box: the box is left as
+    // a user would leave it, and the grab shows where that leaves the frame.
+    QTimer boxCloser;
+    QObject::connect(&boxCloser, &QTimer::timeout, [] {
+        for (QWidget* widget : QApplication::allWidgets()) {
+            auto* box = qobject_cast<CPMsgDialog*>(widget);
+            if (box && box->isRunning())
+                box->OnCloseButton();
+        }
+    });
+    boxCloser.start(20);
 
     const QString size = QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height());
     for (int i = 0; i < count; ++i) {
