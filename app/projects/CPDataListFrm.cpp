@@ -15,6 +15,7 @@
 #include "projectdb/CPLayOut.h"
 #include "projectdb/CPProject.h"
 
+#include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
@@ -104,7 +105,7 @@ void CPDataListFrm::BuildLayout()
     pageFont.setBold(false);
     setFont(pageFont);
 
-    m_searchLabel = new QLabel(QStringLiteral(" 查找:"), this);
+    m_searchLabel = new QLabel(QCoreApplication::translate("frmDataListClass", " 查找:"), this);
     m_searchLabel->setObjectName(QStringLiteral("SerachBtn"));
     projects::fixScaled(m_searchLabel, 42, 21);
     m_selAllBtn = flatButton(QStringLiteral("SelAllBtn"), tr("Select All"), this);

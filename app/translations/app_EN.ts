@@ -3320,4 +3320,96 @@ Recording stopped.</translation>
         <translation>Input Point</translation>
     </message>
 </context>
+<context>
+    <name>frmFeaturePropertyList</name>
+    <message>
+        <source>添 加</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>特征属性列表</source>
+        <translation>Feature Property List</translation>
+    </message>
+    <message>
+        <source>返 回</source>
+        <translation>Back</translation>
+    </message>
+</context>
+<context>
+    <name>frmModifyFeatureProperty</name>
+    <message>
+        <source>保 存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>修改属性</source>
+        <translation>Modify Property</translation>
+    </message>
+    <message>
+        <source>修改菜单</source>
+        <translation>Modify Menu</translation>
+    </message>
+    <message>
+        <source>删 除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>可重复</source>
+        <translation>Repeatable</translation>
+    </message>
+    <message>
+        <source>属性名称:</source>
+        <translation>Property Name:</translation>
+    </message>
+    <message>
+        <source>属性类型:</source>
+        <translation>Property Type:</translation>
+    </message>
+    <message>
+        <source>最大值:</source>
+        <translation>Max Value:</translation>
+    </message>
+    <message>
+        <source>最大字符数:</source>
+        <translation>Max Text Count:</translation>
+    </message>
+    <message>
+        <source>最小值:</source>
+        <translation>Min Value:</translation>
+    </message>
+    <message>
+        <source>特征名称:</source>
+        <translation>Feature Name:</translation>
+    </message>
+    <message>
+        <source>精度:</source>
+        <translation>Precision:</translation>
+    </message>
+    <message>
+        <source>返 回</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>默认值:</source>
+        <translation>Default:</translation>
+    </message>
+</context>
+<context>
+    <name>frmModifyMenuPropery</name>
+    <message>
+        <source>保 存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>返 回</source>
+        <translation>Back</translation>
+    </message>
+</context>
+<context>
+    <name>frmDataListClass</name>
+    <message>
+        <source> 查找:</source>
+        <translation> Search:</translation>
+    </message>
+</context>
 </TS>
