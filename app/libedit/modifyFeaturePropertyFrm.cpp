@@ -605,48 +605,43 @@ void modifyFeaturePropertyFrm::SaveData()
 }
 
 // The store is asked first; the item (which page 198 lists) changes only once it accepted.
-bool modifyFeaturePropertyFrm::SaveNumberAttribute()
+template <typename Value, typename KindId>
+bool modifyFeaturePropertyFrm::StoreSimpleAttribute(
+    Value& value, KindId kind,
+    bool (cpFeatureLibMgr::*modify)(Value&, const QString&, int, int, int),
+    bool (cpFeatureLibMgr::*insert)(Value&, const QString&, int, int&, int))
 {
-    updateNumberValue();
     const QString name = m_nameEdit->text();
     PropertyEditContext& ctx = m_editContext;
     cpFeatureLibMgr& libs = GetDoc()->GetFeatureLibMgr();
     int newId = ctx.item->GetAid();
     bool stored = true;
     if (!ctx.isNew)
-        stored = libs.modifyNumProperty(m_number, name, ctx.featureId, newId, ctx.groupId);
+        stored = (libs.*modify)(value, name, ctx.featureId, newId, ctx.groupId);
     else if (!ctx.inGroup)
-        stored = libs.insertNumProperty(m_number, name, ctx.featureId, newId, ctx.groupId);
+        stored = (libs.*insert)(value, name, ctx.featureId, newId, ctx.groupId);
     if (!stored) {
         showMessage(tr("Failed,PropertyName already Exists!"));
         return false;
     }
-    *static_cast<AttributeNumber*>(ctx.item->SetAttributeType(attrkind::Number)) = m_number;
+    *static_cast<Value*>(ctx.item->SetAttributeType(kind)) = value;
     ctx.item->SetTitle(nameBytes());
     ctx.item->SetAid(newId);
     return true;
 }
 
+bool modifyFeaturePropertyFrm::SaveNumberAttribute()
+{
+    updateNumberValue();
+    return StoreSimpleAttribute(m_number, attrkind::Number, &cpFeatureLibMgr::modifyNumProperty,
+                                &cpFeatureLibMgr::insertNumProperty);
+}
+
 bool modifyFeaturePropertyFrm::SaveTextAttribute()
 {
     updateTextValue();
-    const QString name = m_nameEdit->text();
-    PropertyEditContext& ctx = m_editContext;
-    cpFeatureLibMgr& libs = GetDoc()->GetFeatureLibMgr();
-    int newId = ctx.item->GetAid();
-    bool stored = true;
-    if (!ctx.isNew)
-        stored = libs.modifyTextProperty(m_text, name, ctx.featureId, newId, ctx.groupId);
-    else if (!ctx.inGroup)
-        stored = libs.insertTextProperty(m_text, name, ctx.featureId, newId, ctx.groupId);
-    if (!stored) {
-        showMessage(tr("Failed,PropertyName already Exists!"));
-        return false;
-    }
-    *static_cast<AttributeText*>(ctx.item->SetAttributeType(attrkind::Text)) = m_text;
-    ctx.item->SetTitle(nameBytes());
-    ctx.item->SetAid(newId);
-    return true;
+    return StoreSimpleAttribute(m_text, attrkind::Text, &cpFeatureLibMgr::modifyTextProperty,
+                                &cpFeatureLibMgr::insertTextProperty);
 }
 
 void modifyFeaturePropertyFrm::updateMenuValue()

@@ -11,6 +11,7 @@
 
 class AttributeItem;
 class CPMyLineEdit;
+class cpFeatureLibMgr;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -105,6 +106,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    template <typename Value, typename KindId>
+    bool
+    StoreSimpleAttribute(Value& value, KindId kind,
+                         bool (cpFeatureLibMgr::*modify)(Value&, const QString&, int, int, int),
+                         bool (cpFeatureLibMgr::*insert)(Value&, const QString&, int, int&, int));
     void buildLayout();
     void buildNumberBox(float rx, float ry);
     void buildTextBox(float rx, float ry);
