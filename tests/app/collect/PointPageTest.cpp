@@ -334,6 +334,15 @@ TEST_F(PointPageTest, NamesAreTrimmedBoundAndChecked)
         expected << c.stored;
         EXPECT_EQ(savedNames(), expected);
     }
+    // The edit itself holds 51 characters whatever their bytes: a name that reaches it other than
+    // through the input page (a hand-over) keeps 51 Chinese characters and is stored whole.
+    const QString longChinese(51, QChar(0x6D4B));
+    page->nameEdit()->setText(longChinese + QChar(0x6D4B));
+    EXPECT_EQ(page->nameEdit()->text(), longChinese) << "a 52nd character does not fit";
+    CollectPages::tap(page->saveButton());
+    expected << longChinese;
+    EXPECT_EQ(savedNames(), expected);
+
     EXPECT_EQ(pages->sqlite(QStringLiteral("select count(*) from sqlite_master where "
                                            "name = 'Gis_Data';")),
               QStringList{QStringLiteral("1")});
