@@ -16,22 +16,35 @@ function(sondrix_library target)
     target_link_libraries(${target} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
 endfunction()
 
+# Test code itself is not optimised in Debug: optimising the sanitizer-instrumented test bodies
+# took half of their compile time, and the libraries they drive stay optimised.
+function(sondrix_test_code_options target)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-O0>)
+endfunction()
+
 # sondrix_test(<name> SOURCES ... LIBS ...)
 # A GoogleTest program run through CTest, headless, with the shared test main.
 function(sondrix_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE SondrixTestSupport ${ARG_LIBS})
+    sondrix_test_code_options(${name})
     if(SONDRIX_PCH)
         # One precompiled header for every test program: building one per program cost more
         # than it saved on a two-core machine.
         target_precompile_headers(${name} REUSE_FROM SondrixTestPch)
     endif()
-    gtest_discover_tests(${name}
-        DISCOVERY_MODE PRE_TEST
-        DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-                   TIMEOUT 300)
+    # One CTest test per suite, listed when CTest starts (cmake/TestSuites.cmake).
+    set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites_include.cmake")
+    file(GENERATE OUTPUT "${include_file}" CONTENT
+"set(SONDRIX_TEST_PROGRAM [==[$<TARGET_FILE:${name}>]==])
+set(SONDRIX_TEST_TARGET ${name})
+set(SONDRIX_CMAKE [==[${CMAKE_COMMAND}]==])
+set(SONDRIX_TEST_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])
+set(SONDRIX_SUITES_FILE [==[${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake]==])
+include([==[${PROJECT_SOURCE_DIR}/cmake/TestSuites.cmake]==])
+")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
 endfunction()
 
 # With libFuzzer, every library and program is built with coverage instrumentation, so the

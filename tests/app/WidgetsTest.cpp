@@ -332,11 +332,6 @@ TEST(TitleBarTest, SearchAnimationCyclesEvery500Ms)
     const QString rcc =
         QDir(QStringLiteral(SONDRIX_ASSET_DIR_LITERAL)).filePath(QStringLiteral("app_Sondrix.rcc"));
     ASSERT_TRUE(QResource::registerResource(rcc));
-    CPSignalTitleItem item(QStringLiteral("signal"), 30, false, CPSignalTitleItem::Closed);
-    QSignalSpy updates(&item, &CPSignalTitleItem::NeedUpdate);
-    item.setSignal(CPSignalTitleItem::NoFix);
-    item.setSignal(CPSignalTitleItem::NoFix);
-    EXPECT_EQ(updates.count(), 1) << "the same state twice starts nothing new";
     auto argb = [](const QPixmap& picture) {
         return picture.toImage().convertToFormat(QImage::Format_ARGB32);
     };
@@ -344,8 +339,14 @@ TEST(TitleBarTest, SearchAnimationCyclesEvery500Ms)
                              argb(QPixmap(QStringLiteral(":/images/titlebar/signalNULL2.png"))),
                              argb(QPixmap(QStringLiteral(":/images/titlebar/signalNULL3.png")))};
     ASSERT_FALSE(frames[0].isNull());
+    CPSignalTitleItem item(QStringLiteral("signal"), 30, false, CPSignalTitleItem::Closed);
+    QSignalSpy updates(&item, &CPSignalTitleItem::NeedUpdate);
+    // The animation's timer starts with the state: time it from there.
     QElapsedTimer clock;
     clock.start();
+    item.setSignal(CPSignalTitleItem::NoFix);
+    item.setSignal(CPSignalTitleItem::NoFix);
+    EXPECT_EQ(updates.count(), 1) << "the same state twice starts nothing new";
     QList<int> seen;
     for (int tick = 0; tick < 3; ++tick) {
         ASSERT_TRUE(updates.wait(1000));
