@@ -1,11 +1,15 @@
 #include "app/shell/CPApplication.h"
 
+#include "app/shell/TouchStyle.h"
 #include "framework/core/frameGlobal.h"
 
 #include <QPixmap>
 #include <QSplashScreen>
 
-CPApplication::CPApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+CPApplication::CPApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    setStyle(new TouchStyle());
+}
 
 CPApplication::~CPApplication()
 {

@@ -121,15 +121,14 @@ struct Fix
     double lon = 0;
 };
 
-// The row chosen with the arrow keys (a tap on a list that scrolls by flicking is taken for the
-// start of a flick), then the Return key.
+// The row tapped, as a finger does: a list that scrolls by flicking replays the tap as a click,
+// and the program's style opens a row on one click.
 void activateRow(QAbstractItemView* view, const QModelIndex& index)
 {
-    view->setFocus(Qt::OtherFocusReason);
-    QTest::keyClick(view, Qt::Key_Home);
-    for (int row = 0; row < index.row(); ++row)
-        QTest::keyClick(view, Qt::Key_Down);
-    QTest::keyClick(view, Qt::Key_Return);
+    view->scrollTo(index);
+    QCoreApplication::processEvents();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+    QCoreApplication::processEvents();
 }
 
 class EndToEnd : public ::testing::Test

@@ -1,6 +1,6 @@
 // The static raw recording page (500) in the page harness, with the receiver a pseudo-terminal
 // played by the test: the commands the page writes, the file it records, point marks from page
-// 103, two starts in one second and a full card.
+// 103, two starts in one second, a full card and a pulled card.
 
 #include "app/collect/CPPtRecorderFrm.h"
 #include "app/tools/CStaticRecordFrm.h"
@@ -9,6 +9,7 @@
 #include "framework/core/CPDocument.h"
 #include "framework/core/CPMainFrame.h"
 #include "framework/mapview/record/CPGisRecordCtrl.h"
+#include "framework/widgets/CPMsgDialog.h"
 #include "framework/widgets/CPRawRecorderTitleItem.h"
 #include "framework/widgets/CPTitleBar.h"
 #include "gnss/CGPSMan.h"
@@ -18,6 +19,7 @@
 #include "tests/support/PageHarness.h"
 #include "tests/support/SmallCard.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -27,6 +29,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -487,6 +490,179 @@ TEST(StaticRecordPage, AFullCardStopsTheRecordingAndKeepsWholeFrames)
     EXPECT_TRUE(parsed.ok) << parsed.error.toStdString();
     raw.harness->stopReceiver();
     QProcess::execute(QStringLiteral("umount"), {folder});
+}
+
+const QString kCardPulledText =
+    QStringLiteral("Sd Card has been pulled out,application will exit!");
+
+// The card pulled (its folder moved away) during the program's event loop while the rest of the
+// receiver stream keeps coming: 100 ms in, atPull runs, and the card goes as soon as the boxes
+// shown so far make pullNow true. Every box's text is noted and only the card's box is answered,
+// as a user might leave another box standing. The loop's exit code (99: the card was never
+// missed).
+int pullCardWhileRecording(RawPage& raw, platform::PseudoTerminal& receiver, const QByteArray& rest,
+                           const QString& pulled, const std::function<void()>& atPull,
+                           const std::function<bool(const QStringList&)>& pullNow,
+                           QStringList* boxes)
+{
+    QList<QByteArray> chunks = randomChunks(rest, 300, 6);
+    QTimer feed;
+    QObject::connect(&feed, &QTimer::timeout, [&] {
+        if (!chunks.isEmpty())
+            receiver.write(chunks.takeFirst());
+    });
+    feed.start(2);
+    const QString inSlot = raw.harness->root().path() + QStringLiteral("/Storage Card");
+    bool pulling = false;
+    bool gone = false;
+    QTimer::singleShot(100, [&] {
+        atPull();
+        pulling = true;
+    });
+    QTimer watch; // runs inside the boxes' own loops too
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (CPMsgDialog* box : raw.frame().findChildren<CPMsgDialog*>()) {
+            if (!box->isVisible() || boxes->contains(box->Text()))
+                continue;
+            boxes->append(box->Text());
+            if (box->Text() == kCardPulledText)
+                box->Buttons().first()->click();
+        }
+        if (pulling && !gone && pullNow(*boxes)) {
+            gone = true;
+            EXPECT_TRUE(QDir().rename(inSlot, pulled));
+        }
+    });
+    watch.start(5);
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    guard.start(10000);
+    return QApplication::exec();
+}
+
+// Where a file of the card lies once the card was moved to pulled.
+QString onPulledCard(const RawPage& raw, const QString& path, const QString& pulled)
+{
+    const QString card = raw.harness->root().path() + QStringLiteral("/Storage Card");
+    return path.startsWith(card + QLatin1Char('/')) ? pulled + path.mid(card.size()) : QString();
+}
+
+// The bytes of the stream up to the end of its first count frames.
+qsizetype bytesUpTo(const MixedStream& stream, int count)
+{
+    qsizetype at = 0;
+    for (int i = 0; i < count; ++i)
+        at = stream.bytes.indexOf(stream.frames[i], at) + stream.frames[i].size();
+    return at;
+}
+
+TEST(StaticRecordPage, APulledCardEndsTheProgramAndLeavesWholeFrames)
+{
+    QTemporaryDir outside; // where the pulled card's files live on
+    const QString pulled = outside.filePath(QStringLiteral("card"));
+    const MixedStream stream = mixedUbloxStream(60, 21);
+    const QByteArray config = RawRecords::configRecord(kDeviceText, "UBLOX-5T");
+    const int before = int(stream.frames.size()) / 2;
+    const qsizetype cut = bytesUpTo(stream, before);
+    QString path;
+    {
+        RawPage raw(Options{});
+        CPProject* project =
+            raw.doc().GetRecordCtrl()->CreateProject(QStringLiteral("OnCard"), QString(), {}, true);
+        ASSERT_NE(project, nullptr);
+        ASSERT_TRUE(project->GetIsStoredInSd());
+        platform::PseudoTerminal& receiver = raw.receiverWithFix();
+        raw.open();
+        raw.collect(receiver, 146, 3000, nullptr, [&] { raw.clickStart(); }); // the start set
+        ASSERT_TRUE(raw.page()->isRecording());
+        raw.play(receiver, stream.bytes.left(cut),
+                 config.size() + joined(stream.frames.mid(0, before)).size(), 5);
+        path = onPulledCard(raw, raw.page()->recorder().path(), pulled);
+        ASSERT_FALSE(path.isEmpty()) << "recording on the card";
+
+        QStringList boxes;
+        const auto atOnce = [](const QStringList&) { return true; };
+        EXPECT_EQ(pullCardWhileRecording(
+                      raw, receiver, stream.bytes.mid(cut), pulled, [] {}, atOnce, &boxes),
+                  0);
+        EXPECT_EQ(boxes, QStringList{kCardPulledText});
+        EXPECT_TRUE(raw.page()->isRecording()) << "the loop ended with the recording running";
+    } // the program ends: the frame and its pages go
+    const QByteArray file = readAll(path);
+    const RawRecords::Parse parsed = RawRecords::parse(file);
+    ASSERT_TRUE(parsed.ok) << parsed.error.toStdString();
+    // The configuration record, then the frames in order up to where the program ended.
+    const int frames = int(parsed.items.size()) - 1;
+    EXPECT_GE(frames, before);
+    EXPECT_TRUE(file == config + joined(stream.frames.mid(0, frames)));
+}
+
+// A card that goes while the program writes to it: the writes fail, the recording stops and its
+// box shows; the card's box comes up over it and still ends the program.
+TEST(StaticRecordPage, ACardPulledDuringAWriteEndsTheProgramOverTheWriteFailure)
+{
+    SONDRIX_RUN_ON_SMALL_CARD(8 * 1024 * 1024);
+    QTemporaryDir outside;
+    const QString pulled = outside.filePath(QStringLiteral("card"));
+    const MixedStream stream = mixedUbloxStream(60, 22);
+    const QByteArray config = RawRecords::configRecord(kDeviceText, "UBLOX-5T");
+    const int before = int(stream.frames.size()) / 2;
+    const qsizetype cut = bytesUpTo(stream, before);
+    QString path;
+    {
+        RawPage raw(Options{});
+        // The card's user folder lies on the small card.
+        const QString userFolder =
+            raw.harness->root().path() + QStringLiteral("/Storage Card/Tervalink");
+        QDir().mkpath(userFolder);
+        QProcess::execute(
+            QStringLiteral("cp"),
+            {QStringLiteral("-a"), userFolder + QStringLiteral("/."), smallCardPath()});
+        if (QProcess::execute(QStringLiteral("mount"),
+                              {QStringLiteral("--bind"), smallCardPath(), userFolder}) != 0)
+            GTEST_SKIP() << "the small card cannot be bound onto the card's user folder";
+        CPProject* project =
+            raw.doc().GetRecordCtrl()->CreateProject(QStringLiteral("OnCard"), QString(), {}, true);
+        ASSERT_NE(project, nullptr);
+        ASSERT_TRUE(project->GetDirPath().startsWith(userFolder));
+        platform::PseudoTerminal& receiver = raw.receiverWithFix();
+        raw.open();
+        raw.collect(receiver, 146, 3000, nullptr, [&] { raw.clickStart(); });
+        ASSERT_TRUE(raw.page()->isRecording());
+        raw.play(receiver, stream.bytes.left(cut),
+                 config.size() + joined(stream.frames.mid(0, before)).size(), 7);
+        path = onPulledCard(raw, raw.page()->recorder().path(), pulled);
+        ASSERT_FALSE(path.isEmpty());
+
+        // Nothing more fits: the next write fails; the card goes while its box shows.
+        const auto fill = [] {
+            QFile filler(smallCardPath() + QStringLiteral("/filler.bin"));
+            ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+            const QByteArray block(64 * 1024, 'f');
+            while (filler.write(block) == block.size() && filler.flush()) {
+            }
+        };
+        const QString writeFailed = QStringLiteral("Write file failed!\nRecording stopped.");
+        const auto afterTheWriteFailed = [&](const QStringList& shown) {
+            return shown.contains(writeFailed);
+        };
+        QStringList boxes;
+        EXPECT_EQ(pullCardWhileRecording(raw, receiver, stream.bytes.mid(cut), pulled, fill,
+                                         afterTheWriteFailed, &boxes),
+                  0);
+        EXPECT_EQ(boxes, (QStringList{writeFailed, kCardPulledText}));
+        EXPECT_FALSE(raw.page()->isRecording());
+        EXPECT_EQ(raw.titleState(), CPRawRecorderTitleItem::Ready);
+    }
+    const QByteArray file = readAll(path);
+    QProcess::execute(QStringLiteral("umount"),
+                      {QStringLiteral("-l"), pulled + QStringLiteral("/Tervalink")});
+    const RawRecords::Parse parsed = RawRecords::parse(file);
+    ASSERT_TRUE(parsed.ok) << parsed.error.toStdString();
+    const int frames = int(parsed.items.size()) - 1;
+    EXPECT_GE(frames, before);
+    EXPECT_TRUE(file == config + joined(stream.frames.mid(0, frames)));
 }
 
 } // namespace

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QProxyStyle>
+
+// The program's widget style: the desktop's own look, with the behaviour of a touch screen.
+// A tap opens a list row: rows open on `itemActivated`, and a list that scrolls by flicking turns
+// every tap into a replayed click and swallows double clicks, so a desktop that activates on
+// double click would leave such rows unreachable by finger or mouse.
+class TouchStyle : public QProxyStyle
+{
+    Q_OBJECT
+
+public:
+    TouchStyle();
+
+    int styleHint(StyleHint hint, const QStyleOption* option = nullptr,
+                  const QWidget* widget = nullptr,
+                  QStyleHintReturn* returnData = nullptr) const override;
+};
