@@ -9,6 +9,7 @@
 #include "framework/core/CPMainFrame.h"
 #include "framework/mapview/CPMapView.h"
 #include "gnss/CGPSMan.h"
+#include "mapengine/MapDrawer.h"
 #include "tests/support/NmeaWalk.h"
 #include "tests/support/PageHarness.h"
 
@@ -17,8 +18,10 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QPushButton>
+#include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -251,6 +254,18 @@ void BM_MinimalWindowShown(benchmark::State& state)
 }
 BENCHMARK(BM_MinimalWindowShown)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
+// Distinct colours of a grab: with the buttons and the scale bar about 200, more once the map
+// draws land and names.
+double colourCount(const QImage& image)
+{
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            colours.insert(image.pixel(x, y));
+    }
+    return static_cast<double>(colours.size());
+}
+
 // The map page's first showing in a fresh program: the map image opened and drawn at the
 // opening scale. A harness per iteration, outside the timing.
 void BM_MapPageFirstOpening(benchmark::State& state)
@@ -267,6 +282,8 @@ void BM_MapPageFirstOpening(benchmark::State& state)
         view->NeedRefreshMap(false, true);
         view->repaint();
         state.PauseTiming();
+        state.counters["colours"] = colourCount(view->grab().toImage());
+        state.counters["names"] = CMapDrawer::GetAnnoCount();
         fresh.reset();
         state.ResumeTiming();
     }
