@@ -53,7 +53,8 @@ bool CPDBConnLayOut::createTableGis_Data(QSqlDatabase& db)
 
 bool CPDBConnLayOut::CreateIndexes(QSqlDatabase& db)
 {
-    return createObject(db, schema::kCreateGeometryIndex);
+    return createObject(db, schema::kCreateGeometryIndex) &&
+           createObject(db, schema::kCreateGisDataNameIndex);
 }
 
 bool CPDBConnLayOut::createTableGeometry(QSqlDatabase& db)

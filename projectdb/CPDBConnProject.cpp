@@ -160,7 +160,8 @@ bool CPDBConnProject::createTableGis_Data(QSqlDatabase& db)
 
 bool CPDBConnProject::CreateIndexes(QSqlDatabase& db)
 {
-    return createObject(db, schema::kCreateGeometryIndex);
+    return createObject(db, schema::kCreateGeometryIndex) &&
+           createObject(db, schema::kCreateGisDataNameIndex);
 }
 
 bool CPDBConnProject::createTableGeometry(QSqlDatabase& db)

@@ -249,19 +249,22 @@ bool CPGisStore::GetPolygon(CPGpsPolygon& polygon, const QString& name, bool ful
     return id >= 1 && GetPolygon(polygon, id, full);
 }
 
+// Prepared once: every insert asks it, so an import of many points asks it once per point.
 int CPGisStore::GetGisObjectIdFromName(const QString& name, CGisObjectType type)
 {
     if (!isDbOpen())
         return 0;
-    QSqlQuery q = query();
-    if (!sqlhelp::run(q,
-                      QStringLiteral("select ID from Gis_Data where state = ?   and type = ? and "
-                                     "name = ?") +
-                          projectFilter(),
-                      {0, int(type), name}) ||
-        !q.next())
+    QSqlQuery* q = prepared(
+        QStringLiteral("select ID from Gis_Data where state = ?   and type = ? and name = ?") +
+        projectFilter());
+    if (!q)
         return -1;
-    return q.value(0).toInt();
+    q->bindValue(0, 0);
+    q->bindValue(1, int(type));
+    q->bindValue(2, name);
+    const int id = sqlhelp::exec(*q) && q->next() ? q->value(0).toInt() : -1;
+    q->finish();
+    return id;
 }
 
 bool CPGisStore::sameNameExists(const QString& name, int id, CGisObjectType type)
@@ -582,17 +585,23 @@ bool CPGisStore::insertObject(CPGpsGisData& object, CGisObjectType type, const Q
     object.m_createTime = sqlhelp::validTime(object.m_createTime);
     const int oldId = object.m_id;
     const bool ok = sqlhelp::transaction(*GetDabaBase(), [&] {
-        QSqlQuery q = query();
-        if (!sqlhelp::run(q,
-                          QStringLiteral("insert into Gis_Data (PROJECT_ID, TYPE, "
-                                         "FEATURE_TYPE_ID, NAME, REMARK, CREATE_TIME, "
-                                         "OBSERVER_TIME, Styles, STATE) values (?, ?, ?, ?, ?, "
-                                         "?, ?, ?, ?)"),
-                          {newRowProjectId(), int(type), object.m_featureTypeId, object.m_name,
-                           object.m_remark, sqlhelp::timeText(object.m_createTime),
-                           object.m_observeTime, style, state}))
+        QSqlQuery* q = prepared(QStringLiteral(
+            "insert into Gis_Data (PROJECT_ID, TYPE, FEATURE_TYPE_ID, NAME, REMARK, "
+            "CREATE_TIME, OBSERVER_TIME, Styles, STATE) values (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        if (!q)
             return false;
-        object.m_id = q.lastInsertId().toInt();
+        const QVariantList values = {
+            newRowProjectId(),    int(type),       object.m_featureTypeId,
+            object.m_name,        object.m_remark, sqlhelp::timeText(object.m_createTime),
+            object.m_observeTime, style,           state};
+        for (int i = 0; i < values.size(); ++i)
+            q->bindValue(i, values.at(i));
+        const bool inserted = sqlhelp::exec(*q);
+        const QVariant id = q->lastInsertId();
+        q->finish();
+        if (!inserted)
+            return false;
+        object.m_id = id.toInt();
         return (object.m_attrValues.empty() || writeAttributes(object)) &&
                writePositions(object.m_id);
     });

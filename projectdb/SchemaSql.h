@@ -51,4 +51,11 @@ inline constexpr char kCreateGeometryIndex[] =
     "CREATE INDEX if not exists MAIN.[Geometry_Gis_Data_ID] ON [Geometry] ([Gis_Data_ID], "
     "[TYPE], [PT_COUNT]);";
 
+// Every insert and rename checks the object's name against Gis_Data (a name is held once per
+// kind), and the look-ups by name filter on it too; without this index each check scans the
+// table, so storing many objects one by one grows with the square of their number. The other
+// filters of those statements (STATE, TYPE, PROJECT_ID) are checked on the few rows it finds.
+inline constexpr char kCreateGisDataNameIndex[] =
+    "CREATE INDEX if not exists MAIN.[Gis_Data_NAME] ON [Gis_Data] ([NAME]);";
+
 } // namespace schema

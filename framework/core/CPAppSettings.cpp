@@ -1,6 +1,7 @@
 #include "framework/core/CPAppSettings.h"
 
 #include "common/CPSystemFunc.h"
+#include "framework/core/IniFileWriter.h"
 #include "framework/core/SettingsFile.h"
 #include "platform/DevicePaths.h"
 
@@ -201,15 +202,25 @@ void CPAppSettings::LoadKeys(QSettings& s)
     readSetting(s, QStringLiteral("Navigation/StopNaviOnArrivaed"), m_stopNaviOnArrived);
 }
 
+// Our writer produces the bytes QSettings would, with one flush instead of QSettings's two
+// (it also flushes a lock file). A file or value it cannot reproduce goes through QSettings.
 int CPAppSettings::Save(const QString& path)
 {
-    QSettings settings(kelvane::settingsFilePath(path), QSettings::IniFormat);
+    const QString file = kelvane::settingsFilePath(path);
+    kelvane::IniFileWriter writer(file);
+    SaveKeys(writer);
+    if (writer.faithful()) {
+        writer.commit();
+        return 0;
+    }
+    QSettings settings(file, QSettings::IniFormat);
     SaveKeys(settings);
     kelvane::writeSettings(settings);
     return 0;
 }
 
-void CPAppSettings::SaveKeys(QSettings& s) const
+template <typename Settings>
+void CPAppSettings::SaveKeys(Settings& s) const
 {
     s.setValue(QStringLiteral("map/filename"), m_mapFilename);
     s.setValue(QStringLiteral("map/center_x"), m_mapCenterX);

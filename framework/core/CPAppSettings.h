@@ -22,7 +22,7 @@ public:
     void Init();
     // 0 when the file did not exist and was written with the current values, 1 when it was read.
     int Load(const QString& path);
-    // Writes every key; always 0 (a failed write is logged).
+    // Writes every key, keeping the file's other keys; always 0 (a failed write is logged).
     int Save(const QString& path);
     bool CreateDataDir(bool withCard);
     void SetSdCardPath(const QString& cardRoot);
@@ -153,7 +153,9 @@ private:
     void InitReceiverPort();
     void InitFolders();
     void LoadKeys(QSettings& settings);
-    void SaveKeys(QSettings& settings) const;
+    // Settings is QSettings or kelvane::IniFileWriter.
+    template <typename Settings>
+    void SaveKeys(Settings& settings) const;
 
     enumMachineType m_machineType = MachineCommon;
     bool m_gpsSettingChanged = true;

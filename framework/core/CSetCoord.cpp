@@ -1,5 +1,7 @@
 #include "framework/core/CSetCoord.h"
 
+#include "framework/core/IniFileWriter.h"
+
 #include <QSettings>
 #include <QVariant>
 
@@ -16,6 +18,16 @@ QString datumKey(int no)
 bool isDatumNo(int no)
 {
     return no >= 0 && no < CSetCoord::kDatumCount;
+}
+
+// The group is rewritten whole: keys of slots that no longer exist go.
+template <typename Settings>
+void saveCoordGroup(Settings& settings, const ST_COORSYSPARA* datums, int current)
+{
+    settings.remove(QStringLiteral("COORD"));
+    for (int no = 0; no < CSetCoord::kDatumCount; ++no)
+        settings.setValue(datumKey(no), QVariant::fromValue(datums[no]));
+    settings.setValue(kCurDatumKey, current);
 }
 
 } // namespace
@@ -137,9 +149,12 @@ bool CSetCoord::LoadCoordProjectFromFile(QSettings& settings)
 
 bool CSetCoord::SaveCoordProjectToFile(QSettings& settings) const
 {
-    settings.remove(QStringLiteral("COORD"));
-    for (int no = 0; no < kDatumCount; ++no)
-        settings.setValue(datumKey(no), QVariant::fromValue(m_datums[no]));
-    settings.setValue(kCurDatumKey, m_curDatum);
+    saveCoordGroup(settings, m_datums, m_curDatum);
+    return true;
+}
+
+bool CSetCoord::SaveCoordProjectToFile(kelvane::IniFileWriter& file) const
+{
+    saveCoordGroup(file, m_datums, m_curDatum);
     return true;
 }

@@ -8,6 +8,10 @@
 
 class QSettings;
 
+namespace kelvane {
+class IniFileWriter;
+}
+
 // The four coordinate-system slots (datums) of the user interface, one of them current. Without
 // a slot number an operation acts on the current slot.
 class KELVANE_EXPORT CSetCoord
@@ -73,6 +77,7 @@ public:
     // The group COORD of the settings: one data-stream variant per slot and "CurDatum".
     bool LoadCoordProjectFromFile(QSettings& settings);
     bool SaveCoordProjectToFile(QSettings& settings) const;
+    bool SaveCoordProjectToFile(kelvane::IniFileWriter& file) const;
 
 private:
     // The current slot; a current number outside 0 to 3 acts on slot 0.

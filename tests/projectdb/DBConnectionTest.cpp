@@ -204,6 +204,9 @@ TEST_P(LayOutUpgradeTest, StakeOutSchemaIsCompletedAndRowsStay)
     EXPECT_EQ(sqliteOutput(path, "select NAME from Gis_Data"), "T1");
     if (c.opens) {
         EXPECT_EQ(tables(path), "DELGis_Data,Geometry,GisDBVer,Gis_Data");
+        EXPECT_EQ(sqliteOutput(path, "select group_concat(name) from (select name from "
+                                     "sqlite_master where type='index' order by name)"),
+                  "Geometry_Gis_Data_ID,Gis_Data_NAME");
         runSqlOnFile(path, {"delete from Gis_Data where ID=4"});
         EXPECT_EQ(sqliteOutput(path, "select count(*) from Geometry"), "0");
     }

@@ -138,6 +138,7 @@ const char* const kProjectSchema[] = {
     "CREATE TABLE [Geometry] ([ID] INTEGER PRIMARY KEY,[Gis_Data_ID] INTEGER,[TYPE] "
     "INTEGER,[PT_COUNT] INTEGER,[GEOMETRY] BLOB not null);",
     "CREATE INDEX [Geometry_Gis_Data_ID] ON [Geometry] ([Gis_Data_ID], [TYPE], [PT_COUNT]);",
+    "CREATE INDEX [Gis_Data_NAME] ON [Gis_Data] ([NAME]);",
 };
 
 TEST_F(ProjectSchemaTest, NewFileHoldsEveryCurrentObject)
@@ -148,7 +149,7 @@ TEST_F(ProjectSchemaTest, NewFileHoldsEveryCurrentObject)
         EXPECT_TRUE(schema.contains(QString::fromLatin1(object))) << object;
     EXPECT_EQ(sql("select group_concat(VER) from GisDBVer"), "3");
     EXPECT_EQ(sql("select count(*) from sqlite_master"),
-              "18"); // 10 tables, 2 indexes, 1 view, 5 triggers
+              "19"); // 10 tables, 3 indexes, 1 view, 5 triggers
     EXPECT_EQ(sql("PRAGMA integrity_check"), "ok");
 }
 
@@ -332,6 +333,50 @@ TEST_F(ProjectSchemaTest, AppendStatementsSearchOnlyTheirObjectsRows)
             << plan.toStdString();
         EXPECT_FALSE(plan.contains("SCAN")) << statement << "\n" << plan.toStdString();
     }
+}
+
+// The name checks of every insert and rename, and the look-ups by name, find their rows through
+// the name index with the project's and the kind's filters added, so a large import does not
+// scan the table once per object; the filters without a name keep their plans.
+TEST_F(ProjectSchemaTest, NameChecksSearchTheNameIndex)
+{
+    ASSERT_TRUE(open());
+    const char* const byName[] = {
+        "select ID from Gis_Data where state = ?   and type = ? and name = ? and PROJECT_ID=1",
+        "select ID from Gis_Data where state = ?   and type = ? and name = ?",
+        "select ID from Gis_Data where state=0 and type=? and NAME=? and ID<>? and PROJECT_ID=1",
+        "select ID from Gis_Data where state=0 and type=? and NAME=? and ID<>?",
+    };
+    for (const char* statement : byName) {
+        const QString plan = sql(QStringLiteral("EXPLAIN QUERY PLAN ") + statement);
+        EXPECT_TRUE(plan.contains(QRegularExpression("USING INDEX Gis_Data_NAME \\(NAME=\\?\\)")))
+            << statement << "\n"
+            << plan.toStdString();
+        EXPECT_FALSE(plan.contains("SCAN")) << statement << "\n" << plan.toStdString();
+    }
+    const char* const withoutName[] = {
+        "select count(*) from Gis_Data where TYPE=1 and state=0 and PROJECT_ID=1",
+        "select ID,TYPE,name,Styles from Gis_Data where state=0 and TYPE=1 and PROJECT_ID=1 and "
+        "NAME like ? escape '\\' order by id asc",
+    };
+    for (const char* statement : withoutName) {
+        const QString plan = sql(QStringLiteral("EXPLAIN QUERY PLAN ") + statement);
+        EXPECT_FALSE(plan.contains("Gis_Data_NAME")) << statement << "\n" << plan.toStdString();
+    }
+}
+
+// Files written before the name index existed get it when they are opened; their rows stay.
+TEST_F(ProjectSchemaTest, CurrentFileWithoutTheNameIndexGetsIt)
+{
+    ASSERT_TRUE(open());
+    runSqlOnFile(path, {"drop index Gis_Data_NAME",
+                        "insert into Gis_Data (ID, TYPE, STATE, NAME) values (5, 1, 0, 'P')"});
+    ASSERT_TRUE(open());
+    EXPECT_EQ(sql("select count(*) from sqlite_master where type='index' and "
+                  "name='Gis_Data_NAME'"),
+              "1");
+    EXPECT_EQ(sql("select NAME from Gis_Data indexed by Gis_Data_NAME where NAME='P'"), "P");
+    EXPECT_EQ(sql("PRAGMA integrity_check"), "ok");
 }
 
 TEST_F(ProjectSchemaTest, PartialProjectFileIsRefused)

@@ -1,0 +1,307 @@
+#include "framework/core/IniFileWriter.h"
+
+#include "platform/FileCommit.h"
+
+#include <QDataStream>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QSaveFile>
+#include <QSettings>
+#include <QStringEncoder>
+#include <QtDebug>
+
+#include <iterator>
+
+namespace kelvane {
+
+namespace {
+
+const char kHexDigits[] = "0123456789ABCDEF";
+
+QString sectionOf(const QString& key)
+{
+    const qsizetype slash = key.indexOf(u'/');
+    return slash < 0 ? QString() : key.left(slash);
+}
+
+QString nameInSection(const QString& key)
+{
+    const qsizetype slash = key.indexOf(u'/');
+    return slash < 0 ? key : key.mid(slash + 1);
+}
+
+bool isHexDigit(char16_t ch)
+{
+    return (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f') || (ch >= 'A' && ch <= 'F');
+}
+
+// A value text as QSettings writes it: control characters escaped, a following hex digit
+// escaped too so that it does not extend the escape, quoted when it holds ';', ',' or '=' or
+// begins or ends with a space. Other characters are written as UTF-8, except in a byte array
+// or a streamed variant, whose characters above 0x7E are escaped.
+void appendEscapedString(const QString& text, QByteArray& out)
+{
+    const bool utf8 = !(text.startsWith(QLatin1String("@ByteArray(")) ||
+                        text.startsWith(QLatin1String("@Variant(")) ||
+                        text.startsWith(QLatin1String("@DateTime(")));
+    const qsizetype start = out.size();
+    bool needsQuotes = false;
+    bool escapeNextIfDigit = false;
+    QStringEncoder toUtf8(QStringEncoder::Utf8);
+    for (const QChar qch : text) {
+        const char16_t ch = qch.unicode();
+        if (ch == ';' || ch == ',' || ch == '=')
+            needsQuotes = true;
+        if (escapeNextIfDigit && isHexDigit(ch)) {
+            out += "\\x" + QByteArray::number(ch, 16);
+            continue;
+        }
+        escapeNextIfDigit = false;
+        switch (ch) {
+        case '\0':
+            out += "\\0";
+            escapeNextIfDigit = true;
+            break;
+        case '\a':
+            out += "\\a";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\v':
+            out += "\\v";
+            break;
+        case '"':
+        case '\\':
+            out += '\\';
+            out += char(ch);
+            break;
+        default:
+            if (ch <= 0x1F || (ch >= 0x7F && !utf8)) {
+                out += "\\x" + QByteArray::number(ch, 16);
+                escapeNextIfDigit = true;
+            } else if (utf8) {
+                out += toUtf8(QStringView(&qch, 1));
+            } else {
+                out += char(ch);
+            }
+        }
+    }
+    if (needsQuotes ||
+        (start < out.size() && (out.at(start) == ' ' || out.at(out.size() - 1) == ' '))) {
+        out.insert(start, '"');
+        out += '"';
+    }
+}
+
+// The text QSettings makes of a single value; false for a type it writes in a form of its own
+// that this writer does not reproduce (rectangles, dates, key sequences, nested lists ...).
+bool valueText(const QVariant& value, QString& text)
+{
+    const int type = value.metaType().id();
+    switch (type) {
+    case QMetaType::UnknownType:
+        text = QStringLiteral("@Invalid()");
+        return true;
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        text = QLatin1String("@ByteArray(") + QLatin1String(bytes) + u')';
+        return true;
+    }
+    case QMetaType::QString:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Bool:
+    case QMetaType::Float:
+    case QMetaType::Double:
+        text = value.toString();
+        if (text.contains(QChar::Null))
+            return false;
+        if (text.startsWith(u'@'))
+            text.prepend(u'@');
+        return true;
+    default:
+        break;
+    }
+    if (type < QMetaType::User || !value.metaType().hasRegisteredDataStreamOperators())
+        return false;
+    QByteArray bytes;
+    {
+        QDataStream stream(&bytes, QIODevice::WriteOnly);
+        stream.setVersion(QDataStream::Qt_4_0);
+        stream << value;
+    }
+    text = QLatin1String("@Variant(") + QLatin1String(bytes) + u')';
+    return true;
+}
+
+} // namespace
+
+IniFileWriter::IniFileWriter(const QString& path) : m_path(path)
+{
+    readExisting();
+}
+
+// The keys of the file and their values as QSettings reads them. A file QSettings finds fault
+// with is left to QSettings, which writes what it could read of it.
+void IniFileWriter::readExisting()
+{
+    if (!QFileInfo::exists(m_path))
+        return;
+    const QSettings reader(m_path, QSettings::IniFormat);
+    const QStringList keys = reader.allKeys();
+    for (const QString& key : keys) {
+        // QSettings looks keys up with repeated and outer slashes dropped: such a stored key
+        // cannot be read back by its name.
+        if (key.isEmpty() || key.contains(QLatin1String("//")) || key.startsWith(u'/') ||
+            key.endsWith(u'/'))
+            m_faithful = false;
+        setValue(key, reader.value(key));
+    }
+    // Sections are parsed as their keys are read, so their faults show only now.
+    if (reader.status() != QSettings::NoError)
+        m_faithful = false;
+}
+
+void IniFileWriter::setValue(const QString& key, const QVariant& value)
+{
+    QByteArray probe;
+    if (!appendValue(value, probe))
+        m_faithful = false;
+    m_values.insert(key, value);
+}
+
+void IniFileWriter::remove(const QString& key)
+{
+    const QString prefix = key + u'/';
+    for (auto it = m_values.begin(); it != m_values.end();)
+        it = it.key() == key || it.key().startsWith(prefix) ? m_values.erase(it) : std::next(it);
+}
+
+void IniFileWriter::appendKey(const QString& key, QByteArray& out)
+{
+    for (const QChar qch : key) {
+        char16_t ch = qch.unicode();
+        if (ch == '/') {
+            out += '\\';
+        } else if ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') ||
+                   (ch >= '0' && ch <= '9') || ch == '_' || ch == '-' || ch == '.') {
+            out += char(ch);
+        } else if (ch <= 0xFF) {
+            out += '%';
+            out += kHexDigits[ch / 16];
+            out += kHexDigits[ch % 16];
+        } else {
+            out += "%U";
+            char digits[4];
+            for (int i = 3; i >= 0; --i) {
+                digits[i] = kHexDigits[ch % 16];
+                ch >>= 4;
+            }
+            out.append(digits, 4);
+        }
+    }
+}
+
+bool IniFileWriter::appendValue(const QVariant& value, QByteArray& out)
+{
+    const int type = value.metaType().id();
+    const bool list = type == QMetaType::QStringList ||
+                      (type == QMetaType::QVariantList && value.toList().size() != 1);
+    if (!list) {
+        QString text;
+        if (type == QMetaType::QVariantList || !valueText(value, text))
+            return false;
+        appendEscapedString(text, out);
+        return true;
+    }
+    const QVariantList items = value.toList();
+    if (items.isEmpty()) {
+        // Tells an empty list from a list of one empty text.
+        out += "@Invalid()";
+        return true;
+    }
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        QString text;
+        if (!valueText(items.at(i), text))
+            return false;
+        if (i != 0)
+            out += ", ";
+        appendEscapedString(text, out);
+    }
+    return true;
+}
+
+// Sections sorted by name, "[General]" first for keys outside any section, and within each
+// section its keys sorted by name, a blank line between sections: the order QSettings writes,
+// whatever order the file had.
+QByteArray IniFileWriter::contents() const
+{
+    QMap<QString, QMap<QString, QVariant>> sections;
+    for (auto it = m_values.cbegin(); it != m_values.cend(); ++it)
+        sections[sectionOf(it.key())].insert(nameInSection(it.key()), it.value());
+
+    QByteArray out;
+    for (auto section = sections.cbegin(); section != sections.cend(); ++section) {
+        if (section != sections.cbegin())
+            out += '\n';
+        QByteArray header;
+        appendKey(section.key(), header);
+        if (header.isEmpty())
+            header = "General";
+        else if (qstricmp(header.constData(), "general") == 0)
+            header = "%General"; // whatever its case, as QSettings writes it
+        out += '[' + header + "]\n";
+        for (auto entry = section->cbegin(); entry != section->cend(); ++entry) {
+            appendKey(entry.key(), out);
+            out += '=';
+            appendValue(entry.value(), out);
+            out += '\n';
+        }
+    }
+    return out;
+}
+
+bool IniFileWriter::commit() const
+{
+    if (!m_faithful)
+        return false;
+    const QByteArray bytes = contents();
+    const QFileInfo before(m_path);
+    const QDateTime oldTime = before.exists() ? before.lastModified() : QDateTime();
+    if (!QDir().mkpath(before.absolutePath()))
+        return false;
+    QSaveFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
+        !platform::commitSaveFile(file)) {
+        qWarning() << "Failed to save settings file" << m_path << file.errorString();
+        return false;
+    }
+    // QSettings keeps the files it read in memory and reads one again only when its size or
+    // its modification time (in milliseconds) changed: a rewrite within the same millisecond
+    // must still move the time on.
+    QFile written(m_path);
+    if (oldTime.isValid() && QFileInfo(m_path).lastModified() <= oldTime &&
+        written.open(QIODevice::ReadWrite))
+        written.setFileTime(oldTime.addMSecs(1), QFileDevice::FileModificationTime);
+    return true;
+}
+
+} // namespace kelvane
