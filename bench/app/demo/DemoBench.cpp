@@ -10,6 +10,7 @@
 #include "framework/mapview/CPMapView.h"
 #include "gnss/CGPSMan.h"
 #include "mapengine/MapDrawer.h"
+#include "mapengine/ScreenSize.h"
 #include "tests/support/NmeaWalk.h"
 #include "tests/support/PageHarness.h"
 
@@ -266,8 +267,8 @@ double colourCount(const QImage& image)
     return static_cast<double>(colours.size());
 }
 
-// The map page's first showing in a fresh program: the map image opened and drawn at the
-// opening scale. A harness per iteration, outside the timing.
+// The map page's first showing in a fresh program: the map (opened with the document, as in
+// the program) drawn at the opening scale. A harness per iteration, outside the timing.
 void BM_MapPageFirstOpening(benchmark::State& state)
 {
     if (!haveRoot(state))
@@ -342,9 +343,15 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("FONTCONFIG_FILE"))
         qputenv("FONTCONFIG_FILE", SONDRIX_SOURCE_DIR "/framework/assets/fonts.conf");
     QApplication app(argc, argv);
+    // As the program's start-up does: map buffers 1.5 times the 480 x 640 screen, and the
+    // drawer that turns the map file into pictures and names.
+    SetScreenWidth(720);
+    SetScreenHeight(960);
+    CMapDrawer::CreateDrawer();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     g_scene.reset();
+    CMapDrawer::DestroyDrawer();
     benchmark::Shutdown();
     return 0;
 }
