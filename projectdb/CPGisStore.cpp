@@ -131,6 +131,8 @@ bool CPGisStore::readNameList(const QString& where, QVariantList values, const Q
         values << QStringLiteral("%") + literal + QStringLiteral("%");
     }
     QSqlQuery q = query();
+    // Read once front to back: no cached copy of every row beside the list.
+    q.setForwardOnly(true);
     if (!sqlhelp::run(q, sql + QStringLiteral(" order by id asc"), values))
         return false;
     while (q.next())

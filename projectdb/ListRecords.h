@@ -13,6 +13,8 @@ struct GisDataBaseInfo
     QString name;
     QString styles;
 };
+// Long object lists grow by moving bytes, not by copying each entry.
+Q_DECLARE_TYPEINFO(GisDataBaseInfo, Q_RELOCATABLE_TYPE);
 
 struct TrackBaseInfo
 {

@@ -330,18 +330,24 @@ void CPDataListFrm::SetListData()
     m_list->setFont(font());
     // Every row the same height; a width of 0 lets the list give the row its own width.
     const QSize rowSize(0, projects::scaledY(kRowHeight));
-    const bool checkable = IsStakeOutMode();
+    // Rows are copies of one made-up row that already holds every role a row sets: a copy
+    // shares its values and each row then allocates them once instead of growing them per role.
+    QListWidgetItem prototype{QString()};
+    if (IsStakeOutMode()) {
+        prototype.setFlags(prototype.flags() | Qt::ItemIsUserCheckable);
+        prototype.setCheckState(Qt::Unchecked);
+    }
+    prototype.setSizeHint(rowSize);
+    prototype.setIcon(QIcon());
     for (const GisDataBaseInfo& record : std::as_const(m_lstData)) {
-        auto* item = new QListWidgetItem(record.name);
-        if (checkable) {
-            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-            item->setCheckState(Qt::Unchecked);
-        }
-        item->setFont(font());
-        item->setSizeHint(rowSize);
+        auto* item = new QListWidgetItem(prototype);
+        item->setText(record.name);
+        // The icon goes on before the row joins the list: a change to a listed row tells the
+        // view, which costs a copy per row on long lists.
+        if (m_pDbMgr)
+            item->setIcon(RowIcon(record));
         m_list->addItem(item);
     }
-    setIcons();
 }
 
 QIcon CPDataListFrm::StyleIcon(const GisDataBaseInfo& record)
@@ -388,15 +394,6 @@ QIcon CPDataListFrm::RowIcon(const GisDataBaseInfo& record)
     default:
         return QIcon();
     }
-}
-
-void CPDataListFrm::setIcons()
-{
-    if (!m_pDbMgr)
-        return;
-    const int rows = std::min(static_cast<int>(m_lstData.size()), m_list->count());
-    for (int i = 0; i < rows; ++i)
-        m_list->item(i)->setIcon(RowIcon(m_lstData.at(i)));
 }
 
 void CPDataListFrm::PrepareDataPages()

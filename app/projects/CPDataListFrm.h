@@ -69,7 +69,6 @@ public slots:
     void OnSelectNoneBtnClicked();
     void OnPressData(const QModelIndex& index);
     void ShowDataList();
-    void setIcons();
     void GetDataList();
     void SetListData();
     void RefreshFrm();

@@ -24,8 +24,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <ctime>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -92,6 +94,13 @@ void BM_QScrollerMove(benchmark::State& state)
 }
 BENCHMARK(BM_QScrollerMove);
 
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
 // One 15 ms glide tick with its repaint; a new flick starts whenever a glide has ended. The
 // longest tick is reported beside the mean.
 void BM_FlickCharmTick(benchmark::State& state)
@@ -113,7 +122,10 @@ void BM_FlickCharmTick(benchmark::State& state)
         send(viewport, QEvent::MouseButtonRelease, {200, 470}, Qt::NoButton);
         QCoreApplication::processEvents();
     };
-    double longest = 0;
+    // Wall time per tick, and the thread's own CPU time: on a shared machine the longest wall
+    // tick is mostly the wait for a core.
+    std::vector<double> wallMs;
+    double longestCpuMs = 0;
     QElapsedTimer tick;
     for (auto _ : state) {
         if (!charm.isTicking()) {
@@ -121,13 +133,18 @@ void BM_FlickCharmTick(benchmark::State& state)
             flick();
             state.ResumeTiming();
         }
+        const double cpuStart = threadCpuMs();
         tick.start();
         now += 15;
         charm.glideTick();
         QCoreApplication::processEvents();
-        longest = std::max(longest, tick.nsecsElapsed() / 1e6);
+        wallMs.push_back(tick.nsecsElapsed() / 1e6);
+        longestCpuMs = std::max(longestCpuMs, threadCpuMs() - cpuStart);
     }
-    state.counters["longest_tick_ms"] = longest;
+    std::sort(wallMs.begin(), wallMs.end());
+    state.counters["longest_tick_ms"] = wallMs.empty() ? 0 : wallMs.back();
+    state.counters["p99_tick_ms"] = wallMs.empty() ? 0 : wallMs[wallMs.size() * 99 / 100];
+    state.counters["longest_tick_cpu_ms"] = longestCpuMs;
 }
 BENCHMARK(BM_FlickCharmTick);
 

@@ -9,6 +9,8 @@
 #include "framework/core/CPMainFrame.h"
 #include "framework/mapview/CPMapView.h"
 #include "gnss/CGPSMan.h"
+#include "mapengine/MapDrawer.h"
+#include "mapengine/ScreenSize.h"
 #include "tests/support/NmeaWalk.h"
 #include "tests/support/PageHarness.h"
 
@@ -17,8 +19,10 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QPushButton>
+#include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -251,8 +255,20 @@ void BM_MinimalWindowShown(benchmark::State& state)
 }
 BENCHMARK(BM_MinimalWindowShown)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
-// The map page's first showing in a fresh program: the map image opened and drawn at the
-// opening scale. A harness per iteration, outside the timing.
+// Distinct colours of a grab: with the buttons and the scale bar about 200, more once the map
+// draws land and names.
+double colourCount(const QImage& image)
+{
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            colours.insert(image.pixel(x, y));
+    }
+    return static_cast<double>(colours.size());
+}
+
+// The map page's first showing in a fresh program: the map (opened with the document, as in
+// the program) drawn at the opening scale. A harness per iteration, outside the timing.
 void BM_MapPageFirstOpening(benchmark::State& state)
 {
     if (!haveRoot(state))
@@ -267,6 +283,8 @@ void BM_MapPageFirstOpening(benchmark::State& state)
         view->NeedRefreshMap(false, true);
         view->repaint();
         state.PauseTiming();
+        state.counters["colours"] = colourCount(view->grab().toImage());
+        state.counters["names"] = CMapDrawer::GetAnnoCount();
         fresh.reset();
         state.ResumeTiming();
     }
@@ -325,9 +343,15 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("FONTCONFIG_FILE"))
         qputenv("FONTCONFIG_FILE", SONDRIX_SOURCE_DIR "/framework/assets/fonts.conf");
     QApplication app(argc, argv);
+    // As the program's start-up does: map buffers 1.5 times the 480 x 640 screen, and the
+    // drawer that turns the map file into pictures and names.
+    SetScreenWidth(720);
+    SetScreenHeight(960);
+    CMapDrawer::CreateDrawer();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     g_scene.reset();
+    CMapDrawer::DestroyDrawer();
     benchmark::Shutdown();
     return 0;
 }
