@@ -48,8 +48,9 @@ TEST(CalibPtFile, OnlyLinesOfSixFiniteNumbersWithinTheGlobeEnter)
     for (const Case& c : cases) {
         CalibPtPair pair;
         EXPECT_EQ(CalibPtFile::parseLine(c.line, pair), c.taken) << c.name;
-        if (c.taken)
+        if (c.taken) {
             EXPECT_EQ(pair.B, c.firstB) << c.name;
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/core/CPMainFrame.h"
 #include "tests/support/PageHarness.h"
 
 #include <QByteArray>

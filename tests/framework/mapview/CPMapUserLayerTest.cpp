@@ -27,15 +27,6 @@ public:
     using CPMapUserLayer::lineTypeToMapLineStyle;
 };
 
-CPGpsPoint pointAt(double lon, double lat, const QString& name)
-{
-    CPGpsPoint point;
-    point.m_pos.dLon = lon;
-    point.m_pos.dLat = lat;
-    point.m_name = name;
-    return point;
-}
-
 // A closed square of half-size d degrees around (lon, lat), in the line's own list.
 void square(CPGpsBaseLine& line, double lon, double lat, double d)
 {

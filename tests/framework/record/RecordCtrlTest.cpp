@@ -155,8 +155,9 @@ TEST_F(RecordCtrlTest, DefaultFeatureIdsFollowTheProjectAndItsLibrary)
     ASSERT_NE(c.CreateProject(QStringLiteral("Beta"), QString(), {}, false), nullptr);
     const int marker = addPointFeatureType(project(), QStringLiteral("Marker"));
     for (int id : project().GetLibMgr().GetFeaturesIdFromLibId(1, 1)) {
-        if (id != marker)
+        if (id != marker) {
             ASSERT_TRUE(project().GetLibMgr().deleteFeature(id));
+        }
     }
     ASSERT_NE(marker, alphaPoints.first());
     c.SetCurrentProject(QStringLiteral("Alpha"));
