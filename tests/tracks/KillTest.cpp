@@ -78,7 +78,10 @@ TEST(LogKill, KilledRecordingsLoseAtMostTheUnflushedBatch)
         CTrackEx log(kCapacity);
         log.SetFilePathEx("Log.dat", "LogHd.dat");
         ASSERT_TRUE(log.OpenEx()) << "round " << round;
-        EXPECT_GE(log.GetPtCount(), reported) << "round " << round;
+        // In a full ring the next write replaces the oldest slot: killed in the middle of it,
+        // that one slot holds neither point and is dropped on opening.
+        const unsigned kept = reported == kCapacity ? kCapacity - 1 : reported;
+        EXPECT_GE(log.GetPtCount(), kept) << "round " << round;
         EXPECT_LE(log.GetPtCount(), reportedAny ? std::min(reported + 30u, kCapacity) : kCapacity)
             << "round " << round;
         EXPECT_GE(log.GetEndTime(), newest) << "round " << round;
