@@ -259,10 +259,8 @@ int CPGisStore::GetGisObjectIdFromName(const QString& name, CGisObjectType type)
         projectFilter());
     if (!q)
         return -1;
-    q->bindValue(0, 0);
-    q->bindValue(1, int(type));
-    q->bindValue(2, name);
-    const int id = sqlhelp::exec(*q) && q->next() ? q->value(0).toInt() : -1;
+    const int id =
+        sqlhelp::execWith(*q, {0, int(type), name}) && q->next() ? q->value(0).toInt() : -1;
     q->finish();
     return id;
 }
@@ -371,8 +369,7 @@ int CPGisStore::sumQuery(const QString& sql, int dataId)
     QSqlQuery* q = prepared(sql);
     if (!q)
         return 0;
-    q->bindValue(0, dataId);
-    const int sum = sqlhelp::exec(*q) && q->next() ? q->value(0).toInt() : 0;
+    const int sum = sqlhelp::execWith(*q, {dataId}) && q->next() ? q->value(0).toInt() : 0;
     q->finish();
     return sum;
 }
@@ -493,9 +490,7 @@ bool CPGisStore::insertSingle(const QByteArray& record, int dataId)
         "insert into Geometry(gis_data_id, type, PT_COUNT, Geometry) values(?, 1, 1, ?)"));
     if (!q)
         return false;
-    q->bindValue(0, dataId);
-    q->bindValue(1, record);
-    const bool ok = sqlhelp::exec(*q);
+    const bool ok = sqlhelp::execWith(*q, {dataId, record});
     q->finish();
     return ok;
 }
@@ -590,13 +585,10 @@ bool CPGisStore::insertObject(CPGpsGisData& object, CGisObjectType type, const Q
             "CREATE_TIME, OBSERVER_TIME, Styles, STATE) values (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
         if (!q)
             return false;
-        const QVariantList values = {
-            newRowProjectId(),    int(type),       object.m_featureTypeId,
-            object.m_name,        object.m_remark, sqlhelp::timeText(object.m_createTime),
-            object.m_observeTime, style,           state};
-        for (int i = 0; i < values.size(); ++i)
-            q->bindValue(i, values.at(i));
-        const bool inserted = sqlhelp::exec(*q);
+        const bool inserted = sqlhelp::execWith(
+            *q,
+            {newRowProjectId(), int(type), object.m_featureTypeId, object.m_name, object.m_remark,
+             sqlhelp::timeText(object.m_createTime), object.m_observeTime, style, state});
         const QVariant id = q->lastInsertId();
         q->finish();
         if (!inserted)

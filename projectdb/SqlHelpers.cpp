@@ -45,13 +45,16 @@ bool exec(QSqlQuery& query)
     return false;
 }
 
+bool execWith(QSqlQuery& query, const QVariantList& values)
+{
+    for (int i = 0; i < values.size(); ++i)
+        query.bindValue(i, values.at(i));
+    return exec(query);
+}
+
 bool run(QSqlQuery& query, const QString& sql, const QVariantList& values)
 {
-    if (!prepare(query, sql))
-        return false;
-    for (const QVariant& value : values)
-        query.addBindValue(value);
-    return exec(query);
+    return prepare(query, sql) && execWith(query, values);
 }
 
 QString timeText(const QDateTime& time)

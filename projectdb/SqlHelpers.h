@@ -18,6 +18,8 @@ bool transaction(QSqlDatabase& db, const std::function<bool()>& fn);
 bool prepare(QSqlQuery& query, const QString& sql);
 // Executes a prepared statement; logs and returns false on failure.
 bool exec(QSqlQuery& query);
+// Binds the values in order to a prepared statement and executes it.
+bool execWith(QSqlQuery& query, const QVariantList& values);
 // Prepares, binds the values in order and executes.
 bool run(QSqlQuery& query, const QString& sql, const QVariantList& values);
 
