@@ -1,10 +1,14 @@
 #pragma once
 
+#include "app/projects/CPDataListFrm.h"
+#include "framework/core/CPMainFrame.h"
 #include "tests/app/projects/ProjectPagesFixture.h"
 
 #include <QColor>
+#include <QListWidget>
 #include <QSize>
 #include <QString>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -70,6 +74,33 @@ protected:
     {
         setListMode(mode);
         return openAs<Page>(189);
+    }
+    // The list in mode 5 with the row of that name opened: the data page, as Page.
+    template <class Page>
+    Page* openRowFromList(const QString& name, CPDataListFrm** listPage)
+    {
+        auto* list = openList<CPDataListFrm>(CPDataListWords::ProjectObjects);
+        if (!list)
+            return nullptr;
+        if (listPage)
+            *listPage = list;
+        const QList<QListWidgetItem*> found = list->list()->findItems(name, Qt::MatchExactly);
+        if (found.isEmpty())
+            return nullptr;
+        emit list->list()->itemActivated(found.first());
+        waitIdle();
+        return qobject_cast<Page*>(frame().GetCurrentView());
+    }
+    // The entries of a data page's popup menu, opened by its menu button and closed again.
+    template <class Page>
+    QStringList popupEntries(Page* page)
+    {
+        QTest::mouseClick(page->menuButton(), Qt::LeftButton);
+        QStringList entries;
+        for (int i = 0; i < page->popupMenu()->menuList()->count(); ++i)
+            entries.append(page->popupMenu()->menuList()->item(i)->text());
+        page->popupMenu()->hide();
+        return entries;
     }
     void setListMode(int mode);
     int currentPageId();

@@ -24,29 +24,9 @@ namespace {
 class ShapeDataTest : public DataPagesTest
 {
 protected:
-    // The list in mode 5 with the row of that name opened.
     CPShapeDataFrm* openFromList(const QString& name, CPDataListFrm** listPage = nullptr)
     {
-        auto* list = openList<CPDataListFrm>(CPDataListWords::ProjectObjects);
-        if (!list)
-            return nullptr;
-        if (listPage)
-            *listPage = list;
-        const QList<QListWidgetItem*> found = list->list()->findItems(name, Qt::MatchExactly);
-        if (found.isEmpty())
-            return nullptr;
-        emit list->list()->itemActivated(found.first());
-        waitIdle();
-        return qobject_cast<CPShapeDataFrm*>(frame().GetCurrentView());
-    }
-    QStringList popupEntries(CPShapeDataFrm* page)
-    {
-        QTest::mouseClick(page->menuButton(), Qt::LeftButton);
-        QStringList entries;
-        for (int i = 0; i < page->popupMenu()->menuList()->count(); ++i)
-            entries.append(page->popupMenu()->menuList()->item(i)->text());
-        page->popupMenu()->hide();
-        return entries;
+        return openRowFromList<CPShapeDataFrm>(name, listPage);
     }
     void chooseEntry(CPShapeDataFrm* page, int index)
     {
