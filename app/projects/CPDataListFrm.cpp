@@ -1,6 +1,7 @@
 #include "app/projects/CPDataListFrm.h"
 
 #include "app/libedit/PointIconCache.h"
+#include "app/projects/DataListItem.h"
 #include "app/projects/DataPageKit.h"
 #include "app/projects/ProjectPageKit.h"
 #include "app/tools/frmPtLayOut.h"
@@ -330,23 +331,10 @@ void CPDataListFrm::SetListData()
     m_list->setFont(font());
     // Every row the same height; a width of 0 lets the list give the row its own width.
     const QSize rowSize(0, projects::scaledY(kRowHeight));
-    // Rows are copies of one made-up row that already holds every role a row sets: a copy
-    // shares its values and each row then allocates them once instead of growing them per role.
-    QListWidgetItem prototype{QString()};
-    if (IsStakeOutMode()) {
-        prototype.setFlags(prototype.flags() | Qt::ItemIsUserCheckable);
-        prototype.setCheckState(Qt::Unchecked);
-    }
-    prototype.setSizeHint(rowSize);
-    prototype.setIcon(QIcon());
+    const bool checkable = IsStakeOutMode();
     for (const GisDataBaseInfo& record : std::as_const(m_lstData)) {
-        auto* item = new QListWidgetItem(prototype);
-        item->setText(record.name);
-        // The icon goes on before the row joins the list: a change to a listed row tells the
-        // view, which costs a copy per row on long lists.
-        if (m_pDbMgr)
-            item->setIcon(RowIcon(record));
-        m_list->addItem(item);
+        const QIcon icon = m_pDbMgr ? RowIcon(record) : QIcon();
+        m_list->addItem(new DataListItem(record.name, icon, rowSize, checkable));
     }
 }
 
