@@ -5,6 +5,7 @@
 #include "projectdb/GeoMath.h"
 #include "projectdb/KZX2_Global.h"
 #include "projectdb/SqlHelpers.h"
+#include "projectdb/featurelibdb/SqliteRows.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -130,15 +131,12 @@ bool CPGisStore::readNameList(const QString& where, QVariantList values, const Q
         sql += QStringLiteral(" and NAME like ? escape '\\'");
         values << QStringLiteral("%") + literal + QStringLiteral("%");
     }
-    QSqlQuery q = query();
-    // Read once front to back: no cached copy of every row beside the list.
-    q.setForwardOnly(true);
-    if (!sqlhelp::run(q, sql + QStringLiteral(" order by id asc"), values))
-        return false;
-    while (q.next())
-        list.append(
-            {q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString(), q.value(3).toString()});
-    return true;
+    // A list can hold every object of the project: read it without Qt SQL's per-row copies.
+    SqliteRows rows(*GetDabaBase(), sql + QStringLiteral(" order by id asc"), values);
+    while (rows.next()) {
+        list.append({int(rows.integer(0)), int(rows.integer(1)), rows.string(2), rows.string(3)});
+    }
+    return rows.valid() && !rows.failed();
 }
 
 bool CPGisStore::GetNameList(READ_FLAG flag, QList<GisDataBaseInfo>& list, const QString& filter)

@@ -2,21 +2,28 @@
 
 #include <QByteArray>
 #include <QSqlDatabase>
+#include <QString>
+#include <QVariantList>
 
 #include <cstdint>
 #include <initializer_list>
 
+struct sqlite3;
 struct sqlite3_stmt;
 
 // Rows of one SELECT read straight from SQLite on the connection of a QSqlDatabase: blob and text
 // columns are read where SQLite holds them, without a copy per row (the export reads hundreds of
 // megabytes of positions this way). Values are bound, never put into the statement text.
+// Failures are logged with SQLite's message.
 class SqliteRows
 {
 public:
     // Prepares the statement on the database's connection and binds the integers in order;
     // valid() is false when the database is not SQLite or the statement does not prepare.
     SqliteRows(const QSqlDatabase& db, const char* sql, std::initializer_list<int64_t> values);
+    // The same with values of any kind: integers bound as integers, NULL as NULL, anything else
+    // as its text.
+    SqliteRows(const QSqlDatabase& db, const QString& sql, const QVariantList& values);
     ~SqliteRows();
     SqliteRows(const SqliteRows&) = delete;
     SqliteRows& operator=(const SqliteRows&) = delete;
@@ -29,10 +36,17 @@ public:
     int64_t integer(int column) const;
     // The column as UTF-8 text, never null ("" for NULL); valid until the next step.
     const char* text(int column) const;
+    // The column as a string (null for NULL).
+    QString string(int column) const;
     // The column's bytes as a view into SQLite's row (no copy); valid until the next step.
     QByteArray blob(int column) const;
 
 private:
+    bool prepare(const QSqlDatabase& db, const char* sql);
+    bool bind(int index, const QVariant& value);
+    void drop(const char* what);
+
+    sqlite3* m_connection = nullptr;
     sqlite3_stmt* m_statement = nullptr;
     bool m_failed = false;
 };
