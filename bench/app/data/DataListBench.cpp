@@ -1,6 +1,6 @@
 // The data list (189) in mode 5 over a project of 100 000 objects (50 000 points, 25 000 lines,
-// 25 000 areas, 300 style texts): opening the page and one search keystroke, beside the sqlite3
-// tool running the same query on the same file in the same run.
+// 25 000 areas, 300 style texts), or --scale=N times as many: opening the page and one search
+// keystroke, beside the sqlite3 tool running the same query on the same file in the same run.
 #include "app/collect/PageHandOver.h"
 #include "app/projects/CPDataListFrm.h"
 #include "framework/core/CPDocument.h"
@@ -20,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 
 using sondrix::test::PageHarness;
@@ -35,6 +36,7 @@ struct Setup
 {
     std::unique_ptr<PageHarness> harness;
     CPProject* project = nullptr;
+    int scale = 1;
 };
 
 Setup& setup()
@@ -71,7 +73,9 @@ void fillProject(CPProject& project)
         int type;
         int count;
         const char* prefix;
-    } kinds[] = {{1, kPoints, "Point"}, {2, kLines, "Line"}, {3, kAreas, "Area"}};
+    } kinds[] = {{1, kPoints * setup().scale, "Point"},
+                 {2, kLines * setup().scale, "Line"},
+                 {3, kAreas * setup().scale, "Area"}};
     int n = 0;
     for (const auto& kind : kinds) {
         for (int i = 0; i < kind.count; ++i, ++n) {
@@ -184,10 +188,30 @@ void Sqlite3Searches(benchmark::State& state)
 }
 BENCHMARK(Sqlite3Searches)->Iterations(5)->Unit(benchmark::kMillisecond);
 
+// Takes "--scale=N" out of the arguments (the benchmark library refuses flags it does not know).
+int takeScale(int& argc, char** argv)
+{
+    const QByteArray flag("--scale=");
+    int scale = 1;
+    int kept = 0;
+    for (int i = 0; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (i > 0 && argument.startsWith(flag))
+            scale = std::max(1, argument.mid(flag.size()).toInt());
+        else
+            argv[kept++] = argv[i];
+    }
+    if (kept < argc)
+        argv[kept] = nullptr;
+    argc = kept;
+    return scale;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    setup().scale = takeScale(argc, argv);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     {
