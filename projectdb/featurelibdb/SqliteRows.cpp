@@ -1,27 +1,13 @@
 #include "projectdb/featurelibdb/SqliteRows.h"
 
-#include <QSqlDriver>
-#include <QVariant>
+#include "projectdb/SqliteStatement.h"
 
-#include <cstring>
 #include <sqlite3.h>
-
-namespace {
-
-sqlite3* connectionOf(const QSqlDatabase& db)
-{
-    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-    if (!handle.isValid() || std::strcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3* const*>(handle.constData());
-}
-
-} // namespace
 
 SqliteRows::SqliteRows(const QSqlDatabase& db, const char* sql,
                        std::initializer_list<int64_t> values)
 {
-    sqlite3* connection = connectionOf(db);
+    sqlite3* connection = sqliteConnection(db);
     if (!connection ||
         sqlite3_prepare_v2(connection, sql, -1, &m_statement, nullptr) != SQLITE_OK) {
         sqlite3_finalize(m_statement);
