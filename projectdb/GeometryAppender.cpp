@@ -4,7 +4,6 @@
 #include "projectdb/SqliteStatement.h"
 
 #include <QByteArray>
-#include <QDebug>
 
 #include <sqlite3.h>
 

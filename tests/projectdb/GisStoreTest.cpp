@@ -234,6 +234,35 @@ TEST_F(GisStoreTest, SingleAppendsArePackedByFiftyOne)
     KZX2_Global::ClearPosLst(all);
 }
 
+// Single rows from elsewhere whose blob is not exactly one record count towards the packing
+// but are left out of the block.
+TEST_F(GisStoreTest, PackingLeavesOutSingleRowsOfOtherLengths)
+{
+    CPGpsPoint holder;
+    holder.m_name = "odd";
+    ASSERT_TRUE(packing.InsertPoint(holder, false));
+    QStringList odd;
+    for (const char* blob : {"x''", "zeroblob(108)", "zeroblob(218)"})
+        odd << QStringLiteral("insert into Geometry(gis_data_id, type, PT_COUNT, Geometry) "
+                              "values(%1, 1, 1, %2)")
+                   .arg(holder.m_id)
+                   .arg(blob);
+    runSqlOnFile(root.filePath("P/P.kzx2"), odd);
+    for (int i = 0; i < 48; ++i) {
+        PositionInfo pos = at(7, 7, 500u + i);
+        ASSERT_TRUE(packing.AppendGeometryPt(pos, holder.m_id));
+    }
+    EXPECT_EQ(packingSql("select group_concat(TYPE || ':' || PT_COUNT || ':' || length(Geometry)) "
+                         "from (select * from Geometry order by ID)"),
+              "0:48:5232");
+    PosList all;
+    ASSERT_TRUE(packing.GetGeometryData(all, holder.m_id));
+    ASSERT_EQ(all.size(), 48u);
+    EXPECT_EQ(all.front()->uUtcTime, 500u);
+    EXPECT_EQ(all.back()->uUtcTime, 547u);
+    KZX2_Global::ClearPosLst(all);
+}
+
 // The count of an object's single rows that an append keeps for the next one must give way to
 // every other change of the file: by another program, by the store's other operations, or by
 // appends to another object.
