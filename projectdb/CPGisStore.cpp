@@ -3,6 +3,7 @@
 #include "projectdb/CPGpsPoint.h"
 #include "projectdb/CPGpsPolygon.h"
 #include "projectdb/GeoMath.h"
+#include "projectdb/GeometryAppender.h"
 #include "projectdb/KZX2_Global.h"
 #include "projectdb/SqlHelpers.h"
 #include "projectdb/featurelibdb/SqliteRows.h"
@@ -50,6 +51,10 @@ qint64 number(const QString& text)
 }
 
 } // namespace
+
+CPGisStore::CPGisStore() = default;
+
+CPGisStore::~CPGisStore() = default;
 
 QSqlQuery CPGisStore::query() const
 {
@@ -358,6 +363,7 @@ QSqlQuery* CPGisStore::prepared(const QString& sql)
 void CPGisStore::databaseClosing()
 {
     m_prepared.clear();
+    m_appender.reset();
 }
 
 int CPGisStore::sumQuery(const QString& sql, int dataId)
@@ -476,48 +482,10 @@ bool CPGisStore::RemoveGeometryData(int dataId)
 
 bool CPGisStore::appendOne(const PositionInfo& pos, int dataId)
 {
-    const QByteArray record = packRecord(pos);
-    if (GetGeometryNoneBlockPtsCount(dataId) >= PackLimit)
-        return packSingles(record, dataId);
-    return insertSingle(record, dataId);
-}
-
-bool CPGisStore::insertSingle(const QByteArray& record, int dataId)
-{
-    QSqlQuery* q = prepared(QStringLiteral(
-        "insert into Geometry(gis_data_id, type, PT_COUNT, Geometry) values(?, 1, 1, ?)"));
-    if (!q)
-        return false;
-    const bool ok = sqlhelp::execWith(*q, {dataId, record});
-    q->finish();
-    return ok;
-}
-
-// Replaces the object's single rows and the new record by one block row that follows every
-// existing row. Single rows that do not hold exactly one record are left out of the block.
-bool CPGisStore::packSingles(const QByteArray& newRecord, int dataId)
-{
-    QSqlQuery q = query();
-    if (!sqlhelp::run(q,
-                      QStringLiteral("select Geometry from Geometry where Gis_Data_ID = ? and "
-                                     "type=1 ORDER BY ID ASC"),
-                      {dataId}))
-        return false;
-    QByteArray block;
-    block.reserve((PackLimit + 1) * kRecordSize);
-    while (q.next()) {
-        const QByteArray blob = q.value(0).toByteArray();
-        if (blob.size() == kRecordSize)
-            block += blob;
-    }
-    block += newRecord;
-    return sqlhelp::run(q,
-                        QStringLiteral("delete from Geometry where Gis_Data_ID = ? and type = 1"),
-                        {dataId}) &&
-           sqlhelp::run(q,
-                        QStringLiteral("insert into Geometry(gis_data_id, type, PT_COUNT, "
-                                       "Geometry) values(?, 0, ?, ?)"),
-                        {dataId, block.size() / kRecordSize, block});
+    GeometryAppender* positions = appender();
+    char record[kRecordSize];
+    pos.writeToBuffer(record);
+    return positions && positions->appendWithin(record, dataId);
 }
 
 // The count and the insert (or the packing) share one transaction: the file is locked and its
@@ -526,7 +494,17 @@ bool CPGisStore::AppendGeometryPt(PositionInfo& pos, int dataId)
 {
     if (!isDbOpen())
         return false;
-    return sqlhelp::transaction(*GetDabaBase(), [&] { return appendOne(pos, dataId); });
+    GeometryAppender* positions = appender();
+    char record[kRecordSize];
+    pos.writeToBuffer(record);
+    return positions && positions->append(record, dataId);
+}
+
+GeometryAppender* CPGisStore::appender()
+{
+    if (!m_appender)
+        m_appender = GeometryAppender::create(*GetDabaBase(), packsGeometry());
+    return m_appender.get();
 }
 
 bool CPGisStore::insertBlock(const PosList& list, int dataId)

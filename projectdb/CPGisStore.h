@@ -12,6 +12,7 @@
 
 class CPGpsBaseLine;
 class CPGpsGisData;
+class GeometryAppender;
 
 // The object operations shared by the project store and the stake-out store over the Gis_Data
 // and Geometry tables. The two differ in the project filter, the attribute values, and whether
@@ -26,6 +27,9 @@ public:
     static constexpr int PageRows = 20;
     // Single rows of one object that an append packs into a block.
     static constexpr int PackLimit = 50;
+
+    CPGisStore();
+    ~CPGisStore() override;
 
     int GetPointCount() override;
     int GetLineCount() override;
@@ -88,7 +92,7 @@ protected:
                       const std::function<bool(int id)>& writePositions);
     int countObjects(CGisObjectType type);
     bool sameNameExists(const QString& name, int id, CGisObjectType type);
-    // Appends one position without a transaction of its own (packs when due).
+    // Appends one position inside the caller's transaction (packs when due).
     bool appendOne(const PositionInfo& pos, int dataId);
     bool insertBlock(const PosList& list, int dataId);
     QSqlQuery query() const;
@@ -100,13 +104,14 @@ private:
     bool readObjectRow(CPGpsGisData& object, CGisObjectType type, int id, bool full,
                        QString& style);
     bool modifyObject(CPGpsGisData& object, const QString& style);
-    bool packSingles(const QByteArray& newRecord, int dataId);
-    bool insertSingle(const QByteArray& record, int dataId);
     bool readRecords(QSqlQuery& query, PosList& list, int* rowsRead);
     int sumQuery(const QString& sql, int dataId);
-    // The statement prepared once on the open database and kept until it closes: the counts and
-    // the single-row insert run once per recorded fix. Null when it cannot be prepared.
+    // The statement prepared once on the open database and kept until it closes. Null when it
+    // cannot be prepared.
     QSqlQuery* prepared(const QString& sql);
+    // The single-position appends of the open database; null when they cannot be prepared.
+    GeometryAppender* appender();
 
     std::map<QString, std::unique_ptr<QSqlQuery>> m_prepared;
+    std::unique_ptr<GeometryAppender> m_appender;
 };

@@ -1,23 +1,11 @@
 #include "projectdb/featurelibdb/SqliteRows.h"
 
+#include "projectdb/SqliteStatement.h"
+
 #include <QDebug>
-#include <QSqlDriver>
 #include <QVariant>
 
-#include <cstring>
 #include <sqlite3.h>
-
-namespace {
-
-sqlite3* connectionOf(const QSqlDatabase& db)
-{
-    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-    if (!handle.isValid() || std::strcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3* const*>(handle.constData());
-}
-
-} // namespace
 
 SqliteRows::SqliteRows(const QSqlDatabase& db, const char* sql,
                        std::initializer_list<int64_t> values)
@@ -47,7 +35,7 @@ SqliteRows::SqliteRows(const QSqlDatabase& db, const QString& sql, const QVarian
 
 bool SqliteRows::prepare(const QSqlDatabase& db, const char* sql)
 {
-    m_connection = connectionOf(db);
+    m_connection = sqliteConnection(db);
     if (!m_connection) {
         qDebug() << "not an SQLite connection";
         return false;

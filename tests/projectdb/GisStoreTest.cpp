@@ -5,11 +5,16 @@
 #include "tests/projectdb/SqlFixture.h"
 #include "tests/support/TempDeviceRoot.h"
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <memory>
 
 using sondrix::test::runSqlOnFile;
 using sondrix::test::sqliteCli;
@@ -227,6 +232,196 @@ TEST_F(GisStoreTest, SingleAppendsArePackedByFiftyOne)
     EXPECT_EQ(all.size(), 102u);
     EXPECT_EQ(all.back()->uUtcTime, 1101u);
     KZX2_Global::ClearPosLst(all);
+}
+
+// Single rows from elsewhere whose blob is not exactly one record count towards the packing
+// but are left out of the block.
+TEST_F(GisStoreTest, PackingLeavesOutSingleRowsOfOtherLengths)
+{
+    CPGpsPoint holder;
+    holder.m_name = "odd";
+    ASSERT_TRUE(packing.InsertPoint(holder, false));
+    QStringList odd;
+    for (const char* blob : {"x''", "zeroblob(108)", "zeroblob(218)"})
+        odd << QStringLiteral("insert into Geometry(gis_data_id, type, PT_COUNT, Geometry) "
+                              "values(%1, 1, 1, %2)")
+                   .arg(holder.m_id)
+                   .arg(blob);
+    runSqlOnFile(root.filePath("P/P.kzx2"), odd);
+    for (int i = 0; i < 48; ++i) {
+        PositionInfo pos = at(7, 7, 500u + i);
+        ASSERT_TRUE(packing.AppendGeometryPt(pos, holder.m_id));
+    }
+    EXPECT_EQ(packingSql("select group_concat(TYPE || ':' || PT_COUNT || ':' || length(Geometry)) "
+                         "from (select * from Geometry order by ID)"),
+              "0:48:5232");
+    PosList all;
+    ASSERT_TRUE(packing.GetGeometryData(all, holder.m_id));
+    ASSERT_EQ(all.size(), 48u);
+    EXPECT_EQ(all.front()->uUtcTime, 500u);
+    EXPECT_EQ(all.back()->uUtcTime, 547u);
+    KZX2_Global::ClearPosLst(all);
+}
+
+// The count of an object's single rows that an append keeps for the next one must give way to
+// every other change of the file: by another program, by the store's other operations, or by
+// appends to another object.
+TEST_F(GisStoreTest, KeptSingleCountGivesWayToEveryOtherChange)
+{
+    struct Case
+    {
+        const char* change;
+        int before;
+        std::function<void(int id)> make;
+        int after;
+        const char* rows; // count(*)|sum(PT_COUNT)|min(TYPE) of the object's rows
+    };
+    const QString file = root.filePath("P/P.kzx2");
+    int other = 0;
+    const Case cases[] = {
+        {"another program adds 25 single rows", 30,
+         [&](int id) {
+             QStringList inserts;
+             for (int i = 0; i < 25; ++i)
+                 inserts << QStringLiteral("insert into Geometry(gis_data_id, type, PT_COUNT, "
+                                           "Geometry) values(%1, 1, 1, zeroblob(109))")
+                                .arg(id);
+             runSqlOnFile(file, inserts);
+         },
+         1, "1|56|0"},
+        {"another program removes 10 single rows", 49,
+         [&](int id) {
+             runSqlOnFile(file, {QStringLiteral("delete from Geometry where ID in (select ID from "
+                                                "Geometry where Gis_Data_ID = %1 limit 10)")
+                                     .arg(id)});
+         },
+         2, "41|41|1"},
+        {"the store removes the geometry", 30,
+         [&](int id) { ASSERT_TRUE(packing.RemoveGeometryData(id)); }, 50, "50|50|1"},
+        {"the store replaces the position", 30,
+         [&](int id) {
+             PositionInfo pos = at(5, 5);
+             ASSERT_TRUE(packing.UpdatePointGeometry(pos, id));
+         },
+         50, "51|51|0"},
+        {"ten appends to another object", 45,
+         [&](int) {
+             for (int i = 0; i < 10; ++i) {
+                 PositionInfo pos = at(6, 6);
+                 ASSERT_TRUE(packing.AppendGeometryPt(pos, other));
+             }
+         },
+         6, "1|51|0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        CPGpsPoint holder;
+        holder.m_name = QStringLiteral("holder %1").arg(c.change);
+        ASSERT_TRUE(packing.InsertPoint(holder, false));
+        CPGpsPoint neighbour;
+        neighbour.m_name = QStringLiteral("neighbour %1").arg(c.change);
+        ASSERT_TRUE(packing.InsertPoint(neighbour, false));
+        other = neighbour.m_id;
+        for (int i = 0; i < c.before; ++i) {
+            PositionInfo pos = at(1, 1 + i * 1e-5);
+            ASSERT_TRUE(packing.AppendGeometryPt(pos, holder.m_id));
+        }
+        c.make(holder.m_id);
+        for (int i = 0; i < c.after; ++i) {
+            PositionInfo pos = at(2, 2 + i * 1e-5);
+            ASSERT_TRUE(packing.AppendGeometryPt(pos, holder.m_id));
+        }
+        EXPECT_EQ(packingSql(QStringLiteral("select count(*), sum(PT_COUNT), min(TYPE) from "
+                                            "Geometry where Gis_Data_ID = %1")
+                                 .arg(holder.m_id)),
+                  c.rows);
+    }
+}
+
+// A failed append stores nothing of its position, leaves the object's rows and any transaction
+// of the caller as they were, and the next append works.
+TEST_F(GisStoreTest, FailedAppendChangesNothingAndTheNextOneWorks)
+{
+    const QString file = root.filePath("P/P.kzx2");
+    QSqlDatabase& db = *packing.GetDabaBase();
+    const QString reader = QStringLiteral("reader");
+    std::unique_ptr<QSqlQuery> readerQuery;
+    struct Case
+    {
+        const char* cause;
+        int before;
+        std::function<void()> arm;
+        std::function<void()> disarm;
+        const char* rowsAfterNext; // count(*)|sum(PT_COUNT)|min(TYPE) after one more append
+    };
+    const auto refuse = [&](const char* when) {
+        runSqlOnFile(file, {QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Geometry WHEN "
+                                           "%1 BEGIN SELECT RAISE(ABORT, 'disk full'); END")
+                                .arg(when)});
+    };
+    const auto allow = [&] { runSqlOnFile(file, {"DROP TRIGGER refuse"}); };
+    const Case cases[] = {
+        {"the block row is refused", 50, [&] { refuse("NEW.TYPE = 0"); }, allow, "1|51|0"},
+        {"the single row is refused", 10, [&] { refuse("NEW.TYPE = 1"); }, allow, "11|11|1"},
+        {"the commit meets a reader of the file", 10,
+         [&] {
+             QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), reader);
+             other.setDatabaseName(file);
+             ASSERT_TRUE(other.open());
+             readerQuery = std::make_unique<QSqlQuery>(other);
+             ASSERT_TRUE(readerQuery->exec("BEGIN"));
+             ASSERT_TRUE(readerQuery->exec("select count(*) from Geometry"));
+             ASSERT_TRUE(QSqlQuery(db).exec("PRAGMA busy_timeout = 0"));
+         },
+         [&] {
+             ASSERT_TRUE(readerQuery->exec("ROLLBACK"));
+             readerQuery.reset();
+             QSqlDatabase::database(reader).close();
+             QSqlDatabase::removeDatabase(reader);
+         },
+         "11|11|1"},
+        {"the caller holds a transaction open", 10,
+         [&] {
+             ASSERT_TRUE(db.transaction());
+             ASSERT_TRUE(QSqlQuery(db).exec("insert into Geometry(gis_data_id, type, PT_COUNT, "
+                                            "Geometry) values(9999, 0, 0, x'')"));
+         },
+         [&] {
+             ASSERT_TRUE(db.commit());
+             EXPECT_EQ(packingSql("select count(*) from Geometry where Gis_Data_ID = 9999"), "1");
+         },
+         "11|11|1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cause);
+        CPGpsPoint holder;
+        holder.m_name = QStringLiteral("holder %1").arg(c.cause);
+        ASSERT_TRUE(packing.InsertPoint(holder, false));
+        for (int i = 0; i < c.before; ++i) {
+            PositionInfo pos = at(1, 1 + i * 1e-5);
+            ASSERT_TRUE(packing.AppendGeometryPt(pos, holder.m_id));
+        }
+        const QString rowsSql = QStringLiteral("select count(*), sum(PT_COUNT), min(TYPE) from "
+                                               "Geometry where Gis_Data_ID = %1")
+                                    .arg(holder.m_id);
+        const QString rowsBefore = packingSql(rowsSql);
+        c.arm();
+        PositionInfo refused = at(3, 3);
+        EXPECT_FALSE(packing.AppendGeometryPt(refused, holder.m_id));
+        EXPECT_EQ(packingSql(rowsSql), rowsBefore);
+        c.disarm();
+        PositionInfo next = at(4, 4, 77);
+        ASSERT_TRUE(packing.AppendGeometryPt(next, holder.m_id));
+        EXPECT_EQ(packingSql(rowsSql), c.rowsAfterNext);
+        PosList all;
+        ASSERT_TRUE(packing.GetGeometryData(all, holder.m_id));
+        ASSERT_EQ(int(all.size()), c.before + 1);
+        EXPECT_EQ(all.back()->uUtcTime, 77u);
+        EXPECT_EQ(std::count_if(all.begin(), all.end(),
+                                [](const PositionInfo* p) { return p->dLat == 3.0; }),
+                  0);
+        KZX2_Global::ClearPosLst(all);
+    }
 }
 
 TEST_F(GisStoreTest, PagedSummaryEqualsTheWholeLine)
