@@ -11,6 +11,8 @@
 
 #include <cmath>
 
+namespace GisStoreTest_cpp {
+
 using sondrix::test::runSqlOnFile;
 using sondrix::test::sqliteCli;
 using sondrix::test::sqliteOutput;
@@ -347,3 +349,5 @@ TEST_F(GisStoreTest, DamagedStoreDoesNotLoad)
 }
 
 } // namespace
+
+} // namespace GisStoreTest_cpp
