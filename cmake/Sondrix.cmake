@@ -18,9 +18,18 @@ endfunction()
 
 # Test code itself is not optimised in Debug: optimising the sanitizer-instrumented test bodies
 # took half of their compile time, and the libraries they drive stay optimised.
+# In a unity build the test files are included files, for which GCC warns about every test
+# class deriving from a fixture in the file's anonymous namespace.
 function(sondrix_test_code_options target)
-    target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-O0>)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-O0>
+                                             $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
 endfunction()
+
+# Test files are compiled several to a unit: each file parses the same Qt, GoogleTest and
+# project headers and instantiates the same templates, which was most of a test file's build.
+# Each test file keeps its code in a namespace named after the file, so that files of one unit
+# do not clash. 0 or 1 compiles every file alone.
+set(SONDRIX_TEST_UNITY_BATCH 8 CACHE STRING "Test files compiled together in one unit")
 
 # sondrix_test(<name> SOURCES ... LIBS ...)
 # A GoogleTest program run through CTest, headless, with the shared test main.
@@ -29,6 +38,10 @@ function(sondrix_test name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE SondrixTestSupport ${ARG_LIBS})
     sondrix_test_code_options(${name})
+    if(SONDRIX_TEST_UNITY_BATCH GREATER 1)
+        set_target_properties(${name} PROPERTIES UNITY_BUILD ON
+                                                 UNITY_BUILD_BATCH_SIZE ${SONDRIX_TEST_UNITY_BATCH})
+    endif()
     if(SONDRIX_PCH)
         # One precompiled header for every test program: building one per program cost more
         # than it saved on a two-core machine.

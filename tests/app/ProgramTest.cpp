@@ -18,6 +18,8 @@
 #include <csignal>
 #include <sys/stat.h>
 
+namespace ProgramTest_cpp {
+
 using sondrix::test::readFile;
 using sondrix::test::TempDeviceRoot;
 
@@ -320,3 +322,5 @@ TEST(ProgramOptionsTest, ScreenOptionTable)
 }
 
 } // namespace
+
+} // namespace ProgramTest_cpp

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace RecordControllerJoinTest_cpp {
+
 using sondrix::test::HarnessOptions;
 using sondrix::test::PageHarness;
 
@@ -89,3 +91,5 @@ TEST_F(RecordControllerJoinTest, WithoutAFrameNothingRecordsAndNoPhotoIsSent)
 }
 
 } // namespace
+
+} // namespace RecordControllerJoinTest_cpp

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ResourcesTest_cpp {
+
 namespace {
 
 // Resource paths of files (with an extension) quoted in the sources of these folders.
@@ -99,3 +101,5 @@ TEST(ResourcesTest, ProgramTranslationsHaveNothingUnfinished)
 }
 
 } // namespace
+
+} // namespace ResourcesTest_cpp

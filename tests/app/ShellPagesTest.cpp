@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ShellPagesTest_cpp {
+
 using sondrix::test::HarnessOptions;
 using sondrix::test::PageHarness;
 
@@ -349,3 +351,5 @@ INSTANTIATE_TEST_SUITE_P(BothScreens, HomePageTest, testing::ValuesIn(kHomeScree
                          });
 
 } // namespace
+
+} // namespace ShellPagesTest_cpp

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace TouchStyleTest_cpp {
+
 namespace {
 
 // A list of 50 rows scrolled by flicking, its rows opened through itemActivated as the pages do.
@@ -72,3 +74,5 @@ TEST(TouchStyleTest, AFlickedListNeverSeesADoubleClick)
 }
 
 } // namespace
+
+} // namespace TouchStyleTest_cpp

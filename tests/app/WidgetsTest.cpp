@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+namespace WidgetsTest_cpp {
+
 using sondrix::test::HarnessOptions;
 using sondrix::test::PageHarness;
 
@@ -418,3 +420,5 @@ TEST(TitleBarPaintTest, AmberNeverLeavesItsCell)
 }
 
 } // namespace
+
+} // namespace WidgetsTest_cpp

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <limits>
 
+namespace CurveAndTimeTest_cpp {
+
 namespace {
 
 using dunmere::heightFromPressure;
@@ -119,3 +121,5 @@ TEST(BarometerTime, NowComesFromThePlatformClock)
 }
 
 } // namespace
+
+} // namespace CurveAndTimeTest_cpp

@@ -13,7 +13,7 @@
 #include <clocale>
 #include <limits>
 
-namespace sondrix::test {
+namespace sondrix::test::DatabaseTest_cpp {
 namespace {
 
 constexpr int64_t kSecond = 10000000;
@@ -382,4 +382,4 @@ TEST_F(BarometerDatabaseTest, DamageWhileRunningLosesSamplesNotTheSampler)
 }
 
 } // namespace
-} // namespace sondrix::test
+} // namespace sondrix::test::DatabaseTest_cpp

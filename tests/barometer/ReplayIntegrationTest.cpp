@@ -19,6 +19,8 @@
 #include <set>
 #include <utility>
 
+namespace ReplayIntegrationTest_cpp {
+
 namespace {
 
 CGPSMan* g_man = nullptr;
@@ -137,3 +139,5 @@ TEST(BarometerWithReceiver, TenSecondsOfReplayWithoutDeadlock)
 }
 
 } // namespace
+
+} // namespace ReplayIntegrationTest_cpp

@@ -15,7 +15,7 @@
 #include <set>
 #include <thread>
 
-namespace sondrix::test {
+namespace sondrix::test::SamplerTest_cpp {
 namespace {
 
 constexpr int64_t kTicksPerSecond = 10000000;
@@ -290,9 +290,9 @@ TEST_F(BarometerSamplerTest, StopInTheMiddleOfAPassJoinsTheThread)
 }
 
 } // namespace
-} // namespace sondrix::test
+} // namespace sondrix::test::SamplerTest_cpp
 
-namespace sondrix::test {
+namespace sondrix::test::SamplerTest_cpp {
 namespace {
 
 // A provider that waits for the GUI thread to finish a query (which takes the sampler's state
@@ -346,4 +346,4 @@ TEST_F(BarometerSamplerTest, ProviderIsAskedOutsideTheStateLock)
 }
 
 } // namespace
-} // namespace sondrix::test
+} // namespace sondrix::test::SamplerTest_cpp

@@ -8,6 +8,8 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+namespace CameraProcessTest_cpp {
+
 namespace {
 
 using sondrix::test::decodableJpeg;
@@ -105,3 +107,5 @@ TEST(CameraProcessTest, UnattendedPowerStateEndsWithZeroWithinOneAndAHalfSeconds
     EXPECT_EQ(process.exitCode(), 0);
     EXPECT_FALSE(QFile::exists(root.filePath(QStringLiteral("photo.jpg"))));
 }
+
+} // namespace CameraProcessTest_cpp

@@ -12,6 +12,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+namespace CameraProgramTest_cpp {
+
 namespace {
 
 using sondrix::test::decodableJpeg;
@@ -297,3 +299,5 @@ TEST_F(CameraProgramTest, TakeAndBack)
         EXPECT_FALSE(QFile::exists(target + ".part"));
     }
 }
+
+} // namespace CameraProgramTest_cpp

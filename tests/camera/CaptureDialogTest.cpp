@@ -9,6 +9,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+namespace CaptureDialogTest_cpp {
+
 using sondrix::test::TempDeviceRoot;
 
 TEST(CaptureDialogTest, TakeWritesTheStillAndCancelWritesNothing)
@@ -61,3 +63,5 @@ TEST(CaptureDialogTest, ScriptedAnswers)
                   testCase.result == platform::kCaptureTaken);
     }
 }
+
+} // namespace CaptureDialogTest_cpp

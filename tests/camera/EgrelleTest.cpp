@@ -11,6 +11,8 @@
 
 #include <functional>
 
+namespace EgrelleTest_cpp {
+
 namespace {
 
 using platform::RegistryRoot;
@@ -252,3 +254,5 @@ TEST_F(EgrelleTest, StillSlowerThanTheWaitLeavesNoFile)
         EXPECT_TRUE(QDir(m_root.path()).entryList({QStringLiteral("slow*")}).isEmpty());
     }
 }
+
+} // namespace EgrelleTest_cpp

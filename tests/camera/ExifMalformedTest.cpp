@@ -13,6 +13,8 @@
 #include <memory>
 #include <vector>
 
+namespace ExifMalformedTest_cpp {
+
 using namespace exiftest;
 
 namespace {
@@ -277,3 +279,5 @@ TEST(ExifThumbnail, UncompressedRowsBecomeBgr)
 }
 
 } // namespace
+
+} // namespace ExifMalformedTest_cpp

@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+namespace ExifReadTest_cpp {
+
 using namespace exiftest;
 using sondrix::test::testDataPath;
 
@@ -141,3 +143,5 @@ TEST(ExifRead, JpegThumbnailOfTheNikonFile)
 }
 
 } // namespace
+
+} // namespace ExifReadTest_cpp

@@ -12,6 +12,8 @@
 
 #include <memory>
 
+namespace ExifRealFilesTest_cpp {
+
 using namespace exiftest;
 
 namespace {
@@ -124,3 +126,5 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 } // namespace
+
+} // namespace ExifRealFilesTest_cpp

@@ -19,6 +19,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+namespace ExifWriteTest_cpp {
+
 using namespace exiftest;
 
 namespace {
@@ -345,3 +347,5 @@ TEST_F(ExifWriteTest, FailureMidwayLeavesThePhotoAndNoTemporaryFile)
 }
 
 } // namespace
+
+} // namespace ExifWriteTest_cpp

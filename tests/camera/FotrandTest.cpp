@@ -5,6 +5,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+namespace FotrandTest_cpp {
+
 namespace {
 
 using sondrix::test::decodableJpeg;
@@ -112,3 +114,5 @@ TEST(FotrandTest, ProcessCases)
         EXPECT_LE(photos.size(), 2) << photos.join(QLatin1Char(' ')).toStdString();
     }
 }
+
+} // namespace FotrandTest_cpp

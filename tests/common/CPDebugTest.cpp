@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+namespace CPDebugTest_cpp {
+
 namespace {
 
 using sondrix::test::TempDeviceRoot;
@@ -130,3 +132,5 @@ TEST_F(CPDebugTest, LinesOfTheMemoryReportAndTheMissingShutterSound)
 }
 
 } // namespace
+
+} // namespace CPDebugTest_cpp

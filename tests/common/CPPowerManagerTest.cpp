@@ -13,6 +13,8 @@
 
 #include <vector>
 
+namespace CPPowerManagerTest_cpp {
+
 namespace {
 
 using sondrix::test::TempDeviceRoot;
@@ -293,3 +295,5 @@ TEST(PowerStatusTest, FakeSupplyTreesGiveTheBatteryStates)
 }
 
 } // namespace
+
+} // namespace CPPowerManagerTest_cpp

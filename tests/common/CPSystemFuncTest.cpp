@@ -11,6 +11,8 @@
 
 #include <vector>
 
+namespace CPSystemFuncTest_cpp {
+
 namespace {
 
 using sondrix::test::DeviceInfoBlock;
@@ -232,3 +234,5 @@ TEST_F(CPSystemFuncTest, RestartEndsTheProgramAndLogsIt)
 }
 
 } // namespace
+
+} // namespace CPSystemFuncTest_cpp

@@ -15,6 +15,8 @@
 #include <cmath>
 #include <vector>
 
+namespace GlobeTest_cpp {
+
 namespace {
 
 using sondrix::test::TempDeviceRoot;
@@ -278,3 +280,5 @@ TEST(GlobeTest, DeletionStaysInsideTheDeviceRoot)
 }
 
 } // namespace
+
+} // namespace GlobeTest_cpp

@@ -11,6 +11,8 @@
 #include <functional>
 #include <vector>
 
+namespace PositionInfoTest_cpp {
+
 namespace {
 
 static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "the table decodes with the host's byte order");
@@ -223,3 +225,5 @@ TEST(PositionInfoTest, AllocatedRecordsTakeAssignment)
 }
 
 } // namespace
+
+} // namespace PositionInfoTest_cpp

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace TimeCeTest_cpp {
+
 namespace {
 
 // Runs a test body under a given TZ and puts the previous one back.
@@ -144,3 +146,5 @@ TEST(TimeCeTest, DifferenceIsUnsigned)
 }
 
 } // namespace
+
+} // namespace TimeCeTest_cpp

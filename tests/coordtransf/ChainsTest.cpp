@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ChainsTest_cpp {
+
 namespace {
 
 enum class Kind
@@ -140,3 +142,5 @@ TEST(AvrentaChains, WithoutLocalStepsLocalIsTheEllipsoid2Plane)
 }
 
 } // namespace
+
+} // namespace ChainsTest_cpp

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace FitsTest_cpp {
+
 namespace {
 
 const QStringList kKrassGrid = {"+proj=tmerc", "+a=6378245",  "+rf=298.3",
@@ -281,3 +283,5 @@ TEST(AvrentaFits, CalcShiftChangesNoConversion)
 }
 
 } // namespace
+
+} // namespace FitsTest_cpp

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace InterfaceTest_cpp {
+
 namespace {
 
 TEST(AvrentaInterface, FactoryFunctionsAreExportedUnmangled)
@@ -136,3 +138,5 @@ TEST(AvrentaInterface, StepsPointerActsLikeSetSteps)
 }
 
 } // namespace
+
+} // namespace InterfaceTest_cpp

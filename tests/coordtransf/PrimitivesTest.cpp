@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace PrimitivesTest_cpp {
+
 namespace {
 
 constexpr double kKrassA = 6378245.0;
@@ -301,3 +303,5 @@ TEST(AvrentaPrimitives, InverseTakesTheSurfaceHeightIntoAccount)
     }
 }
 } // namespace
+
+} // namespace PrimitivesTest_cpp

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace SolverTest_cpp {
+
 namespace {
 
 using avrenta::CParamLstSquares;
@@ -137,3 +139,5 @@ TEST(AvrentaSolver, ZeroIterationsKeepTheInitialValues)
 }
 
 } // namespace
+
+} // namespace SolverTest_cpp

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace StepsTest_cpp {
+
 namespace {
 
 const TRANSF_SEVEN_PARA kSet{-15.2, 120.5, 80.1, 0.8, -0.6, 1.0, 3.5e-6};
@@ -179,3 +181,5 @@ TEST(AvrentaSteps, HeightSurfaceAddedThenRemoved)
 }
 
 } // namespace
+
+} // namespace StepsTest_cpp

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace AttrValueTest_cpp {
+
 namespace {
 
 CAttrValue textValue(const std::string& text)
@@ -120,3 +122,5 @@ TEST(CAttrGroupTest, RowOperationsTable)
 }
 
 } // namespace
+
+} // namespace AttrValueTest_cpp

@@ -8,6 +8,8 @@
 #include <clocale>
 #include <functional>
 
+namespace AttributeTest_cpp {
+
 namespace {
 
 AttributeNumber* number(AttributeItem& item)
@@ -290,3 +292,5 @@ TEST(AttributeItemTest, CopyOfAGroupKeepsItsMembersDeeply)
 }
 
 } // namespace
+
+} // namespace AttributeTest_cpp

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+namespace Crc16Test_cpp {
+
 namespace {
 
 const unsigned char* bytes(const char* text)
@@ -61,3 +63,5 @@ TEST(Crc16Test, BinaryRecordsOfEveryByteValueCheck)
 }
 
 } // namespace
+
+} // namespace Crc16Test_cpp

@@ -13,6 +13,8 @@
 
 #include <functional>
 
+namespace FeatureLibFilesTest_cpp {
+
 namespace {
 
 using namespace featurelibtest;
@@ -326,3 +328,5 @@ TEST_F(FilesTest, DamagedVersion3FileIsRefusedAndTheListKept)
 }
 
 } // namespace
+
+} // namespace FeatureLibFilesTest_cpp

@@ -15,6 +15,8 @@
 
 #include <clocale>
 
+namespace FeatureLibXMLTest_cpp {
+
 namespace {
 
 using namespace featurelibtest;
@@ -205,3 +207,5 @@ TEST(FeatureLibXmlTest, ReadingTable)
 }
 
 } // namespace
+
+} // namespace FeatureLibXMLTest_cpp

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace FeatureListFunctionsTest_cpp {
+
 namespace {
 
 AttributeMenu* menuOf(AttributeItem* item)
@@ -174,3 +176,5 @@ TEST(FeatureListFunctionsTest, CombineAppendsMissingTypesOnce)
 }
 
 } // namespace
+
+} // namespace FeatureListFunctionsTest_cpp

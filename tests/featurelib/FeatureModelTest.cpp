@@ -7,6 +7,8 @@
 
 #include <functional>
 
+namespace FeatureModelTest_cpp {
+
 namespace {
 
 template <typename Style>
@@ -350,3 +352,5 @@ TEST(FeatureLibTest, SameTitleDifferentKind)
 }
 
 } // namespace
+
+} // namespace FeatureModelTest_cpp

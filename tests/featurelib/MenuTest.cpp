@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace MenuTest_cpp {
+
 namespace {
 
 using featurelibtest::checkXml;
@@ -228,3 +230,5 @@ TEST(AttribMenuProxyTest, NestedItemsBelowItemsAreDropped)
 }
 
 } // namespace
+
+} // namespace MenuTest_cpp

@@ -16,6 +16,8 @@
 #include <cstdio>
 #include <functional>
 
+namespace QuillonFileTest_cpp {
+
 namespace {
 
 using namespace featurelibtest;
@@ -347,3 +349,5 @@ TEST_F(V3FileTest, WriteFailuresAreReported)
 }
 
 } // namespace
+
+} // namespace QuillonFileTest_cpp

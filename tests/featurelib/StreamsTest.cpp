@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <string>
 
+namespace StreamsTest_cpp {
+
 namespace {
 
 TEST(MemIOTest, SeekTable)
@@ -139,3 +141,5 @@ TEST_F(FileStreamTest, DiskFileIOCountsFromWhereTheHandleStood)
 }
 
 } // namespace
+
+} // namespace StreamsTest_cpp

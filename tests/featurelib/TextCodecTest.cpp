@@ -9,6 +9,8 @@
 
 #include <cstring>
 
+namespace TextCodecTest_cpp {
+
 namespace {
 
 QByteArray readAll(const QString& path)
@@ -104,3 +106,5 @@ TEST(TextCodecTest, TypeNames)
 }
 
 } // namespace
+
+} // namespace TextCodecTest_cpp

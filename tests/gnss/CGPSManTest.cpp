@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+namespace CGPSManTest_cpp {
+
 namespace {
 
 // State behind the registered functions; reset by the fixture.
@@ -256,3 +258,5 @@ TEST_F(CGPSManTest, RawBytesAreHandedOnAsTheirOwnCopy)
 }
 
 } // namespace
+
+} // namespace CGPSManTest_cpp

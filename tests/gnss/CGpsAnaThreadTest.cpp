@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace CGpsAnaThreadTest_cpp {
+
 namespace {
 
 using sondrix::test::binFrame;
@@ -438,3 +440,5 @@ TEST_F(ReplayFixture, MissingReplayFileFails)
 }
 
 } // namespace
+
+} // namespace CGpsAnaThreadTest_cpp

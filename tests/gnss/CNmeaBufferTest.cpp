@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+namespace CNmeaBufferTest_cpp {
+
 namespace {
 
 using sondrix::test::binFrame;
@@ -282,3 +284,5 @@ TEST(FrameCheckTest, XorSumAndByteSum)
 }
 
 } // namespace
+
+} // namespace CNmeaBufferTest_cpp

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <functional>
 
+namespace CNmeaParseTest_cpp {
+
 namespace {
 
 using sondrix::test::nmea;
@@ -301,3 +303,5 @@ TEST(SentenceParseTest, CoordinateFieldLengths)
 }
 
 } // namespace
+
+} // namespace CNmeaParseTest_cpp

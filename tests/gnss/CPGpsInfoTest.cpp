@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace CPGpsInfoTest_cpp {
+
 namespace {
 
 PLANET_INFO planet(int number, bool used, int snr = 40)
@@ -162,3 +164,5 @@ TEST_F(CPGpsInfoTest, FixWithoutDateConvertsToTimeZero)
 }
 
 } // namespace
+
+} // namespace CPGpsInfoTest_cpp

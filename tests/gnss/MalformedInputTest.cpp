@@ -9,6 +9,8 @@
 
 #include <cmath>
 
+namespace MalformedInputTest_cpp {
+
 namespace {
 
 using sondrix::test::nmea;
@@ -100,3 +102,5 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 } // namespace
+
+} // namespace MalformedInputTest_cpp

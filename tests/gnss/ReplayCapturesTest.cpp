@@ -21,6 +21,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace ReplayCapturesTest_cpp {
+
 namespace {
 
 struct Report
@@ -258,3 +260,5 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 } // namespace
+
+} // namespace ReplayCapturesTest_cpp

@@ -14,6 +14,8 @@
 
 #include <functional>
 
+namespace SerialPortTest_cpp {
+
 namespace {
 
 using sondrix::test::nmea;
@@ -222,3 +224,5 @@ TEST(ReceiverOverPtyTest, ReplayFileSendsNoCommands)
 }
 
 } // namespace
+
+} // namespace SerialPortTest_cpp

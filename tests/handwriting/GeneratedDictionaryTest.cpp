@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace GeneratedDictionaryTest_cpp {
+
 namespace {
 
 std::vector<uint8_t> ReadAll(const char* path)
@@ -261,3 +263,5 @@ TEST_F(GeneratedDictionary, DigitsAndLettersInTheEnglishRangeComeBackAsAscii)
               << "\n";
     EXPECT_GE(first, 54); // O/0, l/1/| and case pairs look alike once normalised
 }
+
+} // namespace GeneratedDictionaryTest_cpp

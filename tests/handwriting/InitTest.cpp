@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+namespace InitTest_cpp {
+
 using namespace wrenlo;
 using namespace wrenlo::test;
 
@@ -249,3 +251,5 @@ TEST(WrenloParams, InitResetsParameters)
     EXPECT_EQ(HZGetParam(1), 0x3F00);
     EXPECT_EQ(HZGetParam(5), 1);
 }
+
+} // namespace InitTest_cpp

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace RecognitionTest_cpp {
+
 using namespace wrenlo;
 using namespace wrenlo::test;
 
@@ -225,3 +227,5 @@ TEST_F(WrenloRecognition, OverlongInputIsCutAt1024Pairs)
     EXPECT_GE(end, 0);
     EXPECT_EQ(points[2 * end - 2], -1);
 }
+
+} // namespace RecognitionTest_cpp

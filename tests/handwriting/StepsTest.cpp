@@ -9,6 +9,8 @@
 
 #include <memory>
 
+namespace StepsTest_cpp {
+
 using namespace wrenlo;
 using namespace wrenlo::test;
 
@@ -257,3 +259,5 @@ TEST(WrenloMerge, LargeCoarseScoresDoNotOverflow)
     ASSERT_EQ(final.Count(), 2);
     EXPECT_EQ(final[1].score, 8300000 + 2 * int64_t(8000000) * 65535 / 1000);
 }
+
+} // namespace StepsTest_cpp

@@ -18,6 +18,8 @@
 #include <map>
 #include <vector>
 
+namespace ZinniaComparisonTest_cpp {
+
 namespace {
 
 constexpr int kStride = 10;
@@ -132,3 +134,5 @@ TEST(ZinniaComparison, TopTenWithinTwoPointsOfZinniaOrBetterInEveryFamily)
         EXPECT_GE(score.Top10(), peer.Top10() - 2.0) << wrenlo::FamilyName(wrenlo::Family(family));
     }
 }
+
+} // namespace ZinniaComparisonTest_cpp

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace ClippingTest_cpp {
+
 namespace {
 const MAP_RECT kWin = {0, 0, 99, 99};
 }
@@ -78,3 +80,5 @@ TEST(Clipping, HugeZigzagClipsWithoutOverrun)
     const int m = ClipPolyLine(kWin, zig.data(), static_cast<int>(zig.size()), out);
     EXPECT_GT(m, 100000);
 }
+
+} // namespace ClippingTest_cpp

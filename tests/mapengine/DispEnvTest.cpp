@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+namespace DispEnvTest_cpp {
+
 using sondrix::test::makeView;
 
 TEST(DispEnv, WorkedExampleMapsToTheGivenPixels)
@@ -169,3 +171,5 @@ TEST(DispEnv, EachViewKeepsItsOwnPaperSize)
     EXPECT_EQ(view.GetDisplay().height, 50);
     EXPECT_EQ(view.GetDisplayMem()[100 * 50 - 1], 0xFFFF);
 }
+
+} // namespace DispEnvTest_cpp

@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+namespace DispToolsTest_cpp {
+
 using sondrix::test::makeView;
 
 TEST(DispTools, EquatorAtThousandPixelsPerDegreePicksTwentyKilometres)
@@ -92,3 +94,5 @@ TEST(DispTools, FirstToolsSetFixModeOnce)
     EXPECT_EQ(CDispTools::GetCurPointGPS().byFixMode, 3);
     EXPECT_GE(CDispTools::m_iRef, 2);
 }
+
+} // namespace DispToolsTest_cpp

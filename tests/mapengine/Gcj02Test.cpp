@@ -8,6 +8,8 @@
 #include <limits>
 #include <random>
 
+namespace Gcj02Test_cpp {
+
 namespace {
 
 bool sameBits(double a, double b)
@@ -110,3 +112,5 @@ TEST(Gcj02, SeriesSine)
     EXPECT_EQ(GcjSine(7.0), GcjSine(7.0 - 6.28318530717959));
     EXPECT_EQ(GcjSine(0.0), 0.0);
 }
+
+} // namespace Gcj02Test_cpp

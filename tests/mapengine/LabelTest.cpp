@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace LabelTest_cpp {
+
 using sondrix::test::makeView;
 
 namespace {
@@ -151,3 +153,5 @@ TEST_F(Labels, NamesOfMoreThanSixtyFourCharactersAreLeftOut)
     ASSERT_EQ(CMapDrawer::GetAnnoCount(), 2);
     EXPECT_STREQ(CMapDrawer::GetAnno(1)->text, "ab");
 }
+
+} // namespace LabelTest_cpp

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace MapCacheTest_cpp {
+
 using sondrix::test::MapImageFiles;
 using sondrix::test::units;
 
@@ -169,3 +171,5 @@ TEST_F(UnitCache, ScaleChangesDropUnitsOfAnotherSelection)
 }
 
 } // namespace
+
+} // namespace MapCacheTest_cpp

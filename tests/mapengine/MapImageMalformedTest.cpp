@@ -15,6 +15,8 @@
 #include <functional>
 #include <set>
 
+namespace MapImageMalformedTest_cpp {
+
 using sondrix::test::getU32;
 using sondrix::test::MapImageFiles;
 using sondrix::test::putU32;
@@ -384,3 +386,5 @@ TEST(MalformedImageBase, AVersion2UnitOf32LayersLoads)
 }
 
 } // namespace
+
+} // namespace MapImageMalformedTest_cpp

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace MapImageReaderTest_cpp {
+
 using sondrix::test::cityMapDescription;
 using sondrix::test::MapImageFiles;
 using sondrix::test::units;
@@ -374,3 +376,5 @@ TEST(MapImageReaderOpen, OffsetFlagMarksGcjCoordinatesForVersion2Only)
 }
 
 } // namespace
+
+} // namespace MapImageReaderTest_cpp

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace MapMgrTest_cpp {
+
 using sondrix::test::MapImageFiles;
 using sondrix::test::units;
 
@@ -181,3 +183,5 @@ TEST(MapManagerSingleton, LivesFromTheFirstReferenceToTheLastRelease)
 }
 
 } // namespace
+
+} // namespace MapMgrTest_cpp

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+namespace MapQueryTest_cpp {
+
 using sondrix::test::cityMapDescription;
 using sondrix::test::MapImageFiles;
 using sondrix::test::units;
@@ -186,3 +188,5 @@ TEST(NameSearchUserMap, WithoutMapsTheUserLayersAreStillSearched)
 }
 
 } // namespace
+
+} // namespace MapQueryTest_cpp

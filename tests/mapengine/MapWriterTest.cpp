@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace MapWriterTest_cpp {
+
 namespace {
 
 QJsonObject seed(const char* name)
@@ -76,3 +78,5 @@ TEST(MapWriter, RefusesWhatTheFormatCannotHold)
 }
 
 } // namespace
+
+} // namespace MapWriterTest_cpp

@@ -15,6 +15,8 @@
 #include <cstring>
 #include <set>
 
+namespace OverlayTest_cpp {
+
 using sondrix::test::makeView;
 
 namespace {
@@ -261,3 +263,5 @@ TEST_F(Overlay, GridLaysOutTurnedLines)
     grid.GetRect(r);
     EXPECT_EQ(r.top, centre().y - 2 * s);
 }
+
+} // namespace OverlayTest_cpp

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace PcfFontTest_cpp {
+
 namespace {
 
 std::vector<uint8_t> fontBytes()
@@ -72,3 +74,5 @@ TEST(PcfFont, DamagedFilesFailWithAReason)
         EXPECT_FALSE(error.empty()) << c.what;
     }
 }
+
+} // namespace PcfFontTest_cpp

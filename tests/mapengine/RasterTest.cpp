@@ -9,6 +9,8 @@
 
 #include <vector>
 
+namespace RasterTest_cpp {
+
 using sondrix::test::Canvas;
 using Pixels = std::set<std::pair<int, int>>;
 
@@ -232,3 +234,5 @@ TEST(Raster, RectangleArithmetic)
     EXPECT_EQ(GetRectCenterPoint({-5, -5, 0, 0}), (MAP_POINT{-3, -3}));
     OffsetRect(nullptr, 1, 1);
 }
+
+} // namespace RasterTest_cpp

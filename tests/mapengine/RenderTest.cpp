@@ -18,6 +18,8 @@
 #include <cstring>
 #include <vector>
 
+namespace RenderTest_cpp {
+
 using sondrix::test::makeView;
 using sondrix::test::MapImageFiles;
 using sondrix::test::units;
@@ -302,3 +304,5 @@ TEST_F(Render, StripPansMatchAFullRedraw)
                   m_view->GetBackBuffer()[row * 360 + rail])
             << row;
 }
+
+} // namespace RenderTest_cpp

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <memory>
 
+namespace SimpleViewTest_cpp {
+
 namespace {
 
 class SimpleView : public ::testing::Test
@@ -88,3 +90,5 @@ TEST_F(SimpleView, EveryChangeRedrawsTheActivityLayer)
     EXPECT_GT(count(0x001F), 100);
     CMapDrawer::DestroyDrawer();
 }
+
+} // namespace SimpleViewTest_cpp

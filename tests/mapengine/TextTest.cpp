@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace TextTest_cpp {
+
 using sondrix::test::Canvas;
 
 namespace {
@@ -116,3 +118,5 @@ TEST(BitmapText, FindRespectsCharacterBoundaries)
     EXPECT_EQ(FindString(kZhongGuo, "\xb9\xfa"), 2);
     EXPECT_EQ(FindString(nullptr, "a"), -1);
 }
+
+} // namespace TextTest_cpp

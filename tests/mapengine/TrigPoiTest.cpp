@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace TrigPoiTest_cpp {
+
 TEST(DegreeTrig, TableValues)
 {
     struct Case
@@ -59,3 +61,5 @@ TEST(PoiClass, IconsHaveTheirSizesAndDepths)
     EXPECT_EQ(GetPOIIcon(static_cast<unsigned>(-1)), GetPOIIcon(19));
     EXPECT_EQ(GetPOIIcon(31), GetPOIIcon(19));
 }
+
+} // namespace TrigPoiTest_cpp

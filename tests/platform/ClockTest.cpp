@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ClockTest_cpp {
+
 namespace {
 
 class ClockTest : public testing::Test
@@ -35,3 +37,5 @@ TEST_F(ClockTest, HostClockByDefault)
 }
 
 } // namespace
+
+} // namespace ClockTest_cpp

@@ -8,6 +8,8 @@
 
 #include <vector>
 
+namespace DeviceDriverTest_cpp {
+
 namespace {
 
 using platform::DeviceDriver;
@@ -75,3 +77,5 @@ TEST(DeviceDriverTest, NamesStayInsideTheDevicesFolder)
 }
 
 } // namespace
+
+} // namespace DeviceDriverTest_cpp

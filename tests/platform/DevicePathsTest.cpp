@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace DevicePathsTest_cpp {
+
 namespace {
 
 TEST(DevicePathsTest, MapsRootedPathsUnderTheRoot)
@@ -46,3 +48,5 @@ TEST(DevicePathsTest, SplitsAndJoinsBackslashPaths)
 }
 
 } // namespace
+
+} // namespace DevicePathsTest_cpp

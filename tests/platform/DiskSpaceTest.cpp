@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace DiskSpaceTest_cpp {
+
 namespace {
 
 using sondrix::test::TempDeviceRoot;
@@ -55,3 +57,5 @@ TEST(DiskSpaceTest, MissingPathWithoutOverrideFails)
 }
 
 } // namespace
+
+} // namespace DiskSpaceTest_cpp

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace FileCommitTest_cpp {
+
 namespace {
 
 QByteArray readAll(const QString& path)
@@ -54,3 +56,5 @@ TEST(FileCommitTest, AWholeWriteReplacesTheTarget)
 }
 
 } // namespace
+
+} // namespace FileCommitTest_cpp

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace FileNamesTest_cpp {
+
 namespace {
 
 TEST(FileNamesTest, AcceptsOnlySingleComponents)
@@ -66,3 +68,5 @@ TEST(FileNamesTest, LinkedFolderInsideBaseDoesNotLeadOutside)
 }
 
 } // namespace
+
+} // namespace FileNamesTest_cpp

@@ -6,6 +6,8 @@
 
 #include <clocale>
 
+namespace NumbersTest_cpp {
+
 namespace {
 
 class NumbersTest : public testing::Test
@@ -67,3 +69,5 @@ TEST_F(NumbersTest, ParsesIntegers)
 }
 
 } // namespace
+
+} // namespace NumbersTest_cpp

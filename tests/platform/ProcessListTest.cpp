@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ProcessListTest_cpp {
+
 namespace {
 
 using platform::kUnknownOwner;
@@ -133,3 +135,5 @@ TEST(ProcessList, HandleKillsTheProcessItOpened)
 }
 
 } // namespace
+
+} // namespace ProcessListTest_cpp

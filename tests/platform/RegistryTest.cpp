@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace RegistryTest_cpp {
+
 using platform::RegistryRoot;
 using sondrix::test::TempDeviceRoot;
 
@@ -58,3 +60,5 @@ TEST(RegistryTest, MalformedValuesAreNotRead)
     EXPECT_FALSE(platform::readRegistryString(RegistryRoot::CurrentUser, "K", "long", text));
     EXPECT_EQ(text, "kept");
 }
+
+} // namespace RegistryTest_cpp

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ScreenSizeTest_cpp {
+
 namespace {
 
 using sondrix::test::TempDeviceRoot;
@@ -54,3 +56,5 @@ TEST(ScreenSizeTest, OverrideReachesTheEnvironmentOfChildren)
 }
 
 } // namespace
+
+} // namespace ScreenSizeTest_cpp

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+namespace SystemTimeTest_cpp {
+
 namespace {
 
 QDateTime toDateTime(const SYSTEMTIME& t)
@@ -61,3 +63,5 @@ TEST(SystemTimeTest, RefusesWhatIsNoTime)
 }
 
 } // namespace
+
+} // namespace SystemTimeTest_cpp

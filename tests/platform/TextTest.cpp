@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace TextTest_cpp {
+
 namespace {
 
 TEST(TextTest, ChineseRoundTripsThroughTwoBytesPerCharacter)
@@ -25,3 +27,5 @@ TEST(TextTest, NullAndExplicitLengthAreHonoured)
 }
 
 } // namespace
+
+} // namespace TextTest_cpp

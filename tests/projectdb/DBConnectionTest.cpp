@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace DBConnectionTest_cpp {
+
 using sondrix::test::runSqlOnFile;
 using sondrix::test::sqliteCli;
 using sondrix::test::sqliteOutput;
@@ -337,3 +339,5 @@ TEST_F(DBConnectionTest, IntiDbWithoutAnOpenDatabaseFails)
 }
 
 } // namespace
+
+} // namespace DBConnectionTest_cpp

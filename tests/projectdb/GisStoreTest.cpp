@@ -16,6 +16,8 @@
 #include <functional>
 #include <memory>
 
+namespace GisStoreTest_cpp {
+
 using sondrix::test::runSqlOnFile;
 using sondrix::test::sqliteCli;
 using sondrix::test::sqliteOutput;
@@ -542,3 +544,5 @@ TEST_F(GisStoreTest, DamagedStoreDoesNotLoad)
 }
 
 } // namespace
+
+} // namespace GisStoreTest_cpp

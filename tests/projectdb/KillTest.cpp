@@ -18,6 +18,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace KillTest_cpp {
+
 namespace {
 
 CPProject* openProject(CPProject& project, const QString& folder)
@@ -163,3 +165,5 @@ TEST(ProjectKill, KilledRecordingKeepsEveryAcknowledgedVertex)
 }
 
 } // namespace
+
+} // namespace KillTest_cpp

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ObjectsTest_cpp {
+
 namespace {
 
 PositionInfo at(double lat, double lon)
@@ -231,3 +233,5 @@ TEST(ThinningTest, ShortListsStayWholeAndHalvesAreThinnedApart)
 }
 
 } // namespace
+
+} // namespace ObjectsTest_cpp

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ProjectMgrTest_cpp {
+
 using sondrix::test::sqliteCli;
 using sondrix::test::sqliteOutput;
 
@@ -133,3 +135,5 @@ TEST_F(ProjectMgrTest, DeletingFollowsNoLinks)
 }
 
 } // namespace
+
+} // namespace ProjectMgrTest_cpp

@@ -14,6 +14,8 @@
 
 #include <cstring>
 
+namespace ProjectSchemaTest_cpp {
+
 using sondrix::test::readFile;
 using sondrix::test::runSqlOnFile;
 using sondrix::test::sqliteCli;
@@ -387,3 +389,5 @@ TEST_F(ProjectSchemaTest, PartialProjectFileIsRefused)
 }
 
 } // namespace
+
+} // namespace ProjectSchemaTest_cpp

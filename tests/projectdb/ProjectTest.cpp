@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ProjectTest_cpp {
+
 using sondrix::test::FolderHashes;
 using sondrix::test::hashFiles;
 using sondrix::test::randomBytes;
@@ -357,3 +359,5 @@ TEST_F(ProjectTest, LibrariesComeFromTheLibraryDatabase)
 }
 
 } // namespace
+
+} // namespace ProjectTest_cpp

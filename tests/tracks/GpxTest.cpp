@@ -12,6 +12,8 @@
 #include <cmath>
 #include <cstring>
 
+namespace GpxTest_cpp {
+
 using namespace sondrix::test;
 
 namespace {
@@ -497,3 +499,5 @@ TEST(Gpx, TrackSaveAndLoadThroughFiles)
     EXPECT_FALSE(loaded.Load((dir.path() + "/none.gpx").toStdString()));
     EXPECT_EQ(loaded.GetPtCount(), 0u);
 }
+
+} // namespace GpxTest_cpp

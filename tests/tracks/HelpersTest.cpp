@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 
+namespace HelpersTest_cpp {
+
 using namespace sondrix::test;
 
 namespace {
@@ -198,3 +200,5 @@ TEST(TrackHelpers, PathsAndFolders)
     EXPECT_FALSE(CheckDirectoryExist(u"\\Data\\file.txt"));
     EXPECT_FALSE(CheckDirectoryExist(std::u16string(260, u'a')));
 }
+
+} // namespace HelpersTest_cpp

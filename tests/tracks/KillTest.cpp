@@ -9,6 +9,8 @@
 
 #include <cstdio>
 
+namespace KillTest_cpp {
+
 using namespace sondrix::test;
 
 #ifndef SONDRIX_LOG_KILL_HELPER
@@ -96,3 +98,5 @@ TEST(LogKill, KilledRecordingsLoseAtMostTheUnflushedBatch)
                 repairs, written, kCapacity);
     EXPECT_GT(written, static_cast<int32_t>(kCapacity)) << "the ring never wrapped";
 }
+
+} // namespace KillTest_cpp

@@ -8,6 +8,8 @@
 
 #include <cstring>
 
+namespace LoaderRaceTest_cpp {
+
 using namespace sondrix::test;
 
 // Fixes keep arriving on the owning thread while the loader scans a folder of tracks; run under
@@ -55,3 +57,5 @@ TEST(LoaderRace, FixesArriveWhileTheLoaderScans)
     EXPECT_GT(manager->GetLogTrack()->GetPtCount(), 0u);
     manager->GetLogTrack()->CloseEx();
 }
+
+} // namespace LoaderRaceTest_cpp

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+namespace LogTrackTest_cpp {
+
 using namespace sondrix::test;
 
 namespace {
@@ -311,3 +313,5 @@ TEST_F(LogTrackTest, RecentPointsAndClearing)
     EXPECT_EQ(readFile(logPath()), QByteArray(4, '\0'));
     EXPECT_EQ(log->GetPtCount(), 0u);
 }
+
+} // namespace LogTrackTest_cpp

@@ -14,6 +14,8 @@
 #include <atomic>
 #include <cstring>
 
+namespace ManagerTest_cpp {
+
 using namespace sondrix::test;
 
 namespace {
@@ -342,3 +344,5 @@ TEST_F(ManagerTest, AFullLogIsSavedAsATrackBeforeItWraps)
     EXPECT_EQ(track.GetPtList().back().lTime, 50000);
     EXPECT_EQ(manager->GetLogTrack()->GetPtCount(), 10000u);
 }
+
+} // namespace ManagerTest_cpp

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace RecordsTest_cpp {
+
 using namespace sondrix::test;
 
 namespace {
@@ -220,3 +222,5 @@ TEST(Records, LogFileConsistency)
         EXPECT_EQ(IsLogFileConsistent(c.length, LogHeader{c.start, c.count}, 10000), c.consistent)
             << c.length << " " << c.start << " " << c.count;
 }
+
+} // namespace RecordsTest_cpp

@@ -10,6 +10,8 @@
 
 #include <cstring>
 
+namespace SettingsProxyTest_cpp {
+
 using namespace sondrix::test;
 
 namespace {
@@ -166,3 +168,5 @@ TEST(TrackProxyTest, CoarseThinningRestoresTheDistance)
     proxy.GetSimplifyPtLst(again, 0, false);
     EXPECT_EQ(again.size(), fine.size());
 }
+
+} // namespace SettingsProxyTest_cpp

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+namespace StrategyTest_cpp {
+
 using namespace sondrix::test;
 
 namespace {
@@ -173,3 +175,5 @@ TEST(SaveStrategies, RecentHeldPoints)
     EXPECT_EQ(out[1].lTime, now - 20);
     EXPECT_EQ(out[2].lTime, now - 10);
 }
+
+} // namespace StrategyTest_cpp

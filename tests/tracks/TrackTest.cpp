@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace TrackTest_cpp {
+
 using namespace sondrix::test;
 
 namespace {
@@ -228,3 +230,5 @@ TEST(Track, ThinningKeepsEndsAndStaysWithinTolerance)
     empty.SimplifyPt();
     EXPECT_EQ(empty.GetPtCount(), 0u);
 }
+
+} // namespace TrackTest_cpp

@@ -19,7 +19,7 @@
 
 #include <gtest/gtest.h>
 
-namespace sondrix::test {
+namespace sondrix::test::AttributePageTest_cpp {
 namespace {
 
 AttributeItem* memberItem(unsigned kind, const char* title)
@@ -339,4 +339,4 @@ TEST(AttributePageTest, RecorderListsAreEditedInPlaceAndLookedUpById)
 }
 
 } // namespace
-} // namespace sondrix::test
+} // namespace sondrix::test::AttributePageTest_cpp

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace sondrix::test {
+namespace sondrix::test::AveragedVertexTest_cpp {
 namespace {
 
 WalkFix fixAt(double lat, double lon, double altitude, int mode = 3)
@@ -141,4 +141,4 @@ TEST(AveragedVertexTest, ClockReadsTheTimeSinceTheStart)
 }
 
 } // namespace
-} // namespace sondrix::test
+} // namespace sondrix::test::AveragedVertexTest_cpp

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-namespace sondrix::test {
+namespace sondrix::test::InputPointTest_cpp {
 namespace {
 
 frmInputPoint* openInput(AttributesHarness& h, enumCoorType type, enumPoiFormat format)
@@ -81,4 +81,4 @@ TEST(InputPointTest, CancelDeliversNothing)
 }
 
 } // namespace
-} // namespace sondrix::test
+} // namespace sondrix::test::InputPointTest_cpp

@@ -10,7 +10,7 @@
 
 #include <functional>
 
-namespace sondrix::test {
+namespace sondrix::test::MenuValuePageTest_cpp {
 namespace {
 
 TreeNode* node(const char* text, std::initializer_list<TreeNode*> children = {})
@@ -147,4 +147,4 @@ TEST(MenuValuePageTest, ChangingALevelRefillsTheLevelsBelow)
 }
 
 } // namespace
-} // namespace sondrix::test
+} // namespace sondrix::test::MenuValuePageTest_cpp

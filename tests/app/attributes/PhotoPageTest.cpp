@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-namespace sondrix::test {
+namespace sondrix::test::PhotoPageTest_cpp {
 namespace {
 
 const QString kPhoneJpeg =
@@ -261,4 +261,4 @@ TEST_F(PhotoPageTest, NextWrapsAndPreviousStops)
 }
 
 } // namespace
-} // namespace sondrix::test
+} // namespace sondrix::test::PhotoPageTest_cpp

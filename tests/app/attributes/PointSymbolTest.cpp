@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-namespace sondrix::test {
+namespace sondrix::test::PointSymbolTest_cpp {
 
 // Stands in for the pages that open the symbol page and take its choice.
 class SymbolReceiver : public CPFormBase
@@ -219,6 +219,6 @@ TEST_F(PointSymbolStoreTest, TheChoiceLandsInTheSavedPointsStyles)
 }
 
 } // namespace
-} // namespace sondrix::test
+} // namespace sondrix::test::PointSymbolTest_cpp
 
 #include "PointSymbolTest.moc"

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-namespace sondrix::test {
+namespace sondrix::test::StylePagesTest_cpp {
 namespace {
 
 // As an opener keeps a line style: "colour word;width;pen style".
@@ -131,4 +131,4 @@ INSTANTIATE_TEST_SUITE_P(Screens, StylePages, ::testing::Values(QSize(240, 320),
                          });
 
 } // namespace
-} // namespace sondrix::test
+} // namespace sondrix::test::StylePagesTest_cpp

@@ -20,7 +20,7 @@
 
 #include <gtest/gtest.h>
 
-namespace sondrix::test {
+namespace sondrix::test::TypedPointStoreTest_cpp {
 namespace {
 
 void typeInto(CPMyLineEdit* edit, const QString& text)
@@ -177,4 +177,4 @@ INSTANTIATE_TEST_SUITE_P(BothScreens, TypedPointStoreTest,
                          });
 
 } // namespace
-} // namespace sondrix::test
+} // namespace sondrix::test::TypedPointStoreTest_cpp

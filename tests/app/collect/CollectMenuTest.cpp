@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace sondrix::test {
+namespace sondrix::test::CollectMenuTest_cpp {
 namespace {
 
 class CollectMenuTest : public testing::TestWithParam<QSize>
@@ -93,4 +93,4 @@ INSTANTIATE_TEST_SUITE_P(Screens, CollectMenuTest,
                          });
 
 } // namespace
-} // namespace sondrix::test
+} // namespace sondrix::test::CollectMenuTest_cpp

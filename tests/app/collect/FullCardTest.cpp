@@ -22,7 +22,7 @@
 
 #include <gtest/gtest.h>
 
-namespace sondrix::test {
+namespace sondrix::test::FullCardTest_cpp {
 namespace {
 
 constexpr qint64 kMiB = 1024 * 1024;
@@ -225,4 +225,4 @@ TEST(FullCardTest, PulledCardEndsTheProgramAndTheLineComesBackPaused)
 }
 
 } // namespace
-} // namespace sondrix::test
+} // namespace sondrix::test::FullCardTest_cpp

@@ -28,7 +28,7 @@
 
 #include <gtest/gtest.h>
 
-namespace sondrix::test {
+namespace sondrix::test::LinePageTest_cpp {
 namespace {
 
 QList<WalkFix> walkAt(double lat, double lon, int count)
@@ -422,7 +422,7 @@ TEST(PointShowOnMapTest, RectangleLiesAtTheOffsetMean)
 }
 
 } // namespace
-} // namespace sondrix::test
+} // namespace sondrix::test::LinePageTest_cpp
 
 namespace {
 

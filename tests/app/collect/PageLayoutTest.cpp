@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-namespace sondrix::test {
+namespace sondrix::test::PageLayoutTest_cpp {
 namespace {
 
 // Pixels within 100 of the colour in every channel: the sample's line is anti-aliased.
@@ -90,4 +90,4 @@ INSTANTIATE_TEST_SUITE_P(Pages, PageLayoutTest,
                          });
 
 } // namespace
-} // namespace sondrix::test
+} // namespace sondrix::test::PageLayoutTest_cpp

@@ -21,7 +21,7 @@
 
 #include <cmath>
 
-namespace sondrix::test {
+namespace sondrix::test::PointPageTest_cpp {
 namespace {
 
 // Counts the refreshes the fixes cause, so a fix delivered twice shows.
@@ -449,4 +449,4 @@ TEST(PointPageFeedTest, EachFixReachesTheShownPageOnce)
 }
 
 } // namespace
-} // namespace sondrix::test
+} // namespace sondrix::test::PointPageTest_cpp

@@ -7,6 +7,8 @@
 #include <clocale>
 #include <gtest/gtest.h>
 
+namespace CalibPtFileTest_cpp {
+
 namespace {
 
 TEST(CalibPtFile, LinesAreWrittenInTheCLocaleWhateverTheUsers)
@@ -80,3 +82,5 @@ TEST(CalibPtFile, NextFreeNameAndAMissingFile)
 }
 
 } // namespace
+
+} // namespace CalibPtFileTest_cpp

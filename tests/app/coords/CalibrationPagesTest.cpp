@@ -28,6 +28,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+namespace CalibrationPagesTest_cpp {
+
 namespace {
 
 using sondrix::test::CoordPages;
@@ -591,3 +593,5 @@ TEST(CalibrationFullCard, ExportsFailCleanly)
 }
 
 } // namespace
+
+} // namespace CalibrationPagesTest_cpp

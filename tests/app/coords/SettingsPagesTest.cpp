@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+namespace SettingsPagesTest_cpp {
+
 namespace {
 
 using sondrix::test::CoordPages;
@@ -244,3 +246,5 @@ INSTANTIATE_TEST_SUITE_P(Screens, SettingsPages, testing::Values(QSize(240, 320)
                          });
 
 } // namespace
+
+} // namespace SettingsPagesTest_cpp

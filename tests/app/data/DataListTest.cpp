@@ -15,6 +15,8 @@
 
 #include <memory>
 
+namespace DataListTest_cpp {
+
 using namespace sondrix::test;
 
 namespace {
@@ -195,3 +197,5 @@ TEST_P(DataListTest, PointModesListPointsOnlyWithoutCheckBoxes)
 SONDRIX_DATA_SCREENS(DataListTest);
 
 } // namespace
+
+} // namespace DataListTest_cpp

@@ -5,6 +5,8 @@
 #include "framework/core/frameGlobal.h"
 #include "tests/app/data/DataPagesFixture.h"
 
+namespace DataPageTextsTest_cpp {
+
 using namespace sondrix::test;
 
 namespace {
@@ -80,3 +82,5 @@ TEST_P(DataUnitTexts, LengthsAndAreasFollowTheUnitSettings)
 INSTANTIATE_TEST_SUITE_P(Screen, DataUnitTexts, testing::Values(QSize(240, 320)), screenName);
 
 } // namespace
+
+} // namespace DataPageTextsTest_cpp

@@ -23,7 +23,7 @@ namespace sondrix::test {
 
 namespace {
 
-CPPageMgr::PageFactory factoryOf(int id)
+CPPageMgr::PageFactory registeredFactoryOf(int id)
 {
     int count = 0;
     const PageRegistry::Row* rows = PageRegistry::rows(count);
@@ -94,7 +94,7 @@ void DataPagesTest::SetUp()
     CPDataListWords::m_iLibId = 0;
     m_harness = std::make_unique<PageHarness>(options());
     for (int id : {189, 190, 191, 192, 249})
-        m_harness->registerPage(id, factoryOf(id));
+        m_harness->registerPage(id, registeredFactoryOf(id));
     for (int id : {140, 241, 255})
         m_harness->registerTestPage(id);
     // 2013-05-21 10:00 UTC.

@@ -25,6 +25,8 @@
 #include <QPushButton>
 #include <QTest>
 
+namespace PointDataTest_cpp {
+
 using namespace sondrix::test;
 
 namespace {
@@ -381,3 +383,5 @@ TEST_P(PointDataTest, AFullCardSaysTheRenameWasNotSaved)
 SONDRIX_DATA_SCREENS(PointDataTest);
 
 } // namespace
+
+} // namespace PointDataTest_cpp

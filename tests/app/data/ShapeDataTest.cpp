@@ -17,6 +17,8 @@
 #include <QTableWidget>
 #include <QTest>
 
+namespace ShapeDataTest_cpp {
+
 using namespace sondrix::test;
 
 namespace {
@@ -224,3 +226,5 @@ TEST_P(ShapeDataTest, AnObjectThatIsGoneIsReportedAndNothingIsInserted)
 SONDRIX_DATA_SCREENS(ShapeDataTest);
 
 } // namespace
+
+} // namespace ShapeDataTest_cpp

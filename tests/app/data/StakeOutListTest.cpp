@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QTest>
 
+namespace StakeOutListTest_cpp {
+
 using namespace sondrix::test;
 
 namespace {
@@ -194,3 +196,5 @@ TEST_P(StakeOutListTest, DeletingATargetLeavesTheProjectObjectOfItsIdOnTheMap)
 SONDRIX_DATA_SCREENS(StakeOutListTest);
 
 } // namespace
+
+} // namespace StakeOutListTest_cpp

@@ -60,7 +60,7 @@
 #include <cmath>
 #include <map>
 
-namespace sondrix::e2e {
+namespace sondrix::e2e::EndToEndTest_cpp {
 namespace {
 
 constexpr int kHomePage = 101;
@@ -651,4 +651,4 @@ TEST_F(EndToEnd, NewUserRecordsAndExports)
 }
 
 } // namespace
-} // namespace sondrix::e2e
+} // namespace sondrix::e2e::EndToEndTest_cpp

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+namespace GalleryTest_cpp {
+
 namespace {
 
 using sondrix::test::HarnessOptions;
@@ -120,3 +122,5 @@ INSTANTIATE_TEST_SUITE_P(Screens, GalleryTest, ::testing::Values(QSize(240, 320)
                          });
 
 } // namespace
+
+} // namespace GalleryTest_cpp

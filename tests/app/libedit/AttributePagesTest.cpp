@@ -40,6 +40,8 @@
 
 #include <gtest/gtest.h>
 
+namespace AttributePagesTest_cpp {
+
 using namespace sondrix::test;
 
 namespace {
@@ -885,3 +887,5 @@ INSTANTIATE_TEST_SUITE_P(Screens, AttributePageGrabs,
                          });
 
 } // namespace
+
+} // namespace AttributePagesTest_cpp

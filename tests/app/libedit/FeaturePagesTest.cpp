@@ -33,6 +33,8 @@
 
 #include <gtest/gtest.h>
 
+namespace FeaturePagesTest_cpp {
+
 using namespace sondrix::test;
 
 namespace {
@@ -368,3 +370,5 @@ INSTANTIATE_TEST_SUITE_P(BothScreens, FeatureListGrab,
                          testing::Values(QSize(240, 320), QSize(480, 640)));
 
 } // namespace
+
+} // namespace FeaturePagesTest_cpp

@@ -40,6 +40,8 @@
 
 #include <gtest/gtest.h>
 
+namespace LibraryPagesTest_cpp {
+
 using namespace sondrix::test;
 
 namespace {
@@ -552,3 +554,5 @@ TEST(LibExportPathTest, TheLibraryNameBecomesOneFileNameInsideTheFolder)
 }
 
 } // namespace
+
+} // namespace LibraryPagesTest_cpp

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+namespace MapLayersTest_cpp {
+
 using sondrix::test::HarnessOptions;
 using sondrix::test::PageHarness;
 
@@ -222,3 +224,5 @@ TEST_F(MapLayersPageTest, TickingOptionalShowsAHiddenLayer)
 }
 
 } // namespace
+
+} // namespace MapLayersTest_cpp

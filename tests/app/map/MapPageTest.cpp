@@ -41,6 +41,8 @@
 #include <functional>
 #include <map>
 
+namespace MapPageTest_cpp {
+
 using sondrix::test::HarnessOptions;
 using sondrix::test::PageHarness;
 
@@ -600,3 +602,5 @@ TEST(MapPageCollectTest, ButtonsFollowTheOwnerAndTheUnsavedObjects)
     EXPECT_EQ(page->collectButtons().enabled, (std::array<bool, 3>{true, true, true}));
     EXPECT_EQ(page->collectButtons().state[1], 0);
 }
+
+} // namespace MapPageTest_cpp

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+namespace MapWidgetsTest_cpp {
+
 using sondrix::test::PageHarness;
 
 namespace {
@@ -242,3 +244,5 @@ TEST_F(MapWidgetsTest, BubbleBodyTapHidesButNotTheInfoColumnOrPointer)
 }
 
 } // namespace
+
+} // namespace MapWidgetsTest_cpp

@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QTest>
 
+namespace CurrentProjectTest_cpp {
+
 using namespace sondrix::test;
 
 namespace {
@@ -200,3 +202,5 @@ TEST_P(NoCardTest, SaveAsWithoutACardSaysSo)
 INSTANTIATE_TEST_SUITE_P(SmallScreen, NoCardTest, testing::Values(QSize(240, 320)), screenName);
 
 } // namespace
+
+} // namespace CurrentProjectTest_cpp

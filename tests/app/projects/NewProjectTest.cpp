@@ -20,6 +20,8 @@
 #include <QTableWidget>
 #include <QTest>
 
+namespace NewProjectTest_cpp {
+
 using namespace sondrix::test;
 
 namespace {
@@ -171,3 +173,5 @@ INSTANTIATE_TEST_SUITE_P(BothScreens, NewProjectTest,
                          testing::Values(QSize(240, 320), QSize(480, 640)), screenName);
 
 } // namespace
+
+} // namespace NewProjectTest_cpp

@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
+namespace ProjectListTest_cpp {
+
 using namespace sondrix::test;
 
 namespace {
@@ -132,3 +134,5 @@ INSTANTIATE_TEST_SUITE_P(BothScreens, ProjectListTest,
                          testing::Values(QSize(240, 320), QSize(480, 640)), screenName);
 
 } // namespace
+
+} // namespace ProjectListTest_cpp

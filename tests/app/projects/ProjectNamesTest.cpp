@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ProjectNamesTest_cpp {
+
 using projects::NameCheck;
 
 TEST(ProjectNamesTest, OnlySingleFileNameComponentsAreNames)
@@ -69,3 +71,5 @@ TEST(ProjectNamesTest, InsideComparesWholeComponentsOfCanonicalPaths)
     for (const Case& c : cases)
         EXPECT_EQ(projects::isSameOrInside(c.folder, root), c.inside) << c.folder.toStdString();
 }
+
+} // namespace ProjectNamesTest_cpp

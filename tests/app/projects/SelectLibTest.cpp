@@ -16,6 +16,8 @@
 #include <QTableWidget>
 #include <QTest>
 
+namespace SelectLibTest_cpp {
+
 using namespace sondrix::test;
 
 namespace {
@@ -111,3 +113,5 @@ INSTANTIATE_TEST_SUITE_P(BothScreens, SelectLibTest,
                          testing::Values(QSize(240, 320), QSize(480, 640)), screenName);
 
 } // namespace
+
+} // namespace SelectLibTest_cpp

@@ -27,6 +27,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
+namespace ShpExportTest_cpp {
+
 using namespace sondrix::test;
 
 namespace {
@@ -280,3 +282,5 @@ INSTANTIATE_TEST_SUITE_P(BothScreens, ShpExportTest,
                          testing::Values(QSize(240, 320), QSize(480, 640)), screenName);
 
 } // namespace
+
+} // namespace ShpExportTest_cpp

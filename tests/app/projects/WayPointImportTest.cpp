@@ -15,6 +15,8 @@
 
 #include <cstring>
 
+namespace WayPointImportTest_cpp {
+
 using namespace sondrix::test;
 
 namespace {
@@ -171,3 +173,5 @@ TEST(WayPointFieldTest, FieldsAreCutAtTheirSizeAndDecodedByEncoding)
 }
 
 } // namespace
+
+} // namespace WayPointImportTest_cpp

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace RawCommandsTest_cpp {
+
 using namespace sondrix::test::raw;
 using RawBoardCommands::Command;
 
@@ -148,3 +150,5 @@ TEST(RawCommandChain, ANewSetDropsTheRestOfTheRunningOne)
 }
 
 } // namespace
+
+} // namespace RawCommandsTest_cpp

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace RawRecordsTest_cpp {
+
 using namespace sondrix::test::raw;
 
 namespace {
@@ -159,3 +161,5 @@ TEST(RawRecords, MalformedFilesAreRefusedAtTheirFirstBadByte)
 }
 
 } // namespace
+
+} // namespace RawRecordsTest_cpp

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace RawStreamCutterTest_cpp {
+
 using namespace sondrix::test::raw;
 using Framing = RawStreamCutter::Framing;
 
@@ -173,3 +175,5 @@ TEST(RawStreamCutter, ARefusedMessageStopsTheCutting)
 }
 
 } // namespace
+
+} // namespace RawStreamCutterTest_cpp

@@ -38,6 +38,8 @@
 #include <functional>
 #include <thread>
 
+namespace StaticRecordPageTest_cpp {
+
 using namespace sondrix::test;
 using namespace sondrix::test::raw;
 
@@ -666,3 +668,5 @@ TEST(StaticRecordPage, ACardPulledDuringAWriteEndsTheProgramOverTheWriteFailure)
 }
 
 } // namespace
+
+} // namespace StaticRecordPageTest_cpp

@@ -26,6 +26,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+namespace GnssPageTest_cpp {
+
 using namespace sondrix::test;
 using namespace sondrix::test::settings;
 
@@ -279,3 +281,5 @@ TEST_F(GnssPageTest, MachineTypeSetsTheRawRecorderItem)
     EXPECT_TRUE(rawPage.isNull());
     EXPECT_EQ(ini("gps", "Machine"), QStringLiteral("1"));
 }
+
+} // namespace GnssPageTest_cpp

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace SerialPortListTest_cpp {
+
 namespace {
 
 struct ParseCase
@@ -84,3 +86,5 @@ TEST(SerialPortListTest, ListedPortsJoinTheEnumerationAndResolve)
     platform::setSysRoot(QString());
     Q_UNUSED(sys);
 }
+
+} // namespace SerialPortListTest_cpp

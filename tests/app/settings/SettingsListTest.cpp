@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+namespace SettingsListTest_cpp {
+
 using namespace sondrix::test;
 using namespace sondrix::test::settings;
 
@@ -211,3 +213,5 @@ INSTANTIATE_TEST_SUITE_P(Screens, SettingsListTest,
                              return "s" + std::to_string(info.param.width()) + "x" +
                                     std::to_string(info.param.height());
                          });
+
+} // namespace SettingsListTest_cpp

@@ -31,6 +31,8 @@
 
 #include <gtest/gtest.h>
 
+namespace SettingsPagesTest_cpp {
+
 using namespace sondrix::test;
 using namespace sondrix::test::settings;
 
@@ -451,3 +453,5 @@ TEST(GnssPortListTest, StoredNameThatIsNotListedStaysStored)
     EXPECT_EQ(harness.document().GetSettings().GetComName(), QStringLiteral("COM9:"));
     EXPECT_EQ(ini(harness, "Com", "name"), QStringLiteral("COM9:"));
 }
+
+} // namespace SettingsPagesTest_cpp

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ToolLauncherTest_cpp {
+
 using namespace sondrix::test;
 using namespace sondrix::test::settings;
 
@@ -183,3 +185,5 @@ INSTANTIATE_TEST_SUITE_P(Screens, ToolLauncherTest,
                              return "s" + std::to_string(info.param.width()) + "x" +
                                     std::to_string(info.param.height());
                          });
+
+} // namespace ToolLauncherTest_cpp

@@ -21,6 +21,8 @@
 
 #include <memory>
 
+namespace PlanetViewTest_cpp {
+
 using sondrix::test::HarnessOptions;
 using sondrix::test::PageHarness;
 
@@ -209,3 +211,5 @@ INSTANTIATE_TEST_SUITE_P(Screens, PlanetViewTest,
                          });
 
 } // namespace
+
+} // namespace PlanetViewTest_cpp

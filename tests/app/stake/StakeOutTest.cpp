@@ -28,6 +28,8 @@
 
 #include <memory>
 
+namespace StakeOutTest_cpp {
+
 using sondrix::test::HarnessOptions;
 using sondrix::test::PageHarness;
 
@@ -410,3 +412,5 @@ INSTANTIATE_TEST_SUITE_P(Screens, StakeOutTest, ::testing::Values(QSize(240, 320
                          });
 
 } // namespace
+
+} // namespace StakeOutTest_cpp

@@ -29,6 +29,8 @@
 
 #include <memory>
 
+namespace AltimeterTest_cpp {
+
 using sondrix::test::BoxAnswers;
 using sondrix::test::HarnessOptions;
 using sondrix::test::PageHarness;
@@ -354,3 +356,5 @@ INSTANTIATE_TEST_SUITE_P(Screens, AltimeterTest,
                          });
 
 } // namespace
+
+} // namespace AltimeterTest_cpp

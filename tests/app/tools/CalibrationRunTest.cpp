@@ -19,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+namespace CalibrationRunTest_cpp {
+
 using sondrix::test::TempDeviceRoot;
 
 namespace {
@@ -133,3 +135,5 @@ TEST(CalibrationRun, NothingOfAStoppedRunArrivesAndANewRunStartsClean)
 }
 
 } // namespace
+
+} // namespace CalibrationRunTest_cpp

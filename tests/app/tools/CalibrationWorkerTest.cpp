@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+namespace CalibrationWorkerTest_cpp {
+
 using sondrix::test::TempDeviceRoot;
 
 namespace {
@@ -178,3 +180,5 @@ TEST(NamedEvent, SameNameSameEventAutoResetAndData)
 }
 
 } // namespace
+
+} // namespace CalibrationWorkerTest_cpp

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+namespace CompassCalibrateTest_cpp {
+
 using sondrix::test::BoxAnswers;
 using sondrix::test::HarnessOptions;
 using sondrix::test::PageHarness;
@@ -216,3 +218,5 @@ INSTANTIATE_TEST_SUITE_P(Screens, CompassCalibrateTest,
                          });
 
 } // namespace
+
+} // namespace CompassCalibrateTest_cpp

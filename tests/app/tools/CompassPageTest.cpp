@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+namespace CompassPageTest_cpp {
+
 using sondrix::test::chooseInfoRow;
 using sondrix::test::HarnessOptions;
 using sondrix::test::PageHarness;
@@ -249,3 +251,5 @@ INSTANTIATE_TEST_SUITE_P(Screens, CompassPageTest,
                          });
 
 } // namespace
+
+} // namespace CompassPageTest_cpp

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+namespace CompassSpeedTest_cpp {
+
 using sondrix::test::HarnessOptions;
 using sondrix::test::PageHarness;
 
@@ -122,3 +124,5 @@ INSTANTIATE_TEST_SUITE_P(Screens, CompassSpeedTest,
                          });
 
 } // namespace
+
+} // namespace CompassSpeedTest_cpp

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace TrackFilesTest_cpp {
+
 using sondrix::test::readFile;
 using sondrix::test::TempDeviceRoot;
 
@@ -119,3 +121,5 @@ TEST(TrackFilesExport, AFullCardKeepsTheOldTarget)
 }
 
 } // namespace
+
+} // namespace TrackFilesTest_cpp

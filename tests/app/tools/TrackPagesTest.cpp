@@ -31,6 +31,8 @@
 
 #include <memory>
 
+namespace TrackPagesTest_cpp {
+
 using sondrix::test::BoxAnswers;
 using sondrix::test::FileDialogDriver;
 using sondrix::test::HarnessOptions;
@@ -516,3 +518,5 @@ INSTANTIATE_TEST_SUITE_P(Screens, TrackPagesTest,
                          });
 
 } // namespace
+
+} // namespace TrackPagesTest_cpp

@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+namespace TripDashboardTest_cpp {
+
 using sondrix::test::BoxAnswers;
 using sondrix::test::chooseInfoRow;
 using sondrix::test::HarnessOptions;
@@ -250,3 +252,5 @@ INSTANTIATE_TEST_SUITE_P(Screens, TripDashboardTest,
                          });
 
 } // namespace
+
+} // namespace TripDashboardTest_cpp

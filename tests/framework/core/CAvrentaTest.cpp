@@ -18,6 +18,8 @@
 #include <memory>
 #include <vector>
 
+namespace CAvrentaTest_cpp {
+
 namespace {
 
 using sondrix::test::hasTool;
@@ -349,3 +351,5 @@ TEST(CAvrentaTest, TextExportReadsBackInAnyLocale)
 }
 
 } // namespace
+
+} // namespace CAvrentaTest_cpp

@@ -7,6 +7,8 @@
 
 #include <limits>
 
+namespace CFormatUnitFrameTest_cpp {
+
 namespace {
 
 using sondrix::test::PageHarness;
@@ -58,3 +60,5 @@ TEST(CFormatUnitFrameTest, CurrentSlotOfTheDocument)
 }
 
 } // namespace
+
+} // namespace CFormatUnitFrameTest_cpp

@@ -12,6 +12,8 @@
 #include <iterator>
 #include <limits>
 
+namespace CFormatUnitTest_cpp {
+
 namespace {
 
 using sondrix::test::hasTool;
@@ -393,3 +395,5 @@ TEST(CFormatUnitTest, GeocentricEdgeCases)
 }
 
 } // namespace
+
+} // namespace CFormatUnitTest_cpp

@@ -17,6 +17,8 @@
 #include <cstring>
 #include <functional>
 
+namespace CPAppSettingsTest_cpp {
+
 namespace {
 
 using sondrix::test::readFile;
@@ -322,3 +324,5 @@ TEST_F(CPAppSettingsTest, FailedSaveIsLogged)
 }
 
 } // namespace
+
+} // namespace CPAppSettingsTest_cpp

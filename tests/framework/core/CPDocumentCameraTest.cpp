@@ -12,6 +12,8 @@
 #include <csignal>
 #include <unistd.h>
 
+namespace CPDocumentCameraTest_cpp {
+
 namespace {
 
 using sondrix::test::PageHarness;
@@ -140,3 +142,5 @@ TEST(CPDocumentCameraTest, MissingProgramGivesFalseAndALogLine)
 }
 
 } // namespace
+
+} // namespace CPDocumentCameraTest_cpp

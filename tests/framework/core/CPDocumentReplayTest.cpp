@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace CPDocumentReplayTest_cpp {
+
 namespace {
 
 using sondrix::test::HarnessOptions;
@@ -167,3 +169,5 @@ TEST(CPDocumentLanguageTest, ChineseSystemKeepsTheLanguageSetting)
 }
 
 } // namespace
+
+} // namespace CPDocumentReplayTest_cpp

@@ -21,6 +21,8 @@
 #include <cmath>
 #include <limits>
 
+namespace CPDocumentServicesTest_cpp {
+
 namespace {
 
 using sondrix::test::PageHarness;
@@ -255,3 +257,5 @@ TEST(CPDocumentServicesTest, CoorsTransIsKept)
 }
 
 } // namespace
+
+} // namespace CPDocumentServicesTest_cpp

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace CPDocumentTest_cpp {
+
 namespace {
 
 using sondrix::test::TempDeviceRoot;
@@ -30,3 +32,5 @@ TEST(CPDocumentTest, LoadCreatesAppIniAndServicesStartOnce)
 }
 
 } // namespace
+
+} // namespace CPDocumentTest_cpp

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace CPMachTypeConfigTest_cpp {
+
 namespace {
 
 using sondrix::test::readFile;
@@ -120,3 +122,5 @@ TEST_F(CPMachTypeConfigTest, FailedWriteIsLoggedAndTheListStays)
 }
 
 } // namespace
+
+} // namespace CPMachTypeConfigTest_cpp

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+namespace CPMainFrameOverlayTest_cpp {
+
 namespace {
 
 using sondrix::test::HarnessOptions;
@@ -143,3 +145,5 @@ TEST(CPMainFrameOverlayTest, OverlaysBeforeTheFirstSwitchSitOnTheFrame)
 }
 
 } // namespace
+
+} // namespace CPMainFrameOverlayTest_cpp

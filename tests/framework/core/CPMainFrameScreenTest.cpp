@@ -16,6 +16,8 @@
 
 #include <cstdlib>
 
+namespace CPMainFrameScreenTest_cpp {
+
 namespace {
 
 using sondrix::test::countPixels;
@@ -216,3 +218,5 @@ INSTANTIATE_TEST_SUITE_P(BothScreens, CPMainFrameScreenTest, testing::ValuesIn(k
                          });
 
 } // namespace
+
+} // namespace CPMainFrameScreenTest_cpp

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace CPMainFrameSwitchTest_cpp {
+
 namespace {
 
 using sondrix::test::PageHarness;
@@ -155,3 +157,5 @@ TEST(CPMainFrameSwitchTest, GoBackToCutsTheHistoryAndDeletesThePageLeft)
 }
 
 } // namespace
+
+} // namespace CPMainFrameSwitchTest_cpp

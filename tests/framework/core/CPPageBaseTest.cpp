@@ -20,6 +20,8 @@
 #include <memory>
 #include <vector>
 
+namespace CPPageBaseTest_cpp {
+
 namespace {
 
 // Exposes the effects; a 240 x 300 page with one 50 x 40 widget at (30, 60).
@@ -241,3 +243,5 @@ TEST(CPFormBaseTest, UntitledPageShowsAnEmptyCaptureItem)
 }
 
 } // namespace
+
+} // namespace CPPageBaseTest_cpp

@@ -11,6 +11,8 @@
 
 #include <vector>
 
+namespace CPPageMgrTest_cpp {
+
 namespace {
 
 using sondrix::test::PageHarness;
@@ -196,3 +198,5 @@ TEST(CPPageMgrTest, RemovedPageIsBuiltAnewAndUnregisteredIdGivesNull)
 }
 
 } // namespace
+
+} // namespace CPPageMgrTest_cpp

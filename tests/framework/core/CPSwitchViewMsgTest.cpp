@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace CPSwitchViewMsgTest_cpp {
+
 namespace {
 
 TEST(CPSwitchViewMsgTest, EmptyMessageWritesNothing)
@@ -73,3 +75,5 @@ TEST(CPSwitchViewMsgTest, PhotoPayloadOnlyForTypeTwo)
 }
 
 } // namespace
+
+} // namespace CPSwitchViewMsgTest_cpp

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace CPTravelSettingsTest_cpp {
+
 namespace {
 
 using sondrix::test::TempDeviceRoot;
@@ -67,3 +69,5 @@ TEST(CPTravelSettingsTest, StatisticsRoundTrip)
 }
 
 } // namespace
+
+} // namespace CPTravelSettingsTest_cpp

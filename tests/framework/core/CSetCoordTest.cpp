@@ -14,6 +14,8 @@
 #include <functional>
 #include <limits>
 
+namespace CSetCoordTest_cpp {
+
 namespace {
 
 using sondrix::test::SlotFields;
@@ -399,3 +401,5 @@ TEST(CSetCoordTest, ControlPointConfigStream)
 }
 
 } // namespace
+
+} // namespace CSetCoordTest_cpp

@@ -6,6 +6,8 @@
 
 #include <iterator>
 
+namespace ConstTablesTest_cpp {
+
 namespace {
 
 TEST(ConstTablesTest, ColourTables)
@@ -67,3 +69,5 @@ TEST(ConstTablesTest, ConsumerTables)
 }
 
 } // namespace
+
+} // namespace ConstTablesTest_cpp

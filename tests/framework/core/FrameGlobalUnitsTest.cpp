@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace FrameGlobalUnitsTest_cpp {
+
 namespace {
 
 using sondrix::test::PageHarness;
@@ -128,3 +130,5 @@ TEST_F(FrameGlobalUnitsTest, CoordTextsByFixModeAndSystem)
 }
 
 } // namespace
+
+} // namespace FrameGlobalUnitsTest_cpp

@@ -15,6 +15,8 @@
 #include <cstring>
 #include <functional>
 
+namespace IniFileWriterTest_cpp {
+
 namespace {
 
 using kelvane::IniFileWriter;
@@ -289,3 +291,5 @@ TEST_F(IniFileWriterTest, RewriteMovesTheFileTimeOn)
 }
 
 } // namespace
+
+} // namespace IniFileWriterTest_cpp

@@ -15,6 +15,8 @@
 #include <cmath>
 #include <limits>
 
+namespace NaviStateTest_cpp {
+
 namespace {
 
 using sondrix::test::PageHarness;
@@ -201,3 +203,5 @@ TEST(FrameGlobalTest, DurationsAndTrailingNumbers)
 }
 
 } // namespace
+
+} // namespace NaviStateTest_cpp

@@ -8,6 +8,8 @@
 
 #include <cstring>
 
+namespace PlatformTest_cpp {
+
 namespace {
 
 using sondrix::test::TempDeviceRoot;
@@ -84,3 +86,5 @@ TEST(PlatformTest, DeviceNames)
 }
 
 } // namespace
+
+} // namespace PlatformTest_cpp

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ReceiverTitleTest_cpp {
+
 namespace {
 
 using sondrix::test::PageHarness;
@@ -85,3 +87,5 @@ TEST(ReceiverTitleTest, PseudoTerminalReceiverPlayedByTheTest)
 }
 
 } // namespace
+
+} // namespace ReceiverTitleTest_cpp

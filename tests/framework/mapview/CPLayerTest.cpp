@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace CPLayerTest_cpp {
+
 TEST(CPLayerTest, UpdateRenamesOnlyAndTheFirstMatchWins)
 {
     CPLayer layer(4);
@@ -84,3 +86,5 @@ TEST(CPLayersMonitorTest, PositionsAreOneBased)
     EXPECT_TRUE(monitor.RemoveLayer("B"));
     EXPECT_FALSE(monitor.RemoveLayer("B"));
 }
+
+} // namespace CPLayerTest_cpp

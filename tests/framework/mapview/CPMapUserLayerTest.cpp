@@ -15,6 +15,8 @@
 #include <QImage>
 #include <QProcess>
 
+namespace CPMapUserLayerTest_cpp {
+
 using sondrix::test::MapLayerFixture;
 using sondrix::test::saveGrab;
 
@@ -158,3 +160,5 @@ TEST_F(LayerTest, ALayerMadeAgainDrawsOnTop)
     fill(7, 0x000000FF);
     EXPECT_EQ(centrePixel("layers-after.png"), 0xF800);
 }
+
+} // namespace CPMapUserLayerTest_cpp

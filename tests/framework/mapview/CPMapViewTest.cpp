@@ -23,6 +23,8 @@
 
 #include <algorithm>
 
+namespace CPMapViewTest_cpp {
+
 using sondrix::test::saveGrab;
 
 namespace {
@@ -380,3 +382,5 @@ TEST_F(MapViewTest, FollowsThePositionNearTheEdgeUnlessShowingData)
     EXPECT_NEAR(lat, CDispTools::m_GpsInfo.fLatitude, 1e-5);
     EXPECT_TRUE(view.positionIcon()->isVisible());
 }
+
+} // namespace CPMapViewTest_cpp

@@ -14,6 +14,8 @@
 #include <cstring>
 #include <functional>
 
+namespace CUserWayPointManagerTest_cpp {
+
 using sondrix::test::readFile;
 using sondrix::test::TempDeviceRoot;
 
@@ -304,3 +306,5 @@ TEST_F(WayPointStore, FailedWriteIsReportedAndKeepsTheFile)
 }
 
 } // namespace
+
+} // namespace CUserWayPointManagerTest_cpp

@@ -15,6 +15,8 @@
 #include <memory>
 #include <vector>
 
+namespace GpxWayPointImportTest_cpp {
+
 using sondrix::test::readFile;
 using sondrix::test::testDataPath;
 
@@ -344,3 +346,5 @@ TEST_F(GpxFiles, MalformedInputGivesFalse)
 }
 
 } // namespace
+
+} // namespace GpxWayPointImportTest_cpp

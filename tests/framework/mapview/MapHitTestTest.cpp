@@ -14,6 +14,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+namespace MapHitTestTest_cpp {
+
 using sondrix::test::MapLayerFixture;
 
 namespace {
@@ -219,3 +221,5 @@ TEST_F(HitTest, TempTrackSlicesKeepTheirOrder)
     EXPECT_EQ(tracks->GetTempTrackSliceCount(), 0);
     EXPECT_FALSE(tracks->DataExist(10206));
 }
+
+} // namespace MapHitTestTest_cpp

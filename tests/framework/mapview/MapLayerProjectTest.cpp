@@ -10,6 +10,8 @@
 
 #include <cmath>
 
+namespace MapLayerProjectTest_cpp {
+
 using sondrix::test::MapLayerFixture;
 
 namespace {
@@ -183,3 +185,5 @@ TEST_F(LayerProject, ActivityAreaKeepsItsWidthAndKindsAreChecked)
     EXPECT_STREQ(activity->GetActivityLine(10102)->GetName(), "first"); // the first one added
     EXPECT_LT(activity->GetUserLayer()->GetID(), 0);
 }
+
+} // namespace MapLayerProjectTest_cpp

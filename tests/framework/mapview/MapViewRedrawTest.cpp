@@ -16,6 +16,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+namespace MapViewRedrawTest_cpp {
+
 using sondrix::test::saveGrab;
 
 namespace {
@@ -188,3 +190,5 @@ TEST_F(MapViewRedrawTest, ResizeRecentresThePaintOriginAndRedrawsAtOnce)
     fillPattern(view);
     EXPECT_EQ(grabMapArea(view, "view-resized.png"), bufferWindow(view, {80, 115}));
 }
+
+} // namespace MapViewRedrawTest_cpp

@@ -19,8 +19,6 @@
 #include <ctime>
 #include <functional>
 
-using sondrix::test::readFile;
-
 // The tests' view of a stamp's private steps and fitted lines.
 struct QDrawTexts2ImageProbe
 {
@@ -41,6 +39,10 @@ struct QDrawTexts2ImageProbe
         return stamp.LoadFromBuffer(buffer);
     }
 };
+
+namespace QDrawTexts2ImageTest_cpp {
+
+using sondrix::test::readFile;
 
 namespace {
 
@@ -315,3 +317,5 @@ TEST(PhotoStamp, SerialisedFormRoundTripsAndRefusesOtherVersions)
 }
 
 } // namespace
+
+} // namespace QDrawTexts2ImageTest_cpp

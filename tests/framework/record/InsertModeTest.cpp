@@ -11,7 +11,7 @@
 #include <cmath>
 #include <vector>
 
-namespace sondrix::test {
+namespace sondrix::test::InsertModeTest_cpp {
 namespace {
 
 // Latitude north of 40 degrees at which Globe's own distance first reaches the metres.
@@ -139,4 +139,4 @@ TEST(InsertModeTest, PreviousVertexFollowsTheLastOne)
 }
 
 } // namespace
-} // namespace sondrix::test
+} // namespace sondrix::test::InsertModeTest_cpp

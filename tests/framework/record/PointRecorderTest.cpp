@@ -9,7 +9,7 @@
 
 #include <QSignalSpy>
 
-namespace sondrix::test {
+namespace sondrix::test::PointRecorderTest_cpp {
 namespace {
 
 constexpr int kWrite = CPPointRecorder::kWriteEveryFixes;
@@ -374,4 +374,4 @@ TEST_F(PointRecorderTest, DeleteRemovesTheCollectingRowAndBeginsAnother)
 }
 
 } // namespace
-} // namespace sondrix::test
+} // namespace sondrix::test::PointRecorderTest_cpp

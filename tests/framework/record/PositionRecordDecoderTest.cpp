@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace sondrix::test {
+namespace sondrix::test::PositionRecordDecoderTest_cpp {
 namespace {
 
 // The library's writer against the decoder written from the record's table.
@@ -64,4 +64,4 @@ TEST(PositionRecordDecoderTest, ShortAndRaggedInputIsRefused)
 }
 
 } // namespace
-} // namespace sondrix::test
+} // namespace sondrix::test::PositionRecordDecoderTest_cpp

@@ -10,7 +10,7 @@
 
 #include <QSignalSpy>
 
-namespace sondrix::test {
+namespace sondrix::test::RecordCtrlTest_cpp {
 namespace {
 
 using RecordCtrlTest = RecordTest;
@@ -217,4 +217,4 @@ TEST(RecordCtrlLifetimeTest, TheControllerReleasesTheProjectManager)
 }
 
 } // namespace
-} // namespace sondrix::test
+} // namespace sondrix::test::RecordCtrlTest_cpp

@@ -12,7 +12,7 @@
 #include <csignal>
 #include <cstring>
 
-namespace sondrix::test {
+namespace sondrix::test::ResumeAfterKillTest_cpp {
 namespace {
 
 const char kStatusVariable[] = "SONDRIX_RECORD_CHILD_STATUS";
@@ -140,4 +140,4 @@ TEST(ResumeAfterKillTest, KilledAfter45FixesResumesAtTheMeanOfFix30)
 }
 
 } // namespace
-} // namespace sondrix::test
+} // namespace sondrix::test::ResumeAfterKillTest_cpp

@@ -25,6 +25,8 @@
 #include <csignal>
 #include <functional>
 
+namespace LineRecorderTest_cpp {
+
 namespace {
 
 using sondrix::test::makeFix;
@@ -500,3 +502,5 @@ TEST(LineRecorderTest, KilledHelperRestores)
 }
 
 } // namespace
+
+} // namespace LineRecorderTest_cpp

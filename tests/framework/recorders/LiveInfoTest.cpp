@@ -17,6 +17,8 @@
 
 #include <functional>
 
+namespace LiveInfoTest_cpp {
+
 namespace {
 
 using sondrix::test::makeFix;
@@ -237,3 +239,5 @@ TEST(LiveInfoLifeTest, ThePollTimerComesWithTheInstance)
 }
 
 } // namespace
+
+} // namespace LiveInfoTest_cpp

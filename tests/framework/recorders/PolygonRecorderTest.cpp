@@ -15,6 +15,8 @@
 #include <cmath>
 #include <functional>
 
+namespace PolygonRecorderTest_cpp {
+
 namespace {
 
 using sondrix::test::makeFix;
@@ -165,3 +167,5 @@ TEST(PolygonRecorderTest, Cases)
 }
 
 } // namespace
+
+} // namespace PolygonRecorderTest_cpp

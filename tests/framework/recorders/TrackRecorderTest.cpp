@@ -25,6 +25,8 @@
 #include <functional>
 #include <vector>
 
+namespace TrackRecorderTest_cpp {
+
 namespace {
 
 using sondrix::test::makeFix;
@@ -328,3 +330,5 @@ TEST_F(TrackRecorderTest, ReplayedCaptureJourney)
 }
 
 } // namespace
+
+} // namespace TrackRecorderTest_cpp

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+namespace FileDialogTest_cpp {
+
 namespace {
 
 using sondrix::test::TempDeviceRoot;
@@ -193,3 +195,5 @@ TEST_F(FileDialogTest, ARemovedCardKeepsTheOldList)
 }
 
 } // namespace
+
+} // namespace FileDialogTest_cpp

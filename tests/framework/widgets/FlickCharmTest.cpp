@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace FlickCharmTest_cpp {
+
 namespace {
 
 // A 200-row list flicked by QTest mouse events on its viewport, with a clock the test moves.
@@ -226,3 +228,5 @@ TEST(FlickCharmWarningTest, APlainWidgetGetsTwoWarningsAndNoFilter)
 }
 
 } // namespace
+
+} // namespace FlickCharmTest_cpp

@@ -1,11 +1,20 @@
 #include "framework/widgets/CPWidgetFlickable.h"
 
+#include "framework/widgets/CPFlickCharm.h"
+#include "framework/widgets/CPGraphicsWidgetFlickable.h"
+
+#include <QGraphicsSceneMouseEvent>
+#include <QGraphicsWidget>
+#include <QListWidget>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+namespace FlickableMixinTest_cpp {
 
 namespace {
 
@@ -126,14 +135,6 @@ TEST_F(FlickableMixinTest, ReleaseWithoutSpeedStopsAtOnce)
 
 } // namespace
 
-#include "framework/widgets/CPFlickCharm.h"
-#include "framework/widgets/CPGraphicsWidgetFlickable.h"
-
-#include <QGraphicsSceneMouseEvent>
-#include <QGraphicsWidget>
-#include <QListWidget>
-#include <QScrollBar>
-
 namespace {
 
 TEST(CPFlickCharmTest, TapClicksDragFollowsTheFingerAndTheGlideRunsOut)
@@ -239,3 +240,5 @@ TEST(GraphicsFlickableTest, GlideFollowsTheLastMoveAndStopsBelowOneUnit)
 }
 
 } // namespace
+
+} // namespace FlickableMixinTest_cpp

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+namespace IconManagerTest_cpp {
+
 namespace {
 
 // Writes icon files from the format: records appended to a data file with a 16-byte header,
@@ -329,3 +331,5 @@ TEST_F(ShippedIconsTest, ConvertedImagesEqualAnIndependentDecoder)
 }
 
 } // namespace
+
+} // namespace IconManagerTest_cpp

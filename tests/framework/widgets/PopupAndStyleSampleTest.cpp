@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace PopupAndStyleSampleTest_cpp {
+
 namespace {
 
 class PopupMenuTest : public testing::Test
@@ -127,3 +129,5 @@ TEST(StyleSampleTest, ZigzagAndButtonBehaviour)
 }
 
 } // namespace
+
+} // namespace PopupAndStyleSampleTest_cpp

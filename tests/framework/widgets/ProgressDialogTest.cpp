@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ProgressDialogTest_cpp {
+
 namespace {
 
 using sondrix::test::TempDeviceRoot;
@@ -193,3 +195,5 @@ TEST(ProgressDialogEndsTest, RateCompletionAndFailure)
 }
 
 } // namespace
+
+} // namespace ProgressDialogTest_cpp

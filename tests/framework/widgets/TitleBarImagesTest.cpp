@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace TitleBarImagesTest_cpp {
+
 namespace {
 
 // Every picture the title-bar tables name is drawn by the generator and packed into the small
@@ -37,3 +39,5 @@ TEST(TitleBarImagesTest, EveryTabledPictureIsInTheResources)
 }
 
 } // namespace
+
+} // namespace TitleBarImagesTest_cpp

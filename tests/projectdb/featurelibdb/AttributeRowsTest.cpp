@@ -12,6 +12,8 @@
 #include "featurelib/Kinds.h"
 #include "platform/Text.h"
 
+namespace AttributeRowsTest_cpp {
+
 using sondrix::test::LibDbTest;
 
 namespace {
@@ -424,3 +426,5 @@ TEST(AttributeRowsClosed, ClosedDatabaseEmptiesTheList)
 }
 
 } // namespace
+
+} // namespace AttributeRowsTest_cpp

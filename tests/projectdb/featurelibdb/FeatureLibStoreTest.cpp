@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QSqlDatabase>
 
+namespace FeatureLibStoreTest_cpp {
+
 using sondrix::test::LibDbTest;
 
 namespace {
@@ -175,3 +177,5 @@ TEST(FeatureLibStore, AFileThatIsNotADatabaseIsRefused)
 }
 
 } // namespace
+
+} // namespace FeatureLibStoreTest_cpp

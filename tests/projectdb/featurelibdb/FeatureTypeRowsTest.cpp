@@ -12,6 +12,8 @@
 
 #include <memory>
 
+namespace FeatureTypeRowsTest_cpp {
+
 using sondrix::test::LibDbTest;
 
 namespace {
@@ -251,3 +253,5 @@ TEST_F(LibDbTest, DeletingAFeatureTypeLeavesItsObjects)
 }
 
 } // namespace
+
+} // namespace FeatureTypeRowsTest_cpp

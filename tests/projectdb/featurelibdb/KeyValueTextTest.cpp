@@ -7,6 +7,8 @@
 
 #include <array>
 
+namespace KeyValueTextTest_cpp {
+
 using featurelibdb::KeyValueText;
 
 namespace {
@@ -101,3 +103,5 @@ TEST(LibUuidText, ReadsPairsAndKeepsTheRest)
 }
 
 } // namespace
+
+} // namespace KeyValueTextTest_cpp

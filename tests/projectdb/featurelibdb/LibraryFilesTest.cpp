@@ -19,6 +19,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+namespace LibraryFilesTest_cpp {
+
 using sondrix::test::LibDbTest;
 
 namespace {
@@ -216,3 +218,5 @@ TEST_F(LibDbTest, ExportedLibraryIsWellFormedAndImportsAgain)
 }
 
 } // namespace
+
+} // namespace LibraryFilesTest_cpp

@@ -4,6 +4,8 @@
 
 #include "featurelib/FeatureLib.h"
 
+namespace LibraryListsTest_cpp {
+
 using sondrix::test::LibDbTest;
 
 namespace {
@@ -67,3 +69,5 @@ TEST_F(LibDbTest, ListedLibrariesThatAreGoneArePassedOver)
 }
 
 } // namespace
+
+} // namespace LibraryListsTest_cpp

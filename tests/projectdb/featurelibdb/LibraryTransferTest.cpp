@@ -12,6 +12,8 @@
 
 #include <memory>
 
+namespace LibraryTransferTest_cpp {
+
 using sondrix::test::LibDbTest;
 
 namespace {
@@ -201,3 +203,5 @@ TEST_F(UpdateLib, InsideTheCallersTransactionARollbackUndoesIt)
 }
 
 } // namespace
+
+} // namespace LibraryTransferTest_cpp

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QXmlStreamWriter>
 
+namespace ProjectExportTest_cpp {
+
 using sondrix::test::LibDbTest;
 
 namespace {
@@ -132,3 +134,5 @@ TEST(AttachmentName, PadsTheIdToFourDigits)
 }
 
 } // namespace
+
+} // namespace ProjectExportTest_cpp

@@ -30,6 +30,8 @@
 #include <array>
 #include <memory>
 
+namespace ShapefileExportTest_cpp {
+
 namespace {
 
 using sondrix::test::FolderHashes;
@@ -425,3 +427,5 @@ TEST(ShapefileExportClosed, NoProjectMeansNoExport)
 }
 
 } // namespace
+
+} // namespace ShapefileExportTest_cpp

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+namespace GaltropTest_cpp {
+
 namespace {
 
 // pids above the kernel's largest possible pid (2^22): nothing real can ever be opened by them.
@@ -146,3 +148,5 @@ TEST(Galtrop, EndsOnlyTheLowestPidOfExactlyThatName)
 }
 
 } // namespace
+
+} // namespace GaltropTest_cpp

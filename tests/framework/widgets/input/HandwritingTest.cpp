@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+namespace HandwritingTest_cpp {
+
 namespace {
 
 using sondrix::test::InputPageFixture;
@@ -304,3 +306,5 @@ TEST(HandwritingTest, RealRecogniserFindsWrittenCharacters)
 #endif
 
 } // namespace
+
+} // namespace HandwritingTest_cpp

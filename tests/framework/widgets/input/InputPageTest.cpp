@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace InputPageTest_cpp {
+
 namespace {
 
 using sondrix::test::countPixels;
@@ -199,3 +201,5 @@ TEST(InputPageTest, HandwritingCandidateReplacesTheCharacterBeforeTheCursor)
 }
 
 } // namespace
+
+} // namespace InputPageTest_cpp

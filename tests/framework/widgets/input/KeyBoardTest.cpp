@@ -11,6 +11,8 @@
 
 #include <map>
 
+namespace KeyBoardTest_cpp {
+
 namespace {
 
 using sondrix::test::InputPageFixture;
@@ -159,3 +161,5 @@ TEST(KeyBoardTest, LayoutsShowTheirKeys)
 }
 
 } // namespace
+
+} // namespace KeyBoardTest_cpp

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace NumberChecksTest_cpp {
+
 namespace {
 
 struct CheckCase
@@ -171,3 +173,5 @@ TEST(CPMyDoubleValidatorTest, FixupWritesBoundsInFixedNotation)
 }
 
 } // namespace
+
+} // namespace NumberChecksTest_cpp

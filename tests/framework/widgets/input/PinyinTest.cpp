@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace PinyinTest_cpp {
+
 namespace {
 
 // The Part's syllables by first letter; markers are the records without characters.
@@ -307,3 +309,5 @@ TEST_F(PinyinKeyBoard, PagesTurnWithinTheCandidates)
 }
 
 } // namespace
+
+} // namespace PinyinTest_cpp

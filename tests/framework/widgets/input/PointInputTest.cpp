@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace PointInputTest_cpp {
+
 namespace {
 
 using sondrix::test::PageHarness;
@@ -177,3 +179,5 @@ TEST_F(PointInputTest, SizesFollowTheFormat)
 }
 
 } // namespace
+
+} // namespace PointInputTest_cpp

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+namespace PropertyDelegateTest_cpp {
+
 namespace {
 
 std::unique_ptr<AttributeItem> number(int precision, double min, double max)
@@ -151,3 +153,5 @@ TEST(FocusComboTest, ReportsEndOfEditingOnRealFocusLossOnly)
 }
 
 } // namespace
+
+} // namespace PropertyDelegateTest_cpp

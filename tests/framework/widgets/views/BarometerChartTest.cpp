@@ -21,6 +21,8 @@
 
 #include <memory>
 
+namespace BarometerChartTest_cpp {
+
 using namespace sondrix::test;
 
 namespace {
@@ -333,3 +335,5 @@ TEST_P(BarometerChartTest, CallsThatChangeNothingDoNotRepaint)
 INSTANTIATE_TEST_SUITE_P(Screens, BarometerChartTest, ::testing::Values(240, 480));
 
 } // namespace
+
+} // namespace BarometerChartTest_cpp

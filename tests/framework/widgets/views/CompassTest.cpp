@@ -11,6 +11,8 @@
 
 #include <cmath>
 
+namespace CompassTest_cpp {
+
 using namespace sondrix::test;
 
 namespace {
@@ -157,3 +159,5 @@ TEST(Compass, DialTakesTheSmallerSideLessFourScreenUnits)
 }
 
 } // namespace
+
+} // namespace CompassTest_cpp

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace SignalBarsTest_cpp {
+
 using namespace sondrix::test;
 
 namespace {
@@ -242,3 +244,5 @@ TEST(SignalBars, SbasSatelliteIsLabelledByItsPrn)
 }
 
 } // namespace
+
+} // namespace SignalBarsTest_cpp

@@ -12,6 +12,8 @@
 
 #include <cmath>
 
+namespace SkyPlotTest_cpp {
+
 using namespace sondrix::test;
 
 namespace {
@@ -199,3 +201,5 @@ TEST(SkyPlot, SbasSatelliteIsLabelledByItsPrn)
 }
 
 } // namespace
+
+} // namespace SkyPlotTest_cpp

@@ -21,6 +21,8 @@
 #include <cmath>
 #include <memory>
 
+namespace StakeOutTest_cpp {
+
 using namespace sondrix::test;
 
 namespace {
@@ -381,3 +383,5 @@ TEST_F(TrailTest, GreenTrailComesFromTheRecordedTrack)
 }
 
 } // namespace
+
+} // namespace StakeOutTest_cpp
