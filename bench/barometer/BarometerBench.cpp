@@ -1,10 +1,12 @@
 // Barometer_GetData at the chart's eight scales over a week of one-second samples, with the
 // cache missed and hit, beside one plain prepared SELECT of the same rows; and the sampling
-// pass, which holds the state lock while it reads the driver and stores.
+// pass, which holds the state lock while it reads the driver and stores. --scale=N stores N
+// weeks; the windows stay at the same place near the start.
 
 #include "barometer/BaroDatabase.h"
 #include "barometer/Barometer.h"
 #include "barometer/CBarometer.h"
+#include "bench/support/Scale.h"
 #include "platform/Clock.h"
 #include "platform/DevicePaths.h"
 
@@ -28,6 +30,11 @@ namespace {
 
 constexpr int64_t kSecond = 10000000;
 constexpr int64_t kWeekSeconds = 7 * 86400;
+// The span held in the store: a week, times --scale=N.
+int64_t storedSeconds()
+{
+    return kWeekSeconds * sondrix::bench::scale();
+}
 constexpr int64_t kStartMSecs = 1395568800000LL; // 2014-03-23 10:00:00 UTC
 constexpr int64_t kT0 = kStartMSecs * 10000 + 116444736000000000LL;
 constexpr int kPoints = 200;
@@ -109,7 +116,7 @@ private:
                                 "VALUES (?,?,?,11.25,48.5,512.25)";
         sqlite3_stmt* insert = nullptr;
         sqlite3_prepare_v2(db, sql.c_str(), -1, &insert, nullptr);
-        for (int64_t s = 0; s < kWeekSeconds; s += level) {
+        for (int64_t s = 0; s < storedSeconds(); s += level) {
             sqlite3_bind_int64(insert, 1, kT0 + s * kSecond);
             sqlite3_bind_int64(insert, 2, 100000 + s % 500);
             sqlite3_bind_double(insert, 3, 110.5 + static_cast<double>(s % 500) / 10);
@@ -252,7 +259,7 @@ void BM_Pass(benchmark::State& state)
     sampler.SetPause([&parking](int ms) { parking.park(ms); });
     // After the week, and past what an earlier repetition stored: nothing is stored at or
     // below the newest stored time.
-    g_nowMSecs = std::max<int64_t>(g_nowMSecs.load(), kStartMSecs + (kWeekSeconds + 10) * 1000);
+    g_nowMSecs = std::max<int64_t>(g_nowMSecs.load(), kStartMSecs + (storedSeconds() + 10) * 1000);
     sampler.Start();
     parking.waitParked();
     sampler.SetIsSaveData(1);

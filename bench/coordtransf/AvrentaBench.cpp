@@ -1,5 +1,6 @@
-// BLH1ToLocal with every step on, beside PROJ's proj_trans_array on the same chain in the same
-// run; and the seven-parameter fit's time and peak heap at 10, 100 and 1000 control points.
+// BLH1ToLocal with every step on over 10 000 and 100 000 points, beside PROJ's proj_trans_array
+// on the same chain in the same run; and the seven-parameter fit's time and peak heap at 10, 100
+// and 1000 control points.
 
 #include "coordtransf/CITransf.h"
 
@@ -80,7 +81,6 @@ void operator delete[](void* p, size_t) noexcept
 
 namespace {
 
-constexpr int kPoints = 10000;
 const TRANSF_SEVEN_PARA kSeven{-25.0, 110.0, 45.0, 0.9, -0.4, 0.7, 2.5e-6};
 const TRANSF_FOUR_PARA kFour{-1250.5, 830.25, 47.0, 1.0000123};
 const TRANSF_HEIGHT_PARA kHeight{{2.75, 1.5e-6, -2.25e-6, 0.0, 0.0, 0.0}};
@@ -140,29 +140,35 @@ std::string projPipeline(bool approximateTmerc)
 
 void BM_Avrenta_BLH1ToLocal(benchmark::State& state)
 {
+    const int count = static_cast<int>(state.range(0));
     const auto t = configured();
-    const std::vector<Geodetic> in = points(kPoints);
+    const std::vector<Geodetic> in = points(count);
     std::vector<TRANSF_POINT> out(in.size());
     for (auto _ : state) {
         for (size_t i = 0; i < in.size(); ++i)
             t->BLH1ToLocal(in[i].B, in[i].L, in[i].H, &out[i]);
         benchmark::DoNotOptimize(out.data());
     }
-    state.counters["points/s"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * kPoints, benchmark::Counter::kIsRate);
+    state.counters["points/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * count,
+                                                    benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_Avrenta_BLH1ToLocal)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Avrenta_BLH1ToLocal)
+    ->ArgName("points")
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_Proj_TransArray(benchmark::State& state)
 {
+    const int count = static_cast<int>(state.range(0));
     PJ_CONTEXT* context = proj_context_create();
-    PJ* pipeline = proj_create(context, projPipeline(state.range(0) != 0).c_str());
+    PJ* pipeline = proj_create(context, projPipeline(state.range(1) != 0).c_str());
     if (!pipeline) {
         state.SkipWithError("PROJ pipeline not created");
         proj_context_destroy(context);
         return;
     }
-    const std::vector<Geodetic> in = points(kPoints);
+    const std::vector<Geodetic> in = points(count);
     std::vector<PJ_COORD> source(in.size());
     for (size_t i = 0; i < in.size(); ++i)
         source[i] = proj_coord(proj_torad(in[i].L), proj_torad(in[i].B), in[i].H, 0.0);
@@ -182,15 +188,14 @@ void BM_Proj_TransArray(benchmark::State& state)
         proj_trans_array(pipeline, PJ_FWD, work.size(), work.data());
         benchmark::DoNotOptimize(work.data());
     }
-    state.counters["points/s"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * kPoints, benchmark::Counter::kIsRate);
+    state.counters["points/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * count,
+                                                    benchmark::Counter::kIsRate);
     proj_destroy(pipeline);
     proj_context_destroy(context);
 }
 BENCHMARK(BM_Proj_TransArray)
-    ->ArgName("approx_tmerc")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"points", "approx_tmerc"})
+    ->ArgsProduct({{10000, 100000}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
 void BM_Avrenta_FitSevenPara(benchmark::State& state)

@@ -1,18 +1,20 @@
 // Throughput of cutting, checking and parsing receiver sentences over every capture in
-// tests/data, repeated to 12 MB, beside gpsdecode on the same bytes in the same run.
+// tests/data, repeated to 12 MB (argument 1) or 127 MB (argument 10), beside gpsdecode on the
+// same bytes in the same run.
 // In process: our reader over the CR LF form and over a bare-LF copy. As whole processes, each
 // started the same way on the same file: our gnss_decode, "gpsdecode -m" (minimal output, no
 // JSON: the fairer peer) and plain gpsdecode (JSON). No waits, no sleeps.
 
+#include "bench/support/ProcessBench.h"
 #include "gnss/CGpsAnaThread.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <map>
 
 namespace {
 
@@ -23,10 +25,10 @@ QString capturesFolder()
     return QStringLiteral(SONDRIX_TEST_DATA_DIR "/nmea");
 }
 
-// Every capture, with the CR that receivers send before each LF, repeated.
-const QByteArray& crLfStream()
+// Every capture once, with the CR that receivers send before each LF.
+const QByteArray& crLfCaptures()
 {
-    static const QByteArray bytes = [] {
+    static const QByteArray once = [] {
         QByteArray once;
         const QDir folder(capturesFolder());
         for (const QString& name : folder.entryList({"*.log"}, QDir::Files, QDir::Name)) {
@@ -40,15 +42,28 @@ const QByteArray& crLfStream()
                 once += raw[i];
             }
         }
-        return once.repeated(kRepeats);
+        return once;
     }();
+    return once;
+}
+
+// The captures repeated to 12 MB times the scale.
+const QByteArray& crLfStream(int scale)
+{
+    static std::map<int, QByteArray> streams;
+    QByteArray& bytes = streams[scale];
+    if (bytes.isEmpty())
+        bytes = crLfCaptures().repeated(kRepeats * scale);
     return bytes;
 }
 
 // The same stream as logs copied by other tools keep it.
-const QByteArray& bareLfStream()
+const QByteArray& bareLfStream(int scale)
 {
-    static const QByteArray bytes = QByteArray(crLfStream()).replace("\r\n", "\n");
+    static std::map<int, QByteArray> streams;
+    QByteArray& bytes = streams[scale];
+    if (bytes.isEmpty())
+        bytes = QByteArray(crLfStream(scale)).replace("\r\n", "\n");
     return bytes;
 }
 
@@ -69,29 +84,32 @@ void decodeInProcess(benchmark::State& state, const QByteArray& bytes)
 
 void BM_CurvaleCutAndParse(benchmark::State& state)
 {
-    decodeInProcess(state, crLfStream());
+    decodeInProcess(state, crLfStream(static_cast<int>(state.range(0))));
 }
 
 void BM_CurvaleCutAndParseBareLf(benchmark::State& state)
 {
-    decodeInProcess(state, bareLfStream());
+    decodeInProcess(state, bareLfStream(static_cast<int>(state.range(0))));
 }
 
-// The CR LF stream in a file every process reads.
-const QString& streamFile()
+// The CR LF stream of a scale in a file every process reads.
+QString streamFile(int scale)
 {
     static QTemporaryDir dir;
-    static const QString path = [] {
-        const QString file = dir.filePath(QStringLiteral("stream.nmea"));
+    static std::map<int, QString> paths;
+    QString& path = paths[scale];
+    if (path.isEmpty()) {
+        const QString file = dir.filePath(QStringLiteral("stream-%1.nmea").arg(scale));
         QFile out(file);
-        if (!out.open(QIODevice::WriteOnly) || out.write(crLfStream()) != crLfStream().size())
-            return QString();
-        return file;
-    }();
+        const QByteArray& bytes = crLfStream(scale);
+        if (out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size())
+            path = file;
+    }
     return path;
 }
 
-// Runs a decoder as a whole process per iteration, its output discarded.
+// Runs a decoder as a whole process per iteration under /usr/bin/time (peak_MiB), its output
+// discarded.
 void decodeAsProcess(benchmark::State& state, const QString& tool, const QStringList& arguments,
                      bool fromStandardInput)
 {
@@ -99,24 +117,19 @@ void decodeAsProcess(benchmark::State& state, const QString& tool, const QString
         state.SkipWithError("decoder not found (gpsdecode: Debian package gpsd-clients)");
         return;
     }
-    const QString input = streamFile();
+    const int scale = static_cast<int>(state.range(0));
+    const QString input = streamFile(scale);
     if (input.isEmpty()) {
         state.SkipWithError("cannot write the stream");
         return;
     }
-    for (auto _ : state) {
-        QProcess process;
-        if (fromStandardInput)
-            process.setStandardInputFile(input);
-        process.setStandardOutputFile(QProcess::nullDevice());
-        process.setStandardErrorFile(QProcess::nullDevice());
-        process.start(tool, fromStandardInput ? arguments : arguments + QStringList{input});
-        if (!process.waitForFinished(120000) || process.exitCode() != 0) {
-            state.SkipWithError("decoder failed");
-            return;
-        }
-    }
-    state.SetBytesProcessed(state.iterations() * crLfStream().size());
+    sondrix::bench::ProcessRun run{tool, arguments, {}, {}};
+    if (fromStandardInput)
+        run.stdinFile = input;
+    else
+        run.arguments.append(input);
+    sondrix::bench::timeProcess(state, run);
+    state.SetBytesProcessed(state.iterations() * crLfStream(scale).size());
 }
 
 void BM_Process_GnssDecode(benchmark::State& state)
@@ -126,20 +139,28 @@ void BM_Process_GnssDecode(benchmark::State& state)
 
 void BM_Process_GpsdecodeMinimal(benchmark::State& state)
 {
-    decodeAsProcess(state, QStandardPaths::findExecutable(QStringLiteral("gpsdecode")),
-                    {QStringLiteral("-m")}, true);
+    decodeAsProcess(state, sondrix::bench::findTool("gpsdecode"), {QStringLiteral("-m")}, true);
 }
 
 void BM_Process_GpsdecodeJson(benchmark::State& state)
 {
-    decodeAsProcess(state, QStandardPaths::findExecutable(QStringLiteral("gpsdecode")), {}, true);
+    decodeAsProcess(state, sondrix::bench::findTool("gpsdecode"), {}, true);
 }
 
-// Wall-clock time for all: the peers' work happens in child processes.
-BENCHMARK(BM_CurvaleCutAndParse)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_CurvaleCutAndParseBareLf)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Process_GnssDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Process_GpsdecodeMinimal)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Process_GpsdecodeJson)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Wall-clock time for all: the peers' work happens in child processes. The argument is the
+// scale: 1 for the 12 MB stream, 10 for ten times as much.
+BENCHMARK(BM_CurvaleCutAndParse)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CurvaleCutAndParseBareLf)
+    ->Arg(1)
+    ->Arg(10)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_Process_GnssDecode)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Process_GpsdecodeMinimal)
+    ->Arg(1)
+    ->Arg(10)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_Process_GpsdecodeJson)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -1,8 +1,11 @@
 // The redraw pipeline of a 360 x 480 view over a generated city-sized map: a full redraw with a
 // cold unit cache, a full redraw with a warm one, and an overlay-only redraw with a recorded
-// track of 10 000 points, each at three scale-bar lengths (100 m, 5 km, 50 km). Run it under
-// valgrind --tool=callgrind for instruction counts beside the wall-clock figures.
+// track of 10 000 points, each at three scale-bar lengths (100 m, 5 km, 50 km). With --scale=N the
+// map holds N copies of the city side by side (the view centred on the middle one) and the track
+// N times the points. Run it under valgrind --tool=callgrind for instruction counts beside the
+// wall-clock figures.
 
+#include "bench/support/Scale.h"
 #include "mapengine/ActivityLine.h"
 #include "mapengine/DispEnv.h"
 #include "mapengine/MapDrawer.h"
@@ -84,12 +87,37 @@ mapwriter::MapDescription CityDescription()
     return description;
 }
 
+// The city, or with a scale of N, N copies of it in a row from west to east, the middle copy
+// where the single city lies.
+mapwriter::MapDescription ScaledCityDescription()
+{
+    mapwriter::MapDescription description = CityDescription();
+    const int copies = sondrix::bench::scale();
+    if (copies == 1)
+        return description;
+    const double width = description.east - description.west;
+    const std::vector<mapwriter::MapObject> city = description.objects;
+    description.objects.clear();
+    for (int copy = 0; copy < copies; ++copy) {
+        const int32_t shift = Units(width * (copy - copies / 2));
+        for (mapwriter::MapObject object : city) {
+            for (auto& part : object.parts)
+                for (mapwriter::Point& point : part)
+                    point.x += shift;
+            description.objects.push_back(std::move(object));
+        }
+    }
+    description.west -= width * (copies / 2);
+    description.east += width * (copies - 1 - copies / 2);
+    return description;
+}
+
 class City
 {
 public:
     City()
     {
-        const auto written = mapwriter::writeMapImage(CityDescription(), nullptr);
+        const auto written = mapwriter::writeMapImage(ScaledCityDescription(), nullptr);
         m_path = m_dir.filePath(QStringLiteral("city.img"));
         QFile file(m_path);
         if (written && file.open(QIODevice::WriteOnly))
@@ -149,14 +177,15 @@ void FullRedrawWarm(benchmark::State& state)
 void OverlayRedraw(benchmark::State& state)
 {
     View v(kZooms[state.range(0)]);
-    auto* track = new CActivityTrack(10000);
+    const int points = 10000 * sondrix::bench::scale();
+    auto* track = new CActivityTrack(points);
     track->SetPtCount(0);
     track->m_style = 0;
     track->m_width = 2;
-    for (int i = 0; i < 10000; ++i) {
+    for (int i = 0; i < points; ++i) {
         const double a = i * 0.01;
-        track->AddPt({Units(kLon + 0.05 * std::cos(a) * i / 10000.0),
-                      Units(kLat + 0.03 * std::sin(a) * i / 10000.0)});
+        track->AddPt({Units(kLon + 0.05 * std::cos(a) * i / points),
+                      Units(kLat + 0.03 * std::sin(a) * i / points)});
     }
     v.mgr->GetUserMap()->GetActivityLayer(1)->AddUserData(track);
     v.view->Invalidate(3);
@@ -173,6 +202,7 @@ BENCHMARK(OverlayRedraw)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    sondrix::bench::takeScale(argc, argv);
     QGuiApplication app(argc, argv);
     SetScreenWidth(360);
     SetScreenHeight(480);

@@ -1,13 +1,14 @@
-// The point recorder at 10 Hz for one hour, and its periodic geometry write beside plain SQLite.
-// PointRecorderFixes: 36 000 parsed fixes handed to the receiver manager one by one, each running
-// the point recorder's averaging and the activity layer's redraw of the point, then one turn of
-// the event loop, which runs the every-30th geometry write; mean and p99 of the time per fix,
-// and of the fix with its turn, as counters.
-// GeometryWrite: the recorder's write of its mean (CPProject::UpdatePointGeometry, the 109-byte
-// record replacing the point's geometry row).
+// The point recorder at 10 Hz for one hour (--scale=N: N hours), and its periodic geometry write
+// beside plain SQLite.
+// PointRecorderFixes: 36 000 parsed fixes an hour handed to the receiver manager one by one, each
+// running the point recorder's averaging and the activity layer's redraw of the point, then one
+// turn of the event loop, which runs the every-30th geometry write; mean and p99 of the time per
+// fix, and of the fix with its turn, as counters. GeometryWrite: the recorder's write of its mean
+// (CPProject::UpdatePointGeometry, the 109-byte record replacing the point's geometry row).
 // PlainPreparedUpdate: the peer, one prepared "update Geometry set Geometry = ? where ID = ?" of
 // the same 109-byte blob through the SQLite C API on the same database file.
 
+#include "bench/support/Scale.h"
 #include "framework/core/CPDocument.h"
 #include "framework/core/CPMainFrame.h"
 #include "framework/mapview/record/CPGisRecordCtrl.h"
@@ -32,7 +33,11 @@
 
 namespace {
 
-constexpr int kFixes = 36000;
+// An hour at 10 Hz, times --scale=N.
+int fixCount()
+{
+    return 36000 * sondrix::bench::scale();
+}
 
 // A loaded frame and document over a temporary device root; the recorder collects one point.
 class RecordingDevice
@@ -59,7 +64,7 @@ public:
     CGPSMan& gps() { return *m_frame->GetDoc()->GetGpsMain(); }
     CPGisRecordCtrl& ctrl() { return *m_frame->GetDoc()->GetRecordCtrl(); }
 
-    // Fixes of an hour's walk at 10 Hz as Curvale parses them.
+    // Fixes of a walk at 10 Hz as Curvale parses them.
     std::vector<CPGpsInfo> parsedFixes(int count)
     {
         std::vector<CPGpsInfo> fixes;
@@ -86,9 +91,9 @@ private:
 void PointRecorderFixes(benchmark::State& state)
 {
     RecordingDevice device;
-    std::vector<CPGpsInfo> fixes = device.parsedFixes(kFixes);
-    if (static_cast<int>(fixes.size()) < kFixes) {
-        state.SkipWithError("the walk did not parse into 36 000 fixes");
+    std::vector<CPGpsInfo> fixes = device.parsedFixes(fixCount());
+    if (static_cast<int>(fixes.size()) < fixCount()) {
+        state.SkipWithError("the walk did not parse into every fix");
         return;
     }
     device.gps().OnGpsRefresh(fixes.front());
@@ -99,8 +104,8 @@ void PointRecorderFixes(benchmark::State& state)
     }
     std::vector<double> fixMicros;
     std::vector<double> withTurnMicros;
-    fixMicros.reserve(kFixes);
-    withTurnMicros.reserve(kFixes);
+    fixMicros.reserve(fixCount());
+    withTurnMicros.reserve(fixCount());
     using Clock = std::chrono::steady_clock;
     const auto micros = [](Clock::time_point from, Clock::time_point to) {
         return std::chrono::duration<double, std::micro>(to - from).count();
@@ -218,6 +223,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
+    sondrix::bench::takeScale(argc, argv);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

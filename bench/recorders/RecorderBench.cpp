@@ -10,6 +10,7 @@
 // PlainSqliteInserts: the same 109-byte records inserted with one prepared statement, in
 // transactions of 50, into a table of the same shape.
 
+#include "bench/support/Scale.h"
 #include "common/PositionInfo.h"
 #include "framework/core/CPDocument.h"
 #include "framework/core/NaviState.h"
@@ -36,8 +37,16 @@ namespace {
 
 using sondrix::test::PageHarness;
 
-constexpr int kFixes = 36000;
-constexpr int kVertices = 10000;
+// One hour of fixes and 10 000 vertices, times --scale=N.
+int fixCount()
+{
+    return 36000 * sondrix::bench::scale();
+}
+
+int vertexCount()
+{
+    return 10000 * sondrix::bench::scale();
+}
 // A walk at 1.4 m/s sampled at 10 Hz, in degrees of latitude on the recorders' sphere.
 const double kStep = 0.14 / 111120.0;
 
@@ -91,9 +100,9 @@ void FixPath(benchmark::State& state)
 
         std::vector<double> ordinary;
         std::vector<double> blocks;
-        ordinary.reserve(kFixes);
+        ordinary.reserve(fixCount());
         QElapsedTimer timer;
-        for (int i = 1; i <= kFixes; ++i) {
+        for (int i = 1; i <= fixCount(); ++i) {
             const int pendingBefore = line->PendingVertices();
             timer.start();
             gps->OnGpsRefresh(fixAt(i));
@@ -135,8 +144,8 @@ void LineAppends(benchmark::State& state)
         doc.GetSettings().SetGisLineMode(GisModeTime);
         doc.GetSettings().SetGisTimePara(0);
         CPLineRecorder* line = doc.GetRecordCtrl()->GetLineRecorder();
-        std::vector<PositionInfo> positions(kVertices);
-        for (int i = 0; i < kVertices; ++i)
+        std::vector<PositionInfo> positions(vertexCount());
+        for (int i = 0; i < vertexCount(); ++i)
             CGPSMan::GpsInfoToPosInfo(fixAt(i), positions[static_cast<size_t>(i)]);
         QElapsedTimer timer;
         timer.start();
@@ -158,8 +167,8 @@ void PlainSqliteInserts(benchmark::State& state)
                      "create table Geometry (ID integer primary key, Gis_Data_ID integer, TYPE "
                      "integer, PT_COUNT integer, GEOMETRY blob not null)",
                      nullptr, nullptr, nullptr);
-        std::vector<QByteArray> records(kVertices);
-        for (int i = 0; i < kVertices; ++i) {
+        std::vector<QByteArray> records(vertexCount());
+        for (int i = 0; i < vertexCount(); ++i) {
             PositionInfo position;
             CGPSMan::GpsInfoToPosInfo(fixAt(i), position);
             position.writeToBuffer(records[static_cast<size_t>(i)]);
@@ -172,7 +181,7 @@ void PlainSqliteInserts(benchmark::State& state)
             -1, &insert, nullptr);
         QElapsedTimer timer;
         timer.start();
-        for (int i = 0; i < kVertices; ++i) {
+        for (int i = 0; i < vertexCount(); ++i) {
             if (i % 50 == 0)
                 sqlite3_exec(db, "begin", nullptr, nullptr, nullptr);
             const QByteArray& record = records[static_cast<size_t>(i)];
@@ -194,6 +203,7 @@ BENCHMARK(PlainSqliteInserts)->Iterations(1)->UseManualTime()->Unit(benchmark::k
 
 int main(int argc, char** argv)
 {
+    sondrix::bench::takeScale(argc, argv);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -1,6 +1,7 @@
 // Kinetic scrolling, the file dialog's listing and the map's icon look-ups, each beside a peer
-// doing the same job in the same run.
+// doing the same job in the same run; --scale=N takes N times the rows, files and points.
 
+#include "bench/support/Scale.h"
 #include "common/CPSystemFunc.h"
 #include "framework/widgets/CImgMan.h"
 #include "framework/widgets/CPFileDialog.h"
@@ -31,14 +32,18 @@
 
 namespace {
 
-constexpr int kRows = 10000;
+// List rows, card files and user points: 10,000, times --scale=N.
+int rowCount()
+{
+    return 10000 * sondrix::bench::scale();
+}
 
 std::unique_ptr<QListWidget> makeList()
 {
     auto list = std::make_unique<QListWidget>();
     list->setUniformItemSizes(true);
     list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    for (int i = 0; i < kRows; ++i)
+    for (int i = 0; i < rowCount(); ++i)
         list->addItem(QStringLiteral("Row %1").arg(i));
     list->resize(480, 640);
     list->show();
@@ -64,7 +69,7 @@ void BM_FlickCharmMove(benchmark::State& state)
     charm.setManualTicks(true);
     charm.activateOn(list.get());
     QWidget* viewport = list->viewport();
-    list->verticalScrollBar()->setValue(kRows * 5);
+    list->verticalScrollBar()->setValue(rowCount() * 5);
     send(viewport, QEvent::MouseButtonPress, {200, 300}, Qt::LeftButton);
     int step = 0;
     for (auto _ : state) {
@@ -80,7 +85,7 @@ void BM_QScrollerMove(benchmark::State& state)
 {
     auto list = makeList();
     QScroller* scroller = QScroller::scroller(list->viewport());
-    list->verticalScrollBar()->setValue(kRows * 5);
+    list->verticalScrollBar()->setValue(rowCount() * 5);
     qint64 t = 0;
     scroller->handleInput(QScroller::InputPress, QPointF(200, 300), t);
     int step = 0;
@@ -113,7 +118,7 @@ void BM_FlickCharmTick(benchmark::State& state)
     charm.activateOn(list.get());
     QWidget* viewport = list->viewport();
     auto flick = [&] {
-        list->verticalScrollBar()->setValue(kRows * 5);
+        list->verticalScrollBar()->setValue(rowCount() * 5);
         send(viewport, QEvent::MouseButtonPress, {200, 500}, Qt::LeftButton);
         for (int i = 1; i <= 3; ++i) {
             now += 10;
@@ -160,7 +165,7 @@ void BM_QScrollerGlide(benchmark::State& state)
     int glides = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        list->verticalScrollBar()->setValue(kRows * 5);
+        list->verticalScrollBar()->setValue(rowCount() * 5);
         scroller->handleInput(QScroller::InputPress, QPointF(200, 500), t);
         for (int i = 1; i <= 3; ++i) {
             t += 10;
@@ -186,7 +191,7 @@ public:
         platform::setDeviceRoot(m_root.path());
         m_folder = m_root.path() + QStringLiteral("/Storage Card/big");
         QDir().mkpath(m_folder);
-        for (int i = 0; i < kRows; ++i) {
+        for (int i = 0; i < rowCount(); ++i) {
             QFile f(m_folder + QStringLiteral("/track%1.gpx").arg(i, 5, 10, QLatin1Char('0')));
             f.open(QIODevice::WriteOnly);
         }
@@ -309,10 +314,10 @@ uint16_t iconOf(int i)
 void BM_IconLookupsPerRedraw(benchmark::State& state)
 {
     static IconFiles files;
-    for (int i = 0; i < kRows; ++i)
+    for (int i = 0; i < rowCount(); ++i)
         files.man.GetGUIBitmap(iconOf(i)); // warm the cache
     for (auto _ : state)
-        for (int i = 0; i < kRows; ++i)
+        for (int i = 0; i < rowCount(); ++i)
             benchmark::DoNotOptimize(files.man.GetGUIBitmap(iconOf(i)));
 }
 BENCHMARK(BM_IconLookupsPerRedraw)->Unit(benchmark::kMicrosecond);
@@ -322,10 +327,10 @@ void BM_HashLookupsPerRedraw(benchmark::State& state)
 {
     static IconFiles files;
     std::unordered_map<uint16_t, const MAP_BITMAP*> byId;
-    for (int i = 0; i < kRows; ++i)
+    for (int i = 0; i < rowCount(); ++i)
         byId.emplace(iconOf(i), files.man.GetGUIBitmap(iconOf(i)));
     for (auto _ : state)
-        for (int i = 0; i < kRows; ++i)
+        for (int i = 0; i < rowCount(); ++i)
             benchmark::DoNotOptimize(byId.find(iconOf(i))->second);
 }
 BENCHMARK(BM_HashLookupsPerRedraw)->Unit(benchmark::kMicrosecond);
@@ -334,6 +339,7 @@ BENCHMARK(BM_HashLookupsPerRedraw)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
+    sondrix::bench::takeScale(argc, argv);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -2,9 +2,11 @@
 // the bare drawing of 40 labelled circles and bars; and the barometer chart's redraw (window
 // load through Barometer_GetData, body, scales and texts) over a week of one-second samples at
 // each of its eight time scales, beside the sqlite3 command-line tool running the same range
-// query.
+// query. With --scale=N the store holds N weeks; the window stays a quarter of a week before the
+// end.
 
 #include "barometer/Barometer.h"
+#include "bench/support/Scale.h"
 #include "framework/core/frameGlobal.h"
 #include "framework/widgets/BarometerImp.h"
 #include "framework/widgets/CPSNRControl.h"
@@ -31,6 +33,11 @@ namespace {
 constexpr int kSatellites = 40;
 constexpr int64_t kTicks = 10000000;
 constexpr int64_t kWeekSeconds = 7 * 86400;
+// The span held in the store: a week, times --scale=N.
+int64_t storedSeconds()
+{
+    return kWeekSeconds * sondrix::bench::scale();
+}
 constexpr qint64 kStartMSecs = 1395568800000LL; // 2014-03-23 10:00:00 UTC
 constexpr int64_t kStartFileTime = kStartMSecs * 10000 + 116444736000000000LL;
 
@@ -123,8 +130,8 @@ void PlainCirclesAndBars(benchmark::State& state)
     }
 }
 
-// A device root with the barometer driver and a week at every stored level, the sampler started
-// and the clock at the week's end.
+// A device root with the barometer driver and a week (or N) at every stored level, the sampler
+// started and the clock at the end of the samples.
 class Week
 {
 public:
@@ -134,7 +141,7 @@ public:
         QDir().mkpath(m_root.path() + "/devices/BMT1");
         writeDevice("01014E24.bin", 0);
         writeDevice("01014E28.bin", 100000);
-        platform::Clock::setSource([] { return kStartMSecs + kWeekSeconds * 1000; });
+        platform::Clock::setSource([] { return kStartMSecs + storedSeconds() * 1000; });
         Barometer_SetIsSaveData(0);
         Barometer_Start(); // creates barometer.db
         m_path = platform::programFolder() + "/barometer.db";
@@ -168,7 +175,7 @@ private:
                                 "VALUES (?,?,?,11.25,48.5,512.25)";
         sqlite3_stmt* insert = nullptr;
         sqlite3_prepare_v2(db, sql.c_str(), -1, &insert, nullptr);
-        for (int64_t s = 0; s < kWeekSeconds; s += step) {
+        for (int64_t s = 0; s < storedSeconds(); s += step) {
             sqlite3_bind_int64(insert, 1, kStartFileTime + s * kTicks);
             sqlite3_bind_int(insert, 2, 100000 + static_cast<int>(s % 500));
             sqlite3_bind_double(insert, 3, 110.5 + static_cast<double>(s % 500) / 10);
@@ -223,7 +230,7 @@ void SqliteCliRangeQuery(benchmark::State& state)
     const Week& data = week();
     const int index = static_cast<int>(state.range(0));
     const int64_t span = static_cast<int64_t>(kSecondsPerPixel[index]) * 2 * 200;
-    const int64_t end = kStartFileTime + (kWeekSeconds - kWeekSeconds / 4) * kTicks;
+    const int64_t end = kStartFileTime + (storedSeconds() - kWeekSeconds / 4) * kTicks;
     const QString sql = QStringLiteral("SELECT time,pressure,barometerheight FROM %1 "
                                        "WHERE time >= %2 AND time < %3 ORDER BY time;")
                             .arg(QLatin1String(kLevelTables[index]))
@@ -251,6 +258,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
+    sondrix::bench::takeScale(argc, argv);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -3,9 +3,11 @@
 // home page shown and 104 hidden, in the same run. Counters: the time and the growth of the
 // resident set over the replay.
 // StartOnLargeProject: the line page's Start on a project already holding 100 000 points.
+// --scale=N: N hours of fixes and N x 100 000 points.
 
 #include "app/collect/CPLnRecorderFrm.h"
 #include "app/collect/CPPtRecorderFrm.h"
+#include "bench/support/Scale.h"
 #include "framework/core/CPAppSettings.h"
 #include "framework/core/CPDocument.h"
 #include "framework/core/CPMainFrame.h"
@@ -31,7 +33,11 @@ namespace {
 
 using sondrix::test::PageHarness;
 
-constexpr int kFixes = 72000;
+// An hour at 20 Hz, times --scale=N.
+int fixCount()
+{
+    return 72000 * sondrix::bench::scale();
+}
 // A walk at 1.4 m/s sampled at 20 Hz, in degrees of latitude.
 const double kStep = 0.07 / 111120.0;
 
@@ -92,7 +98,7 @@ void LineReplay(benchmark::State& state)
         const double before = residentBytes();
         QElapsedTimer timer;
         timer.start();
-        for (int i = 1; i <= kFixes; ++i) {
+        for (int i = 1; i <= fixCount(); ++i) {
             gps->OnGpsRefresh(fixAt(i));
             if (i % 2000 == 0)
                 QCoreApplication::processEvents();
@@ -133,7 +139,7 @@ void StartOnLargeProject(benchmark::State& state)
         registerPages(harness);
         harness.start(101);
         CPDocument& doc = harness.document();
-        fillProject(*doc.GetRecordCtrl()->GetCurrentProject(), 100000);
+        fillProject(*doc.GetRecordCtrl()->GetCurrentProject(), 100000 * sondrix::bench::scale());
         QSqlDatabase::removeDatabase(QStringLiteral("bench_fill"));
         doc.GetGpsMain()->OnGpsRefresh(fixAt(0));
         harness.frame().SwitchToView(104, CPPageMgr::SlideRight, false);
@@ -152,6 +158,7 @@ BENCHMARK(StartOnLargeProject)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    sondrix::bench::takeScale(argc, argv);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -176,7 +176,7 @@ void BM_Calibration(benchmark::State& state)
     state.counters["peak_MiB"] = double(peak) / (1024.0 * 1024.0);
     state.counters["dX_err_m"] = std::fabs(fitted.DX - -15.4);
 }
-BENCHMARK(BM_Calibration)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Calibration)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // The peer: cct, a process of its own, carrying the same N targets through the same chain.
 void BM_CctSamePoints(benchmark::State& state)
@@ -185,7 +185,7 @@ void BM_CctSamePoints(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(runCct(input));
 }
-BENCHMARK(BM_CctSamePoints)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CctSamePoints)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

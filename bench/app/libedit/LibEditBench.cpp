@@ -1,11 +1,13 @@
 // The feature list page (196) over 500 feature types and the attribute list page (198) over 300
 // attribute templates, each beside sqlite3 reading the same rows, and the library export through
 // the information page (195) beside the library manager's export alone, in the same run.
+// --scale=N: N times the feature types, the exported types and the attribute templates.
 
 #include "app/libedit/LibEditWords.h"
 #include "app/libedit/featurePropertyListFrm.h"
 #include "app/libedit/libInfoFrm.h"
 #include "app/libedit/modifyLibFrm.h"
+#include "bench/support/Scale.h"
 #include "featurelib/AttributeGroup.h"
 #include "featurelib/AttributeItem.h"
 #include "featurelib/AttributeMenu.h"
@@ -277,6 +279,7 @@ BENCHMARK(ManagerExportAlone)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    sondrix::bench::takeScale(argc, argv);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     {
@@ -289,9 +292,11 @@ int main(int argc, char** argv)
         setup().harness->registerPage(196, [] { return new modifyLibFrm(); });
         setup().harness->registerPage(198, [] { return new featurePropertyListFrm(); });
         setup().harness->start(101);
-        setup().listLib = makeLibrary(QStringLiteral("List"), kListTypes, 0);
-        setup().exportLib = makeLibrary(QStringLiteral("Export"), kExportTypes, kExportAttributes);
-        setup().attributeFeature = makeAttributeType(kListAttributes);
+        const int scale = sondrix::bench::scale();
+        setup().listLib = makeLibrary(QStringLiteral("List"), kListTypes * scale, 0);
+        setup().exportLib =
+            makeLibrary(QStringLiteral("Export"), kExportTypes * scale, kExportAttributes);
+        setup().attributeFeature = makeAttributeType(kListAttributes * scale);
         setup().exportFolder = setup().harness->root().makeFolder(QStringLiteral("Storage Card/F"));
         benchmark::RunSpecifiedBenchmarks();
         setup().harness.reset();

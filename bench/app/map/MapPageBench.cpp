@@ -1,9 +1,11 @@
 // The GUI thread's work per fix on the map page (page 100 shown) beside the same fixes with the
 // home page shown (the floor), with 10,000 points and a 10,000-position track on the map; and a
-// tap that opens the bubble over those 10,000 objects. Fixes come through Curvale as receiver
-// bytes, one epoch per iteration, as at 10 Hz.
+// tap that opens the bubble over those 10,000 objects (--scale=N: N times the points and track
+// positions in the same area). Fixes come through Curvale as receiver bytes, one epoch per
+// iteration, as at 10 Hz.
 
 #include "app/shell/CPMapPage.h"
+#include "bench/support/Scale.h"
 #include "framework/core/CPDocument.h"
 #include "framework/core/CPMainFrame.h"
 #include "framework/mapview/CPMapUserDataMgr.h"
@@ -27,7 +29,11 @@
 
 namespace {
 
-constexpr int kObjects = 10000;
+// Points on the map and positions in the track: 10,000, times --scale=N.
+int objectCount()
+{
+    return 10000 * sondrix::bench::scale();
+}
 constexpr double kLon = 114.3;
 constexpr double kLat = 30.5;
 constexpr int kEpochs = 2000;
@@ -94,7 +100,7 @@ private:
         CPMapUserDataMgr& layers = *m_harness->document().GetRecordCtrl()->GetMapUserDatMgr();
         CPMapUserLayer* points = layers.GetDefaultPointLayer();
         QRandomGenerator random(7);
-        for (int i = 0; i < kObjects; ++i) {
+        for (int i = 0; i < objectCount(); ++i) {
             CPGpsPoint point;
             point.m_pos.dLon = kLon - 0.01 + 0.02 * random.generateDouble();
             point.m_pos.dLat = kLat - 0.01 + 0.02 * random.generateDouble();
@@ -103,10 +109,10 @@ private:
         }
         CPGpsTrack track;
         track.m_name = QStringLiteral("Long track");
-        for (int i = 0; i < kObjects; ++i) {
+        for (int i = 0; i < objectCount(); ++i) {
             PositionInfo* pos = PositionInfo::AllocPosInfo();
             new (pos) PositionInfo();
-            pos->dLon = kLon - 0.01 + 0.02 * i / kObjects;
+            pos->dLon = kLon - 0.01 + 0.02 * i / objectCount();
             pos->dLat = kLat + 0.003 * std::sin(i * 0.01);
             track.m_posList.push_back(pos);
         }
@@ -166,6 +172,7 @@ BENCHMARK(BM_TapToBubble)->Unit(benchmark::kMillisecond)->Iterations(50);
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    sondrix::bench::takeScale(argc, argv);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     g_scene = std::make_unique<Scene>();

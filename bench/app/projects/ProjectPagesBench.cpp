@@ -2,8 +2,10 @@
 // signals, progress box, event processing, input gate) beside the exporter with a silent
 // listener, in the same run; how long a cancel takes to act; and 10 000 GPX waypoints stored
 // through the page's importer beside plain prepared inserts of the same rows.
+// --scale=N: N times the points and the waypoints.
 #include "app/projects/CPProgressListenerForm.h"
 #include "app/projects/CPWayPointImporter.h"
+#include "bench/support/Scale.h"
 #include "common/PositionInfo.h"
 #include "featurelib/FeatureItem.h"
 #include "featurelib/FeatureLib.h"
@@ -27,8 +29,16 @@
 
 namespace {
 
-constexpr int kExportPoints = 50000;
-constexpr int kWayPoints = 10000;
+// Points exported and waypoints imported, times --scale=N.
+int exportPointCount()
+{
+    return 50000 * sondrix::bench::scale();
+}
+
+int wayPointCount()
+{
+    return 10000 * sondrix::bench::scale();
+}
 
 class QuietListener : public CPProgressEvent
 {
@@ -98,7 +108,7 @@ struct ExportData
         QSqlQuery geometry(db);
         geometry.prepare(QStringLiteral(
             "INSERT INTO Geometry (Gis_Data_ID, TYPE, PT_COUNT, GEOMETRY) VALUES (?, 0, 1, ?)"));
-        for (int i = 0; i < kExportPoints; ++i) {
+        for (int i = 0; i < exportPointCount(); ++i) {
             object.addBindValue(QStringLiteral("obj%1").arg(i));
             object.exec();
             geometry.addBindValue(object.lastInsertId());
@@ -168,8 +178,8 @@ void BM_CancelActs(benchmark::State& state)
 
 std::vector<StGpxWayPoint> wayPoints()
 {
-    std::vector<StGpxWayPoint> records(kWayPoints);
-    for (int i = 0; i < kWayPoints; ++i) {
+    std::vector<StGpxWayPoint> records(wayPointCount());
+    for (int i = 0; i < wayPointCount(); ++i) {
         StGpxWayPoint& r = records[static_cast<size_t>(i)];
         std::memset(&r, 0, sizeof r);
         r.latitude = 30.0 + i * 1e-5;
@@ -244,6 +254,7 @@ BENCHMARK(BM_PlainInserts)->Unit(benchmark::kMillisecond)->Iterations(2);
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    sondrix::bench::takeScale(argc, argv);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

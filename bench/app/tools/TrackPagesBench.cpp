@@ -1,7 +1,8 @@
-// TrackList/1000: the track manager page shown over 1000 stored tracks, from the switch until
-// its list holds every row. TrackData/100000: the track data page opened on a stored track of
-// 100 000 points (its GPX file read, every point turned into a map position), beside
-// `gpsbabel -t -i gpx -f FILE -o unicsv -F /dev/null` reading the same file in the same run.
+// TrackList/1000 and /10000: the track manager page shown over that many stored tracks, from the
+// switch until its list holds every row. TrackData/100000 and /1000000: the track data page
+// opened on a stored track of that many points (its GPX file read, every point turned into a map
+// position), beside `gpsbabel -t -i gpx -f FILE -o unicsv -F /dev/null` reading the same file in
+// the same run under /usr/bin/time (its peak resident memory as gpsbabel_peak_MiB).
 
 #include "app/tools/CPTrackDataFrm.h"
 #include "app/tools/CPTrackListFrm.h"
@@ -20,6 +21,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -96,6 +98,7 @@ void TrackData(benchmark::State& state)
     const QString gpsbabel = QStandardPaths::findExecutable(QStringLiteral("gpsbabel"));
     double pageSeconds = 0;
     double peerSeconds = 0;
+    double peerPeakKiB = 0;
     int64_t runs = 0;
     for (auto _ : state) {
         CPTrackDataWords::g_selTrackNo = 1;
@@ -118,12 +121,18 @@ void TrackData(benchmark::State& state)
             QProcess peer;
             QElapsedTimer peerTimer;
             peerTimer.start();
-            peer.start(gpsbabel,
-                       {QStringLiteral("-t"), QStringLiteral("-i"), QStringLiteral("gpx"),
+            peer.start(QStringLiteral("/usr/bin/time"),
+                       {QStringLiteral("-f"), QStringLiteral("peak %M"), gpsbabel,
+                        QStringLiteral("-t"), QStringLiteral("-i"), QStringLiteral("gpx"),
                         QStringLiteral("-f"), file, QStringLiteral("-o"), QStringLiteral("unicsv"),
                         QStringLiteral("-F"), QStringLiteral("/dev/null")});
-            peer.waitForFinished(120000);
+            peer.waitForFinished(600000);
             peerSeconds += peerTimer.nsecsElapsed() * 1e-9;
+            // "/usr/bin/time -f 'peak %M'" ends its output with the peak resident set in KiB.
+            const QByteArray err = peer.readAllStandardError();
+            const qsizetype at = err.lastIndexOf("peak ");
+            if (at >= 0)
+                peerPeakKiB = std::max(peerPeakKiB, err.mid(at + 5).trimmed().toDouble());
         }
         ++runs;
         state.ResumeTiming();
@@ -133,12 +142,23 @@ void TrackData(benchmark::State& state)
         state.counters["gpsbabel_ms"] = peerSeconds * 1000 / runs;
         if (peerSeconds > 0)
             state.counters["page_to_gpsbabel"] = pageSeconds / peerSeconds;
+        state.counters["gpsbabel_peak_MiB"] = peerPeakKiB / 1024;
     }
     CTrackMan::Instance()->DelAllTrack();
 }
 
-BENCHMARK(TrackList)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(TrackData)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(TrackList)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK(TrackData)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 } // namespace
 
