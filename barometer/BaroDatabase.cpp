@@ -30,6 +30,10 @@ const char kCreateTable[] =
     "\t\t\t\t\t\t  time INTEGER , \t\t\t\t\t\t  pressure INTEGER, \t\t\t\t\t\t  "
     "barometerheight REAL, \t\t\t\t\t\t  longitude REAL, \t\t\t\t\t\t  latitude REAL,"
     "\t\t\t\t\t\t  altitude REAL);";
+// The coarser levels are read by time ranges; without an index each read scans the level's
+// table, which grows by a row every 10 s to 10 min. The seconds table is read by id instead and
+// would double its size on the card with one. An extra index leaves the file readable as before.
+const char kCreateTimeIndex[] = "CREATE INDEX IF NOT EXISTS %1_time ON %1(time);";
 const char kInsert[] = "INSERT INTO %1(time,pressure,barometerheight,longitude,latitude,altitude) "
                        "VALUES (?,?,?,?,?,?)";
 const char kSelectColumns[] = "SELECT time,pressure,barometerheight,longitude,latitude,altitude ";
@@ -38,8 +42,10 @@ const char kSelectColumns[] = "SELECT time,pressure,barometerheight,longitude,la
 std::string withTable(const char* text, const char* table)
 {
     std::string sql(text);
-    const std::string::size_type at = sql.find("%1");
-    return sql.replace(at, 2, table);
+    const std::string name(table);
+    for (auto at = sql.find("%1"); at != std::string::npos; at = sql.find("%1", at + name.size()))
+        sql.replace(at, 2, name);
+    return sql;
 }
 
 bool isConnectionFault(int rc)
@@ -176,6 +182,8 @@ bool BaroDatabase::createTables()
 {
     for (std::size_t i = 0; i < m_inserts.size(); ++i) {
         if (!exec(withTable(kCreateTable, kTables[i]).c_str()))
+            return false;
+        if (i > 0 && !exec(withTable(kCreateTimeIndex, kTables[i]).c_str()))
             return false;
         m_inserts[i] = SqliteStatement(m_db, withTable(kInsert, kTables[i]).c_str());
         if (!m_inserts[i].isValid())

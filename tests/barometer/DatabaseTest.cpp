@@ -64,6 +64,33 @@ TEST_F(BarometerDatabaseTest, TrimmingStartsAtAnIdSpanOf100000)
     }
 }
 
+TEST_F(BarometerDatabaseTest, CoarserLevelsAreReadThroughATimeIndex)
+{
+    createDatabase();
+    for (const char* table : {"tenbarometer", "minbarometer", "tenminbarometer"})
+        sql(QStringLiteral("DROP INDEX IF EXISTS %1_time").arg(QLatin1String(table)));
+    seed("tenbarometer", 1000, kT0, 10);
+    {
+        // A file from before the index gets it when opened, its rows kept.
+        dunmere::BaroDatabase database(databasePath());
+        ASSERT_TRUE(database.open());
+    }
+    EXPECT_EQ(countRows("tenbarometer"), 1000);
+    for (const char* table : {"tenbarometer", "minbarometer", "tenminbarometer"}) {
+        SCOPED_TRACE(table);
+        const QString plan = sql(QStringLiteral("EXPLAIN QUERY PLAN SELECT time,pressure FROM %1 "
+                                                "WHERE time>=1 and time<=2 ORDER BY time")
+                                     .arg(QLatin1String(table)));
+        EXPECT_TRUE(plan.contains(QStringLiteral("USING INDEX %1_time").arg(QLatin1String(table))))
+            << plan.toStdString();
+        EXPECT_FALSE(plan.contains(QStringLiteral("TEMP B-TREE"))) << plan.toStdString();
+    }
+    EXPECT_EQ(sql(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='index' AND "
+                                 "tbl_name='barometer'")),
+              QStringLiteral("0"))
+        << "the seconds table is read by id";
+}
+
 TEST_F(BarometerDatabaseTest, StepsPickLevelAndStride)
 {
     createDatabase();
