@@ -1,5 +1,7 @@
 #include "projectdb/CPDBConnLib.h"
 
+#include "projectdb/SchemaSql.h"
+
 #include <QDebug>
 #include <QSqlDatabase>
 
@@ -35,12 +37,20 @@ bool CPDBConnLib::UpgradeDB(int version, QSqlDatabase& db)
         qDebug() << "library database of version" << version << "is newer than this program";
         return false;
     }
-    return inTransaction(db, [&] { return CreateDb(db) && addGroupColumn(db); });
+    // The index takes the group column, which older files gain here.
+    return inTransaction(db, [&] {
+        return CPDBConnection::CreateDb(db) && addGroupColumn(db) && CreateIndexes(db);
+    });
 }
 
 bool CPDBConnLib::CreateDb(QSqlDatabase& db)
 {
-    return CPDBConnection::CreateDb(db);
+    return CPDBConnection::CreateDb(db) && CreateIndexes(db);
+}
+
+bool CPDBConnLib::CreateIndexes(QSqlDatabase& db)
+{
+    return createObject(db, schema::kCreateAttrTypeFeatureIndex);
 }
 
 // Libraries written before attribute groups existed lack the group column that every reader

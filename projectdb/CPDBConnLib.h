@@ -18,6 +18,7 @@ protected:
     // refused and nothing is written.
     bool UpgradeDB(int version, QSqlDatabase& db) override;
     bool CreateDb(QSqlDatabase& db) override;
+    bool CreateIndexes(QSqlDatabase& db) override;
 
 private:
     bool addGroupColumn(QSqlDatabase& db);

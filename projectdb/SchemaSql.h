@@ -58,4 +58,11 @@ inline constexpr char kCreateGeometryIndex[] =
 inline constexpr char kCreateGisDataNameIndex[] =
     "CREATE INDEX if not exists MAIN.[Gis_Data_NAME] ON [Gis_Data] ([NAME]);";
 
+// A feature type's attribute templates (and a group's members) are read by FEATURE_TYPE_ID and
+// Group_ID; without this index every read scans every template of the file, so listing a
+// library's feature types grew with the square of their number.
+inline constexpr char kCreateAttrTypeFeatureIndex[] =
+    "CREATE INDEX if not exists MAIN.[ATTR_TYPE_FEATURE] ON [ATTR_TYPE] ([FEATURE_TYPE_ID], "
+    "[Group_ID]);";
+
 } // namespace schema

@@ -68,7 +68,10 @@ TEST_F(DBConnectionTest, NewLibraryFileGetsTheExactSchemaAtVersion3)
     ASSERT_TRUE(conn.intiDb());
     conn.RemoveDataBase();
 
-    EXPECT_EQ(sqliteOutput(path, ".schema"), QString::fromLatin1(kLibSchema));
+    EXPECT_EQ(sqliteOutput(path, ".schema"),
+              QString::fromLatin1(kLibSchema) +
+                  QStringLiteral("\nCREATE INDEX [ATTR_TYPE_FEATURE] ON [ATTR_TYPE] "
+                                 "([FEATURE_TYPE_ID], [Group_ID]);"));
     EXPECT_EQ(version(path), "3");
     EXPECT_EQ(sqliteOutput(path, "PRAGMA integrity_check"), "ok");
 }
@@ -152,6 +155,42 @@ TEST_F(DBConnectionTest, LibraryWithoutGroupColumnGetsItWithZero)
     ASSERT_TRUE(conn.intiDb());
     conn.RemoveDataBase();
     EXPECT_EQ(sqliteOutput(path, "select Name, Group_ID from ATTR_TYPE"), "Width|0");
+}
+
+// Every feature type's templates are read by feature and group: without the index listing a
+// library grows with the square of its types.
+TEST_F(DBConnectionTest, LibraryTemplateReadsSearchTheFeatureIndex)
+{
+    const char* const plan = "explain query plan select ID, Name, Type, Styles from ATTR_TYPE "
+                             "where FEATURE_TYPE_ID = 1 and Group_ID = 0 order by ID";
+    const struct
+    {
+        const char* name;
+        QStringList sql;
+    } cases[] = {
+        {"new file", {}},
+        {"current file without the index", QString(kLibSchema).split(QStringLiteral(";\n"))
+                                               << "insert into GisDBVer values(1,3)"},
+        {"file without the group column",
+         {"create table LIB (ID INTEGER PRIMARY KEY, NAME TEXT, UUID TEXT)",
+          "create table ATTR_TYPE (ID INTEGER PRIMARY KEY, Name TEXT NOT NULL, Type INTEGER NOT "
+          "NULL, Styles TEXT, FEATURE_TYPE_ID INTEGER)",
+          "insert into ATTR_TYPE values (1, 'Width', 11, '', 1)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = file(QStringLiteral("Lib-%1.dat").arg(QLatin1String(c.name)));
+        if (!c.sql.isEmpty())
+            runSqlOnFile(path, c.sql);
+        CPDBConnLib conn;
+        ASSERT_TRUE(conn.createConnection(path));
+        ASSERT_TRUE(conn.intiDb());
+        conn.RemoveDataBase();
+        const QString detail = sqliteOutput(path, plan);
+        EXPECT_TRUE(detail.contains(QStringLiteral("USING INDEX ATTR_TYPE_FEATURE")))
+            << detail.toStdString();
+        EXPECT_EQ(sqliteOutput(path, "pragma integrity_check"), QStringLiteral("ok"));
+    }
 }
 
 TEST_F(DBConnectionTest, LibraryTriggersCascadeFromLibToAttributes)
