@@ -149,18 +149,15 @@ void BM_Process_GpsdecodeJson(benchmark::State& state)
 
 // Wall-clock time for all: the peers' work happens in child processes. The argument is the
 // scale: 1 for the 12 MB stream, 10 for ten times as much.
-BENCHMARK(BM_CurvaleCutAndParse)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_CurvaleCutAndParseBareLf)
-    ->Arg(1)
-    ->Arg(10)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK(BM_Process_GnssDecode)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Process_GpsdecodeMinimal)
-    ->Arg(1)
-    ->Arg(10)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK(BM_Process_GpsdecodeJson)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+void atBothScales(benchmark::internal::Benchmark* bench)
+{
+    bench->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+BENCHMARK(BM_CurvaleCutAndParse)->Apply(atBothScales);
+BENCHMARK(BM_CurvaleCutAndParseBareLf)->Apply(atBothScales);
+BENCHMARK(BM_Process_GnssDecode)->Apply(atBothScales);
+BENCHMARK(BM_Process_GpsdecodeMinimal)->Apply(atBothScales);
+BENCHMARK(BM_Process_GpsdecodeJson)->Apply(atBothScales);
 
 } // namespace
