@@ -42,15 +42,6 @@ protected:
                                                                "STATE=0 and TYPE=1 order by ID"));
         return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
     }
-    QStringList popupEntries(CPDataListFrm* page)
-    {
-        QTest::mouseClick(page->menuButton(), Qt::LeftButton);
-        QStringList entries;
-        for (int i = 0; i < page->popupMenu()->menuList()->count(); ++i)
-            entries.append(page->popupMenu()->menuList()->item(i)->text());
-        page->popupMenu()->hide();
-        return entries;
-    }
     void choose(CPDataListFrm* page, int entry)
     {
         QTest::mouseClick(page->menuButton(), Qt::LeftButton);

@@ -559,14 +559,42 @@ qsizetype bytesUpTo(const MixedStream& stream, int count)
     return at;
 }
 
+// A receiver stream cut in half where the card goes: the first half is recorded before the pull,
+// the second half arrives while it is pulled.
+struct CutStream
+{
+    explicit CutStream(uint32_t seed)
+        : stream(mixedUbloxStream(60, seed)),
+          config(RawRecords::configRecord(kDeviceText, "UBLOX-5T")),
+          before(int(stream.frames.size()) / 2), cut(bytesUpTo(stream, before))
+    {}
+    void playFirstHalf(RawPage& raw, platform::PseudoTerminal& receiver, uint32_t seed) const
+    {
+        raw.play(receiver, stream.bytes.left(cut),
+                 config.size() + joined(stream.frames.mid(0, before)).size(), seed);
+    }
+    QByteArray secondHalf() const { return stream.bytes.mid(cut); }
+    // The configuration record, then the frames in order up to where the program ended.
+    void expectWholeFrames(const QByteArray& file) const
+    {
+        const RawRecords::Parse parsed = RawRecords::parse(file);
+        ASSERT_TRUE(parsed.ok) << parsed.error.toStdString();
+        const int frames = int(parsed.items.size()) - 1;
+        EXPECT_GE(frames, before);
+        EXPECT_TRUE(file == config + joined(stream.frames.mid(0, frames)));
+    }
+
+    const MixedStream stream;
+    const QByteArray config;
+    const int before;
+    const qsizetype cut;
+};
+
 TEST(StaticRecordPage, APulledCardEndsTheProgramAndLeavesWholeFrames)
 {
     QTemporaryDir outside; // where the pulled card's files live on
     const QString pulled = outside.filePath(QStringLiteral("card"));
-    const MixedStream stream = mixedUbloxStream(60, 21);
-    const QByteArray config = RawRecords::configRecord(kDeviceText, "UBLOX-5T");
-    const int before = int(stream.frames.size()) / 2;
-    const qsizetype cut = bytesUpTo(stream, before);
+    const CutStream recording(21);
     QString path;
     {
         RawPage raw(Options{});
@@ -578,26 +606,19 @@ TEST(StaticRecordPage, APulledCardEndsTheProgramAndLeavesWholeFrames)
         raw.open();
         raw.collect(receiver, 146, 3000, nullptr, [&] { raw.clickStart(); }); // the start set
         ASSERT_TRUE(raw.page()->isRecording());
-        raw.play(receiver, stream.bytes.left(cut),
-                 config.size() + joined(stream.frames.mid(0, before)).size(), 5);
+        recording.playFirstHalf(raw, receiver, 5);
         path = onPulledCard(raw, raw.page()->recorder().path(), pulled);
         ASSERT_FALSE(path.isEmpty()) << "recording on the card";
 
         QStringList boxes;
         const auto atOnce = [](const QStringList&) { return true; };
         EXPECT_EQ(pullCardWhileRecording(
-                      raw, receiver, stream.bytes.mid(cut), pulled, [] {}, atOnce, &boxes),
+                      raw, receiver, recording.secondHalf(), pulled, [] {}, atOnce, &boxes),
                   0);
         EXPECT_EQ(boxes, QStringList{kCardPulledText});
         EXPECT_TRUE(raw.page()->isRecording()) << "the loop ended with the recording running";
     } // the program ends: the frame and its pages go
-    const QByteArray file = readAll(path);
-    const RawRecords::Parse parsed = RawRecords::parse(file);
-    ASSERT_TRUE(parsed.ok) << parsed.error.toStdString();
-    // The configuration record, then the frames in order up to where the program ended.
-    const int frames = int(parsed.items.size()) - 1;
-    EXPECT_GE(frames, before);
-    EXPECT_TRUE(file == config + joined(stream.frames.mid(0, frames)));
+    recording.expectWholeFrames(readAll(path));
 }
 
 // A card that goes while the program writes to it: the writes fail, the recording stops and its
@@ -607,10 +628,7 @@ TEST(StaticRecordPage, ACardPulledDuringAWriteEndsTheProgramOverTheWriteFailure)
     SONDRIX_RUN_ON_SMALL_CARD(8 * 1024 * 1024);
     QTemporaryDir outside;
     const QString pulled = outside.filePath(QStringLiteral("card"));
-    const MixedStream stream = mixedUbloxStream(60, 22);
-    const QByteArray config = RawRecords::configRecord(kDeviceText, "UBLOX-5T");
-    const int before = int(stream.frames.size()) / 2;
-    const qsizetype cut = bytesUpTo(stream, before);
+    const CutStream recording(22);
     QString path;
     {
         RawPage raw(Options{});
@@ -632,8 +650,7 @@ TEST(StaticRecordPage, ACardPulledDuringAWriteEndsTheProgramOverTheWriteFailure)
         raw.open();
         raw.collect(receiver, 146, 3000, nullptr, [&] { raw.clickStart(); });
         ASSERT_TRUE(raw.page()->isRecording());
-        raw.play(receiver, stream.bytes.left(cut),
-                 config.size() + joined(stream.frames.mid(0, before)).size(), 7);
+        recording.playFirstHalf(raw, receiver, 7);
         path = onPulledCard(raw, raw.page()->recorder().path(), pulled);
         ASSERT_FALSE(path.isEmpty());
 
@@ -650,7 +667,7 @@ TEST(StaticRecordPage, ACardPulledDuringAWriteEndsTheProgramOverTheWriteFailure)
             return shown.contains(writeFailed);
         };
         QStringList boxes;
-        EXPECT_EQ(pullCardWhileRecording(raw, receiver, stream.bytes.mid(cut), pulled, fill,
+        EXPECT_EQ(pullCardWhileRecording(raw, receiver, recording.secondHalf(), pulled, fill,
                                          afterTheWriteFailed, &boxes),
                   0);
         EXPECT_EQ(boxes, (QStringList{writeFailed, kCardPulledText}));
@@ -660,11 +677,7 @@ TEST(StaticRecordPage, ACardPulledDuringAWriteEndsTheProgramOverTheWriteFailure)
     const QByteArray file = readAll(path);
     QProcess::execute(QStringLiteral("umount"),
                       {QStringLiteral("-l"), pulled + QStringLiteral("/Tervalink")});
-    const RawRecords::Parse parsed = RawRecords::parse(file);
-    ASSERT_TRUE(parsed.ok) << parsed.error.toStdString();
-    const int frames = int(parsed.items.size()) - 1;
-    EXPECT_GE(frames, before);
-    EXPECT_TRUE(file == config + joined(stream.frames.mid(0, frames)));
+    recording.expectWholeFrames(file);
 }
 
 } // namespace
