@@ -49,6 +49,24 @@ bool SqliteStatement::bind(int index, const char* data, int size)
     return false;
 }
 
+bool SqliteStatement::bindText(int index, const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    if (sqlite3_bind_text(m_statement, index, utf8.constData(), int(utf8.size()),
+                          SQLITE_TRANSIENT) == SQLITE_OK)
+        return true;
+    logFailure("bind");
+    return false;
+}
+
+bool SqliteStatement::bindNull(int index)
+{
+    if (sqlite3_bind_null(m_statement, index) == SQLITE_OK)
+        return true;
+    logFailure("bind");
+    return false;
+}
+
 SqliteStatement::Step SqliteStatement::step()
 {
     switch (sqlite3_step(m_statement)) {
@@ -72,6 +90,21 @@ QByteArray SqliteStatement::blob(int column) const
     const void* data = sqlite3_column_blob(m_statement, column);
     const int size = sqlite3_column_bytes(m_statement, column);
     return data ? QByteArray::fromRawData(static_cast<const char*>(data), size) : QByteArray();
+}
+
+const char* SqliteStatement::text(int column) const
+{
+    const unsigned char* text = sqlite3_column_text(m_statement, column);
+    return text ? reinterpret_cast<const char*>(text) : "";
+}
+
+QString SqliteStatement::string(int column) const
+{
+    const unsigned char* text = sqlite3_column_text(m_statement, column);
+    if (!text)
+        return QString();
+    return QString::fromUtf8(reinterpret_cast<const char*>(text),
+                             sqlite3_column_bytes(m_statement, column));
 }
 
 void SqliteStatement::reset()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 #include <cstdint>
 
@@ -34,11 +35,18 @@ public:
     // Parameters count from 1. A blob is not copied: its bytes must live until reset().
     bool bind(int index, int64_t value);
     bool bind(int index, const char* data, int size);
+    // Text is copied; NULL binds as NULL.
+    bool bindText(int index, const QString& text);
+    bool bindNull(int index);
     // One step; a failure is logged with the connection's message.
     Step step();
     int64_t integer(int column) const;
     // The column's bytes where SQLite holds them (no copy); valid until the next step or reset.
     QByteArray blob(int column) const;
+    // The column as UTF-8 text, never null ("" for NULL); valid until the next step or reset.
+    const char* text(int column) const;
+    // The column as a string (null for NULL).
+    QString string(int column) const;
     // Ends the run: releases what the run holds and the bound values.
     void reset();
     // Runs a statement without rows to its end and resets it.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "projectdb/SqliteStatement.h"
+
 #include <QByteArray>
 #include <QSqlDatabase>
 #include <QString>
@@ -7,9 +9,6 @@
 
 #include <cstdint>
 #include <initializer_list>
-
-struct sqlite3;
-struct sqlite3_stmt;
 
 // Rows of one SELECT read straight from SQLite on the connection of a QSqlDatabase: blob and text
 // columns are read where SQLite holds them, without a copy per row (the export reads hundreds of
@@ -24,29 +23,24 @@ public:
     // The same with values of any kind: integers bound as integers, NULL as NULL, anything else
     // as its text.
     SqliteRows(const QSqlDatabase& db, const QString& sql, const QVariantList& values);
-    ~SqliteRows();
-    SqliteRows(const SqliteRows&) = delete;
-    SqliteRows& operator=(const SqliteRows&) = delete;
 
-    bool valid() const { return m_statement != nullptr; }
+    bool valid() const { return m_bound; }
     // Steps to the next row; false at the end or on an error (failed() tells which).
     bool next();
     bool failed() const { return m_failed; }
 
-    int64_t integer(int column) const;
+    int64_t integer(int column) const { return m_statement.integer(column); }
     // The column as UTF-8 text, never null ("" for NULL); valid until the next step.
-    const char* text(int column) const;
+    const char* text(int column) const { return m_statement.text(column); }
     // The column as a string (null for NULL).
-    QString string(int column) const;
+    QString string(int column) const { return m_statement.string(column); }
     // The column's bytes as a view into SQLite's row (no copy); valid until the next step.
-    QByteArray blob(int column) const;
+    QByteArray blob(int column) const { return m_statement.blob(column); }
 
 private:
-    bool prepare(const QSqlDatabase& db, const char* sql);
     bool bind(int index, const QVariant& value);
-    void drop(const char* what);
 
-    sqlite3* m_connection = nullptr;
-    sqlite3_stmt* m_statement = nullptr;
+    SqliteStatement m_statement;
+    bool m_bound = false;
     bool m_failed = false;
 };
