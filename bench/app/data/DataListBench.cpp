@@ -3,6 +3,7 @@
 // keystroke, beside the sqlite3 tool running the same query on the same file in the same run.
 #include "app/collect/PageHandOver.h"
 #include "app/projects/CPDataListFrm.h"
+#include "bench/support/Scale.h"
 #include "framework/core/CPDocument.h"
 #include "framework/core/CPMainFrame.h"
 #include "framework/mapview/record/CPGisRecordCtrl.h"
@@ -20,7 +21,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <memory>
 
 using sondrix::test::PageHarness;
@@ -36,7 +36,6 @@ struct Setup
 {
     std::unique_ptr<PageHarness> harness;
     CPProject* project = nullptr;
-    int scale = 1;
 };
 
 Setup& setup()
@@ -73,9 +72,9 @@ void fillProject(CPProject& project)
         int type;
         int count;
         const char* prefix;
-    } kinds[] = {{1, kPoints * setup().scale, "Point"},
-                 {2, kLines * setup().scale, "Line"},
-                 {3, kAreas * setup().scale, "Area"}};
+    } kinds[] = {{1, kPoints * sondrix::bench::scale(), "Point"},
+                 {2, kLines * sondrix::bench::scale(), "Line"},
+                 {3, kAreas * sondrix::bench::scale(), "Area"}};
     int n = 0;
     for (const auto& kind : kinds) {
         for (int i = 0; i < kind.count; ++i, ++n) {
@@ -188,30 +187,11 @@ void Sqlite3Searches(benchmark::State& state)
 }
 BENCHMARK(Sqlite3Searches)->Iterations(5)->Unit(benchmark::kMillisecond);
 
-// Takes "--scale=N" out of the arguments (the benchmark library refuses flags it does not know).
-int takeScale(int& argc, char** argv)
-{
-    const QByteArray flag("--scale=");
-    int scale = 1;
-    int kept = 0;
-    for (int i = 0; i < argc; ++i) {
-        const QByteArray argument(argv[i]);
-        if (i > 0 && argument.startsWith(flag))
-            scale = std::max(1, argument.mid(flag.size()).toInt());
-        else
-            argv[kept++] = argv[i];
-    }
-    if (kept < argc)
-        argv[kept] = nullptr;
-    argc = kept;
-    return scale;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    setup().scale = takeScale(argc, argv);
+    sondrix::bench::takeScale(argc, argv);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     {
