@@ -179,8 +179,10 @@ void camera::StartCapture()
         ShowSizeLabel();
         StartPreview(QSize(m_picWidth, m_picHeight));
     } else {
+        // No still size could be set: a still would come at a size nobody chose, if at all.
         qWarning().noquote() << "camera: the camera offers no still of"
                              << sizeText(m_picWidth, m_picHeight);
+        ui.photoView->setText(pick(kNoPreview, m_language));
     }
 }
 

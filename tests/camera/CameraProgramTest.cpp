@@ -286,6 +286,19 @@ TEST_F(CameraProgramTest, PreviewThatCannotStartShowsTheStatus)
     }
 }
 
+TEST_F(CameraProgramTest, ACameraWithoutStillSizesCannotTake)
+{
+    writeCamera("stills=\npreviews=640x480\n");
+    auto dialog = open(QSize(240, 320), {QStringLiteral("x.jpg"), QStringLiteral("1")});
+    EXPECT_TRUE(dialog->pictureSizes().isEmpty());
+    EXPECT_FALSE(dialog->form().playBtn->isEnabled());
+    EXPECT_EQ(dialog->form().photoView->text(), "Failed to show image");
+    EXPECT_EQ(previewOf(*dialog), nullptr);
+    dialog->FollowScript(QStringLiteral("take"));
+    QTest::qWait(50);
+    EXPECT_EQ(dialog->exitCode(), camera::kExitCancelled);
+}
+
 TEST_F(CameraProgramTest, TakeAndBack)
 {
     struct Case
