@@ -56,14 +56,24 @@ private:
     int m_queryPoints = 0;
 };
 
-// Every writing a class is trained on: the unperturbed one first.
+// Every writing a class is trained on, for each of its stroke orders: the unperturbed one first.
+// `visit` gets the pen input and the family.
 template <typename Visit>
 void ForEachWriting(const CharacterEntry& e, const TrainingOptions& o, Visit visit)
 {
-    visit(PenInputOf(e.strokes));
-    for (Family f : kTrainingFamilies) {
-        for (int k = 0; k < o.writingsPerFamily; ++k)
-            visit(PenInputOf(Perturb(e.strokes, f, WritingSeed(e.codeIndex, f, k, false))));
+    std::vector<const Strokes*> orders = {&e.strokes};
+    for (const Strokes& order : e.otherOrders)
+        orders.push_back(&order);
+    for (size_t n = 0; n < orders.size(); ++n) {
+        const Strokes& strokes = *orders[n];
+        visit(PenInputOf(strokes), Family::None);
+        for (Family f : kTrainingFamilies) {
+            for (int k = 0; k < o.writingsPerFamily; ++k) {
+                const int index = int(n) * o.writingsPerFamily + k;
+                visit(PenInputOf(Perturb(strokes, f, WritingSeed(e.codeIndex, f, index, false))),
+                      f);
+            }
+        }
     }
 }
 
@@ -94,7 +104,7 @@ Projection TrainProjection(const std::vector<const CharacterEntry*>& classes,
     writings = 0;
     std::vector<int> counts(n, 0);
     for (int c = 0; c < n; ++c) {
-        ForEachWriting(*classes[c], o, [&](const std::vector<int16_t>& pen) {
+        ForEachWriting(*classes[c], o, [&](const std::vector<int16_t>& pen, Family) {
             a.Run(pen);
             for (int i = 0; i < kRawFeatures; ++i) {
                 const double f = a.Features()[i];
@@ -141,7 +151,8 @@ Eigen::VectorXd Project(const Projection& p, const int16_t* features)
 }
 
 // The largest scale at which the pruning limits still keep the own template of the
-// `keptQuantile` share of training writings, and the projected values stay in range.
+// `keptQuantile` share of natural training writings, lowered by the margin; the projected values
+// stay in range. The gentler families spread less and are kept anyway.
 double CalibrateScale(const std::vector<const CharacterEntry*>& classes, const Projection& p,
                       const TrainingOptions& o)
 {
@@ -151,27 +162,33 @@ double CalibrateScale(const std::vector<const CharacterEntry*>& classes, const P
     Analyser a;
     for (const CharacterEntry* e : classes) {
         std::vector<Eigen::VectorXd> z;
-        ForEachWriting(*e, o, [&](const std::vector<int16_t>& pen) {
+        std::vector<bool> natural;
+        ForEachWriting(*e, o, [&](const std::vector<int16_t>& pen, Family f) {
             a.Run(pen);
             z.push_back(Project(p, a.Features()));
+            natural.push_back(f == Family::Natural);
         });
         Eigen::VectorXd centre = Eigen::VectorXd::Zero(o.dimension);
         for (const auto& v : z)
             centre += v;
         centre /= double(z.size());
-        for (const auto& v : z) {
+        for (size_t n = 0; n < z.size(); ++n) {
+            const Eigen::VectorXd& v = z[n];
+            magnitudes.push_back(v.cwiseAbs().maxCoeff());
+            if (!natural[n])
+                continue;
             double sum = 0;
             for (int j = 0; j < o.dimension; ++j) {
                 sum += (v(j) - centre(j)) * (v(j) - centre(j));
                 if ((j + 1) % 4 == 0 && (j + 1) / 4 <= checkpoints)
                     partial[(j + 1) / 4 - 1].push_back(sum);
             }
-            magnitudes.push_back(v.cwiseAbs().maxCoeff());
         }
     }
     double scale = 127.0 / Quantile(magnitudes, 0.999);
     for (int k = 0; k < checkpoints; ++k)
-        scale = std::min(scale, std::sqrt(kSingleLimits[k] / Quantile(partial[k], o.keptQuantile)));
+        scale = std::min(scale, o.scaleMargin * std::sqrt(kSingleLimits[k] /
+                                                          Quantile(partial[k], o.keptQuantile)));
     return scale;
 }
 
@@ -186,13 +203,17 @@ std::vector<uint8_t> MatrixBytes(const std::vector<int16_t>& matrix)
     return bytes;
 }
 
-// Stroke templates of one class: the unperturbed writing's, then training writings whose point
-// counts differ by more than 4 from those already kept.
+// Stroke templates of one class: each stroke order's unperturbed writing, then training writings
+// whose point counts differ by more than 4 from those already kept.
 void KeepStrokeTemplate(std::vector<StrokeTemplate>& kept, uint16_t code,
-                        const std::vector<uint8_t>& query)
+                        const std::vector<uint8_t>& query, bool unperturbed, size_t most)
 {
-    if (query.size() < 4 || kept.size() >= size_t(kMaxStrokeTemplates))
+    if (query.size() < 4 || kept.size() >= most)
         return;
+    if (unperturbed) {
+        kept.push_back({code, query});
+        return;
+    }
     for (const StrokeTemplate& t : kept) {
         if (std::abs(int(t.points.size()) - int(query.size())) <= 8)
             return;
@@ -242,12 +263,13 @@ DictionaryContent Train(const std::vector<CharacterEntry>& entries,
     for (const CharacterEntry* e : classes) {
         std::vector<std::vector<int32_t>> projected;
         std::vector<StrokeTemplate> strokes;
-        ForEachWriting(*e, o, [&](const std::vector<int16_t>& pen) {
+        const size_t most = kMaxStrokeTemplates + e->otherOrders.size();
+        ForEachWriting(*e, o, [&](const std::vector<int16_t>& pen, Family f) {
             a.Run(pen);
             std::vector<int32_t> y(o.dimension);
             ProjectFeatures(a.Features(), matrix.data(), o.dimension, content.divisor, y.data());
             projected.push_back(y);
-            KeepStrokeTemplate(strokes, e->codeIndex, a.Query());
+            KeepStrokeTemplate(strokes, e->codeIndex, a.Query(), f == Family::None, most);
         });
         std::vector<uint8_t> prototype(o.dimension);
         for (int j = 0; j < o.dimension; ++j) {
