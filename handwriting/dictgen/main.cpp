@@ -86,6 +86,7 @@ std::vector<SimulatedWriting> Unperturbed(const std::vector<CharacterEntry>& ent
     return out;
 }
 
+// Up to kTestCharacters level-1 characters with medians, spread evenly over the level.
 std::vector<const CharacterEntry*> LevelOneSpread(const std::vector<CharacterEntry>& entries)
 {
     std::vector<const CharacterEntry*> level;
