@@ -111,7 +111,7 @@ bool CPGisRecordCtrl::SetCurrentProject(const QString& name)
             return true;
         // What the recorders hold unwritten belongs to the project being left.
         if (m_pointRecorder)
-            m_pointRecorder->WritePendingMean();
+            m_pointRecorder->WriteMeanOfKeptRow();
         WriteKindRecordersPending();
         m_currentProject->Release();
     }

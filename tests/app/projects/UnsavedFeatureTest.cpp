@@ -23,6 +23,7 @@
 #include "projectdb/CPProject.h"
 #include "projectdb/ListRecords.h"
 #include "tests/app/projects/ProjectPagesFixture.h"
+#include "tests/support/PositionRecordDecoder.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -193,8 +194,8 @@ protected:
         ASSERT_TRUE(database.insertLineFeature(road, QStringLiteral("Road"), roads, featureId));
         FeatureArea field;
         ASSERT_TRUE(database.insertPolygnFeature(field, QStringLiteral("Field"), roads, featureId));
-        const QVector<FeatureLibList> libs{database.GetAllFeatureLib().last()};
-        for (const QString name : {QStringLiteral("B"), QStringLiteral("A")}) {
+        QVector<FeatureLibList> libs{database.GetAllFeatureLib().last()};
+        for (const QString& name : {QStringLiteral("B"), QStringLiteral("A")}) {
             CPProject* project = ctrl().CreateProject(name, QString(), {}, false);
             ASSERT_NE(project, nullptr);
             ASSERT_TRUE(project->ImportLib(libs));
@@ -230,6 +231,7 @@ protected:
             QCoreApplication::processEvents();
             m_name = QStringLiteral("Well9");
             m_dataId = point->GetPoint().m_id;
+            m_lastLat = point->GetPoint().m_pos.dLat;
             m_kept = 1;
             return point;
         }
@@ -241,10 +243,12 @@ protected:
             feed(1, kVertices);
             EXPECT_EQ(line->GetLine().m_count, kVertices);
             EXPECT_EQ(line->PendingVertices(), kVertices) << "no block of 50 written yet";
-            if (held == Held::PausedLine)
+            if (held == Held::PausedLine) {
                 EXPECT_TRUE(line->Stop());
+            }
             m_name = QStringLiteral("Road7");
             m_dataId = line->GetLine().m_id;
+            m_lastLat = fixAt(kVertices).dLat;
             m_kept = kVertices;
             return line;
         }
@@ -257,6 +261,7 @@ protected:
             EXPECT_TRUE(area->Stop());
             m_name = QStringLiteral("Field3");
             m_dataId = area->GetPolygon().m_id;
+            m_lastLat = fixAt(kVertices).dLat;
             m_kept = kVertices;
             return area;
         }
@@ -340,6 +345,20 @@ protected:
             .toInt();
     }
 
+    // Latitude of the row's last stored position in project A (0 without one).
+    double lastStoredLat(int dataId)
+    {
+        const QStringList blocks =
+            sqlite(m_dbA, QStringLiteral("select hex(Geometry) from Geometry where "
+                                         "Gis_Data_ID = %1 order by ID;")
+                              .arg(dataId))
+                .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        if (blocks.isEmpty())
+            return 0;
+        const auto positions = decodePositions(QByteArray::fromHex(blocks.last().toLatin1()));
+        return positions && !positions->isEmpty() ? positions->last().lat : 0;
+    }
+
     bool roadsInProjectA()
     {
         return sqlite(m_dbA, QStringLiteral("select count(*) from LIB where NAME = 'Roads';")) ==
@@ -353,6 +372,7 @@ protected:
     QString m_name;
     int m_dataId = 0;
     int m_kept = 0;
+    double m_lastLat = 0;
 };
 
 TEST_P(UnsavedFeatureTest, AsksAndKeepsWhatTheUserDidNotDrop)
@@ -380,6 +400,7 @@ TEST_P(UnsavedFeatureTest, AsksAndKeepsWhatTheUserDidNotDrop)
     if (leftProject) {
         // Everything collected lies in A before the user comes back.
         EXPECT_EQ(storedVertices(m_dataId), m_kept);
+        EXPECT_NEAR(lastStoredLat(m_dataId), m_lastLat, 1e-9);
         m_user->boxes.clear();
         m_user->answers.append(QStringLiteral("OK"));
         OpenProjectFromList(QStringLiteral("A"));
@@ -403,6 +424,7 @@ TEST_P(UnsavedFeatureTest, AsksAndKeepsWhatTheUserDidNotDrop)
         QStringLiteral("select ID from Gis_Data where NAME = '%1' and STATE <> 1;").arg(m_name));
     ASSERT_FALSE(saved.isEmpty()) << m_name.toStdString() << " was not saved";
     EXPECT_EQ(storedVertices(saved.toInt()), m_kept);
+    EXPECT_NEAR(lastStoredLat(saved.toInt()), m_lastLat, 1e-9);
 }
 
 std::string cellName(const testing::TestParamInfo<Cell>& info)
