@@ -214,6 +214,27 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    // A line or area named so, collected from kVertices fixes (none of them written yet), paused
+    // or left running.
+    CPGisRecorder* HoldVertices(CPVertexRecorder* recorder, CPGpsLine& object, const QString& name,
+                                bool pause)
+    {
+        object.m_name = name;
+        EXPECT_EQ(recorder->Start(), ERR_THREAD_OK);
+        feed(1, kVertices);
+        EXPECT_EQ(object.m_count, kVertices);
+        EXPECT_EQ(recorder->PendingVertices(), kVertices) << "no block of 50 written yet";
+        if (pause) {
+            EXPECT_TRUE(recorder->Stop());
+        }
+        m_name = name;
+        m_object = &object;
+        m_dataId = object.m_id;
+        m_lastLat = fixAt(kVertices).dLat;
+        m_kept = kVertices;
+        return recorder;
+    }
+
     // Brings the recorders into the column's state; the recorder that holds the feature, or
     // null.
     CPGisRecorder* Hold(Held held)
@@ -236,35 +257,15 @@ protected:
             return point;
         }
         case Held::RunningLine:
-        case Held::PausedLine: {
-            CPLineRecorder* line = ctrl().GetLineRecorder();
-            line->GetLine().m_name = QStringLiteral("Road7");
-            EXPECT_EQ(line->Start(), ERR_THREAD_OK);
-            feed(1, kVertices);
-            EXPECT_EQ(line->GetLine().m_count, kVertices);
-            EXPECT_EQ(line->PendingVertices(), kVertices) << "no block of 50 written yet";
-            if (held == Held::PausedLine) {
-                EXPECT_TRUE(line->Stop());
-            }
-            m_name = QStringLiteral("Road7");
-            m_dataId = line->GetLine().m_id;
-            m_lastLat = fixAt(kVertices).dLat;
-            m_kept = kVertices;
-            return line;
-        }
-        case Held::PausedArea: {
-            CPPolygonRecorder* area = ctrl().GetPolygonRecorder();
-            area->GetPolygon().m_name = QStringLiteral("Field3");
-            EXPECT_EQ(area->Start(), ERR_THREAD_OK);
-            feed(1, kVertices);
-            EXPECT_EQ(area->GetPolygon().m_count, kVertices);
-            EXPECT_TRUE(area->Stop());
-            m_name = QStringLiteral("Field3");
-            m_dataId = area->GetPolygon().m_id;
-            m_lastLat = fixAt(kVertices).dLat;
-            m_kept = kVertices;
-            return area;
-        }
+            return HoldVertices(ctrl().GetLineRecorder(), ctrl().GetLineRecorder()->GetLine(),
+                                QStringLiteral("Road7"), false);
+        case Held::PausedLine:
+            return HoldVertices(ctrl().GetLineRecorder(), ctrl().GetLineRecorder()->GetLine(),
+                                QStringLiteral("Road7"), true);
+        case Held::PausedArea:
+            return HoldVertices(ctrl().GetPolygonRecorder(),
+                                ctrl().GetPolygonRecorder()->GetPolygon(), QStringLiteral("Field3"),
+                                true);
         }
         return nullptr;
     }
@@ -373,6 +374,8 @@ protected:
     int m_dataId = 0;
     int m_kept = 0;
     double m_lastLat = 0;
+    // The line or area held (its recorder's own object).
+    CPGpsLine* m_object = nullptr;
 };
 
 TEST_P(UnsavedFeatureTest, AsksAndKeepsWhatTheUserDidNotDrop)
@@ -410,10 +413,7 @@ TEST_P(UnsavedFeatureTest, AsksAndKeepsWhatTheUserDidNotDrop)
     // The feature is still the recorder's, whole, and the user saves it.
     if (auto* vertices = dynamic_cast<CPVertexRecorder*>(recorder)) {
         EXPECT_TRUE(vertices->IsRecording());
-        auto* line = dynamic_cast<CPLineRecorder*>(recorder);
-        const int count = line ? line->GetLine().m_count
-                               : static_cast<CPPolygonRecorder*>(recorder)->GetPolygon().m_count;
-        EXPECT_EQ(count, m_kept);
+        EXPECT_EQ(m_object->m_count, m_kept);
     } else {
         EXPECT_TRUE(static_cast<CPPointRecorder*>(recorder)->IsRecording());
     }
