@@ -148,10 +148,10 @@ void CPDataListFrm::BuildLayout()
 
     m_frameImport = plainFrame(QStringLiteral("frame_import"), bottom);
     m_returnpushBtn = projects::bottomButton(QStringLiteral("returnpushBtn"),
-                                             QStringLiteral("返 回"), m_frameImport);
+                                             tr("返 回"), m_frameImport);
     m_menupushBtn = projects::bottomButton(QStringLiteral("menupushBtn"), QString(), m_frameImport);
     m_okBtn =
-        projects::bottomButton(QStringLiteral("OkBtn"), QStringLiteral("确 定"), m_frameImport);
+        projects::bottomButton(QStringLiteral("OkBtn"), tr("确 定"), m_frameImport);
     auto* importRow = new QHBoxLayout(m_frameImport);
     importRow->setSpacing(3);
     importRow->setContentsMargins(0, 0, 0, 0);
