@@ -70,6 +70,7 @@ CPFrmPropertyMenu::CPFrmPropertyMenu(QWidget* parent) : CPFormBase(parent)
     buttons->setSizeConstraint(QLayout::SetFixedSize);
     m_backBtn = bottomButton(tr("Back"), this);
     m_menuBtn = bottomButton(QString(), this);
+    m_menuBtn->setObjectName(QStringLiteral("menuBtn"));
     m_menuBtn->setEnabled(false);
     m_saveBtn = bottomButton(tr("OK"), this);
     buttons->addWidget(m_backBtn, 0, 0);

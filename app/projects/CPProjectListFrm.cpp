@@ -137,7 +137,7 @@ void CPProjectListFrm::UpdateProjectList()
         auto* row = new QTreeWidgetItem;
         row->setText(ColumnName, project->GetName());
         row->setText(ColumnCreated, project->GetCreateTime().toLocalTime().date().toString(
-                                        QStringLiteral("MM.dd.yyyy")));
+                                        QStringLiteral("yyyy-MM-dd")));
         row->setText(ColumnId, QString::number(project->GetID()));
         if (current && current->GetName() == project->GetName())
             selected = row;

@@ -631,7 +631,7 @@ And Exit Application?</translation>
     </message>
     <message>
         <source>记录满后重头覆盖</source>
-        <translation>Overwrite When Full</translation>
+        <translation>Full: Overwrite</translation>
     </message>
     <message>
         <source>默认航迹颜色</source>
@@ -647,7 +647,7 @@ And Exit Application?</translation>
     </message>
     <message>
         <source>记录满后自动保存</source>
-        <translation>Auto Save When Full</translation>
+        <translation>Full: Auto Save</translation>
     </message>
     <message>
         <source>开</source>
@@ -1120,7 +1120,7 @@ And Exit Application?</translation>
     </message>
     <message>
         <source>Coord System</source>
-        <translation>Coord System</translation>
+        <translation>Coord Sys</translation>
     </message>
     <message>
         <source>Ellipse Type</source>
@@ -1136,7 +1136,7 @@ And Exit Application?</translation>
     </message>
     <message>
         <source>Antenna Height</source>
-        <translation>Antenna Height</translation>
+        <translation>Ant. Height</translation>
     </message>
     <message>
         <source>m</source>

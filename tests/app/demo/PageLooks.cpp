@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTableWidget>
 #include <QTextDocument>
 #include <QTreeWidget>
@@ -157,6 +158,16 @@ QStringList cutTexts(QWidget* top)
             }
             if (need > check->contentsRect().width())
                 found << describe(check, text);
+        } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+            if (combo->isEditable() || combo->currentText().isEmpty())
+                continue;
+            QStyleOptionComboBox option;
+            option.initFrom(combo);
+            option.currentText = combo->currentText();
+            const QRect field = combo->style()->subControlRect(
+                QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+            if (metrics.horizontalAdvance(combo->currentText()) > field.width())
+                found << describe(combo, combo->currentText());
         } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
             if (!group->title().isEmpty() &&
                 metrics.horizontalAdvance(group->title()) > group->width() - 8)

@@ -10,7 +10,7 @@ namespace PageLooks {
 // Shown push buttons that draw neither a text, an icon nor a picture of their style sheet.
 QStringList blankButtons(QWidget* top);
 
-// Shown labels, buttons, check boxes and group boxes whose text is wider (or, for labels,
+// Shown labels, buttons, check boxes, combo boxes and group boxes whose text is wider (or, for labels,
 // taller) than the widget gives it.
 QStringList cutTexts(QWidget* top);
 
