@@ -256,8 +256,7 @@ void CPFrmPropertyMenu::ResizeForm()
     setFixedSize(int(240 * rx), int(300 * ry));
     for (QPushButton* button : {m_backBtn, m_menuBtn, m_saveBtn})
         button->setFixedSize(int(78 * rx), int(37 * ry));
-    for (QLabel* label : m_labels) {
-        const QSize hint = label->sizeHint();
-        label->setMaximumSize(int(hint.width() * rx), int(hint.height() * ry));
-    }
+    // Only the height is capped: the words keep the width their font needs.
+    for (QLabel* label : m_labels)
+        label->setMaximumHeight(int(label->sizeHint().height() * ry));
 }

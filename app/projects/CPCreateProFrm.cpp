@@ -115,12 +115,9 @@ void CPCreateProFrm::BuildLayout()
         rows->addLayout(row);
     };
     addRow(rowLabel(QStringLiteral("label"), tr("名称"), group), m_nameEdit, nullptr);
-    addRow(rowLabel(QStringLiteral("label_5"), tr("存放"), group), m_storeComb,
-           nullptr);
-    addRow(rowLabel(QStringLiteral("label_2"), tr("特征库"), group), m_libComb,
-           m_importLibBtn);
-    addRow(rowLabel(QStringLiteral("label_3"), tr("坐标系统"), group), m_posSysComb,
-           m_coordSetBtn);
+    addRow(rowLabel(QStringLiteral("label_5"), tr("存放"), group), m_storeComb, nullptr);
+    addRow(rowLabel(QStringLiteral("label_2"), tr("特征库"), group), m_libComb, m_importLibBtn);
+    addRow(rowLabel(QStringLiteral("label_3"), tr("坐标系统"), group), m_posSysComb, m_coordSetBtn);
 
     auto* describe = new QGridLayout;
     describe->setHorizontalSpacing(0);
@@ -143,10 +140,8 @@ void CPCreateProFrm::BuildLayout()
     auto* buttons = new QGridLayout(frame);
     buttons->setSpacing(0);
     buttons->setContentsMargins(0, 0, 0, 0);
-    m_returnpushBtn =
-        projects::bottomButton(QStringLiteral("returnpushBtn"), tr("返 回"), frame);
-    m_createBtn =
-        projects::bottomButton(QStringLiteral("createBtn"), tr("创 建"), frame);
+    m_returnpushBtn = projects::bottomButton(QStringLiteral("returnpushBtn"), tr("返 回"), frame);
+    m_createBtn = projects::bottomButton(QStringLiteral("createBtn"), tr("创 建"), frame);
     buttons->addWidget(m_returnpushBtn, 0, 0);
     buttons->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 1);
     buttons->addWidget(m_createBtn, 0, 2);

@@ -122,12 +122,12 @@ void CPCurProSetFrm::BuildLayout()
     libField->setLayout(libRow);
     libRow->setContentsMargins(0, 0, 0, 0);
 
-    fields->addLayout(fieldGroup(
-        fieldLabel(QStringLiteral("label"), tr("项目名称:"), group), m_nameEdit));
-    fields->addLayout(fieldGroup(
-        fieldLabel(QStringLiteral("label_2"), tr("存储:"), group), m_storeEdit));
-    fields->addLayout(fieldGroup(
-        fieldLabel(QStringLiteral("label_3"), tr("当前特征库:"), group), libField));
+    fields->addLayout(
+        fieldGroup(fieldLabel(QStringLiteral("label"), tr("项目名称:"), group), m_nameEdit));
+    fields->addLayout(
+        fieldGroup(fieldLabel(QStringLiteral("label_2"), tr("存储:"), group), m_storeEdit));
+    fields->addLayout(
+        fieldGroup(fieldLabel(QStringLiteral("label_3"), tr("当前特征库:"), group), libField));
     auto* countLabel = fieldLabel(QStringLiteral("label_4"), tr("数据个数:"), group);
     countLabel->setMaximumWidth(projects::scaledX(220));
     fields->addLayout(fieldGroup(countLabel, m_numBtn));
@@ -141,8 +141,7 @@ void CPCurProSetFrm::BuildLayout()
     auto* buttons = new QGridLayout(frame);
     buttons->setSpacing(0);
     buttons->setContentsMargins(0, 0, 0, 0);
-    m_returnpushBtn =
-        projects::bottomButton(QStringLiteral("returnpushBtn"), tr("返 回"), frame);
+    m_returnpushBtn = projects::bottomButton(QStringLiteral("returnpushBtn"), tr("返 回"), frame);
     m_menuBtn = projects::bottomButton(QStringLiteral("menuBtn"), QString(), frame);
     m_newBtn = projects::bottomButton(QStringLiteral("newBtn"), tr("新 建"), frame);
     buttons->addWidget(m_returnpushBtn, 0, 0);

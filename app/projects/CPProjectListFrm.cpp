@@ -77,8 +77,7 @@ void CPProjectListFrm::BuildLayout()
     m_tree = new QTreeWidget(group);
     m_tree->setObjectName(QStringLiteral("protreeWidget"));
     m_tree->setColumnCount(3);
-    m_tree->setHeaderLabels(
-        {tr("名称"), tr("创建时间"), tr("项目ID")});
+    m_tree->setHeaderLabels({tr("名称"), tr("创建时间"), tr("项目ID")});
     m_tree->header()->setDefaultAlignment(Qt::AlignCenter);
     m_tree->setRootIsDecorated(false);
     inner->addWidget(label, 0, 0);
@@ -91,8 +90,7 @@ void CPProjectListFrm::BuildLayout()
     auto* buttons = new QGridLayout(frame);
     buttons->setSpacing(0);
     buttons->setContentsMargins(0, 0, 0, 0);
-    m_returnpushBtn =
-        projects::bottomButton(QStringLiteral("returnpushBtn"), tr("返 回"), frame);
+    m_returnpushBtn = projects::bottomButton(QStringLiteral("returnpushBtn"), tr("返 回"), frame);
     m_menuBtn = projects::bottomButton(QStringLiteral("menuBtn"), QString(), frame);
     m_openBtn = projects::bottomButton(QStringLiteral("openBtn"), tr("打 开"), frame);
     buttons->addWidget(m_returnpushBtn, 0, 0);

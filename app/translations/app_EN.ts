@@ -1969,7 +1969,7 @@ Close First!</translation>
     </message>
     <message>
         <source>描述</source>
-        <translation>Description</translation>
+        <translation>Notes</translation>
     </message>
     <message>
         <source>返 回</source>

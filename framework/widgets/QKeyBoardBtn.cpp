@@ -24,8 +24,8 @@ QIcon spaceIcon(int height)
     QPainter painter(&picture);
     painter.setPen(QPen(Qt::black, std::max(1, side / 8)));
     const int bottom = side - 2;
-    painter.drawPolyline(QPolygon({QPoint(1, side / 3), QPoint(1, bottom), QPoint(2 * side - 2, bottom),
-                                   QPoint(2 * side - 2, side / 3)}));
+    painter.drawPolyline(QPolygon({QPoint(1, side / 3), QPoint(1, bottom),
+                                   QPoint(2 * side - 2, bottom), QPoint(2 * side - 2, side / 3)}));
     return QIcon(picture);
 }
 

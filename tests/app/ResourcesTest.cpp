@@ -121,8 +121,9 @@ TEST(ResourcesTest, EnglishTranslationsCoverEveryTextOfTheSources)
         QProcess lupdate;
         lupdate.setProcessChannelMode(QProcess::MergedChannels);
         lupdate.start(QStringLiteral(SONDRIX_LUPDATE),
-                      {QStringLiteral("-silent"), QStringLiteral("-locations"), QStringLiteral("none"),
-                       top.filePath(QLatin1String(c.sources)), QStringLiteral("-ts"), copy});
+                      {QStringLiteral("-silent"), QStringLiteral("-locations"),
+                       QStringLiteral("none"), top.filePath(QLatin1String(c.sources)),
+                       QStringLiteral("-ts"), copy});
         ASSERT_TRUE(lupdate.waitForFinished(60000));
         ASSERT_EQ(lupdate.exitCode(), 0) << lupdate.readAll().toStdString();
         QFile updated(copy);

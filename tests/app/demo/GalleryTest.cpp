@@ -62,11 +62,12 @@ double commonestColourShare(const QImage& image)
 
 // The names the demo root's user gave (project, library, features, attributes and points): they
 // may be Chinese whatever the language.
-const QStringList kDemoNames = {
-    QStringLiteral("演示项目 Demo"), QStringLiteral("演示 Demo"),     QStringLiteral("材质 Material"),
-    QStringLiteral("木 Wood"),       QStringLiteral("水泥 Concrete"), QStringLiteral("钢 Steel"),
-    QStringLiteral("高度 Height"),   QStringLiteral("备注 Note"),     QStringLiteral("电杆 Pole"),
-    QStringLiteral("道路 Road"),     QStringLiteral("地块 Parcel")};
+const QStringList kDemoNames = {QStringLiteral("演示项目 Demo"), QStringLiteral("演示 Demo"),
+                                QStringLiteral("材质 Material"), QStringLiteral("木 Wood"),
+                                QStringLiteral("水泥 Concrete"), QStringLiteral("钢 Steel"),
+                                QStringLiteral("高度 Height"),   QStringLiteral("备注 Note"),
+                                QStringLiteral("电杆 Pole"),     QStringLiteral("道路 Road"),
+                                QStringLiteral("地块 Parcel")};
 
 // Every finding of the looks checks on the shown page, one per line.
 std::string looksFindings(QWidget* window, bool english)
@@ -76,7 +77,8 @@ std::string looksFindings(QWidget* window, bool english)
         findings << QStringLiteral("blank button: ") + line;
     for (const QString& line : PageLooks::cutTexts(window))
         findings << QStringLiteral("cut text: ") + line;
-    const QStringList chinese = english ? PageLooks::chineseTexts(window, kDemoNames) : QStringList();
+    const QStringList chinese =
+        english ? PageLooks::chineseTexts(window, kDemoNames) : QStringList();
     for (const QString& line : chinese)
         findings << QStringLiteral("Chinese text: ") + line;
     return findings.join(QLatin1Char('\n')).toStdString();
@@ -130,7 +132,8 @@ TEST_P(GalleryTest, EveryPageGrabsAFullScreenThatIsNotFlat)
         EXPECT_GE(grab.width(), screen.width()) << id;
         EXPECT_GE(grab.height(), screen.height()) << id;
         EXPECT_LT(commonestColourShare(grab), 0.999) << "page " << id << " is one flat colour";
-        EXPECT_EQ(looksFindings(&harness.frame(), english), "") << "page " << id << " at " << size.toStdString();
+        EXPECT_EQ(looksFindings(&harness.frame(), english), "")
+            << "page " << id << " at " << size.toStdString();
         const QString name = QStringLiteral("page-%1-%2").arg(id).arg(size);
         if (outDir.isEmpty()) {
             harness.savePng(grab, QStringLiteral("gallery-") + name);

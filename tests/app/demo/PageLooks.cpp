@@ -81,8 +81,8 @@ bool drawsSomething(QWidget* widget)
     for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
         const QRgb colour = it.key();
         const int difference = std::max({std::abs(qRed(colour) - qRed(ground)),
-                                          std::abs(qGreen(colour) - qGreen(ground)),
-                                          std::abs(qBlue(colour) - qBlue(ground))});
+                                         std::abs(qGreen(colour) - qGreen(ground)),
+                                         std::abs(qBlue(colour) - qBlue(ground))});
         if (difference > 60)
             marked += it.value();
     }
@@ -149,10 +149,12 @@ QStringList cutTexts(QWidget* top)
             if (text.isEmpty())
                 continue;
             int need = widestLine(metrics, text);
-            const bool boxed = qobject_cast<QCheckBox*>(check) || qobject_cast<QRadioButton*>(check);
+            const bool boxed =
+                qobject_cast<QCheckBox*>(check) || qobject_cast<QRadioButton*>(check);
             if (boxed) {
-                need += check->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, check) +
-                        check->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, check);
+                need +=
+                    check->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, check) +
+                    check->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, check);
             } else if (!check->icon().isNull()) {
                 need += check->iconSize().width();
             }
@@ -164,8 +166,8 @@ QStringList cutTexts(QWidget* top)
             QStyleOptionComboBox option;
             option.initFrom(combo);
             option.currentText = combo->currentText();
-            const QRect field = combo->style()->subControlRect(
-                QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+            const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                               QStyle::SC_ComboBoxEditField, combo);
             if (metrics.horizontalAdvance(combo->currentText()) > field.width())
                 found << describe(combo, combo->currentText());
         } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {

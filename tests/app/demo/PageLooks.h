@@ -10,8 +10,8 @@ namespace PageLooks {
 // Shown push buttons that draw neither a text, an icon nor a picture of their style sheet.
 QStringList blankButtons(QWidget* top);
 
-// Shown labels, buttons, check boxes, combo boxes and group boxes whose text is wider (or, for labels,
-// taller) than the widget gives it.
+// Shown labels, buttons, check boxes, combo boxes and group boxes whose text is wider (or, for
+// labels, taller) than the widget gives it.
 QStringList cutTexts(QWidget* top);
 
 // Shown texts with a Chinese character, other than those holding one of the user's names.
