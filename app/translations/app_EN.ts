@@ -2862,7 +2862,7 @@ Recording stopped.</translation>
     </message>
     <message>
         <source>En</source>
-        <translation>English</translation>
+        <translation>En</translation>
     </message>
     <message>
         <source>Alt Cal</source>

@@ -2861,7 +2861,7 @@ Recording stopped.</source>
     </message>
     <message>
         <source>En</source>
-        <translation>English</translation>
+        <translation>En</translation>
     </message>
     <message>
         <source>Alt Cal</source>

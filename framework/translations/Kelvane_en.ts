@@ -548,11 +548,11 @@ Close First!</translation>
     <name>CPInputDialog</name>
     <message>
         <source>Load InputDiaog,Waitting...</source>
-        <translation>Loading the input page, please wait...</translation>
+        <translation>Load InputDiaog,Waitting...</translation>
     </message>
     <message>
         <source>Input Dialog</source>
-        <translation>Input</translation>
+        <translation>Input Dialog</translation>
     </message>
     <message>
         <source>Hand</source>
@@ -600,14 +600,14 @@ Close First!</translation>
     </message>
     <message>
         <source>symbol Input</source>
-        <translation>Symbol Input</translation>
+        <translation>symbol Input</translation>
     </message>
 </context>
 <context>
     <name>CPMainFrame</name>
     <message>
         <source>Loading Data,Waitting...</source>
-        <translation>Loading data, please wait...</translation>
+        <translation>Loading Data,Waitting...</translation>
     </message>
     <message>
         <source>Storage Card does not exist!</source>
@@ -619,7 +619,7 @@ Close First!</translation>
     </message>
     <message>
         <source>Sd Card has been pulled out,application will exit!</source>
-        <translation>The SD card has been pulled out, the application will exit!</translation>
+        <translation>Sd Card has been pulled out,application will exit!</translation>
     </message>
 </context>
 <context>
@@ -649,7 +649,7 @@ Close First!</translation>
     <name>CPMapView</name>
     <message>
         <source>Is Drawing...</source>
-        <translation>Drawing...</translation>
+        <translation>Is Drawing...</translation>
     </message>
 </context>
 <context>
@@ -669,7 +669,7 @@ Close First!</translation>
     <name>CPMsgDialogClass</name>
     <message>
         <source>CPMsgDialog</source>
-        <translation>Message</translation>
+        <translation>CPMsgDialog</translation>
     </message>
 </context>
 <context>
