@@ -13,6 +13,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 
@@ -92,6 +93,8 @@ private:
     static void MergeUsedSatellites(uint8_t (&used)[32], const uint8_t (&earlier)[32]);
     void SetSatUsed(CPGpsInfo& info) const;
     static bool IsDayRollover(int32_t lastKey, int32_t newKey);
+    // Sleeps the reader for ms, waking at once when an exit is asked for.
+    void Pause(int ms);
 
     void OpenRecFile();
     void WriteRecFile(const char* bytes, int count);
@@ -104,6 +107,8 @@ private:
     NMEA_FRAME m_frame;
     CCom m_com;
     std::atomic<bool> m_bExit{false};
+    std::mutex m_pauseLock;
+    std::condition_variable m_pauseWake;
     bool m_bGsaPending = false;
     bool m_bGgaPending = false;
     int32_t m_nGsvRun = 0;
