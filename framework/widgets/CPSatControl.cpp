@@ -72,22 +72,17 @@ void CPSatControl::DrawSat(QPainter& target, QRect& rect)
 
     painter.translate(m_cx, m_cy);
     drawRings(painter, inner);
-
-    // Every disc before any number and the compass letters last: a disc never hides a
-    // neighbour's number or a letter.
-    painter.rotate(m_rotation);
-    const int count = qMin(m_drawnCount, static_cast<int>(m_satellites.size()));
-    for (int i = 0; i < count; ++i)
-        drawSatellite(painter, m_satellites[i], false);
-    for (int i = 0; i < count; ++i)
-        drawSatellite(painter, m_satellites[i], true);
-
-    painter.resetTransform();
-    painter.translate(m_cx, m_cy);
     drawLetter(painter, m_rotation - 90, QT_TR_NOOP("N"));
     drawLetter(painter, m_rotation + 90, QT_TR_NOOP("S"));
     drawLetter(painter, m_rotation + 180, QT_TR_NOOP("W"));
     drawLetter(painter, m_rotation, QT_TR_NOOP("E"));
+
+    painter.resetTransform();
+    painter.translate(m_cx, m_cy);
+    painter.rotate(m_rotation);
+    const int count = qMin(m_drawnCount, static_cast<int>(m_satellites.size()));
+    for (int i = 0; i < count; ++i)
+        drawSatellite(painter, m_satellites[i]);
     painter.end();
 
     target.drawPixmap(0, 0, rect.width(), rect.height(), canvas);
@@ -113,7 +108,7 @@ void CPSatControl::drawLetter(QPainter& painter, double angle, const char* lette
     painter.drawText(box, Qt::AlignCenter, tr(letter));
 }
 
-void CPSatControl::drawSatellite(QPainter& painter, const PLANET_INFO& planet, bool number) const
+void CPSatControl::drawSatellite(QPainter& painter, const PLANET_INFO& planet) const
 {
     int x = 0;
     int y = 0;
@@ -121,14 +116,11 @@ void CPSatControl::drawSatellite(QPainter& painter, const PLANET_INFO& planet, b
     const int half = m_circleSize / 2;
     const QRect box(static_cast<int>(x - m_cx - half), static_cast<int>(y - m_cy - half),
                     m_circleSize, m_circleSize);
-    if (number) {
-        painter.setPen(QColor(0, 0, 0));
-        painter.drawText(box, Qt::AlignCenter, QString::number(displayedSatelliteNumber(planet)));
-        return;
-    }
     painter.setPen(Qt::NoPen);
     painter.setBrush(QBrush(colourOf(planet), Qt::SolidPattern));
     painter.drawEllipse(box);
+    painter.setPen(QColor(0, 0, 0));
+    painter.drawText(box, Qt::AlignCenter, QString::number(displayedSatelliteNumber(planet)));
 }
 
 QColor CPSatControl::colourOf(const PLANET_INFO& planet) const

@@ -61,8 +61,7 @@ private:
     void refresh();
     void drawRings(QPainter& painter, int innerRadius) const;
     void drawLetter(QPainter& painter, double angle, const char* letter) const;
-    // The disc, or (number true) the number on it.
-    void drawSatellite(QPainter& painter, const PLANET_INFO& planet, bool number) const;
+    void drawSatellite(QPainter& painter, const PLANET_INFO& planet) const;
     QColor colourOf(const PLANET_INFO& planet) const;
     void CalSat(double angle, int& x, int& y) const;
     void CalSatStation(const PLANET_INFO& planet, int& x, int& y) const;
