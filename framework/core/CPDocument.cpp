@@ -6,6 +6,8 @@
 #include "framework/core/CFormatUnit.h"
 #include "framework/core/CPMachTypeConfig.h"
 #include "framework/core/CPMainFrame.h"
+#include "framework/core/SettingsFile.h"
+#include "framework/core/StoredVariantScreen.h"
 #include "framework/core/SystemLanguage.h"
 #include "framework/core/frameGlobal.h"
 #include "framework/mapview/CPMapUserDataMgr.h"
@@ -27,6 +29,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
+#include <QLabel>
 #include <QSqlDatabase>
 #include <QTranslator>
 #include <QtDebug>
@@ -135,6 +138,35 @@ bool loadTranslator(QTranslator*& translator, const char* file)
     return true;
 }
 
+// Long enough to be read once the window is up.
+constexpr int kStartNoticeMs = 15000;
+
+// What failed at start is shown together: a notice adds a line to one already showing.
+void showStartNotice(const QString& text)
+{
+    qWarning().noquote() << text;
+    if (!g_MainFrm)
+        return;
+    const QLabel* label = g_MainFrm->LaterLabel();
+    const bool showing = label && !label->isHidden() && !label->text().isEmpty();
+    g_MainFrm->ShowLaterLabel(showing ? label->text() + u'\n' + text : text, kStartNoticeMs);
+}
+
+// Values of app.ini that name a type the program does not store are dropped before the settings
+// are read (a coordinate system falls back to the default datum); the user learns which, and
+// that the file as it was is kept beside it.
+void reportRejectedSettings(const QString& iniFile)
+{
+    bool readable = true;
+    const QStringList rejected = kelvane::setAsideUnsafeVariants(iniFile, readable);
+    if (rejected.isEmpty())
+        return;
+    showStartNotice(QCoreApplication::translate("CPDocument",
+                                                "app.ini: %1 could not be read and the defaults "
+                                                "are used. The file as it was is kept beside it.")
+                        .arg(rejected.join(QStringLiteral(", "))));
+}
+
 } // namespace
 
 CPDocument::CPDocument(QObject* parent) : QObject(parent), m_travelSettings(nullptr)
@@ -172,6 +204,7 @@ CPDocument::~CPDocument()
 void CPDocument::Load()
 {
     CPMachTypeConfig::Instance();
+    reportRejectedSettings(kelvane::settingsFilePath(kAppIni));
     m_settings.Load(kAppIni);
     m_travelSettings.Load(kTravelIni);
     CheckSdCard();
@@ -214,7 +247,10 @@ void CPDocument::Save()
 
 void CPDocument::SaveConfig()
 {
-    m_settings.Save(kAppIni);
+    if (m_settings.Save(kAppIni) == 0)
+        return;
+    if (g_MainFrm)
+        g_MainFrm->ShowLaterLabel(tr("The settings could not be saved!"), kNoSpaceMessageMs);
 }
 
 void CPDocument::SaveTravelConfig()
@@ -278,8 +314,12 @@ bool CPDocument::InitMap()
     const QString fileName = m_settings.GetMapFilename();
     qDebug().noquote() << "InitMap: " + fileName;
     s_mapMgr = CMapMgr::GetMapMgr();
-    if (s_mapMgr->AddMap(QFile::encodeName(platform::resolvePath(fileName)).constData()) > 0)
+    const QString path = platform::resolvePath(fileName);
+    if (s_mapMgr->AddMap(QFile::encodeName(path).constData()) > 0)
         qDebug().noquote() << "succeed";
+    else if (QFileInfo::exists(path))
+        showStartNotice(tr("The map %1 could not be opened: it is damaged or unreadable.")
+                            .arg(QDir::toNativeSeparators(fileName)));
     m_mapInited = true;
     return true;
 }
@@ -289,6 +329,13 @@ bool CPDocument::InitLib()
     const QString path = m_settings.GetLibDbPath();
     qDebug().noquote() << " InitLib: " + path;
     const bool ok = m_featureLibMgr.InitDataBase(platform::resolvePath(path));
+    if (!ok)
+        showStartNotice(tr("The feature library %1 could not be opened: it is damaged, "
+                           "unreadable or the memory is full.")
+                            .arg(path));
+    const QString damage = ok ? CPProjectMgr::DamageOf(m_featureLibMgr.GetDataBase()) : QString();
+    if (!damage.isEmpty())
+        showStartNotice(tr("The feature library %1 is damaged: %2").arg(path, damage));
     if (ok) {
         m_featureLibMgr.CreateDefaultLib(tr("Default"));
         CPProjectMgr::m_pLibMgr = &m_featureLibMgr;
