@@ -194,6 +194,14 @@
 <context>
     <name>frameGlobal</name>
     <message>
+        <source>Sd Card cannot be read!</source>
+        <translation>Sd Card cannot be read!</translation>
+    </message>
+    <message>
+        <source>Machine memory cannot be read!</source>
+        <translation>Machine memory cannot be read!</translation>
+    </message>
+    <message>
         <source>DD</source>
         <translation>°</translation>
     </message>

@@ -194,6 +194,14 @@
 <context>
     <name>frameGlobal</name>
     <message>
+        <source>Sd Card cannot be read!</source>
+        <translation>存储卡无法读取!</translation>
+    </message>
+    <message>
+        <source>Machine memory cannot be read!</source>
+        <translation>本机存储无法读取!</translation>
+    </message>
+    <message>
         <source>DD</source>
         <translation>°</translation>
     </message>

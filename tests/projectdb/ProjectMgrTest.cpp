@@ -99,7 +99,8 @@ TEST_F(ProjectMgrTest, DatabaseDamagedPastItsHeaderIsKeptAndReported)
     const QString path = device + "/Field/Field.kzx2";
     sondrix::test::runSqlOnFile(
         path, {"create table filler(x)",
-               "insert into filler select randomblob(200) from generate_series(1, 400)"});
+               "with recursive n(i) as (select 1 union all select i + 1 from n where i < 400) "
+               "insert into filler select randomblob(200) from n"});
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
     ASSERT_GT(file.size(), 16384);
