@@ -167,6 +167,27 @@ void reportRejectedSettings(const QString& iniFile)
                         .arg(rejected.join(QStringLiteral(", "))));
 }
 
+// The current project of the settings did not open at the scan: the user hears which and why
+// before anything is recorded in another one.
+void reportUnopenedProject(const QString& name)
+{
+    for (const CPProjectMgr::UnopenedProject& unopened :
+         CPProjectMgr::Instance()->GetUnopenedProjects()) {
+        if (unopened.folderName != name)
+            continue;
+        const QString kept =
+            unopened.keptAs.isEmpty()
+                ? QCoreApplication::translate("CPDocument", "The file stays where it is.")
+                : QCoreApplication::translate("CPDocument", "The file was kept as %1.")
+                      .arg(unopened.keptAs);
+        showStartNotice(QCoreApplication::translate("CPDocument",
+                                                    "The project \"%1\" could not be opened: "
+                                                    "%2. %3")
+                            .arg(name, unopened.reason, kept));
+        return;
+    }
+}
+
 } // namespace
 
 CPDocument::CPDocument(QObject* parent) : QObject(parent), m_travelSettings(nullptr)
@@ -214,7 +235,9 @@ void CPDocument::Load()
     KZX2_Global::SetCoordOffsetCallFun(coordOffset);
     CPProject::SetCurLanguageCallFun(currentLanguage);
     m_recordCtrl = new CPGisRecordCtrl(this);
+    const QString wantedProject = m_settings.GetCurProName();
     m_recordCtrl->Init();
+    reportUnopenedProject(wantedProject);
     InitLayOutDb();
     m_storeSpaceTimer.start(10000);
 }

@@ -27,6 +27,18 @@
 <context>
     <name>CPDocument</name>
     <message>
+        <source>The file stays where it is.</source>
+        <translation>The file stays where it is.</translation>
+    </message>
+    <message>
+        <source>The file was kept as %1.</source>
+        <translation>The file was kept as %1.</translation>
+    </message>
+    <message>
+        <source>The project &quot;%1&quot; could not be opened: %2. %3</source>
+        <translation>The project &quot;%1&quot; could not be opened: %2. %3</translation>
+    </message>
+    <message>
         <source>The map %1 could not be opened: it is damaged or unreadable.</source>
         <translation>The map %1 could not be opened: it is damaged or unreadable.</translation>
     </message>
@@ -255,18 +267,6 @@
 </context>
 <context>
     <name>CPGisRecordCtrl</name>
-    <message>
-        <source>The file stays where it is.</source>
-        <translation>The file stays where it is.</translation>
-    </message>
-    <message>
-        <source>The file was kept as %1.</source>
-        <translation>The file was kept as %1.</translation>
-    </message>
-    <message>
-        <source>The project &quot;%1&quot; could not be opened: %2. %3</source>
-        <translation>The project &quot;%1&quot; could not be opened: %2. %3</translation>
-    </message>
     <message>
         <source>Navi direct way</source>
         <translation>Navi direct way</translation>

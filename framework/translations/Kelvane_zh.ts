@@ -27,6 +27,18 @@
 <context>
     <name>CPDocument</name>
     <message>
+        <source>The file stays where it is.</source>
+        <translation>文件保留在原处。</translation>
+    </message>
+    <message>
+        <source>The file was kept as %1.</source>
+        <translation>文件已保留为 %1。</translation>
+    </message>
+    <message>
+        <source>The project &quot;%1&quot; could not be opened: %2. %3</source>
+        <translation>工程“%1”无法打开：%2。%3</translation>
+    </message>
+    <message>
         <source>The map %1 could not be opened: it is damaged or unreadable.</source>
         <translation>地图 %1 无法打开：文件已损坏或无法读取。</translation>
     </message>
@@ -255,18 +267,6 @@
 </context>
 <context>
     <name>CPGisRecordCtrl</name>
-    <message>
-        <source>The file stays where it is.</source>
-        <translation>文件保留在原处。</translation>
-    </message>
-    <message>
-        <source>The file was kept as %1.</source>
-        <translation>文件已保留为 %1。</translation>
-    </message>
-    <message>
-        <source>The project &quot;%1&quot; could not be opened: %2. %3</source>
-        <translation>工程“%1”无法打开：%2。%3</translation>
-    </message>
     <message>
         <source>Navi direct way</source>
         <translation>导航直线</translation>

@@ -17,7 +17,6 @@
 #include "projectdb/KZX2_Global.h"
 
 #include <QGuiApplication>
-#include <QLabel>
 #include <QtDebug>
 
 #include <cmath>
@@ -39,33 +38,6 @@ MAP_POINT toMapPoint(double lat, double lon)
         ConvertWgs84ToGcj02(&lat, &lon, &lat, &lon);
     return MAP_POINT{static_cast<int32_t>(std::trunc(lon * 8388608.0)),
                      static_cast<int32_t>(std::trunc(lat * 8388608.0))};
-}
-
-// Long enough to be read once the window is up.
-constexpr int kUnopenedNoticeMs = 15000;
-
-// The current project of the settings did not open: the user hears which and why before
-// anything is recorded in another one.
-void reportUnopenedProject(const CPProjectMgr& manager, const QString& name)
-{
-    for (const CPProjectMgr::UnopenedProject& unopened : manager.GetUnopenedProjects()) {
-        if (unopened.folderName != name)
-            continue;
-        const QString kept =
-            unopened.keptAs.isEmpty()
-                ? CPGisRecordCtrl::tr("The file stays where it is.")
-                : CPGisRecordCtrl::tr("The file was kept as %1.").arg(unopened.keptAs);
-        const QString text = CPGisRecordCtrl::tr("The project \"%1\" could not be opened: %2. %3")
-                                 .arg(name, unopened.reason, kept);
-        qWarning().noquote() << text;
-        if (!g_MainFrm)
-            return;
-        // Added to what else failed at start, if that is showing.
-        const QLabel* label = g_MainFrm->LaterLabel();
-        const bool showing = label && !label->isHidden() && !label->text().isEmpty();
-        g_MainFrm->ShowLaterLabel(showing ? label->text() + u'\n' + text : text, kUnopenedNoticeMs);
-        return;
-    }
 }
 
 } // namespace
@@ -117,8 +89,6 @@ bool CPGisRecordCtrl::GetAnExistProject()
     ForgetDefaultFeatureIds();
     const QString wanted = m_doc ? m_doc->GetSettings().GetCurProName() : QString();
     CPProject* project = m_projectMgr->GetSinglePro(wanted);
-    if (!project)
-        reportUnopenedProject(*m_projectMgr, wanted);
     if (!project && m_projectMgr->GetProjectCount() > 0)
         project = m_projectMgr->GetSinglePro(0);
     m_currentProject = project;
