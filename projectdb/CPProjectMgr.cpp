@@ -171,8 +171,12 @@ QString CPProjectMgr::DamageOf(QSqlDatabase* db)
     if (!check.exec(QStringLiteral("PRAGMA quick_check")))
         return check.lastError().text();
     QStringList found;
-    while (check.next() && found.size() < kDamageLinesShown)
-        found << check.value(0).toString();
+    // The check heads its findings with the schema's name ("*** in database main ***").
+    while (check.next() && found.size() < kDamageLinesShown) {
+        const QString line = check.value(0).toString().trimmed();
+        if (!line.startsWith(QStringLiteral("***")))
+            found << line;
+    }
     if (found == QStringList{QStringLiteral("ok")})
         return QString();
     return found.isEmpty() ? check.lastError().text() : found.join(QStringLiteral("; "));

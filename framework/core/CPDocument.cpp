@@ -29,8 +29,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
-#include <QLabel>
 #include <QSqlDatabase>
+#include <QTimer>
 #include <QTranslator>
 #include <QtDebug>
 
@@ -141,15 +141,17 @@ bool loadTranslator(QTranslator*& translator, const char* file)
 // Long enough to be read once the window is up.
 constexpr int kStartNoticeMs = 15000;
 
-// What failed at start is shown together: a notice adds a line to one already showing.
+// What failed while the document loaded, shown together once the window is up.
+QStringList& pendingStartNotices()
+{
+    static QStringList notices;
+    return notices;
+}
+
 void showStartNotice(const QString& text)
 {
     qWarning().noquote() << text;
-    if (!g_MainFrm)
-        return;
-    const QLabel* label = g_MainFrm->LaterLabel();
-    const bool showing = label && !label->isHidden() && !label->text().isEmpty();
-    g_MainFrm->ShowLaterLabel(showing ? label->text() + u'\n' + text : text, kStartNoticeMs);
+    pendingStartNotices() << text;
 }
 
 // Values of app.ini that name a type the program does not store are dropped before the settings
@@ -244,6 +246,13 @@ void CPDocument::Load()
 
 void CPDocument::StartServices()
 {
+    // Once the first page is up, so that the notice lies over it and not under it.
+    if (!pendingStartNotices().isEmpty())
+        QTimer::singleShot(0, this, [] {
+            if (g_MainFrm && !pendingStartNotices().isEmpty())
+                g_MainFrm->ShowLaterLabel(pendingStartNotices().join(u'\n'), kStartNoticeMs);
+            pendingStartNotices().clear();
+        });
     InitGPS();
     m_gpsMan.SetRecordGpsConfig(m_settings.GetIsRecordGps(), m_settings.GetRecordGpsFilePath());
     if (!m_powerManager.isRunning())

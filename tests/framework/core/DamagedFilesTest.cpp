@@ -146,7 +146,9 @@ TEST(DamagedFilesTest, EachSaysSoAndNothingIsLost)
         harness->start();
         const QLabel* label = harness->frame().LaterLabel();
         ASSERT_NE(label, nullptr);
-        EXPECT_TRUE(label->text().contains(c.message)) << label->text().toStdString();
+        EXPECT_TRUE(PageHarness::waitFor(
+            [&] { return label->isVisible() && label->text().contains(c.message); }, 3000))
+            << label->text().toStdString();
         if (c.keptPattern.isEmpty()) {
             if (before.isEmpty())
                 EXPECT_TRUE(QFileInfo(path).isDir()) << "the folder in its place stays";
@@ -177,6 +179,7 @@ TEST(DamagedFilesTest, DamagedOrUnreadableDictionarySaysSo)
             writeBytes(path, noise(4096));
         {
             QHandFrame pad;
+            EXPECT_TRUE(harness.frame().LaterLabel()->isVisible());
             EXPECT_TRUE(harness.frame().LaterLabel()->text().contains(
                 QStringLiteral("The handwriting dictionary")));
         }
