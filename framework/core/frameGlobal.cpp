@@ -386,7 +386,7 @@ bool frameGlobal::isHasEnoughSpace(bool card)
         return false;
     const CPAppSettings& settings = g_MainFrm->GetDoc()->GetSettings();
     const QString folder = card ? settings.GetPrjDbSdPath() : settings.GetPrjDbNdPath();
-    return Globe::GetFreeSpace(folder) > 5.0;
+    return isSpaceReadable(card) && Globe::GetFreeSpace(folder) > 5.0;
 }
 
 QString frameGlobal::noSpaceMessage(bool card)
