@@ -1,8 +1,12 @@
 #include "barometer/BaroDatabase.h"
 
 #include "barometer/FileTime.h"
+#include "platform/Clock.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
@@ -131,65 +135,129 @@ BaroDatabase::~BaroDatabase()
     close();
 }
 
-bool BaroDatabase::openOrRecreate()
+BaroDatabase::OpenResult BaroDatabase::openOrSetAside(int busyWaitMs)
 {
-    if (open())
-        return true;
-    qWarning("barometer: %s does not open, creating it anew", qPrintable(m_path));
-    // A write-ahead log left beside the old file must not be replayed into the new one.
-    for (const char* suffix : {"", "-journal", "-wal", "-shm"})
-        QFile::remove(m_path + QLatin1String(suffix));
-    return open();
+    OpenResult result;
+    const int rc = openCode(busyWaitMs);
+    if (rc == SQLITE_OK)
+        return result;
+    result.reason = QString::fromUtf8(sqlite3_errstr(rc));
+    const int primary = rc & 0xff;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+        qWarning("barometer: %s is locked by another program; opening it again later",
+                 qPrintable(m_path));
+        result.outcome = OpenOutcome::Locked;
+        return result;
+    }
+    // A full disk or a missing folder is no fault of the file: it stays as it is.
+    if (primary == SQLITE_FULL || !QFileInfo(m_path).exists()) {
+        qWarning("barometer: %s does not open (%s); running without a database", qPrintable(m_path),
+                 sqlite3_errstr(rc));
+        result.outcome = OpenOutcome::Failed;
+        return result;
+    }
+    result.asidePath = setAside();
+    if (result.asidePath.isEmpty()) {
+        qWarning("barometer: %s does not open (%s) and cannot be moved aside; running without "
+                 "a database",
+                 qPrintable(m_path), sqlite3_errstr(rc));
+        result.outcome = OpenOutcome::Failed;
+        return result;
+    }
+    qWarning("barometer: %s does not open (%s); moved aside to %s, starting a new one",
+             qPrintable(m_path), sqlite3_errstr(rc), qPrintable(result.asidePath));
+    result.outcome =
+        openCode(busyWaitMs) == SQLITE_OK ? OpenOutcome::SetAside : OpenOutcome::Failed;
+    return result;
+}
+
+// The history is the user's: the file goes to a dated name beside it, together with its
+// journal or write-ahead log, which must not be replayed into the new file.
+QString BaroDatabase::setAside() const
+{
+    const QString stamp = QDateTime::fromMSecsSinceEpoch(platform::Clock::nowMSecs(), Qt::UTC)
+                              .toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside = m_path + u'.' + stamp + QStringLiteral(".bad");
+    for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
+        aside = m_path + u'.' + stamp + u'-' + QString::number(n) + QStringLiteral(".bad");
+    if (!QDir().rename(m_path, aside))
+        return QString();
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        const QString companion = m_path + QLatin1String(suffix);
+        if (QFileInfo(companion).exists() &&
+            !QDir().rename(companion, aside + QLatin1String(suffix)))
+            QFile::remove(companion);
+    }
+    return aside;
 }
 
 bool BaroDatabase::open()
 {
+    return openCode(kBusyWaitMs) == SQLITE_OK;
+}
+
+int BaroDatabase::openCode(int busyWaitMs)
+{
     close();
     const QByteArray path = QFile::encodeName(m_path);
     // No per-call mutex: the connection is only ever used under the sampler's state lock.
-    if (sqlite3_open_v2(path.constData(), &m_db,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK ||
-        !isIntact() || !useWriteAheadLog() || !createTables()) {
-        close();
-        return false;
+    int rc =
+        sqlite3_open_v2(path.constData(), &m_db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc == SQLITE_OK) {
+        // Another program reading the file briefly is waited for, not taken for damage.
+        sqlite3_busy_timeout(m_db, busyWaitMs);
+        rc = integrityCode();
     }
-    return true;
+    if (rc == SQLITE_OK)
+        rc = useWriteAheadLog();
+    if (rc == SQLITE_OK)
+        rc = createTables();
+    if (rc != SQLITE_OK)
+        close();
+    return rc;
 }
 
 // With a write-ahead log a pass's commit syncs one file once instead of the journal, its folder
 // and the database (four syncs), and the chart's reads never wait for a commit in progress.
 // Where the log cannot be used (no shared memory) the rollback journal stays.
-bool BaroDatabase::useWriteAheadLog()
+int BaroDatabase::useWriteAheadLog()
 {
     SqliteStatement mode(m_db, "PRAGMA journal_mode=WAL");
-    const int rc = mode.step();
-    return rc == SQLITE_ROW || !isConnectionFault(rc);
+    const int rc = mode.isValid() ? mode.step() : preparationFault();
+    const int primary = rc & 0xff;
+    if (rc == SQLITE_ROW || !(isConnectionFault(rc) || primary == SQLITE_BUSY))
+        return SQLITE_OK;
+    return rc;
 }
 
 // A file from elsewhere may be damaged beyond its first page; such a file counts as one that
-// does not open.
-bool BaroDatabase::isIntact()
+// does not open. A lock held by another program is told apart from damage.
+int BaroDatabase::integrityCode()
 {
     SqliteStatement check(m_db, "PRAGMA quick_check");
-    if (check.step() != SQLITE_ROW)
-        return false;
+    if (!check.isValid())
+        return preparationFault();
+    const int rc = check.step();
+    if (rc != SQLITE_ROW)
+        return rc == SQLITE_DONE ? SQLITE_CORRUPT : rc;
     const auto* text = reinterpret_cast<const char*>(check.textAt(0));
-    return text && std::string(text) == "ok";
+    return text && std::string(text) == "ok" ? SQLITE_OK : SQLITE_CORRUPT;
 }
 
-bool BaroDatabase::createTables()
+int BaroDatabase::createTables()
 {
     for (std::size_t i = 0; i < m_inserts.size(); ++i) {
-        if (!exec(withTable(kCreateTable, kTables[i]).c_str()))
-            return false;
-        if (i > 0 && !exec(withTable(kCreateTimeIndex, kTables[i]).c_str()))
-            return false;
+        int rc = execCode(withTable(kCreateTable, kTables[i]).c_str());
+        if (rc == SQLITE_OK && i > 0)
+            rc = execCode(withTable(kCreateTimeIndex, kTables[i]).c_str());
+        if (rc != SQLITE_OK)
+            return rc;
         m_inserts[i] = SqliteStatement(m_db, withTable(kInsert, kTables[i]).c_str());
         if (!m_inserts[i].isValid())
-            return false;
+            return preparationFault();
     }
-    return true;
+    return SQLITE_OK;
 }
 
 void BaroDatabase::close()
@@ -211,9 +279,21 @@ SqliteStatement& BaroDatabase::prepared(const std::string& sql)
     return found->second.reset();
 }
 
+// Preparing reads the schema, so a lock or damage can show there first.
+int BaroDatabase::preparationFault() const
+{
+    const int rc = sqlite3_errcode(m_db);
+    return rc != SQLITE_OK ? rc : SQLITE_ERROR;
+}
+
 bool BaroDatabase::exec(const char* sql)
 {
-    return m_db && sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    return execCode(sql) == SQLITE_OK;
+}
+
+int BaroDatabase::execCode(const char* sql)
+{
+    return m_db ? sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) : SQLITE_MISUSE;
 }
 
 void BaroDatabase::begin()

@@ -27,14 +27,32 @@ using SampleRecords = std::vector<BAROMETER_DATA>;
 class BaroDatabase
 {
 public:
+    static constexpr int kBusyWaitMs = 2000;
+
     explicit BaroDatabase(QString path);
     ~BaroDatabase();
     BaroDatabase(const BaroDatabase&) = delete;
     BaroDatabase& operator=(const BaroDatabase&) = delete;
 
-    // Opens the file and creates the tables; on failure deletes the file and its journal or log
-    // and tries once more. False leaves the database closed.
-    bool openOrRecreate();
+    enum class OpenOutcome
+    {
+        Opened,
+        SetAside, // the old file was damaged or unreadable: kept under asidePath, a new one opened
+        Locked,   // another program holds the file: left alone, closed, to be opened again later
+        Failed,   // closed; the file (if any) stays as it was
+    };
+    struct OpenResult
+    {
+        OpenOutcome outcome = OpenOutcome::Opened;
+        QString asidePath;
+        QString reason; // the database library's words for the first failure
+    };
+
+    // Opens the file and creates the tables. A file that is damaged or cannot be read is never
+    // deleted: it is renamed "<file>.<yyyyMMdd-HHmmss>.bad" with its journal or log and a new
+    // one is created. A locked or full one stays as it is.
+    // busyWaitMs is how long a lock held by another program is waited for.
+    OpenResult openOrSetAside(int busyWaitMs = kBusyWaitMs);
     // Opens the file and creates the tables; false leaves the database closed.
     bool open();
     void close();
@@ -75,10 +93,16 @@ private:
         int64_t time = 0;
     };
 
-    bool isIntact();
-    bool useWriteAheadLog();
-    bool createTables();
+    // Each gives SQLITE_OK or the failing result code.
+    int openCode(int busyWaitMs);
+    int integrityCode();
+    int useWriteAheadLog();
+    int createTables();
+    int execCode(const char* sql);
+    int preparationFault() const;
     bool exec(const char* sql);
+    // The dated name the file went to; empty when it could not be renamed.
+    QString setAside() const;
     // The connection's statement for that text, prepared once, reset and unbound.
     SqliteStatement& prepared(const std::string& sql);
     // First id of a table (ids from 0 up); ran is false when the query failed.

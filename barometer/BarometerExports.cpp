@@ -93,6 +93,29 @@ int Barometer_ClearBarometerData()
     return attached() ? CBarometer::instance().ClearBarometerData() : 0;
 }
 
+int Barometer_GetDatabaseState(wchar_t* asidePath, int chars)
+{
+    using Outcome = dunmere::BaroDatabase::OpenOutcome;
+    if (!attached())
+        return 0;
+    const dunmere::BaroDatabase::OpenResult result = CBarometer::instance().GetDatabaseState();
+    if (asidePath && chars > 0) {
+        const QString path = result.asidePath.left(chars - 1);
+        const int written = path.toWCharArray(asidePath);
+        asidePath[written] = L'\0';
+    }
+    switch (result.outcome) {
+    case Outcome::SetAside:
+        return 1;
+    case Outcome::Locked:
+        return 2;
+    case Outcome::Failed:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
 HBAROMETERLIST Barometer_GetData(int64_t start, int64_t end, int step)
 {
     if (!attached())

@@ -31,6 +31,9 @@ constexpr int kCatchUpTo = 20;
 constexpr int kCatchUpStep = 2;
 constexpr int kLevelCycle = 600;
 constexpr int kTrimOnStart = 1200;
+constexpr int kReopenLockedPasses = 10;
+// The retries run under the state lock, which the chart's reads wait for.
+constexpr int kReopenBusyWaitMs = 50;
 constexpr int kTrimAfterCoarsest = 600;
 constexpr float kSaneLow = -19999.0f;
 constexpr float kSaneHigh = 39999.0f;
@@ -176,8 +179,8 @@ int CBarometer::Start()
         std::lock_guard<std::mutex> state(m_stateLock);
         if (!m_db) {
             m_db = std::make_unique<BaroDatabase>(databasePath());
-            if (!m_db->openOrRecreate())
-                qWarning("barometer: running without a database");
+            m_dbResult = m_db->openOrSetAside();
+            m_passesToReopen = kReopenLockedPasses;
         }
     }
     if (!m_device.isOpen())
@@ -265,6 +268,7 @@ int CBarometer::RunPass()
         provider(&gps);
 
     std::lock_guard<std::mutex> state(m_stateLock);
+    ReopenLockedDatabase();
     if (m_clearRequested)
         ClearTablesNow();
     int32_t pressure = 0;
@@ -373,6 +377,23 @@ void CBarometer::Store(const BAROMETER_DATA& sample, int64_t utcTime, bool timeA
             m_db->trim(kTrimAfterCoarsest);
     }
     m_db->commit();
+}
+
+// A file another program held at start is opened again now and then; it is never replaced.
+void CBarometer::ReopenLockedDatabase()
+{
+    if (!m_db || m_dbResult.outcome != BaroDatabase::OpenOutcome::Locked || --m_passesToReopen > 0)
+        return;
+    m_passesToReopen = kReopenLockedPasses;
+    m_dbResult = m_db->openOrSetAside(kReopenBusyWaitMs);
+    if (m_db->isOpen())
+        m_newestStored = std::max(m_newestStored, m_db->newestTime());
+}
+
+BaroDatabase::OpenResult CBarometer::GetDatabaseState()
+{
+    std::lock_guard<std::mutex> state(m_stateLock);
+    return m_dbResult;
 }
 
 void CBarometer::ClearTablesNow()

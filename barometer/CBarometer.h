@@ -62,6 +62,8 @@ public:
     int GetGatherState() const;
     int ClearBarometerData();
     void GetSamples(int64_t start, int64_t end, int step, BarometerSampleList& list);
+    // How the database opened at the last Start (or its last attempt while locked).
+    BaroDatabase::OpenResult GetDatabaseState();
 
     // Set while no thread runs; an empty function restores the real waits, which Stop cuts short.
     void SetPause(Pause pause);
@@ -80,6 +82,7 @@ private:
     bool ReadPressure(int32_t& pressure);
     void CalibrateAutomatically(const BAROMETER_GPS& gps, float rawHeight);
     void Store(const BAROMETER_DATA& sample, int64_t utcTime, bool timeAdjusted);
+    void ReopenLockedDatabase();
     void ClearTablesNow();
     void InvalidateCurrent();
     bool Covers(const Cache& cache, int64_t start, int64_t end) const;
@@ -99,6 +102,8 @@ private:
     // Guarded by the state lock.
     std::mutex m_stateLock;
     std::unique_ptr<BaroDatabase> m_db;
+    BaroDatabase::OpenResult m_dbResult;
+    int m_passesToReopen = 0;
     std::atomic<int> m_save{0};
     bool m_clearRequested = false;
     bool m_autoSwitch = true;

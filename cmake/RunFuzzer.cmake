@@ -1,7 +1,8 @@
 # Runs a libFuzzer program over a corpus folder seeded from SEEDS (files and folders), with
 # -max_len the size of the largest seed (at least 4096) and LIMIT (-runs=n or -max_total_time=s).
-# cmake -DFUZZER=<program> -DCORPUS=<folder> -DSEEDS=<a;b;...> -DLIMIT=<flag> -P RunFuzzer.cmake
+# cmake -DFUZZER=<program> -DCORPUS=<folder> -DSEEDS=<a|b|...> -DLIMIT=<flag> -P RunFuzzer.cmake
 file(MAKE_DIRECTORY ${CORPUS})
+string(REPLACE "|" ";" SEEDS "${SEEDS}")
 set(max_len 4096)
 foreach(seed IN LISTS SEEDS)
     if(IS_DIRECTORY ${seed})

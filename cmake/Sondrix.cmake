@@ -90,8 +90,11 @@ function(sondrix_fuzzer name)
     if(SONDRIX_LIBFUZZER)
         target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
         target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+        # A list inside one command argument would be split into arguments of its own, so
+        # every seed after the first would be lost: the seeds travel joined by '|'.
+        string(REPLACE ";" "|" seeds "${ARG_SEEDS}")
         set(run ${CMAKE_COMMAND} -DFUZZER=$<TARGET_FILE:${name}>
-                -DCORPUS=${CMAKE_CURRENT_BINARY_DIR}/${name}-corpus "-DSEEDS=${ARG_SEEDS}")
+                -DCORPUS=${CMAKE_CURRENT_BINARY_DIR}/${name}-corpus "-DSEEDS=${seeds}")
         add_test(NAME ${name} COMMAND ${run} -DLIMIT=-runs=${ARG_RUNS}
                                           -P ${PROJECT_SOURCE_DIR}/cmake/RunFuzzer.cmake)
         add_custom_target(fuzz_run_${name}

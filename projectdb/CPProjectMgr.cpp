@@ -11,11 +11,31 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 
 namespace {
 
 constexpr int kMaxNameBytes = 31;
 constexpr int kMaxBadSuffix = 101;
+constexpr int kDamageLinesShown = 3;
+
+// Creating a project writes its tables, then its row: a creation cut short between the two
+// leaves a sound file without the row. It is completed under the folder's name.
+bool completeCreation(CPProject& project, const QString& name)
+{
+    const QDateTime now = sqlhelp::validTime(QDateTime());
+    project.SetName(name);
+    project.SetCreateTime(now);
+    project.SetModifiedTime(now);
+    project.SetCurLibID(1);
+    if (!project.UpdateProjectInfo() || !project.GetProjectInfo())
+        return false;
+    qWarning().noquote() << "project" << name
+                         << "was found without its row (its creation was cut short); completed";
+    return true;
+}
 
 QString cutToBytes(const QString& name, int bytes)
 {
@@ -68,6 +88,7 @@ void CPProjectMgr::Init(const QString& cardFolder, const QString& deviceFolder)
 {
     qDeleteAll(m_projects);
     m_projects.clear();
+    m_unopened.clear();
     m_cardFolder = QDir::cleanPath(cardFolder);
     m_deviceFolder = QDir::cleanPath(deviceFolder);
     // The card's own root stands for an inserted card; without it nothing is made there.
@@ -99,7 +120,14 @@ void CPProjectMgr::GetProjectsInfo(const QStringList& folders, bool onCard)
         QString dbPath;
         while (GetProjPath(folder, dbPath, fileName)) {
             auto* project = new CPProject;
-            if (project->Load(dbPath) && project->GetProjectInfo()) {
+            QString reason;
+            if (!project->Load(dbPath))
+                reason = QStringLiteral("the database does not open");
+            else if (const QString damage = DamageOf(project->GetDabaBase()); !damage.isEmpty())
+                reason = QStringLiteral("the database is damaged (%1)").arg(damage);
+            else if (!project->GetProjectInfo() && !completeCreation(*project, sub))
+                reason = QStringLiteral("the database holds no project");
+            if (reason.isEmpty()) {
                 project->SetDirPath(folder);
                 project->SetFileName(fileName);
                 project->SetIsStoredInSd(onCard);
@@ -108,8 +136,13 @@ void CPProjectMgr::GetProjectsInfo(const QStringList& folders, bool onCard)
                 break;
             }
             delete project;
+            UnopenedProject unopened{sub, reason, QString()};
+            const bool setAside = ReNameBadPrjectFile(dbPath, unopened.keptAs);
+            qWarning().noquote() << "project" << dbPath << "cannot be used:" << reason
+                                 << (setAside ? "; kept as " + unopened.keptAs : QString());
+            m_unopened.append(unopened);
             // A file that cannot be set aside would be found again: give up this folder.
-            if (!ReNameBadPrjectFile(dbPath))
+            if (!setAside)
                 break;
         }
     }
@@ -130,15 +163,37 @@ bool CPProjectMgr::GetProjPath(const QString& folder, QString& dbPath, QString& 
     return true;
 }
 
-bool CPProjectMgr::ReNameBadPrjectFile(const QString& dbPath)
+QString CPProjectMgr::DamageOf(QSqlDatabase* db)
+{
+    if (!db || !db->isOpen())
+        return QStringLiteral("not open");
+    QSqlQuery check(*db);
+    if (!check.exec(QStringLiteral("PRAGMA quick_check")))
+        return check.lastError().text();
+    QStringList found;
+    // The check heads its findings with the schema's name ("*** in database main ***").
+    while (check.next() && found.size() < kDamageLinesShown) {
+        const QString line = check.value(0).toString().trimmed();
+        if (!line.startsWith(QStringLiteral("***")))
+            found << line;
+    }
+    if (found == QStringList{QStringLiteral("ok")})
+        return QString();
+    return found.isEmpty() ? check.lastError().text() : found.join(QStringLiteral("; "));
+}
+
+bool CPProjectMgr::ReNameBadPrjectFile(const QString& dbPath, QString& keptAs)
 {
     const QString bad = dbPath + CPProject::badPrjFileSuffix;
+    keptAs = bad;
     if (QFile::rename(dbPath, bad))
         return true;
     for (int n = 1; n <= kMaxBadSuffix; ++n) {
-        if (QFile::rename(dbPath, bad + QString::number(n)))
+        keptAs = bad + QString::number(n);
+        if (QFile::rename(dbPath, keptAs))
             return true;
     }
+    keptAs.clear();
     qWarning() << "cannot set aside the damaged project database" << dbPath;
     return false;
 }

@@ -7,6 +7,7 @@
 #include <QVector>
 
 class CPProject;
+class QSqlDatabase;
 class cpFeatureLibMgr;
 
 enum enumfindPrjType
@@ -25,6 +26,14 @@ enum enumfindPrjType
 class MORVASK_EXPORT CPProjectMgr
 {
 public:
+    // A project database the scan could not open and set aside.
+    struct UnopenedProject
+    {
+        QString folderName; // the project folder, which is the project's name
+        QString reason;
+        QString keptAs; // where the file went; empty when it could not be moved
+    };
+
     static CPProjectMgr* Instance();
     // Closes every project's database and deletes the manager; the next Instance makes anew.
     static void Release();
@@ -34,6 +43,9 @@ public:
     // The default project folders under the device root.
     static QString defaultCardFolder();
     static QString defaultDeviceFolder();
+    // What "PRAGMA quick_check" finds wrong with an open database, its first lines; empty when
+    // the file is sound.
+    static QString DamageOf(QSqlDatabase* db);
 
     virtual ~CPProjectMgr();
     CPProjectMgr(const CPProjectMgr&) = delete;
@@ -51,6 +63,7 @@ public:
     int GetProIndex(const CPProject* project) const;
     int GetProIndex(QString key, enumfindPrjType type) const;
     QVector<CPProject*>& GetList() { return m_projects; }
+    const QVector<UnopenedProject>& GetUnopenedProjects() const { return m_unopened; }
 
 protected:
     CPProjectMgr();
@@ -59,7 +72,7 @@ private:
     void LoadProjects();
     void GetProjectsInfo(const QStringList& folders, bool onCard);
     bool GetProjPath(const QString& folder, QString& dbPath, QString& fileName) const;
-    bool ReNameBadPrjectFile(const QString& dbPath);
+    bool ReNameBadPrjectFile(const QString& dbPath, QString& keptAs);
     bool CheckSameProjectAndRename(CPProject* project, QString& name) const;
     QString rootOf(bool onCard) const { return onCard ? m_cardFolder : m_deviceFolder; }
     bool isDirectChildOfRoot(const QString& folder) const;
@@ -67,6 +80,7 @@ private:
     static CPProjectMgr* s_instance;
 
     QVector<CPProject*> m_projects;
+    QVector<UnopenedProject> m_unopened;
     QString m_cardFolder;
     QString m_deviceFolder;
 };

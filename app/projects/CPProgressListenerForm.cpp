@@ -7,6 +7,7 @@
 #include "framework/widgets/CPFileDialog.h"
 #include "framework/widgets/CPProgressDialog.h"
 #include "projectdb/CPProject.h"
+#include "projectdb/CPProjectMgr.h"
 #include "projectdb/featurelibdb/cpExportKzx2AsShp.h"
 
 #include <QCoreApplication>
@@ -144,6 +145,14 @@ QString CPProgressListenerForm::ChooseShpTarget(const QString& projectName, bool
 void CPProgressListenerForm::RunShpExport(CPProject* project, int projectId, const QString& target,
                                           bool existed)
 {
+    // A damaged database would give layers with rows missing, or none at all.
+    const QString damage = CPProjectMgr::DamageOf(project ? project->GetDabaBase() : nullptr);
+    if (!damage.isEmpty()) {
+        qWarning().noquote() << "export refused, the project database is damaged:" << damage;
+        projects::showMessage(tr("Export Failed! The project database is damaged: %1").arg(damage),
+                              {tr("OK")});
+        return;
+    }
     m_createdFolder = existed ? QString() : QFileInfo(target).absoluteFilePath();
     m_exporting = true;
     {

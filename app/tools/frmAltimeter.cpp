@@ -1,6 +1,7 @@
 #include "app/tools/frmAltimeter.h"
 
 #include "app/tools/CtrlBarometer.h"
+#include "barometer/Barometer.h"
 #include "common/CPSound.h"
 #include "framework/core/CPAppSettings.h"
 #include "framework/core/CPDocument.h"
@@ -11,6 +12,7 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -39,8 +41,13 @@ frmAltimeter::frmAltimeter(QWidget* parent) : CPFormBase(parent)
     buttons->addWidget(m_backBtn);
     buttons->addStretch(1);
     buttons->addWidget(m_menuBtn);
+    m_notice = new QLabel(this);
+    m_notice->setObjectName(QStringLiteral("lblNotice"));
+    m_notice->setWordWrap(true);
+    m_notice->hide();
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(3, 3, 3, 3);
+    page->addWidget(m_notice);
     page->addWidget(m_host, 7);
     page->addLayout(buttons, 1);
 
@@ -64,6 +71,31 @@ void frmAltimeter::slotBeforeShow()
     CPFormBase::slotBeforeShow();
     if (CPDocument* doc = GetDoc())
         m_host->chart()->setModel(doc->GetSettings().GetBaroModel());
+    ShowDatabaseNotice();
+}
+
+void frmAltimeter::ShowDatabaseNotice()
+{
+    wchar_t aside[1024] = {};
+    QString text;
+    switch (Barometer_GetDatabaseState(aside, 1024)) {
+    case 1:
+        text = tr("The barometer record could not be read and was moved aside to %1. A new "
+                  "record has been started.")
+                   .arg(QString::fromWCharArray(aside));
+        break;
+    case 2:
+        text = tr("The barometer record is in use by another program. Samples are stored once "
+                  "it is free.");
+        break;
+    case 3:
+        text = tr("The barometer record could not be opened. Samples are not stored.");
+        break;
+    default:
+        break;
+    }
+    m_notice->setText(text);
+    m_notice->setVisible(!text.isEmpty());
 }
 
 void frmAltimeter::slotBeforeHide()

@@ -4,6 +4,7 @@
 
 class CPfrmPopupMenu;
 class CtrlBarometer;
+class QLabel;
 class QPushButton;
 
 // Altimeter page (243): the barometer record as a height or pressure chart, with a menu to
@@ -26,6 +27,8 @@ public:
     CPfrmPopupMenu* popupMenu() const { return m_popMenu; }
     QPushButton* menuButton() const { return m_menuBtn; }
     QPushButton* backButton() const { return m_backBtn; }
+    // Says what went wrong with the sample store; hidden while it is healthy.
+    QLabel* noticeLabel() const { return m_notice; }
 
 public slots:
     void OnBackClicked();
@@ -36,7 +39,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void ShowDatabaseNotice();
+
     CtrlBarometer* m_host = nullptr;
+    QLabel* m_notice = nullptr;
     QPushButton* m_backBtn = nullptr;
     QPushButton* m_menuBtn = nullptr;
     CPfrmPopupMenu* m_popMenu = nullptr;

@@ -2121,6 +2121,10 @@ Close First!</translation>
 <context>
     <name>CPProgressListenerForm</name>
     <message>
+        <source>Export Failed! The project database is damaged: %1</source>
+        <translation>Export Failed! The project database is damaged: %1</translation>
+    </message>
+    <message>
         <source>Export Failed!</source>
         <translation>Export Failed!</translation>
     </message>
@@ -2616,6 +2620,18 @@ Recording stopped.</translation>
 </context>
 <context>
     <name>frmAltimeter</name>
+    <message>
+        <source>The barometer record could not be read and was moved aside to %1. A new record has been started.</source>
+        <translation>The barometer record could not be read and was moved aside to %1. A new record has been started.</translation>
+    </message>
+    <message>
+        <source>The barometer record is in use by another program. Samples are stored once it is free.</source>
+        <translation>The barometer record is in use by another program. Samples are stored once it is free.</translation>
+    </message>
+    <message>
+        <source>The barometer record could not be opened. Samples are not stored.</source>
+        <translation>The barometer record could not be opened. Samples are not stored.</translation>
+    </message>
     <message>
         <source>Altimeter</source>
         <translation>Altimeter</translation>

@@ -2120,6 +2120,10 @@ Close First!</source>
 <context>
     <name>CPProgressListenerForm</name>
     <message>
+        <source>Export Failed! The project database is damaged: %1</source>
+        <translation>导出失败！工程数据库已损坏：%1</translation>
+    </message>
+    <message>
         <source>Export Failed!</source>
         <translation>导出失败！</translation>
     </message>
@@ -2615,6 +2619,18 @@ Recording stopped.</source>
 </context>
 <context>
     <name>frmAltimeter</name>
+    <message>
+        <source>The barometer record could not be read and was moved aside to %1. A new record has been started.</source>
+        <translation>气压记录无法读取，已移至 %1。已开始新的记录。</translation>
+    </message>
+    <message>
+        <source>The barometer record is in use by another program. Samples are stored once it is free.</source>
+        <translation>气压记录正被其他程序使用，释放后再保存数据。</translation>
+    </message>
+    <message>
+        <source>The barometer record could not be opened. Samples are not stored.</source>
+        <translation>气压记录无法打开，数据不会保存。</translation>
+    </message>
     <message>
         <source>Altimeter</source>
         <translation>高度计</translation>

@@ -3,6 +3,7 @@
 #include "common/CPSystemFunc.h"
 #include "framework/core/IniFileWriter.h"
 #include "framework/core/SettingsFile.h"
+#include "framework/core/StoredVariantScreen.h"
 #include "platform/DevicePaths.h"
 
 #include <QDir>
@@ -130,6 +131,10 @@ int CPAppSettings::Load(const QString& path)
         Save(path);
         return 0;
     }
+    bool readable = true;
+    kelvane::setAsideUnsafeVariants(file, readable);
+    if (!readable)
+        return 0;
     QSettings settings(file, QSettings::IniFormat);
     LoadKeys(settings);
     if (m_baroScaleX < 0 || m_baroScaleX >= kScaleCount)
@@ -209,14 +214,11 @@ int CPAppSettings::Save(const QString& path)
     const QString file = kelvane::settingsFilePath(path);
     kelvane::IniFileWriter writer(file);
     SaveKeys(writer);
-    if (writer.faithful()) {
-        writer.commit();
-        return 0;
-    }
+    if (writer.faithful())
+        return writer.commit() ? 0 : -1;
     QSettings settings(file, QSettings::IniFormat);
     SaveKeys(settings);
-    kelvane::writeSettings(settings);
-    return 0;
+    return kelvane::writeSettings(settings) ? 0 : -1;
 }
 
 template <typename Settings>

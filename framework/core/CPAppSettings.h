@@ -20,9 +20,12 @@ public:
     ~CPAppSettings() override;
 
     void Init();
-    // 0 when the file did not exist and was written with the current values, 1 when it was read.
+    // 0 when the file did not exist and was written with the current values, or when it held
+    // values it would not read and could not be kept and rewritten (the values stay); 1 when it
+    // was read.
     int Load(const QString& path);
-    // Writes every key, keeping the file's other keys; always 0 (a failed write is logged).
+    // Writes every key, keeping the file's other keys; 0, or -1 when the write failed (logged;
+    // the old file stays).
     int Save(const QString& path);
     bool CreateDataDir(bool withCard);
     void SetSdCardPath(const QString& cardRoot);

@@ -6,6 +6,8 @@
 #include "framework/core/CFormatUnit.h"
 #include "framework/core/CPMachTypeConfig.h"
 #include "framework/core/CPMainFrame.h"
+#include "framework/core/SettingsFile.h"
+#include "framework/core/StoredVariantScreen.h"
 #include "framework/core/SystemLanguage.h"
 #include "framework/core/frameGlobal.h"
 #include "framework/mapview/CPMapUserDataMgr.h"
@@ -28,6 +30,7 @@
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QSqlDatabase>
+#include <QTimer>
 #include <QTranslator>
 #include <QtDebug>
 
@@ -138,6 +141,58 @@ bool loadTranslator(QTranslator*& translator, const char* file)
     return true;
 }
 
+// Long enough to be read once the window is up.
+constexpr int kStartNoticeMs = 15000;
+
+// What failed while the document loaded, shown together once the window is up.
+QStringList& pendingStartNotices()
+{
+    static QStringList notices;
+    return notices;
+}
+
+void showStartNotice(const QString& text)
+{
+    qWarning().noquote() << text;
+    pendingStartNotices() << text;
+}
+
+// Values of app.ini that name a type the program does not store are dropped before the settings
+// are read (a coordinate system falls back to the default datum); the user learns which, and
+// that the file as it was is kept beside it.
+void reportRejectedSettings(const QString& iniFile)
+{
+    bool readable = true;
+    const QStringList rejected = kelvane::setAsideUnsafeVariants(iniFile, readable);
+    if (rejected.isEmpty())
+        return;
+    showStartNotice(QCoreApplication::translate("CPDocument",
+                                                "app.ini: %1 could not be read and the defaults "
+                                                "are used. The file as it was is kept beside it.")
+                        .arg(rejected.join(QStringLiteral(", "))));
+}
+
+// The current project of the settings did not open at the scan: the user hears which and why
+// before anything is recorded in another one.
+void reportUnopenedProject(const QString& name)
+{
+    for (const CPProjectMgr::UnopenedProject& unopened :
+         CPProjectMgr::Instance()->GetUnopenedProjects()) {
+        if (unopened.folderName != name)
+            continue;
+        const QString kept =
+            unopened.keptAs.isEmpty()
+                ? QCoreApplication::translate("CPDocument", "The file stays where it is.")
+                : QCoreApplication::translate("CPDocument", "The file was kept as %1.")
+                      .arg(unopened.keptAs);
+        showStartNotice(QCoreApplication::translate("CPDocument",
+                                                    "The project \"%1\" could not be opened: "
+                                                    "%2. %3")
+                            .arg(name, unopened.reason, kept));
+        return;
+    }
+}
+
 } // namespace
 
 CPDocument::CPDocument(QObject* parent) : QObject(parent), m_travelSettings(nullptr)
@@ -175,6 +230,7 @@ CPDocument::~CPDocument()
 void CPDocument::Load()
 {
     CPMachTypeConfig::Instance();
+    reportRejectedSettings(kelvane::settingsFilePath(kAppIni));
     m_settings.Load(kAppIni);
     m_travelSettings.Load(kTravelIni);
     CheckSdCard();
@@ -184,13 +240,22 @@ void CPDocument::Load()
     KZX2_Global::SetCoordOffsetCallFun(coordOffset);
     CPProject::SetCurLanguageCallFun(currentLanguage);
     m_recordCtrl = new CPGisRecordCtrl(this);
+    const QString wantedProject = m_settings.GetCurProName();
     m_recordCtrl->Init();
+    reportUnopenedProject(wantedProject);
     InitLayOutDb();
     m_storeSpaceTimer.start(10000);
 }
 
 void CPDocument::StartServices()
 {
+    // Once the first page is up, so that the notice lies over it and not under it.
+    if (!pendingStartNotices().isEmpty())
+        QTimer::singleShot(0, this, [] {
+            if (g_MainFrm && !pendingStartNotices().isEmpty())
+                g_MainFrm->ShowLaterLabel(pendingStartNotices().join(u'\n'), kStartNoticeMs);
+            pendingStartNotices().clear();
+        });
     InitGPS();
     m_gpsMan.SetRecordGpsConfig(m_settings.GetIsRecordGps(), m_settings.GetRecordGpsFilePath());
     if (!m_powerManager.isRunning())
@@ -217,7 +282,10 @@ void CPDocument::Save()
 
 void CPDocument::SaveConfig()
 {
-    m_settings.Save(kAppIni);
+    if (m_settings.Save(kAppIni) == 0)
+        return;
+    if (g_MainFrm)
+        g_MainFrm->ShowLaterLabel(tr("The settings could not be saved!"), kNoSpaceMessageMs);
 }
 
 void CPDocument::SaveTravelConfig()
@@ -281,8 +349,12 @@ bool CPDocument::InitMap()
     const QString fileName = m_settings.GetMapFilename();
     qDebug().noquote() << "InitMap: " + fileName;
     s_mapMgr = CMapMgr::GetMapMgr();
-    if (s_mapMgr->AddMap(QFile::encodeName(platform::resolvePath(fileName)).constData()) > 0)
+    const QString path = platform::resolvePath(fileName);
+    if (s_mapMgr->AddMap(QFile::encodeName(path).constData()) > 0)
         qDebug().noquote() << "succeed";
+    else if (QFileInfo::exists(path))
+        showStartNotice(tr("The map %1 could not be opened: it is damaged or unreadable.")
+                            .arg(QDir::toNativeSeparators(fileName)));
     m_mapInited = true;
     return true;
 }
@@ -292,6 +364,13 @@ bool CPDocument::InitLib()
     const QString path = m_settings.GetLibDbPath();
     qDebug().noquote() << " InitLib: " + path;
     const bool ok = m_featureLibMgr.InitDataBase(platform::resolvePath(path));
+    if (!ok)
+        showStartNotice(tr("The feature library %1 could not be opened: it is damaged, "
+                           "unreadable or the memory is full.")
+                            .arg(path));
+    const QString damage = ok ? CPProjectMgr::DamageOf(m_featureLibMgr.GetDataBase()) : QString();
+    if (!damage.isEmpty())
+        showStartNotice(tr("The feature library %1 is damaged: %2").arg(path, damage));
     if (ok) {
         m_featureLibMgr.CreateDefaultLib(tr("Default"));
         CPProjectMgr::m_pLibMgr = &m_featureLibMgr;

@@ -485,7 +485,12 @@ void CPMainFrame::ShowLaterLabel(const QString& text, int milliseconds)
     m_waitLabel->setText(text);
     const int textWidth = QFontMetrics(m_waitLabel->font()).horizontalAdvance(text);
     const int x = qMax(0, (m_screenWidth - (textWidth + 4)) / 2);
-    m_waitLabel->setGeometry(x, scaledY(90), m_screenWidth - 2 * x, scaledY(40));
+    // A text wider than the screen (what failed at start) wraps and the label grows to hold it.
+    const bool wraps = textWidth + 4 > m_screenWidth || text.contains(u'\n');
+    m_waitLabel->setWordWrap(wraps);
+    const int height =
+        wraps ? qMax(scaledY(40), m_waitLabel->heightForWidth(m_screenWidth) + 8) : scaledY(40);
+    m_waitLabel->setGeometry(x, scaledY(90), m_screenWidth - 2 * x, height);
     m_waitLabel->show();
     m_waitLabel->raise();
     processPendingEvents();

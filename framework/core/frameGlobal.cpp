@@ -7,8 +7,11 @@
 #include "framework/core/CPMainFrame.h"
 #include "framework/widgets/CPMsgDialog.h"
 #include "gnss/CPGpsInfo.h"
+#include "platform/DevicePaths.h"
+#include "platform/DiskSpace.h"
 #include "platform/ScreenSize.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QWidget>
 
@@ -358,6 +361,23 @@ int frameGlobal::GetStringLastNum(const QString& text, QString& head)
     return match.captured(1).toInt();
 }
 
+namespace {
+
+// A projects folder whose free space cannot be asked is unreadable, not full: the two need
+// different words.
+bool isSpaceReadable(bool card)
+{
+    if (!g_MainFrm || !g_MainFrm->GetDoc())
+        return true;
+    const CPAppSettings& settings = g_MainFrm->GetDoc()->GetSettings();
+    const QString folder =
+        platform::resolvePath(card ? settings.GetPrjDbSdPath() : settings.GetPrjDbNdPath());
+    quint64 bytes = 0;
+    return QFileInfo(folder).isDir() && platform::freeBytes(folder, bytes);
+}
+
+} // namespace
+
 bool frameGlobal::isHasEnoughSpace(bool card)
 {
     if (card && !g_SysFunc.hasSdCard())
@@ -366,13 +386,15 @@ bool frameGlobal::isHasEnoughSpace(bool card)
         return false;
     const CPAppSettings& settings = g_MainFrm->GetDoc()->GetSettings();
     const QString folder = card ? settings.GetPrjDbSdPath() : settings.GetPrjDbNdPath();
-    return Globe::GetFreeSpace(folder) > 5.0;
+    return isSpaceReadable(card) && Globe::GetFreeSpace(folder) > 5.0;
 }
 
 QString frameGlobal::noSpaceMessage(bool card)
 {
     if (card && !g_SysFunc.hasSdCard())
         return tr("Sd Card does not exist!");
+    if (!isSpaceReadable(card))
+        return card ? tr("Sd Card cannot be read!") : tr("Machine memory cannot be read!");
     return card ? tr("Sd Card no enough space!") : tr("Machine no enough space!");
 }
 

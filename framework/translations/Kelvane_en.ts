@@ -27,6 +27,38 @@
 <context>
     <name>CPDocument</name>
     <message>
+        <source>The file stays where it is.</source>
+        <translation>The file stays where it is.</translation>
+    </message>
+    <message>
+        <source>The file was kept as %1.</source>
+        <translation>The file was kept as %1.</translation>
+    </message>
+    <message>
+        <source>The project &quot;%1&quot; could not be opened: %2. %3</source>
+        <translation>The project &quot;%1&quot; could not be opened: %2. %3</translation>
+    </message>
+    <message>
+        <source>The map %1 could not be opened: it is damaged or unreadable.</source>
+        <translation>The map %1 could not be opened: it is damaged or unreadable.</translation>
+    </message>
+    <message>
+        <source>The feature library %1 could not be opened: it is damaged, unreadable or the memory is full.</source>
+        <translation>The feature library %1 could not be opened: it is damaged, unreadable or the memory is full.</translation>
+    </message>
+    <message>
+        <source>The feature library %1 is damaged: %2</source>
+        <translation>The feature library %1 is damaged: %2</translation>
+    </message>
+    <message>
+        <source>The settings could not be saved!</source>
+        <translation>The settings could not be saved!</translation>
+    </message>
+    <message>
+        <source>app.ini: %1 could not be read and the defaults are used. The file as it was is kept beside it.</source>
+        <translation>app.ini: %1 could not be read and the defaults are used. The file as it was is kept beside it.</translation>
+    </message>
+    <message>
         <source>Default</source>
         <translation>Default</translation>
     </message>
@@ -173,6 +205,14 @@
 </context>
 <context>
     <name>frameGlobal</name>
+    <message>
+        <source>Sd Card cannot be read!</source>
+        <translation>Sd Card cannot be read!</translation>
+    </message>
+    <message>
+        <source>Machine memory cannot be read!</source>
+        <translation>Machine memory cannot be read!</translation>
+    </message>
     <message>
         <source>DD</source>
         <translation>°</translation>
@@ -724,6 +764,13 @@ Close First!</translation>
     <message>
         <source>完成</source>
         <translation>Done</translation>
+    </message>
+</context>
+<context>
+    <name>QHandFrame</name>
+    <message>
+        <source>The handwriting dictionary %1 is damaged or unreadable.</source>
+        <translation>The handwriting dictionary %1 is damaged or unreadable.</translation>
     </message>
 </context>
 </TS>

@@ -27,6 +27,38 @@
 <context>
     <name>CPDocument</name>
     <message>
+        <source>The file stays where it is.</source>
+        <translation>文件保留在原处。</translation>
+    </message>
+    <message>
+        <source>The file was kept as %1.</source>
+        <translation>文件已保留为 %1。</translation>
+    </message>
+    <message>
+        <source>The project &quot;%1&quot; could not be opened: %2. %3</source>
+        <translation>工程“%1”无法打开：%2。%3</translation>
+    </message>
+    <message>
+        <source>The map %1 could not be opened: it is damaged or unreadable.</source>
+        <translation>地图 %1 无法打开：文件已损坏或无法读取。</translation>
+    </message>
+    <message>
+        <source>The feature library %1 could not be opened: it is damaged, unreadable or the memory is full.</source>
+        <translation>要素库 %1 无法打开：文件已损坏、无法读取或存储空间已满。</translation>
+    </message>
+    <message>
+        <source>The feature library %1 is damaged: %2</source>
+        <translation>要素库 %1 已损坏：%2</translation>
+    </message>
+    <message>
+        <source>The settings could not be saved!</source>
+        <translation>设置无法保存！</translation>
+    </message>
+    <message>
+        <source>app.ini: %1 could not be read and the defaults are used. The file as it was is kept beside it.</source>
+        <translation>app.ini：%1 无法读取，已使用默认值。原文件已保留在旁边。</translation>
+    </message>
+    <message>
         <source>Default</source>
         <translation>默认</translation>
     </message>
@@ -173,6 +205,14 @@
 </context>
 <context>
     <name>frameGlobal</name>
+    <message>
+        <source>Sd Card cannot be read!</source>
+        <translation>存储卡无法读取!</translation>
+    </message>
+    <message>
+        <source>Machine memory cannot be read!</source>
+        <translation>本机存储无法读取!</translation>
+    </message>
     <message>
         <source>DD</source>
         <translation>°</translation>
@@ -724,6 +764,13 @@ Close First!</source>
     <message>
         <source>完成</source>
         <translation>完成</translation>
+    </message>
+</context>
+<context>
+    <name>QHandFrame</name>
+    <message>
+        <source>The handwriting dictionary %1 is damaged or unreadable.</source>
+        <translation>手写字典 %1 已损坏或无法读取。</translation>
     </message>
 </context>
 </TS>

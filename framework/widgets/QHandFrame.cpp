@@ -1,11 +1,13 @@
 #include "framework/widgets/QHandFrame.h"
 
+#include "framework/core/CPMainFrame.h"
 #include "handwriting/HZRecog.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -19,6 +21,7 @@ const char kDictionaryName[] = "Big_GBOnly_mQDLDic.dat";
 constexpr int kInputValues = 2048;
 constexpr int kMaxCodes = 50;
 constexpr int kCandidatesKept = 13;
+constexpr int kDamagedNoticeMs = 5000;
 
 // One dictionary per process, mapped read only while a frame lives.
 struct Dictionary
@@ -44,6 +47,19 @@ void unmapDictionary()
     d.view = nullptr;
     d.file.reset();
     d.accepted = false;
+}
+
+// A dictionary that is there but does not load is damaged or cannot be read: the user is told,
+// since handwriting then recognises nothing.
+void reportDamagedDictionary(const QString& path)
+{
+    const QString text =
+        QCoreApplication::translate("QHandFrame",
+                                    "The handwriting dictionary %1 is damaged or unreadable.")
+            .arg(QDir::toNativeSeparators(path));
+    qWarning().noquote() << text;
+    if (g_MainFrm)
+        g_MainFrm->ShowLaterLabel(text, kDamagedNoticeMs);
 }
 
 } // namespace
@@ -99,6 +115,8 @@ bool QHandFrame::MapHandwritingDictionary()
     const bool ok = d.view && HZInitCharacterRecognition(d.view, uint64_t(d.file->size())) == 1;
     HZSetParam(1, kChineseRange);
     d.accepted = ok;
+    if (!ok && QFileInfo::exists(d.file->fileName()))
+        reportDamagedDictionary(d.file->fileName());
     return d.accepted;
 }
 

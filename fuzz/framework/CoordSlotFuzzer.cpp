@@ -1,13 +1,19 @@
 // Coordinate-system slots from "app.ini" files copied between devices: the bytes of a stored
-// variant (user type header, then the slot's data stream), read as QSettings reads them, and
-// the same bytes read as a bare slot and as a control-point record. Whatever the bytes, a slot
-// that loads holds values in range and zero-terminated names.
+// variant (user type header, then the slot's data stream) in a settings line, and the bytes as
+// a whole settings file, each screened and then read by QSettings as the program reads them;
+// the same bytes read as a bare slot and as a control-point record. Whatever the bytes, nothing
+// asks for memory a count claims, and a slot that loads holds values in range and
+// zero-terminated names.
 
 #include "framework/core/CSetCoord.h"
+#include "framework/core/StoredVariantScreen.h"
 
 #include <QByteArray>
 #include <QDataStream>
+#include <QFile>
 #include <QGuiApplication>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QVariant>
 
 #include <cstddef>
@@ -62,6 +68,35 @@ QDataStream& settingsStream(QDataStream& stream)
     return stream;
 }
 
+QByteArray asSettingsLine(const QByteArray& variant)
+{
+    QByteArray line("[COORD]\nDATUM0=@Variant(");
+    for (const char byte : variant)
+        line += "\\x" + QByteArray::number(uchar(byte), 16);
+    return line + ")\n";
+}
+
+// What survives the screen is read by QSettings; every file gets a name of its own, since
+// QSettings keeps files it read in memory until their size or time changes.
+void readScreened(const QByteArray& file)
+{
+    static QTemporaryDir dir;
+    static int run = 0;
+    const QString path = dir.filePath(QStringLiteral("app%1.ini").arg(++run));
+    {
+        QFile out(path);
+        check(out.open(QIODevice::WriteOnly));
+        out.write(kelvane::screenStoredVariants(file).contents);
+    }
+    const QSettings settings(path, QSettings::IniFormat);
+    for (const QString& key : settings.allKeys()) {
+        const QVariant value = settings.value(key);
+        if (value.metaType() == QMetaType::fromType<ST_COORSYSPARA>())
+            checkSlot(value.value<ST_COORSYSPARA>());
+    }
+    QFile::remove(path);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -70,11 +105,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)started;
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
 
-    QDataStream variantStream(bytes);
-    QVariant variant;
-    settingsStream(variantStream) >> variant;
-    if (variant.metaType() == QMetaType::fromType<ST_COORSYSPARA>())
-        checkSlot(variant.value<ST_COORSYSPARA>());
+    readScreened(asSettingsLine(bytes));
+    readScreened(bytes);
 
     QDataStream slotStream(bytes);
     ST_COORSYSPARA slot;

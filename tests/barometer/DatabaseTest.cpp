@@ -5,13 +5,18 @@
 #include "barometer/CBarometer.h"
 #include "tests/barometer/BarometerFixture.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
+#include <QStringList>
 
 #include <sqlite3.h>
 
 #include <clocale>
+#include <functional>
 #include <limits>
+#include <memory>
 
 namespace sondrix::test::DatabaseTest_cpp {
 namespace {
@@ -428,6 +433,91 @@ TEST_F(BarometerDatabaseTest, LogBesideAFileThatDoesNotOpenIsNotReplayed)
     stop();
     EXPECT_EQ(countRows("barometer"), 0);
     EXPECT_EQ(sql("PRAGMA integrity_check"), "ok");
+}
+
+QStringList setAsideFiles(const QString& database)
+{
+    const QFileInfo info(database);
+    return QDir(info.path())
+        .entryList({info.fileName() + QStringLiteral(".*.bad")},
+                   QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+}
+
+// A file that does not open is never deleted: a damaged or unreadable one goes aside under a
+// dated name with its bytes as they were, a locked one stays untouched until it is free. The
+// tests run as root, which ignores file modes, so "unreadable" is a folder where the file
+// should be: the open fails on it as it fails on a file without read permission.
+TEST_F(BarometerDatabaseTest, FilesThatDoNotOpenAreKeptAndReported)
+{
+    createDatabase();
+    seed("barometer", 2000, kT0 - 3000 * kSecond, 1);
+    sql("PRAGMA journal_mode=DELETE");
+    const QByteArray healthy = readFile(databasePath());
+    QByteArray damaged = healthy;
+    ASSERT_GT(damaged.size(), 16384);
+    damaged.replace(12288, 4096, QByteArray(4096, '\x5a'));
+    QFile::remove(databasePath());
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> prepare;
+        int state; // Barometer_GetDatabaseState at start
+        QByteArray keptAside;
+    };
+    std::unique_ptr<sqlite3, int (*)(sqlite3*)> holder(nullptr, sqlite3_close);
+    const Case cases[] = {
+        {"damaged past its header",
+         [&] { root.writeFile("Program Files/app/barometer.db", damaged); }, 1, damaged},
+        {"unreadable (a folder in its place)",
+         [&] { root.makeFolder("Program Files/app/barometer.db/history"); }, 1, QByteArray()},
+        {"locked by another program",
+         [&] {
+             root.writeFile("Program Files/app/barometer.db", healthy);
+             sqlite3* db = nullptr;
+             ASSERT_EQ(sqlite3_open(QFile::encodeName(databasePath()).constData(), &db), SQLITE_OK);
+             holder.reset(db);
+             ASSERT_EQ(sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+         },
+         2, QByteArray()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.prepare();
+        Barometer_SetIsSaveData(1);
+        start();
+        wchar_t aside[512] = {};
+        EXPECT_EQ(Barometer_GetDatabaseState(aside, 512), c.state);
+        const QStringList kept = setAsideFiles(databasePath());
+        if (c.state == 1) {
+            ASSERT_EQ(kept.size(), 1);
+            const QString keptPath = QFileInfo(databasePath()).path() + u'/' + kept.front();
+            EXPECT_EQ(QString::fromWCharArray(aside), keptPath);
+            if (QFileInfo(keptPath).isDir())
+                EXPECT_TRUE(QFileInfo::exists(keptPath + QStringLiteral("/history")));
+            else
+                EXPECT_EQ(readFile(keptPath), c.keptAside);
+            ASSERT_TRUE(clock.stepFor(3000));
+            stop();
+            EXPECT_GE(countRows("barometer"), 2) << "a new record was started";
+            QDir(keptPath).removeRecursively();
+            QFile::remove(keptPath);
+        } else {
+            EXPECT_TRUE(kept.isEmpty());
+            EXPECT_TRUE(QString::fromWCharArray(aside).isEmpty());
+            holder.reset();
+            // Once the other program lets go, the sampler opens the same file and adds to it.
+            ASSERT_TRUE(clock.stepFor(15000));
+            EXPECT_EQ(Barometer_GetDatabaseState(nullptr, 0), 0);
+            stop();
+            EXPECT_GT(countRows("barometer"), 2000);
+            EXPECT_EQ(sql("SELECT count(*) FROM barometer WHERE pressure BETWEEN 100000 AND "
+                          "101999 AND longitude=11.25"),
+                      "2000");
+        }
+        QFile::remove(databasePath());
+        resetSampler();
+    }
 }
 
 TEST_F(BarometerDatabaseTest, DamageWhileRunningLosesSamplesNotTheSampler)

@@ -91,6 +91,54 @@ TEST_F(ProjectMgrTest, DamagedDatabasesAreSetAside)
     EXPECT_EQ(manager.GetSinglePro(b)->GetFileName(), "old.kzx2");
 }
 
+// Damage past the header opens as if healthy; the integrity check finds it. The file is kept
+// byte for byte and the manager says which project and why.
+TEST_F(ProjectMgrTest, DatabaseDamagedPastItsHeaderIsKeptAndReported)
+{
+    makeProject(false, "Field");
+    const QString path = device + "/Field/Field.kzx2";
+    sondrix::test::runSqlOnFile(
+        path, {"create table filler(x)",
+               "with recursive n(i) as (select 1 union all select i + 1 from n where i < 400) "
+               "insert into filler select randomblob(200) from n"});
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_GT(file.size(), 16384);
+    file.seek(12288);
+    file.write(QByteArray(4096, '\x5a'));
+    file.close();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray damaged = file.readAll();
+    file.close();
+
+    TestManager manager;
+    manager.Init(card, device);
+    EXPECT_EQ(manager.GetSinglePro("Field"), nullptr);
+    ASSERT_EQ(manager.GetUnopenedProjects().size(), 1);
+    const CPProjectMgr::UnopenedProject& unopened = manager.GetUnopenedProjects().front();
+    EXPECT_EQ(unopened.folderName, "Field");
+    EXPECT_TRUE(unopened.reason.startsWith("the database is damaged"))
+        << unopened.reason.toStdString();
+    EXPECT_EQ(unopened.keptAs, path + ".bad");
+    QFile kept(unopened.keptAs);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), damaged);
+}
+
+// A creation cut short after the tables and before the project's row: the project stays.
+TEST_F(ProjectMgrTest, CreationCutShortIsCompletedAtTheNextStart)
+{
+    makeProject(false, "Field");
+    const QString path = device + "/Field/Field.kzx2";
+    sondrix::test::runSqlOnFile(path, {"delete from Project"});
+    TestManager manager;
+    manager.Init(card, device);
+    ASSERT_NE(manager.GetSinglePro("Field"), nullptr);
+    EXPECT_TRUE(manager.GetUnopenedProjects().isEmpty());
+    EXPECT_EQ(sqliteOutput(path, "select NAME from Project"), "Field");
+    EXPECT_FALSE(QFile::exists(path + ".bad"));
+}
+
 TEST_F(ProjectMgrTest, DuplicateNamesAreNumberedOnceAndForAll)
 {
     makeProject(false, "Survey");

@@ -16,6 +16,7 @@
 #include "tests/support/PageHarness.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -347,6 +348,32 @@ TEST_P(AltimeterTest, CancelStoresNothing)
     QTest::mouseClick(page->cancelButton(), Qt::LeftButton);
     EXPECT_FALSE(harness->document().GetSettings().GetAutoRecord());
     EXPECT_FLOAT_EQ(nextSample().barometerheight, height);
+}
+
+// A record that does not open is kept under a dated name and the page says where it went.
+TEST_P(AltimeterTest, ARecordThatDoesNotOpenIsKeptAsideAndThePageSaysSo)
+{
+    const QByteArray damaged = QByteArray("SQLite format 3") + QByteArray(8192, '\x5a');
+    QFile file(databasePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(damaged);
+    file.close();
+    startSampler(false);
+    frmAltimeter* page = open<frmAltimeter>(kAltimeterPage);
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->noticeLabel()->isVisible());
+    const QString text = page->noticeLabel()->text();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("The barometer record could not be read")))
+        << text.toStdString();
+    const QStringList aside = QDir(platform::programFolder())
+                                  .entryList({QStringLiteral("barometer.db.*.bad")}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    const QString asidePath = platform::programFolder() + u'/' + aside.front();
+    EXPECT_TRUE(text.contains(asidePath)) << text.toStdString();
+    QFile kept(asidePath);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), damaged);
+    harness->savePng(harness->grab(), QStringLiteral("altimeter-record-aside-%1").arg(tag()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, AltimeterTest,

@@ -3,6 +3,7 @@
 #include "common/CPSystemFunc.h"
 #include "tests/common/DeviceFiles.h"
 #include "tests/framework/core/LogCapture.h"
+#include "tests/framework/core/SlotCodec.h"
 #include "tests/support/TempDeviceRoot.h"
 
 #include <QDir>
@@ -294,6 +295,37 @@ TEST_F(CPAppSettingsTest, CompassSpeedOfBothQtGenerations)
     }
 }
 
+// The fuzzer's reproducer: a datum whose stored variant names a list of 4294967280 entries.
+// It is not read (no memory is asked for), the default datum takes its place, the other slot
+// stays, and the file as it was is kept beside it.
+TEST_F(CPAppSettingsTest, DatumNamingAHugeContainerFallsBackToTheDefault)
+{
+    sondrix::test::SlotFields fields;
+    fields.name = "Site grid";
+    fields.magAngle = 3.5;
+    const QByteArray slot = sondrix::test::iniVariantText(
+        sondrix::test::userTypeHeader("ST_COORSYSPARA") + sondrix::test::encodeSlot(fields));
+    const QByteArray original = "[COORD]\nDATUM0=@Variant(\\0\\0\\0\\t\\xff\\xff\\xff\\xf0)\n"
+                                "DATUM1=" +
+                                slot + "\nCurDatum=1\n[map]\nzoom=7\n";
+    writeIni(original);
+    sondrix::test::LogCapture log;
+    CPAppSettings settings;
+    ASSERT_EQ(settings.Load(QStringLiteral("app.ini")), 1);
+    EXPECT_TRUE(log.contains(QStringLiteral("DATUM0 names a type this program does not store")));
+    const CSetCoord& coord = *settings.GetCoordParam();
+    EXPECT_STREQ(coord.getDatum(0).name, defaultCoordSystem().name);
+    EXPECT_EQ(coord.getDatum(0).magAngle, defaultCoordSystem().magAngle);
+    EXPECT_STREQ(coord.getDatum(1).name, "Site grid");
+    EXPECT_EQ(coord.getDatum(1).magAngle, 3.5);
+    EXPECT_EQ(coord.GetDatumNo(), 1);
+    const QStringList kept =
+        QFileInfo(iniPath()).dir().entryList({QStringLiteral("app.ini.*.bad")});
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(readFile(QFileInfo(iniPath()).dir().filePath(kept.front())), original);
+    EXPECT_FALSE(readFile(iniPath()).contains("DATUM0"));
+}
+
 TEST_F(CPAppSettingsTest, ReceiverPortComesFromTheDevice)
 {
     sondrix::test::DeviceInfoBlock block;
@@ -318,7 +350,7 @@ TEST_F(CPAppSettingsTest, FailedSaveIsLogged)
     m_root.makeFolder(kAppIni);
     sondrix::test::LogCapture log;
     CPAppSettings settings;
-    EXPECT_EQ(settings.Save(QStringLiteral("app.ini")), 0);
+    EXPECT_EQ(settings.Save(QStringLiteral("app.ini")), -1);
     EXPECT_TRUE(log.contains(QStringLiteral("Failed to save settings file")));
     EXPECT_TRUE(QFileInfo(iniPath()).isDir());
 }

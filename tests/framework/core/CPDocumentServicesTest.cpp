@@ -240,6 +240,22 @@ TEST(CPDocumentServicesTest, CheckSpaceTexts)
     EXPECT_EQ(frameGlobal::noSpaceMessage(false), QStringLiteral("Machine no enough space!"));
 }
 
+// A card whose projects folder cannot be read is not called full. As root every folder can be
+// read, so a file stands where the folder should be: asking for its space fails as for an
+// unreadable card.
+TEST(CPDocumentServicesTest, UnreadableCardIsNotCalledFull)
+{
+    PageHarness harness(sondrix::test::HarnessOptions{{480, 640}, 1, true});
+    harness.start();
+    const QString projects =
+        platform::resolvePath(harness.document().GetSettings().GetPrjDbSdPath());
+    ASSERT_TRUE(QDir(projects).removeRecursively());
+    harness.root().writeFile(QDir(harness.root().path()).relativeFilePath(projects),
+                             "not a folder");
+    EXPECT_FALSE(frameGlobal::isHasEnoughSpace(true));
+    EXPECT_EQ(frameGlobal::noSpaceMessage(true), QStringLiteral("Sd Card cannot be read!"));
+}
+
 TEST(CPDocumentServicesTest, CloseDataBasesKeepsFeature)
 {
     QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("Feature"));

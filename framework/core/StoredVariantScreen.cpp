@@ -1,0 +1,209 @@
+#include "framework/core/StoredVariantScreen.h"
+
+#include "platform/Clock.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+
+namespace kelvane {
+namespace {
+
+const QByteArray kVariantMark = QByteArrayLiteral("@Variant(");
+
+// A variant as QSettings streams it (data stream version 4.0) begins with its type id
+// (quint32, big-endian). A stored slot is the user type 127, then the type name as a length
+// (quint32, counting the final zero) and its bytes; what follows is read by the slot's own
+// bounded reader.
+const QByteArray kSlotHead =
+    QByteArray("\0\0\0\x7f\0\0\0\x0f", 8) + QByteArray("ST_COORSYSPARA", 15);
+// Fixed-size numbers need no bound: bool, int, uint, qlonglong, qulonglong, double, char
+// (ids 1 to 7) and float (135), which older versions wrote as variants.
+constexpr uint8_t kNumberIds[] = {1, 2, 3, 4, 5, 6, 7, 135};
+
+bool startsStoredType(const QByteArray& bytes)
+{
+    if (bytes.startsWith(kSlotHead))
+        return true;
+    if (bytes.size() < 4 || !bytes.startsWith(QByteArray(3, '\0')))
+        return false;
+    const auto id = static_cast<uint8_t>(bytes[3]);
+    return std::find(std::begin(kNumberIds), std::end(kNumberIds), id) != std::end(kNumberIds);
+}
+
+int hexValue(char ch)
+{
+    if (ch >= '0' && ch <= '9')
+        return ch - '0';
+    if (ch >= 'a' && ch <= 'f')
+        return ch - 'a' + 10;
+    if (ch >= 'A' && ch <= 'F')
+        return ch - 'A' + 10;
+    return -1;
+}
+
+bool isLineBreak(char ch)
+{
+    return ch == '\n' || ch == '\r';
+}
+
+char simpleEscape(char ch)
+{
+    switch (ch) {
+    case 'a':
+        return '\a';
+    case 'b':
+        return '\b';
+    case 'f':
+        return '\f';
+    case 'n':
+        return '\n';
+    case 'r':
+        return '\r';
+    case 't':
+        return '\t';
+    case 'v':
+        return '\v';
+    default:
+        return ch; // '"', '\'', '\\', '?' and anything else stand for themselves
+    }
+}
+
+// A line with its escapes decoded and its quotes dropped: "\xHH..." and "\ooo" take every
+// following digit of their base, as QSettings's reader does; a code above 0xFF becomes a byte
+// that no stored slot's head holds.
+QByteArray decodeEscapes(const QByteArray& line)
+{
+    QByteArray out;
+    out.reserve(line.size());
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const char ch = line[i];
+        if (ch == '"')
+            continue;
+        if (ch != '\\' || i + 1 >= line.size()) {
+            out += ch;
+            continue;
+        }
+        const char next = line[++i];
+        if (isLineBreak(next)) {
+            // A backslash before a line break joins the lines, a "\r\n" pair included.
+            if (i + 1 < line.size() && isLineBreak(line[i + 1]) && line[i + 1] != next)
+                ++i;
+        } else if (next == 'x') {
+            uint32_t code = 0;
+            while (i + 1 < line.size() && hexValue(line[i + 1]) >= 0)
+                code = std::min<uint32_t>(code * 16 + uint32_t(hexValue(line[++i])), 0x10000);
+            out += code > 0xFF ? '\xff' : char(code);
+        } else if (next >= '0' && next <= '7') {
+            uint32_t code = uint32_t(next - '0');
+            while (i + 1 < line.size() && line[i + 1] >= '0' && line[i + 1] <= '7')
+                code = std::min<uint32_t>(code * 8 + uint32_t(line[++i] - '0'), 0x10000);
+            out += code > 0xFF ? '\xff' : char(code);
+        } else {
+            out += simpleEscape(next);
+        }
+    }
+    return out;
+}
+
+// Each "@Variant(" of the decoded line must begin a type this program stores.
+bool holdsOnlyStoredTypes(const QByteArray& line)
+{
+    const QByteArray decoded = decodeEscapes(line);
+    for (qsizetype at = decoded.indexOf(kVariantMark); at >= 0;
+         at = decoded.indexOf(kVariantMark, at + 1)) {
+        if (!startsStoredType(decoded.mid(at + kVariantMark.size(), kSlotHead.size())))
+            return false;
+    }
+    return true;
+}
+
+// The end of the line that starts at begin: a break not escaped by a backslash, or the end.
+qsizetype lineEnd(const QByteArray& file, qsizetype begin)
+{
+    qsizetype i = begin;
+    while (i < file.size() && !isLineBreak(file[i])) {
+        if (file[i] == '\\' && i + 1 < file.size()) {
+            ++i;
+            // A backslash before "\r\n" or "\n\r" joins across both characters.
+            if (isLineBreak(file[i]) && i + 1 < file.size() && isLineBreak(file[i + 1]) &&
+                file[i + 1] != file[i])
+                ++i;
+        }
+        ++i;
+    }
+    return i;
+}
+
+QByteArray keyOf(const QByteArray& line)
+{
+    const qsizetype equals = line.indexOf('=');
+    return (equals < 0 ? line : line.left(equals)).trimmed().left(64);
+}
+
+} // namespace
+
+ScreenedSettings screenStoredVariants(const QByteArray& file)
+{
+    ScreenedSettings result;
+    result.contents.reserve(file.size());
+    qsizetype begin = 0;
+    while (begin < file.size()) {
+        const qsizetype end = lineEnd(file, begin);
+        qsizetype next = end;
+        while (next < file.size() && isLineBreak(file[next]) && next - end < 2)
+            ++next;
+        const QByteArray line = file.mid(begin, end - begin);
+        if (!holdsOnlyStoredTypes(line)) {
+            result.rejected << QString::fromLatin1(keyOf(line));
+            begin = next;
+            continue;
+        }
+        result.contents += file.mid(begin, next - begin);
+        begin = next;
+    }
+    return result;
+}
+
+QStringList setAsideUnsafeVariants(const QString& path, bool& readable)
+{
+    readable = true;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const ScreenedSettings screened = screenStoredVariants(file.readAll());
+    file.close();
+    if (screened.rejected.isEmpty())
+        return {};
+    for (const QString& key : screened.rejected)
+        qWarning("settings: %s: the value of %s names a type this program does not store; "
+                 "it is not read",
+                 qPrintable(path), qPrintable(key));
+    const QString stamp = QDateTime::fromMSecsSinceEpoch(platform::Clock::nowMSecs(), Qt::UTC)
+                              .toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString kept = path + u'.' + stamp + QStringLiteral(".bad");
+    if (QFileInfo::exists(kept) || !QFile::copy(path, kept)) {
+        qWarning("settings: %s cannot be kept as %s; the file is left as it is and not read",
+                 qPrintable(path), qPrintable(kept));
+        readable = false;
+        return screened.rejected;
+    }
+    QSaveFile rewritten(path);
+    if (!rewritten.open(QIODevice::WriteOnly) ||
+        rewritten.write(screened.contents) != screened.contents.size() || !rewritten.commit()) {
+        qWarning("settings: %s cannot be rewritten without the rejected lines; it is not read",
+                 qPrintable(path));
+        readable = false;
+    } else {
+        qWarning("settings: %s kept as it was in %s", qPrintable(path), qPrintable(kept));
+    }
+    return screened.rejected;
+}
+
+} // namespace kelvane
