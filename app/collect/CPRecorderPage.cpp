@@ -159,8 +159,7 @@ void CPRecorderPage::BuildFrame(QWidget* styleControl, QVBoxLayout* valueRows,
     SetDesignTexts();
     ResizeForm(styleControl);
 
-    connect(m_timeBtn, &QPushButton::clicked, this,
-            [this] { QMetaObject::invokeMethod(this, "OnOrOff"); });
+    connect(m_timeBtn, &QPushButton::clicked, this, &CPRecorderPage::OnOrOff);
     connect(m_photoBtn, &QPushButton::clicked, this, &CPRecorderPage::TakePhoto);
     connect(m_returnBtn, &QPushButton::clicked, this, &CPRecorderPage::GoBack);
     connect(m_menuBtn, &QPushButton::clicked, this, &CPRecorderPage::ShowPopMenu);
@@ -519,14 +518,10 @@ void CPRecorderPage::ShowPopMenu()
 {
     CPSound::Beep();
     m_pPopMenu->Clear();
-    const int screenWidth = g_MainFrm ? g_MainFrm->GetScreenWidth() : width();
-    m_pPopMenu->setFixedSize(screenWidth, height());
     m_menuEntries = MenuEntries();
     for (int i = m_bShowOnMapEntry ? 0 : 1; i < m_menuEntries.size(); ++i)
         m_pPopMenu->AddMenu(PageTr(m_menuEntries[i].toLatin1().constData()));
-    m_pPopMenu->move(0, 0);
-    m_pPopMenu->show();
-    m_pPopMenu->raise();
+    m_pPopMenu->ShowOverPage();
 }
 
 void CPRecorderPage::PopMenuClicked(int index)

@@ -548,14 +548,14 @@ void CPDataListFrm::ImportToLayOut()
 void CPDataListFrm::ShowPopMenu()
 {
     CPSound::Beep();
-    datapages::preparePopup(*m_popMenu, *this);
+    m_popMenu->Clear();
     if (m_iListMode == StakeOutTargets) {
         m_popMenu->AddMenu(tr("Import"));
         m_popMenu->AddMenu(tr("Delete All"));
         if (HasCheckedItem())
             m_popMenu->AddMenu(tr("Delete Select"));
     }
-    datapages::showPopup(*m_popMenu);
+    m_popMenu->ShowOverPage();
 }
 
 void CPDataListFrm::PopMenuClicked(int index)

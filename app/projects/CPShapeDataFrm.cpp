@@ -130,12 +130,12 @@ void CPShapeDataFrm::GoBack()
 void CPShapeDataFrm::ShowPopMenu()
 {
     CPSound::Beep();
-    datapages::preparePopup(*m_pPopMenu, *this);
+    m_pPopMenu->Clear();
     m_pPopMenu->AddMenu(tr("Delete"));
     m_pPopMenu->AddMenu(tr("Property"));
     if (m_bShowOnMapEntry)
         m_pPopMenu->AddMenu(tr("Show On Map"));
-    datapages::showPopup(*m_pPopMenu);
+    m_pPopMenu->ShowOverPage();
 }
 
 void CPShapeDataFrm::PopMenuClicked(int iIndex)

@@ -1,5 +1,7 @@
 #include "framework/widgets/CPfrmPopupMenu.h"
 
+#include "framework/core/CPMainFrame.h"
+
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QListWidget>
@@ -110,6 +112,23 @@ void CPfrmPopupMenu::setMenuListSize()
         listHeight = room;
     m_list->setMinimumHeight(listHeight);
     m_list->setMaximumHeight(listHeight);
+}
+
+void CPfrmPopupMenu::PlaceOverPage()
+{
+    if (const QWidget* page = parentWidget()) {
+        const int screenWidth = g_MainFrm ? g_MainFrm->GetScreenWidth() : 0;
+        setFixedSize(screenWidth > 0 ? screenWidth : page->width(), page->height());
+        move(page->mapToGlobal(QPoint(0, 0)));
+    }
+    setMenuListSize();
+}
+
+void CPfrmPopupMenu::ShowOverPage()
+{
+    PlaceOverPage();
+    show();
+    raise();
 }
 
 void CPfrmPopupMenu::MenuActivited(QListWidgetItem*)

@@ -106,7 +106,7 @@ TEST_P(ShapeDataTest, OpenedFromTheMapTheresNoShowOnMap)
                                      : addArea(QStringLiteral("G"), Qt::green, Qt::black);
         auto* page = qobject_cast<CPShapeDataFrm*>(frame().getPageMgr().GetPageFromType(pageId));
         ASSERT_NE(page, nullptr);
-        QMetaObject::invokeMethod(page, "SetShowOnMapEntry", Q_ARG(bool, false));
+        page->SetShowOnMapEntry(false);
         CPDataListWords::m_iSelDataId = id;
         ASSERT_EQ(open(pageId), page);
         EXPECT_EQ(popupEntries(page), (QStringList{"Delete", "Property"})) << pageId;
