@@ -46,14 +46,14 @@ const char* const kStopIcon = ":/images/giscollect/stopcollect.png";
 const char* const kCameraIcon = ":/images/giscollect/camera.png";
 const char* const kPictureIcon = ":/images/giscollect/picture.png";
 
-// The start button's face: green to start, red while running. A plain face keeps the time
-// readable; the state also shows in the button's icon.
-QString startButtonStyle(const char* face)
+// The start button's face: the start or stop background picture; the state also shows in the
+// button's icon.
+QString startButtonStyle(const char* backgroundImage)
 {
-    return QStringLiteral("QPushButton{background-color: %1;"
+    return QStringLiteral("QPushButton{background-image: url(%1);"
                           "border-bottom-left-radius: 5px; border-bottom-right-radius: 5px;"
                           "border-top: 1px solid gray;}")
-        .arg(QLatin1String(face));
+        .arg(QLatin1String(backgroundImage));
 }
 
 QPushButton* flatButton(const QString& objectName, QWidget* parent)
@@ -84,8 +84,8 @@ QWidget* separator(const QString& objectName, QWidget* parent)
 
 CPRecorderPage::CPRecorderPage(QWidget* parent) : CPFormBase(parent)
 {
-    m_strStopStyle = startButtonStyle("rgb(168, 44, 40)");
-    m_strBeginStyle = startButtonStyle("rgb(47, 125, 50)");
+    m_strStopStyle = startButtonStyle(":/images/giscollect/stopbackimg.png");
+    m_strBeginStyle = startButtonStyle(":/images/giscollect/beginbackimg.png");
 }
 
 CPRecorderPage::~CPRecorderPage() = default;

@@ -55,7 +55,7 @@ public slots:
 
 protected:
     // Builds the page around the value block of the subclass.
-    void BuildPage(const QString& formName, QWidget* values);
+    void BuildPage(const QString& formName, QWidget* values, int sampleMargin);
     // Trims and checks the name, stores the object and goes back; the subclass's save slot.
     void SaveShape();
     void keyPressEvent(QKeyEvent* event) override;

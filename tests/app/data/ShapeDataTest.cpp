@@ -70,6 +70,7 @@ TEST_P(ShapeDataTest, LinePageShowsItsValues)
     harness().savePng(shot, QStringLiteral("line-data-%1").arg(GetParam().width()));
     const QRect sample(page->styleSample()->mapTo(&frame(), QPoint()), page->styleSample()->size());
     EXPECT_GT(countPixels(shot, sample, QColor(255, 0, 0)), 4) << "the pen in the sample";
+    EXPECT_EQ(page->styleSample()->geometry().topLeft(), QPoint(1, 1)) << "its frame's margins";
 }
 
 TEST_P(ShapeDataTest, AreaPageShowsItsValues)
@@ -97,6 +98,7 @@ TEST_P(ShapeDataTest, AreaPageShowsItsValues)
     harness().savePng(shot, QStringLiteral("area-data-%1").arg(GetParam().width()));
     const QRect sample(page->styleSample()->mapTo(&frame(), QPoint()), page->styleSample()->size());
     EXPECT_GT(countPixels(shot, sample, QColor(0, 255, 0)), 4) << "the fill in the sample";
+    EXPECT_EQ(page->styleSample()->geometry().topLeft(), QPoint(5, 5)) << "its frame's margins";
 }
 
 TEST_P(ShapeDataTest, OpenedFromTheMapTheresNoShowOnMap)
