@@ -29,7 +29,8 @@ CPfrmPopupMenu::CPfrmPopupMenu(QWidget* parent)
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     setFormStyleSheet(QStringLiteral(":/STYLE/PopupMenu.qss"));
     setWindowTitle(QCoreApplication::translate("frmPopupMenuClass", "Form"));
-    setWindowFlags(Qt::Popup);
+    // A window of its own over the page, without a frame of its own.
+    setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
     QPalette clear = palette();
     clear.setColor(QPalette::Window, QColor(0, 255, 0, 0));
     setPalette(clear);

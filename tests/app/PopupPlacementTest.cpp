@@ -21,6 +21,7 @@
 #include "framework/core/CPDocument.h"
 #include "framework/core/CPMainFrame.h"
 #include "framework/mapview/record/CPGisRecordCtrl.h"
+#include "framework/widgets/CPMsgDialog.h"
 #include "framework/widgets/CPfrmPopupMenu.h"
 #include "projectdb/CPGpsLine.h"
 #include "projectdb/CPGpsPoint.h"
@@ -31,6 +32,7 @@
 
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -153,6 +155,29 @@ std::string text(const QRect& rect)
         .toStdString();
 }
 
+// Closes every message box a page opens, keeping its text.
+class BoxCloser
+{
+public:
+    explicit BoxCloser(CPMainFrame& frame)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this, &frame] {
+            for (CPMsgDialog* box : frame.findChildren<CPMsgDialog*>()) {
+                if (box->isVisible() && box->isRunning()) {
+                    texts.append(box->Text());
+                    box->OnCloseButton();
+                }
+            }
+        });
+        m_timer.start(5);
+    }
+
+    QStringList texts;
+
+private:
+    QTimer m_timer;
+};
+
 class PopupPlacementTest : public testing::TestWithParam<std::tuple<QSize, QPoint>>
 {};
 
@@ -171,6 +196,7 @@ TEST_P(PopupPlacementTest, EveryPagesPopupLiesOverThePageBelowTheTitleBar)
     const std::map<int, int> objects = storeObjects(*h.document().GetRecordCtrl());
     ASSERT_EQ(objects.size(), 3u);
     const int titleBottom = h.frame().mapToGlobal(QPoint(0, h.frame().GetTitlebarHeight())).y();
+    BoxCloser boxes(h.frame());
 
     for (const PopupPage& row : kPages) {
         SCOPED_TRACE(row.name);
@@ -182,7 +208,8 @@ TEST_P(PopupPlacementTest, EveryPagesPopupLiesOverThePageBelowTheTitleBar)
         h.frame().SwitchToView(row.id, CPPageMgr::NoEffect, false);
         ASSERT_TRUE(PageHarness::waitFor([&h] { return !h.frame().IsSwitching(); }, 3000));
         CPFormBase* page = h.frame().GetCurrentView();
-        ASSERT_EQ(h.frame().getPageMgr().GetCurrentPageType(), row.id);
+        ASSERT_EQ(h.frame().getPageMgr().GetCurrentPageType(), row.id)
+            << boxes.texts.join(QLatin1Char('|')).toStdString();
         QPushButton* menuButton = row.menuButton(page);
         ASSERT_NE(menuButton, nullptr);
         QTest::mouseClick(menuButton, Qt::LeftButton);

@@ -660,6 +660,8 @@ void expectMapStaysOn(MapPageFixture& fixture, Feeder& feeder, double lon, doubl
     EXPECT_TRUE(view.contains(fixture.windowPointOf(lon, lat))) << what;
     EXPECT_FALSE(view.contains(fixture.windowPointOf(kCityLon, kCityLat + 0.02)))
         << what << ": the map did not jump to the receiver";
+    fixture.harness().savePng(fixture.harness().grab(),
+                              QStringLiteral("show-on-map-%1").arg(QLatin1String(what)));
 }
 
 } // namespace
