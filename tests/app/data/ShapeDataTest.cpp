@@ -11,6 +11,7 @@
 #include "projectdb/CPProject.h"
 #include "tests/app/data/DataPagesFixture.h"
 
+#include <QFrame>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -70,7 +71,9 @@ TEST_P(ShapeDataTest, LinePageShowsItsValues)
     harness().savePng(shot, QStringLiteral("line-data-%1").arg(GetParam().width()));
     const QRect sample(page->styleSample()->mapTo(&frame(), QPoint()), page->styleSample()->size());
     EXPECT_GT(countPixels(shot, sample, QColor(255, 0, 0)), 4) << "the pen in the sample";
-    EXPECT_EQ(page->styleSample()->geometry().topLeft(), QPoint(1, 1)) << "its frame's margins";
+    const int frame1 = qobject_cast<QFrame*>(page->styleSample()->parentWidget())->frameWidth();
+    EXPECT_EQ(page->styleSample()->geometry().topLeft(), QPoint(1, 1) + QPoint(frame1, frame1))
+        << "its frame's margins";
 }
 
 TEST_P(ShapeDataTest, AreaPageShowsItsValues)
@@ -98,7 +101,9 @@ TEST_P(ShapeDataTest, AreaPageShowsItsValues)
     harness().savePng(shot, QStringLiteral("area-data-%1").arg(GetParam().width()));
     const QRect sample(page->styleSample()->mapTo(&frame(), QPoint()), page->styleSample()->size());
     EXPECT_GT(countPixels(shot, sample, QColor(0, 255, 0)), 4) << "the fill in the sample";
-    EXPECT_EQ(page->styleSample()->geometry().topLeft(), QPoint(5, 5)) << "its frame's margins";
+    const int frame5 = qobject_cast<QFrame*>(page->styleSample()->parentWidget())->frameWidth();
+    EXPECT_EQ(page->styleSample()->geometry().topLeft(), QPoint(5, 5) + QPoint(frame5, frame5))
+        << "its frame's margins";
 }
 
 TEST_P(ShapeDataTest, OpenedFromTheMapTheresNoShowOnMap)

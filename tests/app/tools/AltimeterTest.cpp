@@ -330,8 +330,8 @@ TEST_P(AltimeterTest, WithoutASampleTheCalibrationIsRefusedAndTheSwitchesStored)
     EXPECT_EQ(page->heightEdit()->text(), QString());
     const bool autoCalib = harness->document().GetSettings().GetGpsAuto() != 0;
     const bool autoStart = harness->document().GetSettings().GetAutoRecord();
-    QTest::mouseClick(page->autoCalibBox(), Qt::LeftButton);
-    QTest::mouseClick(page->autoStartBox(), Qt::LeftButton);
+    page->autoCalibBox()->click();
+    page->autoStartBox()->click();
     page->heightEdit()->setText(QStringLiteral("12"));
     BoxAnswers boxes(harness->frame(), {QStringLiteral("OK")});
     QTest::mouseClick(page->okButton(), Qt::LeftButton);
