@@ -261,7 +261,7 @@ void CPCreateProFrm::CreatePro()
         projects::showMessage(problem, {tr("OK")});
         return;
     }
-    if (projects::collectionRunning()) {
+    if (projects::collectionUnfinished()) {
         if (projects::showMessage(tr("Creating new project will cancel all collectting!"),
                                   {tr("OK"), tr("Cancel")}) != 0)
             return;
