@@ -425,13 +425,10 @@ void CPFrmPhotoShow::DoMenu()
         connect(m_popup, &CPfrmPopupMenu::MenuClicked, this, &CPFrmPhotoShow::PopMenuClicked);
     }
     m_popup->Clear();
-    if (g_MainFrm)
-        m_popup->resize(g_MainFrm->GetScreenWidth(), height());
     m_popup->AddMenu(tr("Remove Current"));
     m_popup->AddMenu(tr("New Picture"));
     m_popup->AddMenu(tr("Remove All"));
-    m_popup->move(0, g_MainFrm ? g_MainFrm->GetTitlebarHeight() : 0);
-    m_popup->show();
+    m_popup->ShowOverPage();
 }
 
 void CPFrmPhotoShow::PopMenuClicked(int index)

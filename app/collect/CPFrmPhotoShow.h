@@ -43,6 +43,7 @@ public:
     QPushButton* previousButton() const { return m_preButton; }
     QPushButton* takeButton() const { return m_takeBtn; }
     QPushButton* backButton() const { return m_backBtn; }
+    QPushButton* menuButton() const { return m_menuBtn; }
     CPfrmPopupMenu* popupMenu() const { return m_popup; }
 
     static int m_iDataId;

@@ -24,7 +24,7 @@ public:
     QLabel* countText() const { return m_countText; }
 
 public slots:
-    void OnOrOff();
+    void OnOrOff() override;
     void ShowPosInfo() override;
     void SaveLine();
     void ShowLineIconForm();

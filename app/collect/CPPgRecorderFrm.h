@@ -25,7 +25,7 @@ public:
     QLabel* countText() const { return m_countText; }
 
 public slots:
-    void OnOrOff();
+    void OnOrOff() override;
     void ShowPosInfo() override;
     void SavePolygon();
     void ShowPolygonIconForm();

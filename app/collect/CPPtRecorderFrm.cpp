@@ -1,6 +1,7 @@
 #include "app/collect/CPPtRecorderFrm.h"
 
 #include "app/collect/PageHandOver.h"
+#include "app/collect/frmInputPoint.h"
 #include "common/CPSound.h"
 #include "framework/core/CFormatUnit.h"
 #include "framework/core/CPAppSettings.h"
@@ -258,17 +259,16 @@ void CPPtRecorderFrm::InputPointClicked()
     frmInputPointWords::m_poiFormat = coord->GetPoiFormat();
     frmInputPointWords::m_pt = ST_PT();
     SwitchTo(kManualPointPage);
-    QWidget* page = g_MainFrm->GetCurrentView();
-    if (page && page != this && page->metaObject()->indexOfSignal("completed(ST_PT&)") >= 0) {
-        connect(page, SIGNAL(completed(ST_PT&)), this, SLOT(ptInputComplete(ST_PT&)),
+    if (auto* page = qobject_cast<frmInputPoint*>(g_MainFrm->GetCurrentView())) {
+        connect(page, &frmInputPoint::completed, this, &CPPtRecorderFrm::ptInputComplete,
                 Qt::UniqueConnection);
     }
 }
 
 void CPPtRecorderFrm::ptInputComplete(ST_PT& point)
 {
-    if (QObject* page = sender())
-        disconnect(page, SIGNAL(completed(ST_PT&)), this, SLOT(ptInputComplete(ST_PT&)));
+    if (auto* page = qobject_cast<frmInputPoint*>(sender()))
+        disconnect(page, &frmInputPoint::completed, this, &CPPtRecorderFrm::ptInputComplete);
     CPDocument* doc = GetDoc();
     CFormatUnit* transform = doc ? doc->GetCoorsTrans() : nullptr;
     double lat = 0, lon = 0, height = 0;

@@ -23,7 +23,7 @@ public:
     QLabel* secondCoordLabel() const { return m_wLabel; }
 
 public slots:
-    void OnOrOff();
+    void OnOrOff() override;
     void ShowPosInfo() override;
     void SavePoint();
     void selectPointIcon();

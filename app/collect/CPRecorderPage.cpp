@@ -46,14 +46,14 @@ const char* const kStopIcon = ":/images/giscollect/stopcollect.png";
 const char* const kCameraIcon = ":/images/giscollect/camera.png";
 const char* const kPictureIcon = ":/images/giscollect/picture.png";
 
-// The start button's face: green to start, red while running. A plain face keeps the time
-// readable; the state also shows in the button's icon.
-QString startButtonStyle(const char* face)
+// The start button's face: the start or stop background picture; the state also shows in the
+// button's icon.
+QString startButtonStyle(const char* backgroundImage)
 {
-    return QStringLiteral("QPushButton{background-color: %1;"
+    return QStringLiteral("QPushButton{background-image: url(%1);"
                           "border-bottom-left-radius: 5px; border-bottom-right-radius: 5px;"
                           "border-top: 1px solid gray;}")
-        .arg(QLatin1String(face));
+        .arg(QLatin1String(backgroundImage));
 }
 
 QPushButton* flatButton(const QString& objectName, QWidget* parent)
@@ -84,8 +84,8 @@ QWidget* separator(const QString& objectName, QWidget* parent)
 
 CPRecorderPage::CPRecorderPage(QWidget* parent) : CPFormBase(parent)
 {
-    m_strStopStyle = startButtonStyle("rgb(168, 44, 40)");
-    m_strBeginStyle = startButtonStyle("rgb(47, 125, 50)");
+    m_strStopStyle = startButtonStyle(":/images/giscollect/stopbackimg.png");
+    m_strBeginStyle = startButtonStyle(":/images/giscollect/beginbackimg.png");
 }
 
 CPRecorderPage::~CPRecorderPage() = default;
@@ -159,8 +159,7 @@ void CPRecorderPage::BuildFrame(QWidget* styleControl, QVBoxLayout* valueRows,
     SetDesignTexts();
     ResizeForm(styleControl);
 
-    connect(m_timeBtn, &QPushButton::clicked, this,
-            [this] { QMetaObject::invokeMethod(this, "OnOrOff"); });
+    connect(m_timeBtn, &QPushButton::clicked, this, &CPRecorderPage::OnOrOff);
     connect(m_photoBtn, &QPushButton::clicked, this, &CPRecorderPage::TakePhoto);
     connect(m_returnBtn, &QPushButton::clicked, this, &CPRecorderPage::GoBack);
     connect(m_menuBtn, &QPushButton::clicked, this, &CPRecorderPage::ShowPopMenu);
@@ -519,14 +518,10 @@ void CPRecorderPage::ShowPopMenu()
 {
     CPSound::Beep();
     m_pPopMenu->Clear();
-    const int screenWidth = g_MainFrm ? g_MainFrm->GetScreenWidth() : width();
-    m_pPopMenu->setFixedSize(screenWidth, height());
     m_menuEntries = MenuEntries();
     for (int i = m_bShowOnMapEntry ? 0 : 1; i < m_menuEntries.size(); ++i)
         m_pPopMenu->AddMenu(PageTr(m_menuEntries[i].toLatin1().constData()));
-    m_pPopMenu->move(0, 0);
-    m_pPopMenu->show();
-    m_pPopMenu->raise();
+    m_pPopMenu->ShowOverPage();
 }
 
 void CPRecorderPage::PopMenuClicked(int index)

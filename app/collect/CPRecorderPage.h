@@ -54,6 +54,8 @@ public:
     QLabel* precisionLabel() const { return m_precisionLabel; }
 
 public slots:
+    // The start button: starts the page's recording, or stops the running one.
+    virtual void OnOrOff() = 0;
     void ShowInfo(CPGpsInfo gpsInfo);
     void SetObserverTime(int seconds);
     virtual void ShowPosInfo() = 0;

@@ -1,4 +1,6 @@
 #include "app/collect/CPfrmPointIcon.h"
+#include "app/collect/CPPtRecorderFrm.h"
+#include "app/libedit/modifyFeatureFrm.h"
 
 #include "common/CPSound.h"
 #include "framework/core/CPDocument.h"
@@ -130,28 +132,27 @@ void CPfrmPointIcon::FillIconClasses()
     m_imgComboBox->setCurrentIndex(current);
 }
 
-QObject* CPfrmPointIcon::receiver(const char** slot) const
-{
-    if (!g_MainFrm)
-        return nullptr;
-    // The receivers are pages of other folders: reached by their slots' names.
-    *slot = m_bForPointRecorder ? SLOT(updatePtIcon(int, int)) : SLOT(Point_IconChanged(int, int));
-    return g_MainFrm->getPageMgr().GetPageFromType(m_bForPointRecorder ? kPointPage
-                                                                       : kFeatureEditPage);
-}
-
 void CPfrmPointIcon::ConnectReceiver()
 {
-    const char* slot = nullptr;
-    if (QObject* page = receiver(&slot))
-        connect(this, SIGNAL(pointIconChanged(int, int)), page, slot, Qt::UniqueConnection);
+    DisconnectReceiver();
+    if (!g_MainFrm)
+        return;
+    CPPageMgr& pages = g_MainFrm->getPageMgr();
+    if (m_bForPointRecorder) {
+        if (auto* page = qobject_cast<CPPtRecorderFrm*>(pages.GetPageFromType(kPointPage)))
+            m_receiver = connect(this, &CPfrmPointIcon::pointIconChanged, page,
+                                 &CPPtRecorderFrm::updatePtIcon);
+    } else if (auto* page =
+                   qobject_cast<modifyFeatureFrm*>(pages.GetPageFromType(kFeatureEditPage))) {
+        m_receiver = connect(this, &CPfrmPointIcon::pointIconChanged, page,
+                             &modifyFeatureFrm::Point_IconChanged);
+    }
 }
 
 void CPfrmPointIcon::DisconnectReceiver()
 {
-    const char* slot = nullptr;
-    if (QObject* page = receiver(&slot))
-        disconnect(this, SIGNAL(pointIconChanged(int, int)), page, slot);
+    disconnect(m_receiver);
+    m_receiver = {};
 }
 
 void CPfrmPointIcon::slotBeforeShow()

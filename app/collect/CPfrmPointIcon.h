@@ -40,12 +40,12 @@ public slots:
 private:
     void ResizeForm();
     void FillIconClasses();
+    // Joins the icon signal to the page that opened this one, by m_bForPointRecorder.
     void ConnectReceiver();
     void DisconnectReceiver();
-    // The receiving page and its slot's signature, by m_bForPointRecorder.
-    QObject* receiver(const char** slot) const;
 
     QComboBox* m_imgComboBox = nullptr;
     QListWidget* m_iconListWidget = nullptr;
     QPushButton* m_backBtn = nullptr;
+    QMetaObject::Connection m_receiver;
 };

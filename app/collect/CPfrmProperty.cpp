@@ -581,8 +581,6 @@ void CPfrmProperty::BuildPopMenu()
         m_popup = new CPfrmPopupMenu(this);
         connect(m_popup, &CPfrmPopupMenu::MenuClicked, this, &CPfrmProperty::PopMenuClicked);
     }
-    if (g_MainFrm)
-        m_popup->resize(g_MainFrm->GetScreenWidth(), height());
     m_popup->Clear();
     m_popup->AddMenu(tr("Add"));
     if (m_group && m_group->getCount() > 1)
@@ -593,8 +591,7 @@ void CPfrmProperty::ShowPopMenu()
 {
     CPSound::Beep();
     BuildPopMenu();
-    m_popup->move(0, g_MainFrm ? g_MainFrm->GetTitlebarHeight() : 0);
-    m_popup->show();
+    m_popup->ShowOverPage();
 }
 
 void CPfrmProperty::PopMenuClicked(int index)

@@ -71,5 +71,5 @@ struct CPDataListWords
     static QString m_strSelDataName;
     static bool m_bDataDeleted;
     static bool m_bDataRenamed;
-    static int m_iLibId;
+    static int m_iLibId; // a library of the device's library store (Lib.dat)
 };

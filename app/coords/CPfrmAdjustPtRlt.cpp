@@ -186,12 +186,9 @@ void CPfrmAdjustPtRlt::ShowPopMenu()
 {
     CPSound::Beep();
     m_menu->Clear();
-    m_menu->setFixedSize(g_MainFrm ? g_MainFrm->GetScreenWidth() : width(), height());
     m_menu->AddMenu(tr("Export"));
     m_menu->AddMenu(tr("Residual error Analyse"));
-    m_menu->move(0, g_MainFrm ? g_MainFrm->GetTitlebarHeight() : 0);
-    m_menu->show();
-    m_menu->raise();
+    m_menu->ShowOverPage();
 }
 
 void CPfrmAdjustPtRlt::keyPressEvent(QKeyEvent* event)

@@ -32,6 +32,7 @@ public:
 
     CPMyLineEdit* valueEdit(int index) const { return m_edits[size_t(index)]; }
     CPfrmPopupMenu* popupMenu() const { return m_menu; }
+    QPushButton* menuButton() const { return m_menuBtn; }
 
 public slots:
     void ExportDatumXml();

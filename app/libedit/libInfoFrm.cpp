@@ -165,12 +165,9 @@ void libInfoFrm::ShowPopMenu()
 {
     CPSound::Beep();
     m_popMenu->Clear();
-    m_popMenu->setFixedSize(g_MainFrm->GetScreenWidth(), height());
     m_popMenu->AddMenu(tr("Delete Feature Lib"));
     m_popMenu->AddMenu(tr("Export KZW"));
-    m_popMenu->move(0, g_MainFrm->GetTitlebarHeight());
-    m_popMenu->show();
-    m_popMenu->raise();
+    m_popMenu->ShowOverPage();
 }
 
 void libInfoFrm::popMenuClicked(int index)

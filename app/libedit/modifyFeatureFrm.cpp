@@ -600,14 +600,11 @@ void modifyFeatureFrm::ShowPopMenu()
 {
     CPSound::Beep();
     m_popMenu->Clear();
-    m_popMenu->setFixedSize(g_MainFrm->GetScreenWidth(), height());
     if (!m_bIsAddFeature || m_bSaved) {
         m_popMenu->AddMenu(tr("Delete Feature"));
         m_popMenu->AddMenu(tr("Feature Property List"));
     }
-    m_popMenu->move(0, g_MainFrm->GetTitlebarHeight());
-    m_popMenu->show();
-    m_popMenu->raise();
+    m_popMenu->ShowOverPage();
 }
 
 void modifyFeatureFrm::PopMenuClicked(int index)

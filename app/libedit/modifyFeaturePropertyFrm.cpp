@@ -297,8 +297,10 @@ void modifyFeaturePropertyFrm::slotBeforeShow()
     UpdateTitleBarPageName();
     m_featureEdit->setEnabled(false);
     m_typeBox->clear();
-    // The fourth entry lets a stored group be shown and saved.
-    m_typeBox->addItems({tr("Number"), tr("Text"), tr("Menu"), tr("Group")});
+    m_typeBox->addItems({tr("Number"), tr("Text"), tr("Menu")});
+    // Groups are not nested: a group's member is never a group itself.
+    if (!m_editContext.inGroup)
+        m_typeBox->addItem(tr("Group"));
     ReSetComboxItemHeight(scaled(23, GetResizeY()), m_typeBox);
     ResetControls();
     if (!m_editContext.item) {

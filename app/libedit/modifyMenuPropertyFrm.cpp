@@ -172,7 +172,6 @@ void modifyMenuPropertyFrm::ShowPopMenu()
     m_curItem = m_tree->currentItem();
     m_popMenu->Clear();
     m_actions.clear();
-    m_popMenu->setFixedSize(g_MainFrm->GetScreenWidth(), height());
     const auto add = [this](const char* text, Action code) {
         m_popMenu->AddMenu(tr(text));
         m_actions.push_back(code);
@@ -187,9 +186,7 @@ void modifyMenuPropertyFrm::ShowPopMenu()
         add("Add Child Menu", AddChildAction);
     if (CanAddMenu())
         add("Add Menu", AddAction);
-    m_popMenu->move(0, g_MainFrm->GetTitlebarHeight());
-    m_popMenu->show();
-    m_popMenu->raise();
+    m_popMenu->ShowOverPage();
 }
 
 void modifyMenuPropertyFrm::popMenuClicked(int index)

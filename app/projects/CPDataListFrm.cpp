@@ -283,13 +283,27 @@ void CPDataListFrm::AppendKind(int kind, int& sectionEnd)
     sectionEnd = static_cast<int>(m_lstData.size()) - 1;
 }
 
+int CPDataListFrm::ProjectLibId(CPProject& project) const
+{
+    // The id names a library of the device's library store; the project keeps its own copy of
+    // that library under an id of its own, found by the library's name.
+    QString name;
+    int projectLibId = 0;
+    CPDocument* doc = GetDoc();
+    if (!doc || !doc->GetFeatureLibMgr().GetLibNameByLibID(m_iLibId, name) ||
+        !project.GetLibMgr().GetLibIdByName(projectLibId, name))
+        return 0;
+    return projectLibId;
+}
+
 void CPDataListFrm::AppendLibraryObjects()
 {
     auto* project = dynamic_cast<CPProject*>(m_pDbMgr);
     const QString filter = m_searchEdit->text();
+    const int libId = project ? ProjectLibId(*project) : 0;
     QVector<int> kinds;
     const QVector<int> features =
-        project ? project->GetLibMgr().getFeaturesIdFromLibId(m_iLibId, &kinds) : QVector<int>();
+        libId > 0 ? project->GetLibMgr().getFeaturesIdFromLibId(libId, &kinds) : QVector<int>();
     int* ends[] = {&m_iPointEnd, &m_iLineEnd, &m_iAreaEnd};
     for (int kind = 1; kind <= 3; ++kind) {
         for (int i = 0; i < features.size() && i < kinds.size(); ++i) {
@@ -547,14 +561,14 @@ void CPDataListFrm::ImportToLayOut()
 void CPDataListFrm::ShowPopMenu()
 {
     CPSound::Beep();
-    datapages::preparePopup(*m_popMenu, *this);
+    m_popMenu->Clear();
     if (m_iListMode == StakeOutTargets) {
         m_popMenu->AddMenu(tr("Import"));
         m_popMenu->AddMenu(tr("Delete All"));
         if (HasCheckedItem())
             m_popMenu->AddMenu(tr("Delete Select"));
     }
-    datapages::showPopup(*m_popMenu);
+    m_popMenu->ShowOverPage();
 }
 
 void CPDataListFrm::PopMenuClicked(int index)

@@ -11,6 +11,7 @@
 #include <QVector>
 
 class CPDbMgr;
+class CPProject;
 class CPMyLineEdit;
 class CPRenderArea;
 class CPfrmPopupMenu;
@@ -85,6 +86,8 @@ private:
     void PrepareDataPages();
     void AppendKind(int kind, int& sectionEnd);
     void AppendLibraryObjects();
+    // The project's id of the library m_iLibId names; 0 when the project does not hold it.
+    int ProjectLibId(CPProject& project) const;
     QIcon RowIcon(const GisDataBaseInfo& record);
     QIcon StyleIcon(const GisDataBaseInfo& record);
     void HandToLayOut();

@@ -48,7 +48,7 @@ CPRenderArea* lineSample()
 
 CPLineDataFrm::CPLineDataFrm(QWidget* parent) : CPShapeDataFrm(lineSample(), parent)
 {
-    BuildPage(QStringLiteral("frmDataLineClass"), BuildValues());
+    BuildPage(QStringLiteral("frmDataLineClass"), BuildValues(), 1);
     setFormStyleSheet(QStringLiteral(":/STYLE/LineData.qss"));
     connect(saveButton(), &QPushButton::clicked, this, &CPLineDataFrm::ModifyLine);
 }

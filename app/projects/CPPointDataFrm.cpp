@@ -235,7 +235,7 @@ void CPPointDataFrm::ShowPopMenu()
 {
     CPSound::Beep();
     m_menuActions.clear();
-    datapages::preparePopup(*m_pPopMenu, *this);
+    m_pPopMenu->Clear();
     const int mode = m_iListMode;
     if (!m_bStakedPoint) {
         if (mode != ImportToStakeOut)
@@ -247,7 +247,7 @@ void CPPointDataFrm::ShowPopMenu()
         if (mode != StakeOutTargets && mode != ImportToStakeOut)
             AddMenuEntry(tr("Navigate"), ActionNavigate);
     }
-    datapages::showPopup(*m_pPopMenu);
+    m_pPopMenu->ShowOverPage();
 }
 
 void CPPointDataFrm::PopMenuClicked(int iIndex)

@@ -39,7 +39,7 @@ public:
     void slotBeforeHide() override {}
 
     // The map page turns "Show On Map" off before it opens the page.
-    Q_INVOKABLE void SetShowOnMapEntry(bool show) { m_bShowOnMapEntry = show; }
+    void SetShowOnMapEntry(bool show) { m_bShowOnMapEntry = show; }
 
     CPMyLineEdit* nameEdit() const { return m_namelineEdit; }
     QLineEdit* typeEdit() const { return m_typeLineEdit; }

@@ -27,7 +27,7 @@ CPRenderArea* areaSample()
 
 CPPolygonDataFrm::CPPolygonDataFrm(QWidget* parent) : CPShapeDataFrm(areaSample(), parent)
 {
-    BuildPage(QStringLiteral("frmDataPolygonClass"), BuildValues());
+    BuildPage(QStringLiteral("frmDataPolygonClass"), BuildValues(), 5);
     setFormStyleSheet(QStringLiteral(":/STYLE/PolygonData.qss"));
     connect(saveButton(), &QPushButton::clicked, this, &CPPolygonDataFrm::ModifyPolygon);
 }

@@ -27,7 +27,7 @@ CPShapeDataFrm::CPShapeDataFrm(CPRenderArea* sample, QWidget* parent)
 
 CPShapeDataFrm::~CPShapeDataFrm() = default;
 
-void CPShapeDataFrm::BuildPage(const QString& formName, QWidget* values)
+void CPShapeDataFrm::BuildPage(const QString& formName, QWidget* values, int sampleMargin)
 {
     setObjectName(formName);
     auto* styleFrame = new QFrame;
@@ -37,7 +37,7 @@ void CPShapeDataFrm::BuildPage(const QString& formName, QWidget* values)
     const datapages::TopBlock top = datapages::buildTopBlock(this, styleFrame);
     m_pStyleSample->setParent(styleFrame);
     auto* sampleGrid = new QGridLayout(styleFrame);
-    sampleGrid->setContentsMargins(1, 1, 1, 1);
+    sampleGrid->setContentsMargins(sampleMargin, sampleMargin, sampleMargin, sampleMargin);
     sampleGrid->addWidget(m_pStyleSample, 0, 0);
     m_namelineEdit = top.nameEdit;
     m_typeLineEdit = top.typeEdit;
@@ -130,12 +130,12 @@ void CPShapeDataFrm::GoBack()
 void CPShapeDataFrm::ShowPopMenu()
 {
     CPSound::Beep();
-    datapages::preparePopup(*m_pPopMenu, *this);
+    m_pPopMenu->Clear();
     m_pPopMenu->AddMenu(tr("Delete"));
     m_pPopMenu->AddMenu(tr("Property"));
     if (m_bShowOnMapEntry)
         m_pPopMenu->AddMenu(tr("Show On Map"));
-    datapages::showPopup(*m_pPopMenu);
+    m_pPopMenu->ShowOverPage();
 }
 
 void CPShapeDataFrm::PopMenuClicked(int iIndex)

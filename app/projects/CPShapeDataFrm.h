@@ -36,7 +36,7 @@ public:
     void slotBeforeHide() override {}
 
     // The map page turns "Show On Map" off before it opens the page.
-    Q_INVOKABLE void SetShowOnMapEntry(bool show) { m_bShowOnMapEntry = show; }
+    void SetShowOnMapEntry(bool show) { m_bShowOnMapEntry = show; }
 
     CPMyLineEdit* nameEdit() const { return m_namelineEdit; }
     QLineEdit* typeEdit() const { return m_typeLineEdit; }
@@ -55,7 +55,7 @@ public slots:
 
 protected:
     // Builds the page around the value block of the subclass.
-    void BuildPage(const QString& formName, QWidget* values);
+    void BuildPage(const QString& formName, QWidget* values, int sampleMargin);
     // Trims and checks the name, stores the object and goes back; the subclass's save slot.
     void SaveShape();
     void keyPressEvent(QKeyEvent* event) override;

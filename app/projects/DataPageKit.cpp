@@ -1,12 +1,12 @@
 #include "app/projects/DataPageKit.h"
 
 #include "app/projects/ProjectPageKit.h"
+#include "app/shell/CPMapPage.h"
 #include "common/Globe.h"
 #include "framework/core/CPMainFrame.h"
 #include "framework/core/CPSwitchViewMsg.h"
 #include "framework/widgets/CPMyLineEdit.h"
 #include "framework/widgets/CPRenderArea.h"
-#include "framework/widgets/CPfrmPopupMenu.h"
 #include "projectdb/CPProject.h"
 
 #include <QCoreApplication>
@@ -237,31 +237,16 @@ ButtonBar buildButtonBar(QWidget* parent)
     return bar;
 }
 
-void preparePopup(CPfrmPopupMenu& popup, const QWidget& page)
-{
-    popup.Clear();
-    if (g_MainFrm)
-        popup.setFixedSize(g_MainFrm->GetScreenWidth(), page.height());
-}
-
-void showPopup(CPfrmPopupMenu& popup)
-{
-    // The page already lies below the title bar.
-    popup.move(0, 0);
-    popup.show();
-    popup.raise();
-}
-
-void leaveAfterSwitch(CPFormBase* page, const QString& message)
+void leaveAfterSwitch(CPFormBase* page, const QString& message, const QStringList& buttons)
 {
     if (!g_MainFrm)
         return;
     QPointer<CPFormBase> guarded(page);
-    auto leave = [guarded, message] {
-        QTimer::singleShot(0, guarded, [guarded, message] {
+    auto leave = [guarded, message, buttons] {
+        QTimer::singleShot(0, guarded, [guarded, message, buttons] {
             if (!guarded || !g_MainFrm || g_MainFrm->GetCurrentView() != guarded)
                 return;
-            projects::showMessage(message);
+            projects::showMessage(message, buttons);
             g_MainFrm->GoBack(true);
         });
     };
@@ -279,9 +264,7 @@ void switchToMapAt(double left, double right, double top, double bottom)
     CPSwitchViewMsg& message = g_MainFrm->GetSwitchViewMsg();
     message.SetType(CPSwitchViewMsg::MapRect);
     message.m_rect = MyRect(left, right, top, bottom);
-    if (CPFormBase* map = g_MainFrm->getPageMgr().GetPageFromType(MapPage))
-        QMetaObject::invokeMethod(map, "SetbShowData", Q_ARG(bool, true));
-    g_MainFrm->SwitchToView(MapPage, CPPageMgr::SlideRight, false);
+    CPMapPage::SwitchToShownData();
 }
 
 } // namespace datapages

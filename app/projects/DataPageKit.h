@@ -2,12 +2,12 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 
 class CPFormBase;
 class CPMyLineEdit;
 class CPProject;
 class CPRenderArea;
-class CPfrmPopupMenu;
 class QDateTime;
 class QFrame;
 class QGroupBox;
@@ -22,7 +22,6 @@ namespace datapages {
 // Page ids the data pages switch to.
 enum PageId
 {
-    MapPage = 100,
     PhotoPage = 140,
     PointDataPage = 190,
     LineDataPage = 191,
@@ -90,13 +89,10 @@ struct ButtonBar
 };
 ButtonBar buildButtonBar(QWidget* parent);
 
-// Clears the popup, fixes it at the screen width by the page's height below the title bar.
-void preparePopup(CPfrmPopupMenu& popup, const QWidget& page);
-void showPopup(CPfrmPopupMenu& popup);
-
 // The page is being shown but its object could not be read: once the switch has ended, says
-// so and goes back (the page is deleted).
-void leaveAfterSwitch(CPFormBase* page, const QString& message);
+// so (with those buttons) and goes back (the page is deleted).
+void leaveAfterSwitch(CPFormBase* page, const QString& message,
+                      const QStringList& buttons = QStringList());
 
 // Points the map at the rectangle (latitudes left/right, longitudes top/bottom) and switches
 // to it, keeping the page.

@@ -68,14 +68,9 @@ void openPopupMenu(CPfrmPopupMenu& menu, const QStringList& entries)
 {
     CPSound::Beep();
     menu.Clear();
-    const QWidget* page = menu.parentWidget();
-    menu.setFixedSize(g_MainFrm ? g_MainFrm->GetScreenWidth() : menu.width(),
-                      page ? page->height() : menu.height());
     for (const QString& entry : entries)
         menu.AddMenu(entry);
-    menu.move(0, 0);
-    menu.show();
-    menu.raise();
+    menu.ShowOverPage();
 }
 
 CPGisRecordCtrl* recordCtrl()

@@ -2,6 +2,8 @@
 
 #include "app/collect/CPRecorderPage.h"
 #include "app/collect/PageHandOver.h"
+#include "app/projects/CPPointDataFrm.h"
+#include "app/projects/CPShapeDataFrm.h"
 #include "common/CPSound.h"
 #include "framework/core/CPAppSettings.h"
 #include "framework/core/CPDocument.h"
@@ -70,8 +72,10 @@ void clearShowOnMapEntry(int pageId)
     CPFormBase* page = g_MainFrm->getPageMgr().GetPageFromType(pageId);
     if (auto* recorderPage = qobject_cast<CPRecorderPage*>(page))
         recorderPage->SetShowOnMapEntry(false);
-    else if (page && page->metaObject()->indexOfMethod("SetShowOnMapEntry(bool)") >= 0)
-        QMetaObject::invokeMethod(page, "SetShowOnMapEntry", Q_ARG(bool, false));
+    else if (auto* pointPage = qobject_cast<CPPointDataFrm*>(page))
+        pointPage->SetShowOnMapEntry(false);
+    else if (auto* shapePage = qobject_cast<CPShapeDataFrm*>(page))
+        shapePage->SetShowOnMapEntry(false);
 }
 
 } // namespace
@@ -192,6 +196,16 @@ void CPMapPage::resizeEvent(QResizeEvent* event)
 void CPMapPage::SetbShowData(bool show)
 {
     m_mapView->SetbShowData(show);
+}
+
+void CPMapPage::SwitchToShownData()
+{
+    if (!g_MainFrm)
+        return;
+    if (auto* map =
+            qobject_cast<CPMapPage*>(g_MainFrm->getPageMgr().GetPageFromType(CPPageMgr::kMapPage)))
+        map->SetbShowData(true);
+    g_MainFrm->SwitchToView(CPPageMgr::kMapPage, CPPageMgr::SlideRight, false);
 }
 
 void CPMapPage::connectFeeds(bool connectThem)

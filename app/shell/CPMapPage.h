@@ -49,6 +49,9 @@ public:
 
     // The data pages open the map on one of their objects with the flag set.
     void SetbShowData(bool show);
+    // Shows the map page on the rectangle the caller put in the switch message and keeps it
+    // there while fixes arrive; the map's back button lets the receiver lead again.
+    static void SwitchToShownData();
 
     CPMapView* mapView() const { return m_mapView; }
     CPMapInfoWidget* firstInfoPanel() const { return m_firstPanel; }

@@ -162,9 +162,7 @@ RecordingQuery& recordingQuery()
 void stopThroughPage(int pageId)
 {
     CPFormBase* page = g_MainFrm->getPageMgr().GetPageFromType(pageId);
-    // The recording pages' start/stop button; called by name so the shell does not depend on
-    // the collection pages' headers.
-    if (!page || !QMetaObject::invokeMethod(page, "OnOrOff"))
+    if (!page || !QMetaObject::invokeMethod(page, kStopRecordingMethod))
         qWarning() << "OnNoEnoughSpace: page" << pageId << "cannot stop its recording";
 }
 
@@ -241,7 +239,7 @@ void SendPicToShow(int dataId, const QString& name, double x, double y)
         return;
     CPFormBase* page = g_MainFrm->getPageMgr().GetPageFromType(140);
     if (!page ||
-        !QMetaObject::invokeMethod(page, "SetPhotoSource", Q_ARG(int, dataId), Q_ARG(QString, name),
+        !QMetaObject::invokeMethod(page, kShowPhotoMethod, Q_ARG(int, dataId), Q_ARG(QString, name),
                                    Q_ARG(double, x), Q_ARG(double, y))) {
         qWarning() << "SendPicToShow: the photo page cannot take" << dataId;
     }

@@ -39,6 +39,11 @@ using RecordingQuery = std::function<RecordingState()>;
 void SetRecordingQuery(RecordingQuery query);
 RecordingState CurrentRecording();
 
+// The shell reaches the recording pages and the photo page by these method names, so that any
+// page registered under their ids can answer; the program's pages declare them as slots.
+inline constexpr char kStopRecordingMethod[] = "OnOrOff";
+inline constexpr char kShowPhotoMethod[] = "SetPhotoSource";
+
 // The storage space ran out: stops the first running feature recording (point, line, area)
 // through its page's OnOrOff, then the raw recorder when it records.
 void OnNoEnoughSpace();

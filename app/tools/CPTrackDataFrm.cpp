@@ -1,5 +1,8 @@
 #include "app/tools/CPTrackDataFrm.h"
 
+#include "app/projects/DataPageKit.h"
+#include "app/shell/CPMapPage.h"
+
 #include "app/tools/TrackFiles.h"
 #include "common/CPSound.h"
 #include "common/Globe.h"
@@ -40,7 +43,6 @@
 
 namespace {
 
-constexpr int kMapPage = 100;
 constexpr int kMaxNameLength = 32;
 
 CPGisRecordCtrl* recordCtrl()
@@ -293,8 +295,11 @@ void CPTrackDataFrm::LoadTrackData()
     } else {
         m_pTrackProxy = manager->GetTrack(platform::toGbString(g_selTrackName));
         if (!m_pTrackProxy) {
-            ShowMessage(tr("Load TrackData Falied!"), {tr("OK")});
-            LeavePage();
+            // Shown while the frame switches here, when going back is refused: the page
+            // leaves once the switch has ended.
+            m_areaTitle->setText(tr("Area:"));
+            m_areaValue->clear();
+            datapages::leaveAfterSwitch(this, tr("Load TrackData Falied!"), {tr("OK")});
             return;
         }
         track = m_pTrackProxy;
@@ -342,11 +347,10 @@ void CPTrackDataFrm::LeavePage()
 {
     if (m_bLeaving)
         return;
-    m_bLeaving = true;
     m_areaTitle->setText(tr("Area:"));
     m_areaValue->clear();
-    if (g_MainFrm)
-        g_MainFrm->GoBack(true);
+    // A refused going back (a switch under way) leaves the back button working.
+    m_bLeaving = g_MainFrm && g_MainFrm->GoBack(true);
 }
 
 void CPTrackDataFrm::GoBack()
@@ -363,8 +367,6 @@ void CPTrackDataFrm::ShowPopMenu()
         connect(m_popMenu, &CPfrmPopupMenu::MenuClicked, this, &CPTrackDataFrm::PopMenuClicked);
     }
     m_popMenu->Clear();
-    const int width = g_MainFrm ? g_MainFrm->GetScreenWidth() : this->width();
-    m_popMenu->setFixedSize(width, height());
     if (m_bTmpTrack) {
         m_popMenu->AddMenu(tr("Clean"));
         m_popMenu->AddMenu(tr("Show On Map"));
@@ -374,11 +376,7 @@ void CPTrackDataFrm::ShowPopMenu()
         m_popMenu->AddMenu(tr("Show On Map"));
         m_popMenu->AddMenu(tr("Save As"));
     }
-    m_popMenu->setMenuListSize();
-    // The menu is a window of its own: the page's corner is the left edge below the title bar.
-    m_popMenu->move(mapToGlobal(QPoint(0, 0)));
-    m_popMenu->show();
-    m_popMenu->raise();
+    m_popMenu->ShowOverPage();
 }
 
 void CPTrackDataFrm::PopMenuClicked(int index)
@@ -502,11 +500,7 @@ void CPTrackDataFrm::ShowTrackOnMap()
             CPTrackRecorder::AddTrackToMap(m_pTrackProxy);
         }
     }
-    if (!g_MainFrm)
-        return;
-    if (CPFormBase* map = g_MainFrm->getPageMgr().GetPageFromType(kMapPage))
-        QMetaObject::invokeMethod(map, "SetbShowData", Q_ARG(bool, true));
-    g_MainFrm->SwitchToView(kMapPage, CPPageMgr::SwitchEffect(2), false);
+    CPMapPage::SwitchToShownData();
 }
 
 QString CPTrackDataFrm::NameMessage(int verdict) const

@@ -206,16 +206,11 @@ void CPfrmCompass::ShowPopMenu()
 {
     CPSound::Beep();
     m_popMenu->Clear();
-    const int width = g_MainFrm ? g_MainFrm->GetScreenWidth() : this->width();
-    m_popMenu->setFixedSize(width, height());
     m_popMenu->AddMenu(tr("Compass Set"));
     m_popMenu->AddMenu(tr("Compass Calib"));
     if (NaviState::Inst()->IsNavi())
         m_popMenu->AddMenu(tr("StopNavi"));
-    // The menu is a window of its own: the page's corner is the left edge below the title bar.
-    m_popMenu->move(mapToGlobal(QPoint(0, 0)));
-    m_popMenu->show();
-    m_popMenu->raise();
+    m_popMenu->ShowOverPage();
 }
 
 void CPfrmCompass::PopMenuClicked(int index)

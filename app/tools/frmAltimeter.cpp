@@ -121,17 +121,11 @@ void frmAltimeter::ShowPopMenu()
     CPSound::Beep();
     const BarometerImp* chart = m_host->chart();
     m_popMenu->Clear();
-    const int width = g_MainFrm ? g_MainFrm->GetScreenWidth() : this->width();
-    m_popMenu->setFixedSize(width, height());
     m_popMenu->AddMenu(chart->bCollect() ? tr("Stop Collect") : tr("Start Collect"));
     m_popMenu->AddMenu(chart->model() != 0 ? tr("Time-Hight Model") : tr("Time-Press Model"));
     m_popMenu->AddMenu(tr("Clear Data"));
     m_popMenu->AddMenu(tr("Setting"));
-    m_popMenu->setMenuListSize();
-    // The menu is a window of its own: the page's corner is the left edge below the title bar.
-    m_popMenu->move(mapToGlobal(QPoint(0, 0)));
-    m_popMenu->show();
-    m_popMenu->raise();
+    m_popMenu->ShowOverPage();
 }
 
 void frmAltimeter::PopMenuClicked(int index)

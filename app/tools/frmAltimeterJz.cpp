@@ -187,22 +187,25 @@ void frmAltimeterJz::OnOKBtnClicked()
     if (!doc)
         return;
     CPAppSettings& settings = doc->GetSettings();
-    // A calibration needs a sample to measure against and a height to give it.
+    // A calibration needs a sample to measure against and a height to give it; the switches
+    // are stored either way.
     BAROMETER_DATA sample{};
-    if (!Barometer_GetCurrentData(&sample)) {
-        showMessage(tr("No barometer data, the height is not calibrated!"));
-        return;
-    }
+    const bool sampled = Barometer_GetCurrentData(&sample);
     float metres = 0.0f;
-    if (!HeightInMetres(m_heightEdit->text(), settings.GetHeightUnit(), metres)) {
+    if (sampled && !HeightInMetres(m_heightEdit->text(), settings.GetHeightUnit(), metres)) {
         showMessage(tr("Please input a valid height!"));
         return;
     }
-    Barometer_SetCalibrationData(metres);
+    if (sampled)
+        Barometer_SetCalibrationData(metres);
     settings.SetGpsAuto(m_autoCalib->isChecked());
     settings.SetAutoRecord(m_autoStart->isChecked());
     doc->SaveConfig();
     Barometer_SetCalibration(m_autoCalib->isChecked() ? 1 : 0);
+    if (!sampled) {
+        showMessage(tr("No barometer data, the height is not calibrated!"));
+        return;
+    }
     if (g_MainFrm)
         g_MainFrm->GoBack(true);
 }

@@ -272,9 +272,8 @@ void CPMapView::UpdateCurrentPostion()
         m_positionIcon->hide();
         return;
     }
-    const QSize icon = m_positionIcon->GetPixmapSize();
-    m_positionIcon->move(pixel.x - icon.width() / 2, pixel.y - icon.height() / 2);
     m_positionIcon->setRotation(fix.fCourse);
+    m_positionIcon->moveCentreTo(QPoint(pixel.x, pixel.y));
     m_positionIcon->show();
     m_positionIcon->repaint();
 }

@@ -76,10 +76,13 @@ double CPCompass::ArithmeticalCompliment(double value, int n)
     return value - n * static_cast<double>(static_cast<int>(value) / n);
 }
 
-void CPCompass::setAngle(double degrees, double& target, double& start, double& info)
+void CPCompass::setAngle(double degrees, double shown, double& target, double& start, double& info)
 {
     const double reduced = withoutTurns(degrees);
-    double previous = withoutTurns(target);
+    // A step arriving while the dial still turns starts where the dial stands, not at the
+    // target it had not reached yet.
+    const bool turning = m_animation.state() == QAbstractAnimation::Running;
+    double previous = withoutTurns(turning ? shown : target);
     if (reduced - previous > 180) {
         target = info = reduced - 360;
         start = previous;
@@ -93,17 +96,17 @@ void CPCompass::setAngle(double degrees, double& target, double& start, double& 
 
 void CPCompass::setCompassAngle(double degrees)
 {
-    setAngle(degrees, m_targetCompass, m_startCompass, m_info.compassAngle);
+    setAngle(degrees, m_shownCompass, m_targetCompass, m_startCompass, m_info.compassAngle);
 }
 
 void CPCompass::setCourseAngle(double degrees)
 {
-    setAngle(degrees, m_targetCourse, m_startCourse, m_info.courseAngle);
+    setAngle(degrees, m_shownCourse, m_targetCourse, m_startCourse, m_info.courseAngle);
 }
 
 void CPCompass::setTravelAngle(double degrees)
 {
-    setAngle(degrees, m_targetTravel, m_startTravel, m_info.travelAngle);
+    setAngle(degrees, m_shownTravel, m_targetTravel, m_startTravel, m_info.travelAngle);
 }
 
 void CPCompass::setAngleInformation(double compass, double course, double travel)

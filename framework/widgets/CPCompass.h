@@ -68,8 +68,9 @@ protected:
     void DrawTextW(QPainter& painter, double x, double y, const char* text) const;
 
 private:
-    // The three angles share the rule that keeps start and target within half a turn.
-    static void setAngle(double degrees, double& target, double& start, double& info);
+    // The three angles share the rule that keeps start and target within half a turn; shown is
+    // where the dial draws that angle now.
+    void setAngle(double degrees, double shown, double& target, double& start, double& info);
     void drawTicks(QPainter& painter, double scale) const;
     void drawLetters(QPainter& painter, double scale) const;
     void drawNeedle(QPainter& painter, double scale) const;

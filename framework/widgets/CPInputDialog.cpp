@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QtDebug>
 
 #include <algorithm>
 #include <initializer_list>
@@ -320,12 +321,9 @@ void CPInputDialog::UpdatePopMenu()
         fallBackToAllowed();
 }
 
-// The menu is a popup window: screen width by page height, over the page.
 void CPInputDialog::placeMenu()
 {
-    const int screenWidth = g_MainFrm ? g_MainFrm->GetScreenWidth() : width();
-    m_menu->setFixedSize(screenWidth > 0 ? screenWidth : width(), height());
-    m_menu->move(mapToGlobal(QPoint(0, 0)));
+    m_menu->PlaceOverPage();
 }
 
 void CPInputDialog::PopMenuClicked(int index)
@@ -395,34 +393,51 @@ void CPInputDialog::OnKeyReleased(const QString&, QPushButton*)
     m_lineEdit->setFocus();
 }
 
+namespace {
+
+// The completion signal of each target kind and the slot a target of that kind must have.
+struct TargetCall
+{
+    const char* signal;
+    const char* slot;
+};
+
+const TargetCall& targetCall(CPInputDialog::TargetKind kind)
+{
+    static const TargetCall calls[] = {
+        {SIGNAL(SendCompleteStr(QString&)), SLOT(ReceivedStr(QString&))},
+        {SIGNAL(SendCompleteStrToTableWidgetItem(QTableWidgetItem*, QString&)),
+         SLOT(ReceviedStr(QTableWidgetItem*, QString&))},
+        {SIGNAL(SendCompleteStrToTextEdit(QTextEdit*, QString&)),
+         SLOT(ReceviedStr(QTextEdit*, QString&))},
+        {SIGNAL(SendCompleteStrToTreeWidgetItem(QTreeWidgetItem*, QString&)),
+         SLOT(ReceviedStr(QTreeWidgetItem*, QString&))},
+    };
+    return calls[kind];
+}
+
+} // namespace
+
+bool CPInputDialog::CanReceive(const QMetaObject& target, TargetKind kind)
+{
+    // The macros' strings begin with a code character before the signature.
+    const char* slot = targetCall(kind).slot + 1;
+    return target.indexOfSlot(QMetaObject::normalizedSignature(slot).constData()) >= 0;
+}
+
 void CPInputDialog::connectTarget(bool connectIt)
 {
     if (!m_target)
         return;
-    const char* signal = nullptr;
-    const char* slot = nullptr;
-    switch (m_kind) {
-    case TargetWidget:
-        signal = SIGNAL(SendCompleteStr(QString&));
-        slot = SLOT(ReceivedStr(QString&));
-        break;
-    case TargetTableItem:
-        signal = SIGNAL(SendCompleteStrToTableWidgetItem(QTableWidgetItem*, QString&));
-        slot = SLOT(ReceviedStr(QTableWidgetItem*, QString&));
-        break;
-    case TargetTextEdit:
-        signal = SIGNAL(SendCompleteStrToTextEdit(QTextEdit*, QString&));
-        slot = SLOT(ReceviedStr(QTextEdit*, QString&));
-        break;
-    case TargetTreeItem:
-        signal = SIGNAL(SendCompleteStrToTreeWidgetItem(QTreeWidgetItem*, QString&));
-        slot = SLOT(ReceviedStr(QTreeWidgetItem*, QString&));
-        break;
+    const TargetCall& call = targetCall(m_kind);
+    if (!connectIt) {
+        disconnect(this, call.signal, m_target, call.slot);
+        return;
     }
-    if (connectIt)
-        connect(this, signal, m_target, slot, Qt::UniqueConnection);
-    else
-        disconnect(this, signal, m_target, slot);
+    if (!connect(this, call.signal, m_target, call.slot, Qt::UniqueConnection) &&
+        !CanReceive(*m_target->metaObject(), m_kind))
+        qWarning() << "Input dialog: the field" << m_target->metaObject()->className()
+                   << "cannot take the text of kind" << m_kind;
 }
 
 void CPInputDialog::takeTarget(QWidget* widget, TargetKind kind, const QString& text)

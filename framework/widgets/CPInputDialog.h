@@ -39,6 +39,10 @@ public:
 
     static constexpr int kDefaultMaxLength = 31;
 
+    // Whether a field of that class has the slot through which Done hands it the text; the
+    // dialog reaches its fields by the slot's name.
+    static bool CanReceive(const QMetaObject& target, TargetKind kind);
+
     explicit CPInputDialog(QWidget* parent = nullptr);
     ~CPInputDialog() override;
     static CPFormBase* CreateObject();

@@ -1,9 +1,10 @@
 #include "framework/widgets/CPPixmapWidget.h"
 
 #include <QPainter>
+#include <QTransform>
 
 CPPixmapWidget::CPPixmapWidget(const QPixmap& pixmap, QWidget* parent)
-    : QWidget(parent), m_pixmap(pixmap)
+    : QWidget(parent), m_pixmap(pixmap), m_turned(pixmap)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     resize(m_pixmap.size());
@@ -11,15 +12,24 @@ CPPixmapWidget::CPPixmapWidget(const QPixmap& pixmap, QWidget* parent)
 
 void CPPixmapWidget::setRotation(float degrees)
 {
+    if (degrees == m_rotation && !m_turned.isNull())
+        return;
     m_rotation = degrees;
+    m_turned = m_pixmap.transformed(QTransform().rotate(degrees), Qt::SmoothTransformation);
+    const QPoint middle = centre();
+    resize(m_turned.size());
+    moveCentreTo(middle);
     update();
+}
+
+void CPPixmapWidget::moveCentreTo(const QPoint& point)
+{
+    move(point - QPoint(width() / 2, height() / 2));
 }
 
 void CPPixmapWidget::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.translate(width() / 2.0, height() / 2.0);
-    painter.rotate(m_rotation);
-    painter.drawPixmap(-m_pixmap.width() / 2, -m_pixmap.height() / 2, m_pixmap);
+    painter.drawPixmap((width() - m_turned.width()) / 2, (height() - m_turned.height()) / 2,
+                       m_turned);
 }

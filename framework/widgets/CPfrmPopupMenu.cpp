@@ -1,5 +1,7 @@
 #include "framework/widgets/CPfrmPopupMenu.h"
 
+#include "framework/core/CPMainFrame.h"
+
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QListWidget>
@@ -27,7 +29,8 @@ CPfrmPopupMenu::CPfrmPopupMenu(QWidget* parent)
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     setFormStyleSheet(QStringLiteral(":/STYLE/PopupMenu.qss"));
     setWindowTitle(QCoreApplication::translate("frmPopupMenuClass", "Form"));
-    setWindowFlags(Qt::Popup);
+    // A window of its own over the page, without a frame of its own.
+    setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
     QPalette clear = palette();
     clear.setColor(QPalette::Window, QColor(0, 255, 0, 0));
     setPalette(clear);
@@ -110,6 +113,23 @@ void CPfrmPopupMenu::setMenuListSize()
         listHeight = room;
     m_list->setMinimumHeight(listHeight);
     m_list->setMaximumHeight(listHeight);
+}
+
+void CPfrmPopupMenu::PlaceOverPage()
+{
+    if (const QWidget* page = parentWidget()) {
+        const int screenWidth = g_MainFrm ? g_MainFrm->GetScreenWidth() : 0;
+        setFixedSize(screenWidth > 0 ? screenWidth : page->width(), page->height());
+        move(page->mapToGlobal(QPoint(0, 0)));
+    }
+    setMenuListSize();
+}
+
+void CPfrmPopupMenu::ShowOverPage()
+{
+    PlaceOverPage();
+    show();
+    raise();
 }
 
 void CPfrmPopupMenu::MenuActivited(QListWidgetItem*)

@@ -28,6 +28,11 @@ public:
     // Fits the list to its entries (36 design units each), at most the menu less the strip.
     void setMenuListSize();
     void SetNeedProcessEvents(bool need) { m_needProcessEvents = need; }
+    // The menu is a window of its own: it is placed over the page that holds it (its parent),
+    // at the page's top-left corner on the screen, just below the title bar, as wide as the
+    // screen and as high as the page. Call after the entries are added.
+    void PlaceOverPage();
+    void ShowOverPage();
     void SetTitle(const QString&) {}
 
     QListWidget* menuList() const { return m_list; }

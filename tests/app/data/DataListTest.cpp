@@ -2,11 +2,17 @@
 // rows a data page reports back as deleted or renamed.
 
 #include "app/libedit/PointIconCache.h"
+#include "app/libedit/libInfoFrm.h"
 #include "app/projects/CPDataListFrm.h"
 #include "app/projects/CPPointDataFrm.h"
+#include "framework/core/CPDocument.h"
 #include "framework/core/CPMainFrame.h"
+#include "framework/mapview/record/CPGisRecordCtrl.h"
 #include "framework/widgets/CImgMan.h"
 #include "framework/widgets/CPMyLineEdit.h"
+#include "projectdb/CPGpsPoint.h"
+#include "projectdb/CPProject.h"
+#include "projectdb/featurelibdb/cpFeatureLibMgr.h"
 #include "tests/app/data/DataPagesFixture.h"
 
 #include <QListWidget>
@@ -174,6 +180,52 @@ TEST_P(DataListTest, LibraryModeListsTheLibrarysKindsInOrder)
     EXPECT_TRUE(waitForPage(101));
     EXPECT_EQ(CPDataListWords::m_iListMode, CPDataListWords::ProjectObjects);
     EXPECT_EQ(CPDataListWords::m_iLibId, 0);
+}
+
+TEST_P(DataListTest, LibraryModeFromTheLibraryPageFindsThatLibraryInTheProjectByName)
+{
+    cpFeatureLibMgr& store = harness().document().GetFeatureLibMgr();
+    int roads = 0;
+    int trees = 0;
+    ASSERT_TRUE(store.createLib(QStringLiteral("Roads"), roads));
+    ASSERT_TRUE(store.createLib(QStringLiteral("Trees"), trees));
+    FeaturePoint style;
+    int storeOak = 0;
+    ASSERT_TRUE(store.insertPtFeature(style, QStringLiteral("Oak"), trees, storeOak));
+    // A project holding the Trees library alone, under an id of its own.
+    CPProject* orchard =
+        ctrl().CreateProject(QStringLiteral("Orchard"), QString(),
+                             {FeatureLibList{QStringLiteral("Trees"), trees}}, false);
+    ASSERT_NE(orchard, nullptr);
+    useProject(orchard);
+    int projectTrees = 0;
+    ASSERT_TRUE(orchard->GetLibMgr().GetLibIdByName(projectTrees, QStringLiteral("Trees")));
+    ASSERT_NE(projectTrees, trees);
+    const QVector<int> oakTypes = orchard->GetLibMgr().GetFeaturesIdFromLibId(projectTrees, 1);
+    ASSERT_EQ(oakTypes.size(), 1);
+    CPGpsPoint oak;
+    oak.m_name = QStringLiteral("Oak 1");
+    oak.m_projectId = orchard->GetID();
+    oak.m_libId = projectTrees;
+    oak.m_featureTypeId = oakTypes.first();
+    oak.m_pos.dLat = 30.0;
+    oak.m_pos.dLon = 114.0;
+    ASSERT_TRUE(orchard->InsertPoint(oak, true));
+    addPoint(QStringLiteral("Well"));
+
+    harness().registerPage(195, [] { return new libInfoFrm(); });
+    libInfoFrmWords::m_iSelLibId = trees;
+    libInfoFrmWords::m_strSelLibName = QStringLiteral("Trees");
+    auto* info = openAs<libInfoFrm>(195);
+    ASSERT_NE(info, nullptr);
+    // No control of the library page leads there: its slot is the way in.
+    info->ShowGisData();
+    ASSERT_TRUE(waitForPage(189));
+    auto* page = qobject_cast<CPDataListFrm*>(frame().GetCurrentView());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(rowTexts(*page->list()), QStringList{QStringLiteral("Oak 1")});
+    libInfoFrmWords::m_iSelLibId = 0;
+    libInfoFrmWords::m_strSelLibName.clear();
 }
 
 TEST_P(DataListTest, PointModesListPointsOnlyWithoutCheckBoxes)

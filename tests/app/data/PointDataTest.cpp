@@ -131,7 +131,7 @@ TEST_P(PointDataTest, EachListModeOffersItsButtonsAndEntries)
         auto* page = qobject_cast<CPPointDataFrm*>(frame().getPageMgr().GetPageFromType(190));
         ASSERT_NE(page, nullptr);
         if (c.fromMap)
-            QMetaObject::invokeMethod(page, "SetShowOnMapEntry", Q_ARG(bool, false));
+            page->SetShowOnMapEntry(false);
         if (c.staked) {
             page->m_bStakedPoint = true;
             page->m_point.m_name = QStringLiteral("Staked");

@@ -11,6 +11,7 @@
 #include "projectdb/CPProject.h"
 #include "tests/app/data/DataPagesFixture.h"
 
+#include <QFrame>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -70,6 +71,9 @@ TEST_P(ShapeDataTest, LinePageShowsItsValues)
     harness().savePng(shot, QStringLiteral("line-data-%1").arg(GetParam().width()));
     const QRect sample(page->styleSample()->mapTo(&frame(), QPoint()), page->styleSample()->size());
     EXPECT_GT(countPixels(shot, sample, QColor(255, 0, 0)), 4) << "the pen in the sample";
+    const int frame1 = qobject_cast<QFrame*>(page->styleSample()->parentWidget())->frameWidth();
+    EXPECT_EQ(page->styleSample()->geometry().topLeft(), QPoint(1, 1) + QPoint(frame1, frame1))
+        << "its frame's margins";
 }
 
 TEST_P(ShapeDataTest, AreaPageShowsItsValues)
@@ -97,6 +101,9 @@ TEST_P(ShapeDataTest, AreaPageShowsItsValues)
     harness().savePng(shot, QStringLiteral("area-data-%1").arg(GetParam().width()));
     const QRect sample(page->styleSample()->mapTo(&frame(), QPoint()), page->styleSample()->size());
     EXPECT_GT(countPixels(shot, sample, QColor(0, 255, 0)), 4) << "the fill in the sample";
+    const int frame5 = qobject_cast<QFrame*>(page->styleSample()->parentWidget())->frameWidth();
+    EXPECT_EQ(page->styleSample()->geometry().topLeft(), QPoint(5, 5) + QPoint(frame5, frame5))
+        << "its frame's margins";
 }
 
 TEST_P(ShapeDataTest, OpenedFromTheMapTheresNoShowOnMap)
@@ -106,7 +113,7 @@ TEST_P(ShapeDataTest, OpenedFromTheMapTheresNoShowOnMap)
                                      : addArea(QStringLiteral("G"), Qt::green, Qt::black);
         auto* page = qobject_cast<CPShapeDataFrm*>(frame().getPageMgr().GetPageFromType(pageId));
         ASSERT_NE(page, nullptr);
-        QMetaObject::invokeMethod(page, "SetShowOnMapEntry", Q_ARG(bool, false));
+        page->SetShowOnMapEntry(false);
         CPDataListWords::m_iSelDataId = id;
         ASSERT_EQ(open(pageId), page);
         EXPECT_EQ(popupEntries(page), (QStringList{"Delete", "Property"})) << pageId;

@@ -689,6 +689,14 @@ TEST_F(AttributePages, GroupMembersKeepTheirRowsAcrossSaves)
     EXPECT_TRUE(titles(list).isEmpty());
     modifyFeaturePropertyFrm* member = add(list);
     ASSERT_EQ(member, page);
+    const auto kinds = [](const QComboBox* box) {
+        QStringList texts;
+        for (int i = 0; i < box->count(); ++i)
+            texts.append(box->itemText(i));
+        return texts;
+    };
+    EXPECT_EQ(kinds(member->typeBox()), (QStringList{"Number", "Text", "Menu"}))
+        << "a member of a group is never a group";
     tapInto(member->nameEdit(), QStringLiteral("Height"));
     save(member);
     ASSERT_EQ(shownList(), list);
@@ -705,6 +713,7 @@ TEST_F(AttributePages, GroupMembersKeepTheirRowsAcrossSaves)
     page = shownEdit();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->nameEdit()->text(), QStringLiteral("Tree"));
+    EXPECT_EQ(kinds(page->typeBox()), (QStringList{"Number", "Text", "Menu", "Group"}));
     EXPECT_EQ(page->typeBox()->currentIndex(), modifyFeaturePropertyFrm::GroupIndex);
     save(page);
     list = shownList();

@@ -4,7 +4,12 @@
 #include "app/collect/CPLnRecorderFrm.h"
 #include "app/collect/CPRecorderPage.h"
 #include "app/collect/PageHandOver.h"
+#include "app/projects/CPPointDataFrm.h"
+#include "app/projects/CPShapeDataFrm.h"
 #include "app/shell/CPMapPage.h"
+#include "app/shell/PageRegistry.h"
+#include "app/tools/CPTrackDataFrm.h"
+#include "framework/core/CPAppSettings.h"
 #include "framework/core/CPDocument.h"
 #include "framework/core/CPMainFrame.h"
 #include "framework/mapview/CPMapUserLayer.h"
@@ -15,6 +20,7 @@
 #include "framework/widgets/CPFrmMapDataToolbar.h"
 #include "framework/widgets/CPMapInfoWidget.h"
 #include "framework/widgets/CPPixmapWidget.h"
+#include "framework/widgets/CPfrmPopupMenu.h"
 #include "mapengine/DispEnv.h"
 #include "platform/DevicePaths.h"
 #include "projectdb/CPGpsLine.h"
@@ -25,6 +31,8 @@
 #include "tests/mapengine/MapImageFixture.h"
 #include "tests/support/Gcj02Reference.h"
 #include "tests/support/PageHarness.h"
+#include "tracks/TrackEx.h"
+#include "tracks/TrackMan.h"
 
 #include <QDir>
 #include <QFile>
@@ -601,6 +609,171 @@ TEST(MapPageCollectTest, ButtonsFollowTheOwnerAndTheUnsavedObjects)
     EXPECT_EQ(static_cast<int>(CPGisRecorder::threadBelong), 0);
     EXPECT_EQ(page->collectButtons().enabled, (std::array<bool, 3>{true, true, true}));
     EXPECT_EQ(page->collectButtons().state[1], 0);
+}
+
+namespace {
+
+CPPageMgr::PageFactory programPage(int id)
+{
+    int count = 0;
+    const PageRegistry::Row* rows = PageRegistry::rows(count);
+    for (int i = 0; i < count; ++i) {
+        if (rows[i].id == id && rows[i].factory)
+            return rows[i].factory;
+    }
+    ADD_FAILURE() << "no page " << id << " in the registry";
+    return {};
+}
+
+// Opens the page's popup by its menu button and taps the entry of that text.
+bool pressMenuEntry(QPushButton* menuButton, CPfrmPopupMenu* menu, const QString& text)
+{
+    QTest::mouseClick(menuButton, Qt::LeftButton);
+    QListWidget* entries = menu->menuList();
+    const QList<QListWidgetItem*> found = entries->findItems(text, Qt::MatchExactly);
+    if (!menu->isVisible() || found.isEmpty())
+        return false;
+    const QRect cell = entries->visualItemRect(found.first());
+    QTest::mouseClick(entries->viewport(), Qt::LeftButton, {}, cell.center());
+    return true;
+}
+
+bool waitForPage(PageHarness& h, int id)
+{
+    return PageHarness::waitFor(
+        [&h, id] {
+            return !h.frame().IsSwitching() && h.frame().getPageMgr().GetCurrentPageType() == id;
+        },
+        3000);
+}
+
+// The map page shown by "Show On Map" with the receiver 2 km north of the object: the object
+// stays in view and the receiver's position does not.
+void expectMapStaysOn(MapPageFixture& fixture, Feeder& feeder, double lon, double lat,
+                      const char* what)
+{
+    ASSERT_TRUE(waitForPage(fixture.harness(), 100)) << what;
+    ASSERT_TRUE(fixture.harness().document().GetSettings().GetCurPosVisInMap());
+    feeder.feed(sondrix::test::straightWalk(kCityLat + 0.02, kCityLon, 2, 1e-5));
+    QCoreApplication::processEvents();
+    const QRect view = fixture.view()->rect();
+    EXPECT_TRUE(view.contains(fixture.windowPointOf(lon, lat))) << what;
+    EXPECT_FALSE(view.contains(fixture.windowPointOf(kCityLon, kCityLat + 0.02)))
+        << what << ": the map did not jump to the receiver";
+    fixture.harness().savePng(fixture.harness().grab(),
+                              QStringLiteral("show-on-map-%1").arg(QLatin1String(what)));
+}
+
+} // namespace
+
+TEST(MapPageShowOnMapTest, EveryDataPageLeavesTheMapOnItsObjectWhileFixesArrive)
+{
+    MapPageFixture fixture(QSize(240, 320));
+    PageHarness& h = fixture.harness();
+    for (int id : {190, 191, 192})
+        h.registerPage(id, programPage(id));
+    h.document().GetSettings().SetCurPosVisInMap(true);
+    CPGisRecordCtrl* ctrl = h.document().GetRecordCtrl();
+    CPProject* project = ctrl->GetCurrentProject();
+    ASSERT_NE(project, nullptr);
+
+    CPGpsPoint well;
+    well.m_name = QStringLiteral("Well");
+    well.m_featureTypeId = ctrl->GetDefaultPointFeatureID();
+    well.m_pos.dLon = kCityLon + 0.003;
+    well.m_pos.dLat = kCityLat;
+    CPGpsLine road;
+    road.m_name = QStringLiteral("Road");
+    road.m_featureTypeId = ctrl->GetDefaultLineFeatureID();
+    road.m_posList =
+        positionsOf({{kCityLon - 0.004, kCityLat - 0.003}, {kCityLon + 0.004, kCityLat - 0.003}});
+    CPGpsPolygon pond;
+    pond.m_name = QStringLiteral("Pond");
+    pond.m_featureTypeId = ctrl->GetDefaultRegionFeatureID();
+    pond.m_posList = positionsOf({{kCityLon - 0.001, kCityLat - 0.001},
+                                  {kCityLon + 0.001, kCityLat - 0.001},
+                                  {kCityLon + 0.001, kCityLat + 0.001}});
+    ASSERT_TRUE(project->InsertPoint(well, true));
+    ASSERT_TRUE(project->InsertLine(road));
+    ASSERT_TRUE(project->InsertPolygon(pond));
+    KZX2_Global::ClearPosLst(road.m_posList);
+    KZX2_Global::ClearPosLst(pond.m_posList);
+
+    Feeder feeder(*h.document().GetGpsMain());
+    const struct
+    {
+        const char* name;
+        int id;
+        int dataPage;
+        double lon;
+        double lat;
+    } objects[] = {
+        {"point", well.m_id, 190, well.m_pos.dLon, well.m_pos.dLat},
+        {"line", road.m_id, 191, kCityLon, kCityLat - 0.003},
+        {"area", pond.m_id, 192, kCityLon, kCityLat},
+    };
+    for (const auto& object : objects) {
+        h.frame().SwitchToView(101, CPPageMgr::NoEffect, false);
+        ASSERT_TRUE(waitForPage(h, 101));
+        CPDataListWords::m_iListMode = CPDataListWords::ProjectObjects;
+        CPDataListWords::m_iSelDataId = object.id;
+        h.frame().SwitchToView(object.dataPage, CPPageMgr::NoEffect, false);
+        ASSERT_TRUE(waitForPage(h, object.dataPage)) << object.name;
+        CPFormBase* page = h.frame().GetCurrentView();
+        bool pressed = false;
+        if (auto* pointPage = qobject_cast<CPPointDataFrm*>(page))
+            pressed = pressMenuEntry(pointPage->menuButton(), pointPage->popupMenu(),
+                                     QStringLiteral("Show On Map"));
+        else if (auto* shapePage = qobject_cast<CPShapeDataFrm*>(page))
+            pressed = pressMenuEntry(shapePage->menuButton(), shapePage->popupMenu(),
+                                     QStringLiteral("Show On Map"));
+        ASSERT_TRUE(pressed) << object.name;
+        expectMapStaysOn(fixture, feeder, object.lon, object.lat, object.name);
+        // The map's back button returns to the data page and lets the receiver lead again.
+        QTest::mouseClick(fixture.page()->backButton(), Qt::LeftButton);
+        EXPECT_TRUE(waitForPage(h, object.dataPage)) << object.name;
+    }
+    CPDataListWords::m_iListMode = 0;
+    CPDataListWords::m_iSelDataId = 0;
+}
+
+TEST(MapPageShowOnMapTest, TheTemporaryTrackLeavesTheMapOnItsSlices)
+{
+    MapPageFixture fixture(QSize(480, 640));
+    PageHarness& h = fixture.harness();
+    h.registerPage(217, [] { return new CPTrackDataFrm(); });
+    h.document().GetSettings().SetCurPosVisInMap(true);
+    CTrackMan* manager = CTrackMan::Instance();
+    ASSERT_TRUE(PageHarness::waitFor([manager] { return !manager->IsLoadingDataToMap(); }, 5000));
+    CTrackEx* log = manager->GetLogTrack();
+    log->ClearAllSliceTrace();
+    TckPtList points;
+    for (int i = 0; i < 4; ++i) {
+        TckPt point;
+        point.dLat = kCityLat - 0.004 + 0.001 * i;
+        point.dLon = kCityLon - 0.002;
+        point.lTime = 1335859200 + 10 * i;
+        points.push_back(point);
+    }
+    ASSERT_TRUE(log->AppendEx(points));
+
+    Feeder feeder(*h.document().GetGpsMain());
+    CPTrackDataWords::g_selTrackNo = 0;
+    CPTrackDataWords::g_selTrackName = QStringLiteral("Temp Track");
+    h.frame().SwitchToView(217, CPPageMgr::NoEffect, false);
+    ASSERT_TRUE(waitForPage(h, 217));
+    auto* page = qobject_cast<CPTrackDataFrm*>(h.frame().GetCurrentView());
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->isTempTrack());
+    ASSERT_TRUE(
+        pressMenuEntry(page->menuButton(), page->popupMenu(), QStringLiteral("Show On Map")));
+    expectMapStaysOn(fixture, feeder, kCityLon - 0.002, kCityLat - 0.0025, "temporary track");
+
+    manager->StopLoadDataToMapThread();
+    manager->Stop();
+    log->ClearAllSliceTrace();
+    log->CloseEx();
+    CPTrackDataWords::g_selTrackName.clear();
 }
 
 } // namespace MapPageTest_cpp

@@ -323,18 +323,28 @@ TEST_P(AltimeterTest, CalibrationTakesTypedHeightsInTheUnitAndRefusesBadInput)
     EXPECT_FALSE(ini.value(QStringLiteral("Barometer/GpsAuto")).toBool());
 }
 
-TEST_P(AltimeterTest, WithoutASampleTheCalibrationIsRefused)
+TEST_P(AltimeterTest, WithoutASampleTheCalibrationIsRefusedAndTheSwitchesStored)
 {
     frmAltimeterJz* page = open<frmAltimeterJz>(kCalibrationPage);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->pressureLabel()->text(), QStringLiteral("- -"));
     EXPECT_EQ(page->heightEdit()->text(), QString());
+    const bool autoCalib = harness->document().GetSettings().GetGpsAuto() != 0;
+    const bool autoStart = harness->document().GetSettings().GetAutoRecord();
+    page->autoCalibBox()->click();
+    page->autoStartBox()->click();
     page->heightEdit()->setText(QStringLiteral("12"));
     BoxAnswers boxes(harness->frame(), {QStringLiteral("OK")});
     QTest::mouseClick(page->okButton(), Qt::LeftButton);
     ASSERT_EQ(boxes.texts().size(), 1);
     EXPECT_EQ(boxes.texts()[0], QStringLiteral("No barometer data, the height is not calibrated!"));
     EXPECT_EQ(harness->frame().GetCurrentView(), page);
+    EXPECT_EQ(harness->document().GetSettings().GetGpsAuto() != 0, !autoCalib);
+    EXPECT_EQ(harness->document().GetSettings().GetAutoRecord(), !autoStart);
+    QSettings ini(harness->root().path() + QStringLiteral("/Program Files/app/app.ini"),
+                  QSettings::IniFormat);
+    EXPECT_EQ(ini.value(QStringLiteral("Barometer/GpsAuto")).toBool(), !autoCalib);
+    EXPECT_EQ(ini.value(QStringLiteral("Barometer/AutoRecord")).toBool(), !autoStart);
 }
 
 TEST_P(AltimeterTest, CancelStoresNothing)

@@ -183,6 +183,27 @@ TEST_P(TrackPagesTest, ListShowsTheTemporaryTrackThenStoredTracksAndHandsOverThe
     harness->savePng(harness->grab(), QStringLiteral("track-data-stored-") + sizeTag());
 }
 
+TEST_P(TrackPagesTest, ATrackGoneFromTheStoreSaysSoAndTheUserIsBackOnTheList)
+{
+    storeTrack(QStringLiteral("Alpha"));
+    CPTrackListFrm* list = openList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->list()->count(), 2);
+    // The file goes while the list shows it.
+    manager->DelTrack(platform::toGbString(QStringLiteral("Alpha")));
+    BoxAnswers boxes(harness->frame(), {QStringLiteral("OK")});
+    emit list->list()->itemActivated(list->list()->item(1));
+    ASSERT_TRUE(PageHarness::waitFor(
+        [this] {
+            return !harness->frame().IsSwitching() &&
+                   harness->frame().getPageMgr().GetCurrentPageType() == kListPage;
+        },
+        3000))
+        << "the track data page left by itself";
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Load TrackData Falied!")});
+    EXPECT_EQ(boxes.unexpected(), 0);
+}
+
 TEST_P(TrackPagesTest, TheTemporaryTrackIsChosenByNumberAloneAndShowsItsSlices)
 {
     writeLog();

@@ -288,13 +288,38 @@ TEST_F(MapViewTest, PositionIconSitsOnTheFixTurnedByItsCourse)
     view.MapToWin(map.x, map.y, x, y);
     const QSize size = icon->GetPixmapSize();
     EXPECT_FALSE(size.isEmpty());
-    EXPECT_EQ(icon->pos(), QPoint(x - size.width() / 2, y - size.height() / 2));
+    EXPECT_EQ(icon->centre(), QPoint(x, y));
+    EXPECT_GT(icon->width(), size.width()) << "the turned picture is wider";
+    EXPECT_GT(icon->height(), size.height());
     EXPECT_FLOAT_EQ(icon->rotation(), 45.0f);
     saveGrab(view.grab().toImage(), "view-position.png");
 
     CDispTools::m_GpsInfo.byFixMode = 1;
     view.UpdateCurrentPostion();
     EXPECT_FALSE(icon->isVisible());
+}
+
+TEST(PixmapWidgetTest, ATurnedMarkerShowsTheWholePictureAboutTheSameCentre)
+{
+    QPixmap square(24, 24);
+    square.fill(Qt::red);
+    QWidget map;
+    map.resize(200, 200);
+    CPPixmapWidget marker(square, &map);
+    marker.moveCentreTo(QPoint(100, 80));
+    for (const float angle : {45.0f, 30.0f, 90.0f, 0.0f}) {
+        marker.setRotation(angle);
+        EXPECT_EQ(marker.centre(), QPoint(100, 80)) << angle;
+        // The picture's coverage, edges counted by their share, is all of its 576 pixels.
+        const QImage shot = marker.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        double covered = 0;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x)
+                covered += qAlpha(shot.pixel(x, y)) / 255.0;
+        }
+        EXPECT_NEAR(covered, 576.0, 576.0 * 0.02) << angle;
+    }
+    EXPECT_EQ(marker.size(), square.size()) << "unturned again, the picture's own size";
 }
 
 TEST_F(MapViewTest, DataOnlyRefreshKeepsTheBaseMapAndDrawsActivityLayers)

@@ -54,6 +54,38 @@ TEST(Compass, TurnsTheShortWayAndEndsOnTheTarget)
     EXPECT_DOUBLE_EQ(compass.CompassAngle(), 10);
 }
 
+TEST(Compass, AStepDuringATurnStartsWhereTheDialStandsAndEndsOnTheNewest)
+{
+    struct Case
+    {
+        const char* name;
+        double first;
+        double second;
+        double shown; // where the dial ends
+    };
+    const Case cases[] = {
+        {"the same step twice", -90, -90, -90},
+        {"a further step", -90, -120, -120},
+        {"back past the start", 60, -30, -30},
+    };
+    for (const Case& c : cases) {
+        CPCompass compass;
+        compass.setAngleInformation(c.first, 0, 90);
+        compass.StartAnimation();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return compass.shownCompassAngle() != 0; }, 2000))
+            << c.name;
+        ASSERT_EQ(compass.animation().state(), QAbstractAnimation::Running) << c.name;
+        const double cut = compass.shownCompassAngle();
+        compass.setAngleInformation(c.second, 0, 90);
+        EXPECT_DOUBLE_EQ(compass.startCompassAngle(), cut) << c.name;
+        compass.StartAnimation();
+        ASSERT_TRUE(finished(compass)) << c.name;
+        EXPECT_DOUBLE_EQ(compass.shownCompassAngle(), c.shown) << c.name;
+        EXPECT_DOUBLE_EQ(compass.shownCourseAngle(), c.shown) << c.name;
+        EXPECT_DOUBLE_EQ(compass.shownTravelAngle(), c.shown + 90) << c.name;
+    }
+}
+
 TEST(Compass, AnglesLoseTheirWholeTurns)
 {
     struct Case
