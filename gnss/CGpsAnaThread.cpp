@@ -8,6 +8,7 @@
 #include <QDebug>
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -33,11 +34,10 @@ QString recordFilePath(const QString& path)
     return path.startsWith(QLatin1Char('\\')) ? platform::nativePath(path) : path;
 }
 
-void sleepMs(int ms)
-{
-    if (ms > 0)
-        QThread::msleep(static_cast<unsigned long>(ms));
-}
+constexpr int kSecondsPerDay = 24 * 3600;
+constexpr int kPauseSliceMs = 10;
+// Behind the recording by more than this (a busy machine, a stall), the replay stops catching up.
+constexpr qint64 kLongestReplayLagMs = 2000;
 
 } // namespace
 
@@ -188,6 +188,7 @@ void CGpsAnaThread::SetPacing(const Pacing& pacing)
 
 void CGpsAnaThread::BeginRun()
 {
+    m_replayClock.invalidate();
     m_nGsvRun = 0;
     ClearEpochPosition();
     m_nUsedSats = 0;
@@ -201,7 +202,7 @@ void CGpsAnaThread::run()
     CReadFailures failures;
     while (!m_bExit) {
         ReadPass(failures);
-        sleepMs(m_pacing.idleMs);
+        Pause(m_pacing.idleMs);
     }
     m_workInfo.GpsInfoInit();
     m_bExit = false;
@@ -230,7 +231,7 @@ void CGpsAnaThread::ReadPass(CReadFailures& failures)
         emit GpsNoData();
     const qint64 spent = pass.elapsed();
     if (spent < m_pacing.passMs)
-        sleepMs(static_cast<int>(m_pacing.passMs - spent));
+        Pause(static_cast<int>(m_pacing.passMs - spent));
 }
 
 void CGpsAnaThread::FeedBytes(const char* bytes, int count)
@@ -313,10 +314,46 @@ void CGpsAnaThread::Publish()
     if (!EpochHasFix())
         m_publishedInfo.nFixMode = 1;
     emit GPSUpdated(CPGpsInfo(m_publishedInfo));
-    sleepMs(m_pacing.publishMs);
+    if (m_pacing.captureTime && m_com.IsDiskFile())
+        PaceToCapture(m_publishedInfo.nTimeKey);
+    else
+        Pause(m_pacing.publishMs);
     m_bGsaPending = true;
     m_bGgaPending = false;
     ClearEpochPosition();
+}
+
+void CGpsAnaThread::PaceToCapture(int32_t timeKey)
+{
+    const int32_t second = secondsOfDay(timeKey);
+    if (!m_replayClock.isValid()) {
+        m_replayClock.start();
+        m_replayDueMs = 0;
+        m_lastReplaySecond = second;
+        return;
+    }
+    int32_t step = second - m_lastReplaySecond;
+    if (step < 0)
+        step += kSecondsPerDay; // past midnight
+    if (step > kLongestReplayGapSeconds)
+        step = 1;
+    m_lastReplaySecond = second;
+    m_replayDueMs += step * 1000;
+    const qint64 ahead = m_replayDueMs - m_replayClock.elapsed();
+    if (ahead < -kLongestReplayLagMs)
+        m_replayDueMs = m_replayClock.elapsed();
+    else if (ahead > 0)
+        Pause(static_cast<int>(ahead));
+}
+
+void CGpsAnaThread::Pause(int milliseconds) const
+{
+    if (milliseconds <= 0)
+        return;
+    QElapsedTimer waited;
+    waited.start();
+    for (qint64 left = milliseconds; left > 0 && !m_bExit; left = milliseconds - waited.elapsed())
+        QThread::msleep(static_cast<unsigned long>(std::min<qint64>(left, kPauseSliceMs)));
 }
 
 void CGpsAnaThread::ParseFrame(const NMEA_FRAME& frame)

@@ -512,4 +512,11 @@ Close First!</translation>
         <translation>Not Optional</translation>
     </message>
 </context>
+<context>
+    <name>QHandFrame</name>
+    <message>
+        <source>No handwriting dictionary: nothing can be recognised. Looked for %1</source>
+        <translation>No handwriting dictionary: nothing can be recognised. Looked for %1</translation>
+    </message>
+</context>
 </TS>

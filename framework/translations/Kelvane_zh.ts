@@ -512,4 +512,11 @@ Close First!</source>
         <translation>不可选</translation>
     </message>
 </context>
+<context>
+    <name>QHandFrame</name>
+    <message>
+        <source>No handwriting dictionary: nothing can be recognised. Looked for %1</source>
+        <translation>没有手写字典,无法识别。查找位置: %1</translation>
+    </message>
+</context>
 </TS>
