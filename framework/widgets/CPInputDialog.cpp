@@ -513,10 +513,9 @@ void CPInputDialog::keyPressEvent(QKeyEvent* event)
         CompleteInput();
         break;
     default:
-        if (!m_lineEdit->hasFocus()) {
-            m_lineEdit->setFocus();
-            m_lineEdit->event(event); // directly: an ignored key does not come back here
-        }
+        // Directly, not sent: a key the line ignores does not come back here.
+        m_lineEdit->setFocus();
+        m_lineEdit->event(event);
         break;
     }
     event->accept();

@@ -686,7 +686,7 @@ public:
                 continue;
             const int second = timeOf(line);
             if (m_epochs.isEmpty() || (second >= 0 && second != m_epochs.last().second))
-                m_epochs.append({second < 0 ? 0 : second, {}});
+                m_epochs.append(Epoch{second < 0 ? 0 : second, {}});
             m_epochs.last().bytes += line + "\r\n";
         }
         QObject::connect(&m_timer, &QTimer::timeout, [this] { writeDue(); });
@@ -803,7 +803,7 @@ TEST_F(EndToEnd, ReceiverOnASerialPortReplacesTheReplay)
     ASSERT_TRUE(User::waitFor([&] { return ports->findText(QStringLiteral("COM31:")) >= 0; }, 5000))
         << "the port list did not follow";
     PacedReceiver receiver(out + QStringLiteral("/far-end"),
-                           readCapture(QStringLiteral("gpslim236.log")));
+                           readCapture(QStringLiteral("bu353s4.log")));
     ASSERT_TRUE(receiver.isOpen());
     ports->setFocus(Qt::MouseFocusReason);
     const int wanted = ports->findText(QStringLiteral("COM31:"));
@@ -838,7 +838,7 @@ TEST_F(EndToEnd, ReceiverOnASerialPortReplacesTheReplay)
 
     // The fixes are the capture's as gpsd decodes them, far from the replay's walk, and the
     // stored point lies at their mean.
-    const QList<Fix> capture = captureReports(QStringLiteral("gpslim236.log.chk"));
+    const QList<Fix> capture = captureReports(QStringLiteral("bu353s4.log.chk"));
     ASSERT_FALSE(capture.isEmpty());
     double lat = 0;
     double lon = 0;
