@@ -14,10 +14,13 @@ namespace {
 // type, port and baud rate (uint32 at 32, 36, 40), barometer and compass present (uint32 at 44
 // and 48, non-zero when present), 4 bytes unused, board code (uint32 at 56).
 constexpr int kDeviceRecordSize = 60;
+constexpr int kBaudRateOffset = 40;
 constexpr int kBarometerPresentOffset = 44;
 constexpr int kCompassPresentOffset = 48;
 constexpr int kBoardCodeOffset = 56;
 constexpr quint32 kBoardCode = 8;
+// The rate a receiver plugged in is opened at until another is chosen: the common NMEA default.
+constexpr quint32 kReceiverBaudRate = 9600;
 // Pressure in Pa at the receiver's height (about 1110 m).
 constexpr qint32 kPressurePa = 88790;
 constexpr qint16 kHeadingDegrees = 35;
@@ -46,6 +49,7 @@ bool writeDevices(const QString& root)
     QByteArray record(kDeviceRecordSize, '\0');
     const QByteArray name = "BKL1";
     record.replace(0, name.size(), name);
+    qToLittleEndian(kReceiverBaudRate, record.data() + kBaudRateOffset);
     // The root holds both drivers below, so the record says they are there.
     qToLittleEndian<quint32>(1, record.data() + kBarometerPresentOffset);
     qToLittleEndian<quint32>(1, record.data() + kCompassPresentOffset);

@@ -825,6 +825,8 @@ TEST_F(EndToEnd, ReceiverOnASerialPortReplacesTheReplay)
     ASSERT_TRUE(User::waitForPage(kPointPage));
     auto* point = qobject_cast<CPPtRecorderFrm*>(User::page());
     averaged.clear();
+    ASSERT_TRUE(User::waitFor([this] { return doc->GetGpsMain()->IsGPSNormal(); }, 10000))
+        << "the receiver has no fix";
     ASSERT_TRUE(User::tap(point->startButton()));
     ASSERT_TRUE(point->IsCollecting()) << user.boxes.join('|').toStdString();
     constexpr int kSerialFixes = 5;
@@ -852,8 +854,8 @@ TEST_F(EndToEnd, ReceiverOnASerialPortReplacesTheReplay)
     const QString db = project->GetDirPath() + QLatin1Char('/') + project->GetFileName();
     const Fix stored = storedPosition(
         sqlite(db, QStringLiteral("select hex(GEOMETRY) from Geometry where Gis_Data_ID = "
-                                  "(select max(ID) from Gis_Data where TYPE = 1)")));
-    EXPECT_NEAR(stored.lat, lat, 1e-6);
+                                  "(select max(ID) from Gis_Data where TYPE = 1 and STATE = 0)")));
+    EXPECT_NEAR(stored.lat, lat, 1e-6) << meanOf.size() << " fixes";
     EXPECT_NEAR(stored.lon, lon, 1e-6);
 }
 
