@@ -8,7 +8,7 @@
 #include <QDebug>
 #include <QElapsedTimer>
 
-#include <algorithm>
+#include <chrono>
 #include <cstring>
 
 namespace {
@@ -35,7 +35,6 @@ QString recordFilePath(const QString& path)
 }
 
 constexpr int kSecondsPerDay = 24 * 3600;
-constexpr int kPauseSliceMs = 10;
 // Behind the recording by more than this (a busy machine, a stall), the replay stops catching up.
 constexpr qint64 kLongestReplayLagMs = 2000;
 
@@ -170,8 +169,21 @@ bool CGpsAnaThread::Stop()
 
 bool CGpsAnaThread::RequestExit()
 {
-    m_bExit = true;
+    {
+        // Under the lock, so a pause that has just checked the flag cannot miss the wake.
+        const std::lock_guard<std::mutex> guard(m_pauseLock);
+        m_bExit = true;
+    }
+    m_pauseWake.notify_all();
     return true;
+}
+
+void CGpsAnaThread::Pause(int ms)
+{
+    if (ms <= 0)
+        return;
+    std::unique_lock<std::mutex> guard(m_pauseLock);
+    m_pauseWake.wait_for(guard, std::chrono::milliseconds(ms), [this] { return m_bExit.load(); });
 }
 
 bool CGpsAnaThread::Write(const char* bytes, int count, int& written)
@@ -236,6 +248,8 @@ void CGpsAnaThread::ReadPass(CReadFailures& failures)
 
 void CGpsAnaThread::FeedBytes(const char* bytes, int count)
 {
+    // Not running: an exit asked of an idle reader must not stop the frames being cut.
+    m_bExit = false;
     while (count > 0) {
         char* at = nullptr;
         int32_t freeSize = 0;
@@ -264,7 +278,8 @@ bool CGpsAnaThread::CutFrames()
     bool checked = false;
     int32_t len = 0;
     int32_t type = 0;
-    while (m_buffer.GetFrame(m_frame.szText, kNmeaFrameTextSize, len, type)) {
+    // An exit leaves the rest of a read unhandled rather than waiting out its publications.
+    while (!m_bExit && m_buffer.GetFrame(m_frame.szText, kNmeaFrameTextSize, len, type)) {
         m_frame.nLen = len;
         m_frame.nType = type;
         if (len >= kNmeaFrameTextSize)
@@ -344,16 +359,6 @@ void CGpsAnaThread::PaceToCapture(int32_t timeKey)
         m_replayDueMs = m_replayClock.elapsed();
     else if (ahead > 0)
         Pause(static_cast<int>(ahead));
-}
-
-void CGpsAnaThread::Pause(int milliseconds) const
-{
-    if (milliseconds <= 0)
-        return;
-    QElapsedTimer waited;
-    waited.start();
-    for (qint64 left = milliseconds; left > 0 && !m_bExit; left = milliseconds - waited.elapsed())
-        QThread::msleep(static_cast<unsigned long>(std::min<qint64>(left, kPauseSliceMs)));
 }
 
 void CGpsAnaThread::ParseFrame(const NMEA_FRAME& frame)

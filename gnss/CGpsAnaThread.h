@@ -14,6 +14,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 
@@ -92,8 +93,6 @@ private:
     void Publish();
     // Waits until the epoch of that time key is due by the recording's own clock.
     void PaceToCapture(int32_t timeKey);
-    // Sleeps, but no longer than until an exit request.
-    void Pause(int milliseconds) const;
     void ParseFrame(const NMEA_FRAME& frame);
     void NoteEpochPosition(int32_t type);
     bool EpochHasFix() const;
@@ -104,6 +103,8 @@ private:
     static void MergeUsedSatellites(uint8_t (&used)[32], const uint8_t (&earlier)[32]);
     void SetSatUsed(CPGpsInfo& info) const;
     static bool IsDayRollover(int32_t lastKey, int32_t newKey);
+    // Sleeps the reader for ms, waking at once when an exit is asked for.
+    void Pause(int ms);
 
     void OpenRecFile();
     void WriteRecFile(const char* bytes, int count);
@@ -116,6 +117,8 @@ private:
     NMEA_FRAME m_frame;
     CCom m_com;
     std::atomic<bool> m_bExit{false};
+    std::mutex m_pauseLock;
+    std::condition_variable m_pauseWake;
     bool m_bGsaPending = false;
     bool m_bGgaPending = false;
     int32_t m_nGsvRun = 0;
