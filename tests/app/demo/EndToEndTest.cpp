@@ -90,6 +90,8 @@ constexpr int kMenuValuePage = 256;
 constexpr int kPhotoPage = 140;
 constexpr int kFixesAveraged = 30;
 constexpr int kLineSeconds = 12;
+constexpr int kCaptureFixes = 72;
+constexpr int kWalkFixes = 15;
 
 const QString kProjectName = QStringLiteral("E2E测试");
 
@@ -518,7 +520,11 @@ TEST_F(EndToEnd, NewUserRecordsAndExports)
     User::idle(2000);
     ASSERT_NO_FATAL_FAILURE(goHome());
 
-    // The track of the walk as GPX.
+    // The track of the walk as GPX. The capture's fixes barely move; the track takes its points
+    // from the walk that follows them, which the replay reaches at the capture's own pace.
+    ASSERT_TRUE(User::waitFor([this] { return seen.size() >= kCaptureFixes + kWalkFixes; }, 120000))
+        << seen.size() << " fixes";
+    User::idle(2000);
     ASSERT_TRUE(User::tap(User::find<CPImageItem>(User::page(), QStringLiteral("toolBtn"))));
     ASSERT_TRUE(User::waitForPage(kToolsPage));
     // The track manager's button, in the group the page shows or the next one.
