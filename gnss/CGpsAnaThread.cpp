@@ -1,6 +1,7 @@
 #include "gnss/CGpsAnaThread.h"
 
 #include "gnss/CNmeaParse.h"
+#include "gnss/WeekRollover.h"
 #include "platform/Clock.h"
 #include "platform/DevicePaths.h"
 
@@ -127,6 +128,8 @@ bool CGpsAnaThread::InitGPS(const QString& name, int baudRate, bool diskFile)
         wait();
     }
     std::memset(m_storage, 0, sizeof m_storage);
+    m_liveReceiver = !diskFile;
+    m_rolloverLogged = false;
     if (!m_com.Open(name, baudRate, diskFile)) {
         emit GPSFailed();
         return false;
@@ -328,6 +331,8 @@ void CGpsAnaThread::Publish()
     m_publishedInfo = m_workInfo;
     if (!EpochHasFix())
         m_publishedInfo.nFixMode = 1;
+    if (m_liveReceiver)
+        CorrectWeekRollover(m_publishedInfo.tmUtc);
     emit GPSUpdated(CPGpsInfo(m_publishedInfo));
     if (m_pacing.captureTime && m_com.IsDiskFile())
         PaceToCapture(m_publishedInfo.nTimeKey);
@@ -359,6 +364,18 @@ void CGpsAnaThread::PaceToCapture(int32_t timeKey)
         m_replayDueMs = m_replayClock.elapsed();
     else if (ahead > 0)
         Pause(static_cast<int>(ahead));
+}
+
+void CGpsAnaThread::CorrectWeekRollover(std::tm& utc)
+{
+    const std::tm reported = utc;
+    if (!gnss::correctWeekRollover(utc, gnss::programBuildDate()) || m_rolloverLogged)
+        return;
+    m_rolloverLogged = true; // once per port: the receiver repeats it every second
+    qWarning("receiver date %04d-%02d-%02d is before this program was built: GPS week "
+             "rollover, taken as %04d-%02d-%02d",
+             reported.tm_year + 1900, reported.tm_mon + 1, reported.tm_mday, utc.tm_year + 1900,
+             utc.tm_mon + 1, utc.tm_mday);
 }
 
 void CGpsAnaThread::ParseFrame(const NMEA_FRAME& frame)

@@ -86,6 +86,7 @@ private:
     static constexpr int kMaxUsedSatellites = 96; // 12 per sentence, one sentence per system
 
     void BeginRun();
+    void CorrectWeekRollover(std::tm& utc);
     void ReadPass(CReadFailures& failures);
     bool HandleRead(const char* at, int32_t count);
     bool CutFrames();
@@ -135,6 +136,10 @@ private:
     QElapsedTimer m_replayClock;
     qint64 m_replayDueMs = 0;
     int32_t m_lastReplaySecond = 0;
+    // A receiver on a port reports the present, so its dates get the week rollover corrected; a
+    // replayed recording keeps the dates it was made on.
+    bool m_liveReceiver = false;
+    bool m_rolloverLogged = false;
 
     // The record file is switched on the GUI thread and written on the reader thread.
     std::mutex m_recLock;
