@@ -35,6 +35,10 @@ QString recordFilePath(const QString& path)
     return path.startsWith(QLatin1Char('\\')) ? platform::nativePath(path) : path;
 }
 
+constexpr int kSecondsPerDay = 24 * 3600;
+// Behind the recording by more than this (a busy machine, a stall), the replay stops catching up.
+constexpr qint64 kLongestReplayLagMs = 2000;
+
 } // namespace
 
 CGpsAnaThread::CGpsAnaThread()
@@ -199,6 +203,7 @@ void CGpsAnaThread::SetPacing(const Pacing& pacing)
 
 void CGpsAnaThread::BeginRun()
 {
+    m_replayClock.invalidate();
     m_nGsvRun = 0;
     ClearEpochPosition();
     m_nUsedSats = 0;
@@ -329,10 +334,36 @@ void CGpsAnaThread::Publish()
     if (m_liveReceiver)
         CorrectWeekRollover(m_publishedInfo.tmUtc);
     emit GPSUpdated(CPGpsInfo(m_publishedInfo));
-    Pause(m_pacing.publishMs);
+    if (m_pacing.captureTime && m_com.IsDiskFile())
+        PaceToCapture(m_publishedInfo.nTimeKey);
+    else
+        Pause(m_pacing.publishMs);
     m_bGsaPending = true;
     m_bGgaPending = false;
     ClearEpochPosition();
+}
+
+void CGpsAnaThread::PaceToCapture(int32_t timeKey)
+{
+    const int32_t second = secondsOfDay(timeKey);
+    if (!m_replayClock.isValid()) {
+        m_replayClock.start();
+        m_replayDueMs = 0;
+        m_lastReplaySecond = second;
+        return;
+    }
+    int32_t step = second - m_lastReplaySecond;
+    if (step < 0)
+        step += kSecondsPerDay; // past midnight
+    if (step > kLongestReplayGapSeconds)
+        step = 1;
+    m_lastReplaySecond = second;
+    m_replayDueMs += step * 1000;
+    const qint64 ahead = m_replayDueMs - m_replayClock.elapsed();
+    if (ahead < -kLongestReplayLagMs)
+        m_replayDueMs = m_replayClock.elapsed();
+    else if (ahead > 0)
+        Pause(static_cast<int>(ahead));
 }
 
 void CGpsAnaThread::CorrectWeekRollover(std::tm& utc)

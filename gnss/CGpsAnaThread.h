@@ -8,6 +8,7 @@
 #include "gnss/GnssRecords.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QString>
 #include <QThread>
@@ -26,14 +27,21 @@ class CURVALE_EXPORT CGpsAnaThread : public QThread
 public:
     static constexpr int32_t kStorageSize = 8192;
 
-    // Waits that pace the loop for a 1 Hz receiver and make a replay run in real time: a pass with
-    // a read lasts at least passMs, every pass ends with idleMs, every publication with publishMs.
+    // Waits that pace the loop for a 1 Hz receiver: a pass with a read lasts at least passMs,
+    // every pass ends with idleMs, every publication with publishMs. With captureTime a replay
+    // publishes each epoch when as much time has passed as the recording says, in place of
+    // publishMs. Every wait ends at once when the reader is asked to exit.
     struct Pacing
     {
         int passMs = 500;
         int idleMs = 100;
         int publishMs = 500;
+        bool captureTime = false;
     };
+    // The program's pacing: a replay runs at the pace it was recorded at.
+    static constexpr Pacing kProgramPacing{500, 100, 500, true};
+    // A gap in a recording longer than this is replayed as one second.
+    static constexpr int kLongestReplayGapSeconds = 10;
 
     CGpsAnaThread();
     ~CGpsAnaThread() override;
@@ -84,6 +92,8 @@ private:
     bool CutFrames();
     void OnGps(const NMEA_FRAME& frame);
     void Publish();
+    // Waits until the epoch of that time key is due by the recording's own clock.
+    void PaceToCapture(int32_t timeKey);
     void ParseFrame(const NMEA_FRAME& frame);
     void NoteEpochPosition(int32_t type);
     bool EpochHasFix() const;
@@ -121,7 +131,11 @@ private:
     bool m_bEpochVoid = false; // an RMC said "V" or a GGA had quality 0
     UsedSatellite m_usedSats[kMaxUsedSatellites];
     int m_nUsedSats = 0;
-    Pacing m_pacing;
+    Pacing m_pacing = kProgramPacing;
+    // The replay's clock: wall time since its first epoch, and where the recording stands.
+    QElapsedTimer m_replayClock;
+    qint64 m_replayDueMs = 0;
+    int32_t m_lastReplaySecond = 0;
     // A receiver on a port reports the present, so its dates get the week rollover corrected; a
     // replayed recording keeps the dates it was made on.
     bool m_liveReceiver = false;

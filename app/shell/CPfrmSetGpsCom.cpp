@@ -7,16 +7,21 @@
 #include "framework/core/CPMachTypeConfig.h"
 #include "framework/core/CPMainFrame.h"
 #include "framework/widgets/CPTitleBar.h"
+#include "gnss/CCom.h"
 #include "gnss/CPSerialPortEnum.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace {
@@ -24,6 +29,7 @@ namespace {
 const char* const kBaudRates[] = {"4800",  "9600",  "19200", "28800",
                                   "33600", "38400", "57600", "115200"};
 constexpr int kRawRecordingPage = 500;
+constexpr int kPortPollMs = 1000;
 
 QString form(const char* text)
 {
@@ -69,7 +75,8 @@ CPfrmSetGpsCom::CPfrmSetGpsCom(QWidget* parent) : CPFormBase(parent)
 
     connect(m_ui.backpushBtn, &QPushButton::clicked, this, &CPfrmSetGpsCom::GoBack);
     connect(m_ui.gpsEnable, &QPushButton::clicked, this, &CPfrmSetGpsCom::SaveGPSStatus);
-    connect(m_ui.portName, &QComboBox::currentTextChanged, this, &CPfrmSetGpsCom::SaveComName);
+    connect(m_ui.portName, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &CPfrmSetGpsCom::PortChosen);
     connect(m_ui.portBaudrate, &QComboBox::currentTextChanged, this,
             &CPfrmSetGpsCom::SaveComBaudRate);
     connect(m_ui.machType, qOverload<int>(&QComboBox::currentIndexChanged), this,
@@ -77,6 +84,8 @@ CPfrmSetGpsCom::CPfrmSetGpsCom(QWidget* parent) : CPFormBase(parent)
     if (g_MainFrm && g_MainFrm->GetTitlebar())
         connect(this, &CPfrmSetGpsCom::startHermisphere, g_MainFrm->GetTitlebar(),
                 &CPTitleBar::startHermisphereModule);
+    m_portPoll.setInterval(kPortPollMs);
+    connect(&m_portPoll, &QTimer::timeout, this, &CPfrmSetGpsCom::RefreshPorts);
 }
 
 CPfrmSetGpsCom::~CPfrmSetGpsCom() = default;
@@ -167,16 +176,66 @@ QString CPfrmSetGpsCom::GetTitleName()
     return tr("GNSS Setting");
 }
 
-void CPfrmSetGpsCom::FillPorts()
+QString CPfrmSetGpsCom::ReplayItemText() const
+{
+    const QString file = GetDoc() ? GetDoc()->GetSettings().GetGPSDiskFile() : QString();
+    if (file.isEmpty() || !QFileInfo::exists(CCom::NativePath(file)))
+        return QString();
+    static const QRegularExpression separator(QStringLiteral("[\\\\/]"));
+    return tr("Replay %1").arg(file.mid(file.lastIndexOf(separator) + 1));
+}
+
+QStringList CPfrmSetGpsCom::PortItems() const
 {
     const CPSerialPortEnum ports;
-    const QString stored = GetDoc() ? GetDoc()->GetSettings().GetComName() : QString();
-    for (unsigned i = 0; i < ports.GetCount(); ++i) {
-        m_ui.portName->addItem(ports[i]);
-        if (ports[i] == stored)
+    QStringList items;
+    for (unsigned i = 0; i < ports.GetCount(); ++i)
+        items.append(ports[i]);
+    const QString replay = ReplayItemText();
+    if (!replay.isEmpty())
+        items.append(replay);
+    return items;
+}
+
+void CPfrmSetGpsCom::FillPorts()
+{
+    const QSignalBlocker quiet(m_ui.portName);
+    m_ui.portName->clear();
+    const QStringList items = PortItems();
+    const qsizetype replayIndex = ReplayItemText().isEmpty() ? -1 : items.size() - 1;
+    const CPAppSettings* settings = GetDoc() ? &GetDoc()->GetSettings() : nullptr;
+    const bool replaying = settings && settings->GetGPSIsDiskFile() && replayIndex >= 0;
+    const QString stored = settings ? settings->GetComName() : QString();
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const bool isReplay = i == replayIndex;
+        // The item's data is the port name; the replay has none.
+        m_ui.portName->addItem(items[i], isReplay ? QString() : items[i]);
+        if (isReplay ? replaying : !replaying && items[i] == stored)
             m_ui.portName->setCurrentIndex(static_cast<int>(i));
     }
     ReSetComboxItemHeight(static_cast<int>(GetResizeY() * 23), m_ui.portName);
+}
+
+void CPfrmSetGpsCom::RefreshPorts()
+{
+    if (m_ui.portName->view()->isVisible())
+        return; // never under the user's finger
+    QStringList shown;
+    for (int i = 0; i < m_ui.portName->count(); ++i)
+        shown.append(m_ui.portName->itemText(i));
+    if (shown != PortItems())
+        FillPorts();
+}
+
+void CPfrmSetGpsCom::PortChosen(int index)
+{
+    if (index < 0)
+        return;
+    const QString port = m_ui.portName->itemData(index).toString();
+    if (port.isEmpty())
+        SaveReplayChosen();
+    else
+        SaveComName(port);
 }
 
 void CPfrmSetGpsCom::FillBaudRates()
@@ -250,7 +309,16 @@ void CPfrmSetGpsCom::SaveGPSStatus()
 
 void CPfrmSetGpsCom::SaveComName(const QString& name)
 {
-    GetDoc()->GetSettings().SetComName(name);
+    // A port chosen is the receiver to use: the replay makes way for it.
+    CPAppSettings& settings = GetDoc()->GetSettings();
+    settings.SetComName(name);
+    settings.SetGPSIsDiskFile(false);
+    ReapplyPort();
+}
+
+void CPfrmSetGpsCom::SaveReplayChosen()
+{
+    GetDoc()->GetSettings().SetGPSIsDiskFile(true);
     ReapplyPort();
 }
 
@@ -291,6 +359,19 @@ void CPfrmSetGpsCom::SaveMachineTypeChangeed(int index)
     CPDocument* doc = GetDoc();
     doc->GetSettings().SetMachineType(static_cast<enumMachineType>(type));
     doc->SaveConfig();
+}
+
+void CPfrmSetGpsCom::showEvent(QShowEvent* event)
+{
+    CPFormBase::showEvent(event);
+    RefreshPorts();
+    m_portPoll.start();
+}
+
+void CPfrmSetGpsCom::hideEvent(QHideEvent* event)
+{
+    m_portPoll.stop();
+    CPFormBase::hideEvent(event);
 }
 
 void CPfrmSetGpsCom::GoBack()

@@ -2,6 +2,9 @@
 
 #include "framework/core/CPFormBase.h"
 
+#include <QStringList>
+#include <QTimer>
+
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -27,9 +30,15 @@ signals:
 public slots:
     void GoBack();
     void SaveComName(const QString& name);
+    // The recorded receiver stream of the settings in place of a port.
+    void SaveReplayChosen();
     void SaveGPSStatus();
     void SaveComBaudRate(const QString& rate);
     void SaveMachineTypeChangeed(int index);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     struct Form
@@ -51,6 +60,12 @@ private:
     void setupForm();
     void retranslateForm();
     void FillPorts();
+    // The port names and, last, the replay entry, as the port box shows them.
+    QStringList PortItems() const;
+    QString ReplayItemText() const;
+    // Lists the ports again while the page shows: a receiver plugged in appears at once.
+    void RefreshPorts();
+    void PortChosen(int index);
     void FillBaudRates();
     void FillMachineTypes();
     void RefreshReceiverState();
@@ -59,4 +74,5 @@ private:
 
     Form m_ui{};
     bool m_opened = false;
+    QTimer m_portPoll;
 };

@@ -396,6 +396,10 @@ And Exit Application?</translation>
         <source>Open</source>
         <translation>Open</translation>
     </message>
+    <message>
+        <source>Replay %1</source>
+        <translation>Replay %1</translation>
+    </message>
 </context>
 <context>
     <name>CPfrmRecordSet</name>

@@ -396,6 +396,10 @@ And Exit Application?</source>
         <source>Open</source>
         <translation>打开</translation>
     </message>
+    <message>
+        <source>Replay %1</source>
+        <translation>回放 %1</translation>
+    </message>
 </context>
 <context>
     <name>CPfrmRecordSet</name>

@@ -471,8 +471,10 @@ void CPMainFrame::HideMyKeyboard()
 {
     m_inputPage->slotBeforeHide();
     m_inputPage->hide();
-    if (m_currentPage)
+    if (m_currentPage) {
         m_currentPage->show();
+        m_currentPage->UpdateTitleBarPageName(); // the title named the input page
+    }
     m_inputPage->slotFinishHide();
     m_modal = false;
 }

@@ -585,6 +585,13 @@ Close First!</translation>
     </message>
 </context>
 <context>
+    <name>QHandFrame</name>
+    <message>
+        <source>No handwriting dictionary: nothing can be recognised. Looked for %1</source>
+        <translation>No handwriting dictionary: nothing can be recognised. Looked for %1</translation>
+    </message>
+</context>
+<context>
     <name>CPInputDialog</name>
     <message>
         <source>Load InputDiaog,Waitting...</source>

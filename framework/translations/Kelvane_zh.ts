@@ -585,6 +585,13 @@ Close First!</source>
     </message>
 </context>
 <context>
+    <name>QHandFrame</name>
+    <message>
+        <source>No handwriting dictionary: nothing can be recognised. Looked for %1</source>
+        <translation>没有手写字典,无法识别。查找位置: %1</translation>
+    </message>
+</context>
+<context>
     <name>CPInputDialog</name>
     <message>
         <source>Load InputDiaog,Waitting...</source>

@@ -520,10 +520,27 @@ void CPInputDialog::GoBack()
     closePage();
 }
 
-void CPInputDialog::keyPressEvent(QKeyEvent*)
+// A key the line did not take. A keyboard beside the screen types into the line rather than
+// throwing the text away; Escape cancels and Enter finishes, as the page's own buttons do.
+void CPInputDialog::keyPressEvent(QKeyEvent* event)
 {
-    m_menu->hide();
-    closePage();
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        m_menu->hide();
+        GoBack();
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        m_menu->hide();
+        CompleteInput();
+        break;
+    default:
+        // Directly, not sent: a key the line ignores does not come back here.
+        m_lineEdit->setFocus();
+        m_lineEdit->event(event);
+        break;
+    }
+    event->accept();
 }
 
 void CPInputDialog::slotBeforeShow()

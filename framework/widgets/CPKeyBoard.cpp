@@ -145,6 +145,10 @@ void CPKeyBoard::InitKeys()
     m_pinyinDisplay = new QKeyBoardBtn(QString(), rowKeyHeight);
     m_pinyinDisplay->setFocusPolicy(Qt::NoFocus);
     m_pinyinDisplay->setEnabled(false);
+    // Disabled so it cannot be tapped, yet it shows what is being composed: black on white.
+    m_pinyinDisplay->setStyleSheet(m_pinyinDisplay->styleSheet() +
+                                   QStringLiteral("QPushButton#QKeyBoardBtn:disabled{"
+                                                  "color:black;background-color:white;}"));
     m_pinyinBackspace = new QKeyBoardBtn(QStringLiteral("<<"), rowKeyHeight);
     m_pinyinBackspace->setFocusPolicy(Qt::NoFocus);
     connect(m_pinyinBackspace, &QPushButton::clicked, this, &CPKeyBoard::OnBackSpacePinYin);

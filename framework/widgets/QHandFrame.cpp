@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStandardPaths>
 
 #include <memory>
 #include <vector>
@@ -71,10 +72,12 @@ QHandFrame::QHandFrame(QWidget* parent) : QFrame(parent)
     m_timer.setSingleShot(true);
     m_timer.setInterval(kWaitMs);
     connect(&m_timer, &QTimer::timeout, this, &QHandFrame::OnTimer);
-    if (MapHandwritingDictionary())
+    if (MapHandwritingDictionary()) {
         qDebug("Dict init OK");
-    else
+    } else {
         qDebug("Dict init Failed");
+        qDebug().noquote() << "Handwriting dictionary looked for at" << DictionaryPath();
+    }
     m_pen = QPen(QColor(255, 0, 0, 255), 4, Qt::SolidLine);
     m_canvas = QPixmap(size());
     m_canvas.fill(Qt::white);
@@ -86,13 +89,40 @@ QHandFrame::~QHandFrame()
     unmapDictionary();
 }
 
-QString QHandFrame::DictionaryPath()
+QStringList QHandFrame::DictionaryFolders()
 {
     const QString& folder = dictionary().folder;
-    const QString base = folder.isEmpty() ? QCoreApplication::applicationDirPath() +
-                                                QStringLiteral("/../share/handwriting")
-                                          : folder;
-    return QDir::cleanPath(base + QLatin1Char('/') + QLatin1String(kDictionaryName));
+    if (!folder.isEmpty())
+        return {folder};
+    // The build tree keeps it beside bin/, an install under <prefix>/share/sondrix; the data
+    // folders of the desktop and the current folder serve a copy put there by hand.
+    const QString program = QCoreApplication::applicationDirPath();
+    QStringList folders{program + QStringLiteral("/../share/handwriting"),
+                        program + QStringLiteral("/../share/sondrix/handwriting")};
+    folders += QStandardPaths::locateAll(QStandardPaths::GenericDataLocation,
+                                         QStringLiteral("sondrix/handwriting"),
+                                         QStandardPaths::LocateDirectory);
+    folders += QDir::currentPath();
+    for (QString& f : folders)
+        f = QDir::cleanPath(f);
+    folders.removeDuplicates();
+    return folders;
+}
+
+QString QHandFrame::DictionaryPath()
+{
+    const QStringList folders = DictionaryFolders();
+    for (const QString& folder : folders) {
+        const QString path = folder + QLatin1Char('/') + QLatin1String(kDictionaryName);
+        if (QFileInfo::exists(path))
+            return path;
+    }
+    return folders.first() + QLatin1Char('/') + QLatin1String(kDictionaryName);
+}
+
+bool QHandFrame::HasDictionary()
+{
+    return dictionary().accepted;
 }
 
 void QHandFrame::SetDictionaryFolder(const QString& folder)
@@ -248,6 +278,22 @@ void QHandFrame::paintEvent(QPaintEvent* event)
     QFrame::paintEvent(event);
     QPainter painter(this);
     painter.drawPixmap(QPoint(1, 1), m_canvas);
+    if (!HasDictionary())
+        paintMissingDictionary(painter);
+}
+
+// Without a dictionary nothing is recognised: the frame says so where the user writes.
+void QHandFrame::paintMissingDictionary(QPainter& painter)
+{
+    painter.setPen(Qt::darkGray);
+    const QString text = MissingDictionaryText();
+    painter.drawText(rect().adjusted(6, 6, -6, -6), Qt::AlignCenter | Qt::TextWrapAnywhere, text);
+}
+
+QString QHandFrame::MissingDictionaryText()
+{
+    return tr("No handwriting dictionary: nothing can be recognised. Looked for %1")
+        .arg(QDir::toNativeSeparators(DictionaryPath()));
 }
 
 void QHandFrame::resizeEvent(QResizeEvent* event)

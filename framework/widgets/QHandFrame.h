@@ -6,11 +6,14 @@
 #include <QPen>
 #include <QPixmap>
 #include <QPoint>
+#include <QStringList>
 #include <QTimer>
 
 #include <array>
 #include <cstdint>
 #include <functional>
+
+class QPainter;
 
 // The writing frame of the handwriting keyboard: records the strokes of one character, draws
 // them, and 500 ms after the pen lifts hands them to the recogniser; the candidates go out
@@ -37,9 +40,17 @@ public:
     // 0 Chinese, 1 English; other values do nothing.
     static void SetHandwritingRange(int range);
     static bool IsHandwritingRangeChanged();
-    // Where the dictionary is looked for; empty gives the install folder's share/handwriting.
+    // Where the dictionary is looked for; empty gives the folders of DictionaryFolders.
     static void SetDictionaryFolder(const QString& folder);
+    // The set folder, or in order: the build tree's and the install's share folder beside the
+    // program, the desktop's data folders ("sondrix/handwriting"), the current folder.
+    static QStringList DictionaryFolders();
+    // The first of those that holds the dictionary, else where the first would hold it.
     static QString DictionaryPath();
+    // Whether the last mapping was accepted by the recogniser.
+    static bool HasDictionary();
+    // What the frame shows while there is no dictionary.
+    static QString MissingDictionaryText();
     // Tests script the candidates over an accepted dictionary; null restores the real call.
     static void SetRecognizer(Recognizer recognizer);
 
@@ -65,6 +76,7 @@ protected:
 
 private:
     void addPoint(const QPoint& point);
+    void paintMissingDictionary(QPainter& painter);
     void DrawLastSegment();
     void resetPoints();
     static bool isMarker(const QPoint& p) { return p.x() == -1 && p.y() == 0; }

@@ -8,8 +8,8 @@ namespace demoroot {
 // heading (CPS1), a barometer pressure (BMT1) and the camera's settings.
 bool writeDevices(const QString& root);
 
-// app.ini: the replay file as receiver, the base map on the card, the map's centre and the
-// 480 x 640 screen.
-bool writeAppIni(const QString& root, const QString& replayCePath);
+// app.ini: the replay file as receiver, the base map on the card, the map's centre, the
+// 480 x 640 screen, the barometer recording from the start and the project opened first.
+bool writeAppIni(const QString& root, const QString& replayCePath, const QString& projectName);
 
 } // namespace demoroot

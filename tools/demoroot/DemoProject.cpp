@@ -173,7 +173,22 @@ bool addObjects(CPProject& project)
     return ok;
 }
 
+// The library the project shows first is the demo's, not the default one.
+bool openOnDemoLibrary(CPProject& project)
+{
+    int libId = 0;
+    if (!project.GetLibMgr().GetLibIdByName(libId, kLibraryName))
+        return false;
+    project.SetCurLibID(libId);
+    return project.GetCurLibID() == libId && project.UpdateProjectInfo();
+}
+
 } // namespace
+
+QString projectName()
+{
+    return kProjectName;
+}
 
 bool writeLibraryAndProject()
 {
@@ -194,7 +209,8 @@ bool writeLibraryAndProject()
     CPProject* project =
         manager->CreateProject(kProjectName, QStringLiteral("Bend, Oregon"), false);
     QVector<FeatureLibList> libs{{kLibraryName, libId}};
-    const bool ok = project && project->ImportLib(libs) && addObjects(*project);
+    const bool ok =
+        project && project->ImportLib(libs) && openOnDemoLibrary(*project) && addObjects(*project);
     CPProjectMgr::Release();
     CPProjectMgr::m_pLibMgr = nullptr;
     if (!ok)

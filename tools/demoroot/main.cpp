@@ -57,7 +57,8 @@ int run(const QStringList& args)
         err << "cannot write the demo library or project under " << root << "\n";
         return 1;
     }
-    if (!demoroot::writeDevices(root) || !demoroot::writeAppIni(root, kReplayCePath)) {
+    if (!demoroot::writeDevices(root) ||
+        !demoroot::writeAppIni(root, kReplayCePath, demoroot::projectName())) {
         err << "cannot write the devices or app.ini under " << root << "\n";
         return 1;
     }

@@ -21,6 +21,7 @@
 #include "app/shell/CPSettingListModel.h"
 #include "app/shell/CPSondrixTool.h"
 #include "app/shell/CPfrmSet.h"
+#include "app/shell/CPfrmSetGpsCom.h"
 #include "app/tools/CPTrackDataFrm.h"
 #include "app/tools/CPTrackListFrm.h"
 #include "framework/core/CPAppSettings.h"
@@ -45,17 +46,25 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QLabel>
 #include <QListView>
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <map>
@@ -69,6 +78,7 @@ constexpr int kCollectPage = 102;
 constexpr int kPointPage = 103;
 constexpr int kLinePage = 104;
 constexpr int kSettingsPage = 180;
+constexpr int kGnssPage = 182;
 constexpr int kCurrentProjectPage = 186;
 constexpr int kNewProjectPage = 188;
 constexpr int kSelectLibPage = 262;
@@ -80,6 +90,8 @@ constexpr int kMenuValuePage = 256;
 constexpr int kPhotoPage = 140;
 constexpr int kFixesAveraged = 30;
 constexpr int kLineSeconds = 12;
+constexpr int kCaptureFixes = 72;
+constexpr int kWalkFixes = 15;
 
 const QString kProjectName = QStringLiteral("E2E测试");
 
@@ -278,6 +290,27 @@ QList<Fix> unicsvFixes(const QString& csv)
     return fixes;
 }
 
+// A capture of tests/data/nmea.
+QByteArray readCapture(const QString& name)
+{
+    QFile file(QStringLiteral(SONDRIX_NMEA_DIR "/") + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The positions gpsd reported for a capture (its TPV reports).
+QList<Fix> captureReports(const QString& checkName)
+{
+    static const QRegularExpression tpv(
+        QStringLiteral("\"class\":\"TPV\".*\"lat\":(-?[0-9.]+),\"lon\":(-?[0-9.]+)"));
+    QList<Fix> fixes;
+    for (const QByteArray& line : readCapture(checkName).split('\n')) {
+        const auto m = tpv.match(QString::fromUtf8(line));
+        if (m.hasMatch())
+            fixes.append({m.captured(1).toDouble(), m.captured(2).toDouble()});
+    }
+    return fixes;
+}
+
 // The replayed fixes as gpsbabel reads the replay file (its GPX keeps nine decimals), and those
 // of the capture at its start as gpsd reported them.
 QList<Fix> replayedFixes(const QString& root)
@@ -296,16 +329,7 @@ QList<Fix> replayedFixes(const QString& root)
     }
     // gpsbabel passes over the capture's last fix, which its truncated RMC follows: the
     // capture's TPV reports of gpsd list every one.
-    QFile reports(QStringLiteral(SONDRIX_CAPTURE_CHECK));
-    if (!reports.open(QIODevice::ReadOnly))
-        return {};
-    static const QRegularExpression tpv(
-        QStringLiteral("\"class\":\"TPV\".*\"lat\":(-?[0-9.]+),\"lon\":(-?[0-9.]+)"));
-    for (const QByteArray& line : reports.readAll().split('\n')) {
-        const auto m = tpv.match(QString::fromUtf8(line));
-        if (m.hasMatch())
-            fixes.append({m.captured(1).toDouble(), m.captured(2).toDouble()});
-    }
+    fixes += captureReports(QStringLiteral("ublox-8.log.chk"));
     return fixes;
 }
 
@@ -496,7 +520,11 @@ TEST_F(EndToEnd, NewUserRecordsAndExports)
     User::idle(2000);
     ASSERT_NO_FATAL_FAILURE(goHome());
 
-    // The track of the walk as GPX.
+    // The track of the walk as GPX. The capture's fixes barely move; the track takes its points
+    // from the walk that follows them, which the replay reaches at the capture's own pace.
+    ASSERT_TRUE(User::waitFor([this] { return seen.size() >= kCaptureFixes + kWalkFixes; }, 120000))
+        << seen.size() << " fixes";
+    User::idle(2000);
     ASSERT_TRUE(User::tap(User::find<CPImageItem>(User::page(), QStringLiteral("toolBtn"))));
     ASSERT_TRUE(User::waitForPage(kToolsPage));
     // The track manager's button, in the group the page shows or the next one.
@@ -648,6 +676,193 @@ TEST_F(EndToEnd, NewUserRecordsAndExports)
              QStringLiteral("-print")});
     EXPECT_TRUE(outside.trimmed().isEmpty()) << outside.toStdString();
     std::printf("e2e: whole run %lld s\n", static_cast<long long>(clock.elapsed() / 1000));
+}
+
+// The far end of a pseudo-terminal receiver: writes a capture's sentences epoch by epoch at the
+// pace of the capture's own times, as the receiver sent them.
+class PacedReceiver
+{
+public:
+    PacedReceiver(const QString& farEnd, const QByteArray& capture)
+        : m_fd(::open(QFile::encodeName(farEnd).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK))
+    {
+        for (const QByteArray& raw : capture.split('\n')) {
+            const QByteArray line = raw.trimmed();
+            if (!line.startsWith('$'))
+                continue;
+            const int second = timeOf(line);
+            if (m_epochs.isEmpty() || (second >= 0 && second != m_epochs.last().second))
+                m_epochs.append(Epoch{second < 0 ? 0 : second, {}});
+            m_epochs.last().bytes += line + "\r\n";
+        }
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { writeDue(); });
+    }
+    ~PacedReceiver()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    PacedReceiver(const PacedReceiver&) = delete;
+    PacedReceiver& operator=(const PacedReceiver&) = delete;
+
+    bool isOpen() const { return m_fd >= 0; }
+    int epochs() const { return static_cast<int>(m_epochs.size()); }
+    void start()
+    {
+        m_clock.start();
+        m_timer.start(50);
+    }
+    bool done() const { return m_next >= m_epochs.size(); }
+
+private:
+    struct Epoch
+    {
+        int second = 0;
+        QByteArray bytes;
+    };
+    // Seconds of the day of a timed sentence ("$..GGA,hhmmss..."), or -1.
+    static int timeOf(const QByteArray& line)
+    {
+        if (line.size() < 13 || (line.mid(3, 3) != "GGA" && line.mid(3, 3) != "RMC"))
+            return -1;
+        const QByteArray t = line.mid(7, 6);
+        return t.left(2).toInt() * 3600 + t.mid(2, 2).toInt() * 60 + t.mid(4, 2).toInt();
+    }
+    void writeDue()
+    {
+        while (!done() &&
+               (m_epochs[m_next].second - m_epochs.first().second) * 1000LL <= m_clock.elapsed()) {
+            const QByteArray& bytes = m_epochs[m_next++].bytes;
+            qsizetype written = 0;
+            while (written < bytes.size()) {
+                const ssize_t n =
+                    ::write(m_fd, bytes.constData() + written, size_t(bytes.size() - written));
+                if (n <= 0)
+                    break;
+                written += n;
+            }
+        }
+        if (done())
+            m_timer.stop();
+    }
+
+    int m_fd;
+    QList<Epoch> m_epochs;
+    qsizetype m_next = 0;
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+};
+
+// A position record's longitude and latitude: the first two little-endian doubles.
+Fix storedPosition(const QString& hex)
+{
+    const QByteArray bytes = QByteArray::fromHex(hex.toLatin1());
+    if (bytes.size() < 16)
+        return {};
+    return {qFromLittleEndian<double>(bytes.constData() + 8),
+            qFromLittleEndian<double>(bytes.constData())};
+}
+
+// A surveyor plugs a receiver in while the demo replays its walk: the receiver (a pseudo-terminal
+// fed with a real capture at the capture's own pace) appears in the GNSS page's port list without
+// leaving the page, is chosen there, and the point recorded next is made of its fixes.
+TEST_F(EndToEnd, ReceiverOnASerialPortReplacesTheReplay)
+{
+    const QString root = env("SONDRIX_ROOT");
+    const QString out = env("SONDRIX_E2E_OUT");
+    ASSERT_FALSE(root.isEmpty() || out.isEmpty());
+    for (const char* tool : {"socat", "sqlite3"})
+        ASSERT_TRUE(hasTool(tool)) << tool << " is installed by scripts/install-deps";
+    const QString devices = root + QStringLiteral("/devices");
+    QProcess socat;
+    socat.start(QStringLiteral("socat"),
+                {QStringLiteral("pty,raw,echo=0,link=") + devices + QStringLiteral("/usb-gnss"),
+                 QStringLiteral("pty,raw,echo=0,link=") + out + QStringLiteral("/far-end")});
+    ASSERT_TRUE(socat.waitForStarted(5000));
+    const auto stopSocat = qScopeGuard([&socat] {
+        socat.terminate();
+        if (!socat.waitForFinished(3000))
+            socat.kill();
+    });
+    ASSERT_TRUE(User::waitFor(
+        [&] {
+            return QFileInfo::exists(devices + QStringLiteral("/usb-gnss")) &&
+                   QFileInfo::exists(out + QStringLiteral("/far-end"));
+        },
+        5000));
+    ASSERT_TRUE(User::waitFor([this] { return seen.size() >= 3; }, 30000)) << "no replayed fix";
+
+    ASSERT_NO_FATAL_FAILURE(openSettingsRow(kGnssPage));
+    ASSERT_TRUE(User::waitForPage(kGnssPage));
+    auto* ports = User::find<QComboBox>(User::page(), QStringLiteral("portName"));
+    auto* prompt = User::find<QLabel>(User::page(), QStringLiteral("promptLabel"));
+    ASSERT_NE(ports, nullptr);
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_TRUE(ports->currentText().contains(QStringLiteral("demo-walk.nmea")))
+        << ports->currentText().toStdString();
+
+    // Plugged in while the page shows.
+    QFile list(devices + QStringLiteral("/serial-ports"));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write("COM31: usb-gnss\n");
+    list.close();
+    ASSERT_TRUE(User::waitFor([&] { return ports->findText(QStringLiteral("COM31:")) >= 0; }, 5000))
+        << "the port list did not follow";
+    PacedReceiver receiver(out + QStringLiteral("/far-end"),
+                           readCapture(QStringLiteral("bu353s4.log")));
+    ASSERT_TRUE(receiver.isOpen());
+    ports->setFocus(Qt::MouseFocusReason);
+    const int wanted = ports->findText(QStringLiteral("COM31:"));
+    for (int guard = 0; guard < ports->count() && ports->currentIndex() != wanted; ++guard)
+        QTest::keyClick(ports, ports->currentIndex() < wanted ? Qt::Key_Down : Qt::Key_Up);
+    ASSERT_EQ(ports->currentText(), QStringLiteral("COM31:"));
+    EXPECT_EQ(prompt->text(), CPfrmSetGpsCom::tr("Already opened GPS"));
+    EXPECT_FALSE(doc->GetSettings().GetGPSIsDiskFile());
+    seen.clear();
+    receiver.start();
+    ASSERT_TRUE(User::waitFor([this] { return !seen.isEmpty(); }, 10000))
+        << "no fix from the serial receiver";
+    ASSERT_NO_FATAL_FAILURE(goHome());
+
+    // A point averaged over the receiver's fixes.
+    ASSERT_TRUE(User::tap(qobject_cast<CPMainPage*>(User::page())->gisButton()));
+    ASSERT_TRUE(User::waitForPage(kCollectPage));
+    ASSERT_TRUE(User::tap(qobject_cast<CPGisCollection*>(User::page())->pointButton()));
+    ASSERT_TRUE(User::waitForPage(kPointPage));
+    auto* point = qobject_cast<CPPtRecorderFrm*>(User::page());
+    averaged.clear();
+    ASSERT_TRUE(User::waitFor([this] { return doc->GetGpsMain()->IsGPSNormal(); }, 10000))
+        << "the receiver has no fix";
+    ASSERT_TRUE(User::tap(point->startButton()));
+    ASSERT_TRUE(point->IsCollecting()) << user.boxes.join('|').toStdString();
+    constexpr int kSerialFixes = 5;
+    ASSERT_TRUE(User::waitFor([this] { return averaged.size() >= kSerialFixes; }, 30000))
+        << averaged.size() << " fixes averaged of " << receiver.epochs();
+    ASSERT_TRUE(User::tap(point->startButton())); // pause
+    const QList<Fix> meanOf = averaged;
+    ASSERT_TRUE(User::tap(point->saveButton()));
+    User::idle(500);
+    ASSERT_NO_FATAL_FAILURE(goHome());
+
+    // The fixes are the capture's as gpsd decodes them, far from the replay's walk, and the
+    // stored point lies at their mean.
+    const QList<Fix> capture = captureReports(QStringLiteral("bu353s4.log.chk"));
+    ASSERT_FALSE(capture.isEmpty());
+    double lat = 0;
+    double lon = 0;
+    for (const Fix& f : meanOf) {
+        EXPECT_LT(nearestReplayed(capture, f.lat, f.lon), 1e-6) << f.lat << " " << f.lon;
+        lat += f.lat / meanOf.size();
+        lon += f.lon / meanOf.size();
+    }
+    CPProject* project = doc->GetRecordCtrl()->GetCurrentProject();
+    ASSERT_NE(project, nullptr);
+    const QString db = project->GetDirPath() + QLatin1Char('/') + project->GetFileName();
+    const Fix stored = storedPosition(
+        sqlite(db, QStringLiteral("select hex(GEOMETRY) from Geometry where Gis_Data_ID = "
+                                  "(select max(ID) from Gis_Data where TYPE = 1 and STATE = 0)")));
+    EXPECT_NEAR(stored.lat, lat, 1e-6) << meanOf.size() << " fixes";
+    EXPECT_NEAR(stored.lon, lon, 1e-6);
 }
 
 } // namespace

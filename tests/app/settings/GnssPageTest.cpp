@@ -1,13 +1,16 @@
 // The GNSS settings page (182) over a socat pseudo-terminal pair named in the device's
 // "serial-ports" list: port and rate choice, the receiver's set-up commands, open and close,
-// a port that cannot be opened, and the machine type.
+// a port that cannot be opened, the switch from the replay to a port, and the machine type.
 
 #include "app/shell/CPfrmSetGpsCom.h"
+#include "framework/core/CPAppSettings.h"
+#include "framework/core/CPDocument.h"
 #include "framework/core/CPMachTypeConfig.h"
 #include "framework/core/CPMainFrame.h"
 #include "framework/widgets/CPRawRecorderTitleItem.h"
 #include "framework/widgets/CPSignalTitleItem.h"
 #include "framework/widgets/CPTitleBar.h"
+#include "gnss/CGPSMan.h"
 #include "tests/app/settings/SettingsTestSupport.h"
 
 #include <QComboBox>
@@ -243,6 +246,55 @@ TEST_F(GnssPageTest, PortThatCannotOpenIsRetriedAfterAToggle)
     ASSERT_TRUE(m_harness->frame().GoBack(false));
     EXPECT_GT(attempts(), before);
     EXPECT_EQ(prompt(), QStringLiteral("Can Not Open GPS"));
+}
+
+// The demo's way in: the replay runs; a port listed while the page shows appears without leaving
+// it, choosing it switches the receiver from the replay to the port, Close stops the reader
+// before the page answers, and the replay entry brings the replay back.
+TEST_F(GnssPageTest, ReplayMakesWayForAPortThatAppearsWhileThePageShows)
+{
+    CPDocument& doc = m_harness->document();
+    m_harness->root().writeFile(QStringLiteral("Program Files/app/walk.nmea"),
+                                readFile(testDataPath(QStringLiteral("nmea/ublox-8.log"))));
+    CPAppSettings& settings = doc.GetSettings();
+    settings.SetGPSDiskFile(QStringLiteral("\\Program Files\\app\\walk.nmea"));
+    settings.SetGPSIsDiskFile(true);
+    settings.SetGPSOpened(true);
+    doc.SaveConfig();
+    ASSERT_TRUE(m_harness->frame().SwitchToView(186, CPPageMgr::SlideRight, false));
+    ASSERT_TRUE(m_harness->frame().GoBack(false));
+    m_page = currentPage<CPfrmSetGpsCom>(*m_harness);
+    ASSERT_NE(m_page, nullptr);
+    const QString replay = CPfrmSetGpsCom::tr("Replay %1").arg(QStringLiteral("walk.nmea"));
+    EXPECT_EQ(combo("portName")->currentText(), replay);
+    EXPECT_EQ(prompt(), QStringLiteral("Already opened GPS"));
+    EXPECT_TRUE(m_harness->logLines().filter(QStringLiteral("Init Virtual GPS:")).size() > 0);
+
+    m_harness->root().writeFile(QStringLiteral("devices/serial-ports"), "COM33: A\n");
+    EXPECT_TRUE(PageHarness::waitFor(
+        [&] { return combo("portName")->findText(QStringLiteral("COM33:")) >= 0; }, 5000))
+        << "the list follows the ports while the page shows";
+    EXPECT_EQ(combo("portName")->findText(QStringLiteral("COM32:")), -1);
+    EXPECT_EQ(combo("portName")->currentText(), replay);
+
+    chooseByKeys(combo("portName"), QStringLiteral("COM33:"));
+    EXPECT_EQ(ini("gps", "is_diskfile"), QStringLiteral("false"));
+    EXPECT_EQ(ini("Com", "name"), QStringLiteral("COM33:"));
+    EXPECT_EQ(prompt(), QStringLiteral("Already opened GPS"));
+    EXPECT_TRUE(m_harness->logLines().filter(QStringLiteral("Init gps: COM33:")).size() > 0);
+    const QByteArray setup =
+        m_far->collect(5000, [](const QByteArray& got) { return got.contains("$JASC,GPGGA,1"); });
+    EXPECT_TRUE(setup.contains("$JASC,GPGGA,1")) << setup.constData();
+
+    clickOn(child<QPushButton>(m_page, "gpsEnable"));
+    EXPECT_FALSE(doc.GetGpsMain()->isRunning()) << "Close stops the reader before it answers";
+    EXPECT_EQ(prompt(), QStringLiteral("GPS Closed"));
+
+    chooseByKeys(combo("portName"), replay);
+    EXPECT_EQ(ini("gps", "is_diskfile"), QStringLiteral("true"));
+    EXPECT_EQ(ini("gps", "opened"), QStringLiteral("true"));
+    EXPECT_EQ(prompt(), QStringLiteral("Already opened GPS"));
+    EXPECT_TRUE(doc.GetGpsMain()->isRunning());
 }
 
 TEST_F(GnssPageTest, MachineTypeSetsTheRawRecorderItem)

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QImage>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -225,6 +226,18 @@ TEST(HandwritingTest, WithoutDictionaryNothingIsRecognised)
     stroke(frame.get(), {QPoint(20, 20), QPoint(150, 100)});
     ASSERT_TRUE(waitForRecognition(frame.get()));
     EXPECT_EQ(returned, QStringList{QString()});
+
+    // The frame says so where the user writes: grey text on the white canvas.
+    EXPECT_FALSE(QHandFrame::HasDictionary());
+    EXPECT_TRUE(
+        QHandFrame::MissingDictionaryText().contains(QStringLiteral("Big_GBOnly_mQDLDic.dat")))
+        << qPrintable(QHandFrame::MissingDictionaryText());
+    const QImage seen = frame->grab().toImage();
+    int text = 0;
+    for (int y = 3; y < seen.height() - 3; ++y)
+        for (int x = 3; x < seen.width() - 3; ++x)
+            text += QColor(seen.pixel(x, y)) != QColor(Qt::white);
+    EXPECT_GT(text, 50) << "no message in the writing frame";
 }
 
 TEST(HandwritingTest, DictionaryPathHasNoLengthLimit)

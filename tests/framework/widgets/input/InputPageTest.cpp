@@ -3,6 +3,8 @@
 #include "framework/core/CPMainFrame.h"
 #include "framework/widgets/CPInputDialog.h"
 #include "framework/widgets/CPLgPrsPushBtn.h"
+#include "framework/widgets/CPTitleBar.h"
+#include "framework/widgets/CPTitleItem.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -90,7 +92,7 @@ TEST(InputPageTest, NumberOnlyFieldIsCorrectedOnDone)
     }
 }
 
-TEST(InputPageTest, CancelAndUnconsumedKeySendNothing)
+TEST(InputPageTest, CancelAndEscapeSendNothing)
 {
     InputPageFixture f;
     f.field->setText(QStringLiteral("KEEP"));
@@ -104,8 +106,8 @@ TEST(InputPageTest, CancelAndUnconsumedKeySendNothing)
 
     f.tapField();
     ASSERT_TRUE(f.clickKey(QStringLiteral("Y")));
-    QTest::keyClick(f.input()->LineEdit(), Qt::Key_F5);
-    EXPECT_FALSE(f.input()->isVisible()) << "a key the line edit ignores cancels";
+    QTest::keyClick(f.input()->LineEdit(), Qt::Key_Escape);
+    EXPECT_FALSE(f.input()->isVisible()) << "Escape cancels";
     EXPECT_EQ(f.field->text(), QStringLiteral("KEEP"));
     EXPECT_EQ(received.count(), 0);
 
@@ -113,6 +115,55 @@ TEST(InputPageTest, CancelAndUnconsumedKeySendNothing)
     f.tapField();
     QTest::mouseClick(f.input()->OkButton(), Qt::LeftButton);
     EXPECT_EQ(received.count(), 1);
+}
+
+// A keyboard beside the screen: whatever has the focus on the page, keys type into the line,
+// a key nobody takes keeps what was typed, and Enter finishes like Done.
+TEST(InputPageTest, PhysicalKeysTypeIntoTheLineAndEnterFinishes)
+{
+    InputPageFixture f;
+    f.field->setText(QStringLiteral("OLD"));
+    QSignalSpy received(f.field, qOverload<>(&CPMyLineEdit::ReceivedStr));
+    f.tapField();
+    ASSERT_TRUE(f.input()->isVisible());
+    QLineEdit* line = f.input()->LineEdit();
+    line->clear();
+    ASSERT_TRUE(f.clickKey(QStringLiteral("A")));
+
+    // The focus on a key of the on-screen keyboard, as a tap may leave it.
+    QWidget* key = f.keyboard()->Key(0);
+    key->setFocusPolicy(Qt::StrongFocus);
+    key->setFocus(Qt::OtherFocusReason);
+    QTest::keyClicks(key, QStringLiteral("bc"));
+    QTest::keyClick(key, Qt::Key_F5);
+    EXPECT_TRUE(f.input()->isVisible()) << "a key nobody takes leaves the page open";
+    EXPECT_EQ(line->text(), QStringLiteral("Abc"));
+    EXPECT_EQ(received.count(), 0);
+
+    QTest::keyClick(line, Qt::Key_Return);
+    EXPECT_FALSE(f.input()->isVisible());
+    EXPECT_EQ(received.count(), 1);
+    EXPECT_EQ(f.field->text(), QStringLiteral("Abc"));
+}
+
+// The title bar names the input page while it shows and the page below once it is gone.
+TEST(InputPageTest, TitleReturnsToThePageBelow)
+{
+    InputPageFixture f;
+    const auto title = [&f] {
+        return f.harness->frame()
+            .GetTitlebar()
+            ->GetTitleItem(QStringLiteral("capture"))
+            ->ShownString();
+    };
+    const QString below = title();
+    ASSERT_EQ(below, QStringLiteral("Fields"));
+    for (QPushButton* leave : {f.input()->CancelButton(), f.input()->OkButton()}) {
+        f.tapField();
+        EXPECT_EQ(title(), f.input()->GetTitleName());
+        QTest::mouseClick(leave, Qt::LeftButton);
+        EXPECT_EQ(title(), below) << leave->objectName().toStdString();
+    }
 }
 
 TEST(InputPageTest, BackspaceTapRemovesOneCharacterAndItsLongPressClearsTheLine)
