@@ -33,7 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
     }
     dunmere::BaroDatabase database(path);
-    if (!database.openOrRecreate())
+    const dunmere::BaroDatabase::OpenOutcome outcome = database.openOrSetAside(0).outcome;
+    if (outcome != dunmere::BaroDatabase::OpenOutcome::Opened &&
+        outcome != dunmere::BaroDatabase::OpenOutcome::SetAside)
         return 0;
     database.trim(1200);
     database.newestTime();
