@@ -290,7 +290,9 @@ void AddAveragePt::UpdateTime()
         return;
     const int s = m_seconds;
     m_timerBtn->setText(QString::asprintf("%02d:%02d:%02d", s / 3600, (s / 60) % 60, s % 60));
-    ++m_seconds;
+    // Only seconds with a fix are averaging time.
+    if (m_gps && m_gps->IsValidGpsData())
+        ++m_seconds;
 }
 
 void AddAveragePt::InsertAveragePoint()

@@ -512,4 +512,11 @@ Close First!</translation>
         <translation>Not Optional</translation>
     </message>
 </context>
+<context>
+    <name>QValidatorDelgate</name>
+    <message>
+        <source>Not accepted: enter a number from %1 to %2.</source>
+        <translation>Not accepted: enter a number from %1 to %2.</translation>
+    </message>
+</context>
 </TS>

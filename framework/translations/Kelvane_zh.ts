@@ -512,4 +512,11 @@ Close First!</source>
         <translation>不可选</translation>
     </message>
 </context>
+<context>
+    <name>QValidatorDelgate</name>
+    <message>
+        <source>Not accepted: enter a number from %1 to %2.</source>
+        <translation>未接受：请输入 %1 到 %2 之间的数字。</translation>
+    </message>
+</context>
 </TS>

@@ -377,7 +377,13 @@ void CPVertexRecorder::TimeUpdata()
 {
     if (threadBelong != Own())
         return;
-    Object().m_observeTime = m_baseObserveTime + ObservedSeconds();
+    if (HasLiveFix()) {
+        Object().m_observeTime = m_baseObserveTime + ObservedSeconds();
+    } else {
+        // Seconds without a fix observe nothing: the count resumes from here.
+        m_baseObserveTime = Object().m_observeTime;
+        m_startTime = Globe::GetCurrentUTCTime();
+    }
     emit TimeUpdated(Object().m_observeTime);
 }
 
