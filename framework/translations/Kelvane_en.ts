@@ -264,6 +264,10 @@ Close First!</translation>
 <context>
     <name>CPLineRecorder</name>
     <message>
+        <source>A line needs at least two different vertices.</source>
+        <translation>A line needs at least two different vertices.</translation>
+    </message>
+    <message>
         <source>GPS Uplaced</source>
         <translation>GPS Uplaced</translation>
     </message>
@@ -297,6 +301,10 @@ Close First!</translation>
 </context>
 <context>
     <name>CPPolygonRecorder</name>
+    <message>
+        <source>An area needs at least three different vertices.</source>
+        <translation>An area needs at least three different vertices.</translation>
+    </message>
     <message>
         <source>GPS Unplaced!</source>
         <translation>GPS Unplaced!</translation>

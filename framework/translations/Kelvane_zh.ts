@@ -264,6 +264,10 @@ Close First!</source>
 <context>
     <name>CPLineRecorder</name>
     <message>
+        <source>A line needs at least two different vertices.</source>
+        <translation>线至少需要两个不同的节点。</translation>
+    </message>
+    <message>
         <source>GPS Uplaced</source>
         <translation>GPS未定位</translation>
     </message>
@@ -297,6 +301,10 @@ Close First!</source>
 </context>
 <context>
     <name>CPPolygonRecorder</name>
+    <message>
+        <source>An area needs at least three different vertices.</source>
+        <translation>面至少需要三个不同的节点。</translation>
+    </message>
     <message>
         <source>GPS Unplaced!</source>
         <translation>GPS未定位！</translation>

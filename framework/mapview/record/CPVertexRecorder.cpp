@@ -110,6 +110,11 @@ ERR_THREAD CPVertexRecorder::Start()
     TakeCurrentProject();
     if (!TakeCollectionState(Own(), NoFixText()))
         return ERR_THREAD_REFUSED;
+    // An object without vertices is created now, not when its row was prepared.
+    if (m_fresh) {
+        if (CPDocument* doc = Document())
+            Object().m_createTime = doc->GetCurrentTime();
+    }
     if (m_project)
         BeginCollect(*m_project);
     m_timer.start(kTimerMs);
@@ -304,6 +309,11 @@ bool CPVertexRecorder::SaveData(bool final)
         DisconnectGpsFeed();
         return true;
     }
+    // A line of one point or an area without a surface is no geometry: it stays collecting.
+    if (!HasLeastVertices()) {
+        ShowMessage(TooFewVerticesText());
+        return false;
+    }
     m_project->UpdateProjectInfo();
     MoveTempAttachments(hadTempId);
     if (!FinishCollect(*m_project))
@@ -312,6 +322,23 @@ bool CPVertexRecorder::SaveData(bool final)
     emit HasSave(Kind());
     object.m_id = TempId();
     return true;
+}
+
+bool CPVertexRecorder::HasLeastVertices()
+{
+    const std::unique_ptr<CPGpsLine> stored =
+        m_project && Object().m_id > 0 ? ReadStored(*m_project, Object().m_id) : nullptr;
+    if (!stored)
+        return false;
+    QVector<QPair<double, double>> distinct;
+    for (const PositionInfo* vertex : stored->m_posList) {
+        const QPair<double, double> at(vertex->dLat, vertex->dLon);
+        if (!distinct.contains(at))
+            distinct.append(at);
+        if (distinct.size() >= LeastVertices())
+            return true;
+    }
+    return false;
 }
 
 void CPVertexRecorder::ForgetProject(CPProject* replacement)

@@ -85,6 +85,34 @@ TEST_P(WayPointImportTest, GeocachingPointsMatchGpsbabel)
               QStringLiteral("WayPt:WayPt:103"));
 }
 
+TEST_P(WayPointImportTest, ElevationsAreKeptAsGpsbabelReadsThem)
+{
+    ASSERT_TRUE(toolPresent("gpsbabel")) << "gpsbabel is installed by scripts/install-deps";
+    const QString file = QStringLiteral("NegElev.~tpo.gpx");
+    copyToCard(file);
+    import(file);
+    ASSERT_EQ(user().boxes, QStringList{QStringLiteral("5 WayPoints imported.")});
+    const QString csv = runTool(
+        "gpsbabel", {"-i", "gpx", "-f", cardFolder("gpx/" + file), "-o", "unicsv", "-F", "-"});
+    QStringList lines = csv.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 6) << csv.toStdString();
+    const QStringList header = lines.takeFirst().trimmed().split(',');
+    const int nameColumn = header.indexOf("Name");
+    const int altColumn = header.indexOf("Altitude");
+    ASSERT_GE(nameColumn, 0);
+    ASSERT_GE(altColumn, 0) << csv.toStdString();
+    for (const QString& line : lines) {
+        const QStringList fields = line.trimmed().split(',');
+        const QString name = fields.at(nameColumn);
+        CPGpsPoint point;
+        ASSERT_TRUE(m_project->GetPoint(point, name, true)) << name.toStdString();
+        // A waypoint without <ele> has no altitude in gpsbabel's table and 0 here.
+        const double expected = fields.value(altColumn).toDouble();
+        EXPECT_EQ(point.m_pos.dAltitude, expected) << name.toStdString();
+        EXPECT_EQ(point.m_pos.dHeight, expected) << name.toStdString();
+    }
+}
+
 TEST_P(WayPointImportTest, RemarksAreDecodedByTheFileEncoding)
 {
     copyToCard("grapheme.gpx");
