@@ -332,6 +332,15 @@ void AddAveragePt::Done()
 
 void AddAveragePt::Exit()
 {
+    // Averaged fixes are field work: they are thrown away only when the user says so.
+    if (m_averaging && m_count > 0 && g_MainFrm) {
+        CPMsgDialog box(tr("Discard the averaged point?"));
+        box.AddButton(tr("Yes"));
+        box.AddButton(tr("No"));
+        g_MainFrm->ShowMessageBox(&box);
+        if (box.Result() != 0)
+            return;
+    }
     ResetAverage();
     if (g_MainFrm)
         g_MainFrm->GoBack(true);

@@ -105,8 +105,18 @@ TEST(AveragedVertexTest, CancelAndAStartWithoutAFixInsertNothing)
     ASSERT_NE(page, nullptr);
     QTest::mouseClick(page->startButton(), Qt::LeftButton);
     receiver.feed({fixAt(30.6, 114.4, 12)});
+    // Averaged fixes go only when the user says so.
+    h.harness().answerNextBox(QStringLiteral("No"));
     QTest::mouseClick(page->cancelButton(), Qt::LeftButton);
+    EXPECT_TRUE(h.harness().boxAnswered());
+    EXPECT_EQ(h.harness().seenBox().text, QStringLiteral("Discard the averaged point?"));
+    EXPECT_EQ(h.currentId(), 109) << "No keeps the averaged point";
+    EXPECT_EQ(page->averagedCount(), 1);
+    h.harness().answerNextBox(QStringLiteral("Yes"));
+    QTest::mouseClick(page->cancelButton(), Qt::LeftButton);
+    EXPECT_TRUE(h.harness().boxAnswered());
     ASSERT_TRUE(AttributesHarness::settle());
+    EXPECT_EQ(h.currentId(), 101);
     EXPECT_EQ(line.GetLine().m_count, countBefore) << "Cancel keeps the count";
     EXPECT_EQ(AddAveragePt::m_iRecordMode, 0);
 
@@ -124,18 +134,25 @@ TEST(AveragedVertexTest, CancelAndAStartWithoutAFixInsertNothing)
     ASSERT_TRUE(AttributesHarness::settle());
 }
 
-TEST(AveragedVertexTest, ClockReadsTheTimeSinceTheStart)
+TEST(AveragedVertexTest, ClockReadsTheTimeWithAFixSinceTheStart)
 {
     AttributesHarness h;
+    Receiver receiver(h);
     AddAveragePt* page = openAveraging(h, 0);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->pdopLabel()->text(), "___") << "no fix yet";
     QTest::mouseClick(page->startButton(), Qt::LeftButton);
+    for (int tick = 1; tick <= 5; ++tick)
+        page->timeoutUpdate();
+    page->timeoutUpdate();
+    EXPECT_EQ(page->startButton()->text(), "00:00:00") << "seconds without a fix do not count";
+    receiver.feed({fixAt(30.5, 114.3, 5)});
     page->timeoutUpdate();
     EXPECT_EQ(page->startButton()->text(), "00:00:00");
     for (int tick = 2; tick <= 3661; ++tick)
         page->timeoutUpdate();
     EXPECT_EQ(page->startButton()->text(), "01:01:00");
+    h.harness().answerNextBox(QStringLiteral("Yes"));
     QTest::mouseClick(page->cancelButton(), Qt::LeftButton);
     ASSERT_TRUE(AttributesHarness::settle());
 }
