@@ -227,10 +227,10 @@ TEST_P(AttributePageSizes, StoredObjectEditsEveryKindAndWritesTheTable)
     EXPECT_EQ(h.currentId(), 101);
 
     const QStringList expected = {
-        QStringLiteral("%1|0|").arg(t.groupId),        QStringLiteral("%1|0|3").arg(t.countId),
-        QStringLiteral("%1|1|5").arg(t.countId),       QStringLiteral("%1|0|Round:").arg(t.shapeId),
+        QStringLiteral("%1|0|").arg(t.groupId),       QStringLiteral("%1|0|3").arg(t.countId),
+        QStringLiteral("%1|1|5").arg(t.countId),      QStringLiteral("%1|0|Round:").arg(t.shapeId),
         QStringLiteral("%1|1|Square").arg(t.shapeId), QStringLiteral("%1|0|7.25").arg(t.depthId),
-        QStringLiteral("%1|0|hello").arg(t.noteId),    QStringLiteral("%1|0|Steel").arg(t.kindId),
+        QStringLiteral("%1|0|hello").arg(t.noteId),   QStringLiteral("%1|0|Steel").arg(t.kindId),
         QStringLiteral("%1|0|").arg(remarkId)};
     EXPECT_EQ(storedTable(h), expected);
 }

@@ -33,8 +33,8 @@ struct WellType
     {
         cpFeatureLibMgr& libs = project.GetLibMgr();
         FeaturePoint style;
-        EXPECT_TRUE(libs.insertPtFeature(style, QStringLiteral("Well"), project.GetCurLibID(),
-                                         featureId));
+        EXPECT_TRUE(
+            libs.insertPtFeature(style, QStringLiteral("Well"), project.GetCurLibID(), featureId));
         AttributeNumber depth;
         depth.m_precision = 1;
         depth.m_minVal = 0;
@@ -120,9 +120,12 @@ TEST(NumberRefusalTest, BadNumbersAreRefusedWithTheirLimitsAndChangeNothing)
          QStringLiteral("Not accepted: enter a number from 1 to 10000.")},
     };
     const Case cases[] = {
-        {"two points and a sign", "12.5.3-", true}, {"empty", "", true},
-        {"above the limit", "250", true},          {"below the limit", "-5", true},
-        {"letters", "abc", true},                  {"inside the limits", "50", false},
+        {"two points and a sign", "12.5.3-", true},
+        {"empty", "", true},
+        {"above the limit", "250", true},
+        {"below the limit", "-5", true},
+        {"letters", "abc", true},
+        {"inside the limits", "50", false},
     };
     for (const Field& field : fields) {
         const auto openField = [&]() -> QLineEdit* {
@@ -133,9 +136,9 @@ TEST(NumberRefusalTest, BadNumbersAreRefusedWithTheirLimitsAndChangeNothing)
         };
         const auto leave = [&] {
             CPFormBase* page = h.frame().GetCurrentView();
-            auto* back = page ? page->findChild<QPushButton*>(
-                                    field.page == kAttributePage ? QStringLiteral("returnpushBtn")
-                                                                 : QStringLiteral("backBtn"))
+            auto* back = page ? page->findChild<QPushButton*>(field.page == kAttributePage
+                                                                  ? QStringLiteral("returnpushBtn")
+                                                                  : QStringLiteral("backBtn"))
                               : nullptr;
             ASSERT_NE(back, nullptr) << field.name;
             QTest::mouseClick(back, Qt::LeftButton);

@@ -53,12 +53,11 @@ QStringList validity(const QString& folder)
     while (files.hasNext()) {
         const QString file = files.next();
         const QString layer = files.fileInfo().completeBaseName();
-        const QByteArray out =
-            runTool(QStringLiteral("ogrinfo"),
-                    {QStringLiteral("-q"), QStringLiteral("-dialect"), QStringLiteral("sqlite"),
-                     QStringLiteral("-sql"),
-                     QStringLiteral("SELECT ST_IsValid(geometry) AS valid FROM \"%1\"").arg(layer),
-                     file});
+        const QByteArray out = runTool(
+            QStringLiteral("ogrinfo"),
+            {QStringLiteral("-q"), QStringLiteral("-dialect"), QStringLiteral("sqlite"),
+             QStringLiteral("-sql"),
+             QStringLiteral("SELECT ST_IsValid(geometry) AS valid FROM \"%1\"").arg(layer), file});
         const QRegularExpression value(QStringLiteral("valid \\(Integer\\) = (-?\\d+)"));
         for (auto match = value.globalMatch(QString::fromUtf8(out)); match.hasNext();)
             results << layer + QLatin1Char('=') + match.next().captured(1);
