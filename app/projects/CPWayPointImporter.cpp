@@ -82,8 +82,7 @@ bool CPWayPointImporter::Store(const StGpxWayPoint& record, FILETYPE encoding)
     CPGpsPoint point = m_point;
     point.m_pos.dLon = record.longitude;
     point.m_pos.dLat = record.latitude;
-    point.m_pos.dAltitude = elevationOf(record);
-    point.m_pos.dHeight = point.m_pos.dAltitude;
+    point.m_pos.dHeight = elevationOf(record);
     point.m_name = uniqueName(decodeField(record.name, sizeof record.name, encoding));
     point.m_remark = decodeField(record.description, sizeof record.description, encoding);
     if (!m_project.InsertPoint(point, true))

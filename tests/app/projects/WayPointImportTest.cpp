@@ -108,7 +108,6 @@ TEST_P(WayPointImportTest, ElevationsAreKeptAsGpsbabelReadsThem)
         ASSERT_TRUE(m_project->GetPoint(point, name, true)) << name.toStdString();
         // A waypoint without <ele> has no altitude in gpsbabel's table and 0 here.
         const double expected = fields.value(altColumn).toDouble();
-        EXPECT_EQ(point.m_pos.dAltitude, expected) << name.toStdString();
         EXPECT_EQ(point.m_pos.dHeight, expected) << name.toStdString();
     }
 }
