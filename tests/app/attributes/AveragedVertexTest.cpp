@@ -78,6 +78,10 @@ TEST(AveragedVertexTest, HeightIsTheMeanOfTheThreeDimensionalFixes)
     if (!AttributesHarness::hasSqlite3())
         GTEST_SKIP() << "sqlite3 missing (scripts/install-deps installs it)";
     const int id = line.GetLine().m_id;
+    // A line is saved with two different vertices at least: one more from the receiver.
+    ASSERT_EQ(line.Start(), ERR_THREAD_OK);
+    receiver.feed({fixAt(30.6, 114.4, 7)});
+    line.Stop();
     ASSERT_TRUE(line.Save(true));
     QList<DecodedPosition> stored;
     const QString sql = QStringLiteral("select hex(Geometry) from Geometry where Gis_Data_ID = "
@@ -88,10 +92,10 @@ TEST(AveragedVertexTest, HeightIsTheMeanOfTheThreeDimensionalFixes)
         ASSERT_TRUE(records.has_value());
         stored += *records;
     }
-    ASSERT_EQ(stored.size(), countBefore + 1);
-    EXPECT_NEAR(stored.last().height, 20, 1e-6);
-    EXPECT_NEAR(stored.last().lat, lat, 1e-12);
-    EXPECT_NEAR(stored.last().lon, lon, 1e-12);
+    ASSERT_EQ(stored.size(), countBefore + 2);
+    EXPECT_NEAR(stored[countBefore].height, 20, 1e-6);
+    EXPECT_NEAR(stored[countBefore].lat, lat, 1e-12);
+    EXPECT_NEAR(stored[countBefore].lon, lon, 1e-12);
 }
 
 TEST(AveragedVertexTest, CancelAndAStartWithoutAFixInsertNothing)
