@@ -25,14 +25,6 @@ bool CPLineRecorder::ReadObject(CPProject& project, int id)
     return project.GetLine(m_line, id, true);
 }
 
-std::unique_ptr<CPGpsLine> CPLineRecorder::ReadStored(CPProject& project, int id)
-{
-    auto stored = std::make_unique<CPGpsLine>();
-    if (!project.GetLine(*stored, id, true))
-        return nullptr;
-    return stored;
-}
-
 bool CPLineRecorder::BeginCollect(CPProject& project)
 {
     return project.BeginCollectLine(m_line);

@@ -39,7 +39,6 @@ protected:
         return tr("A line needs at least two different vertices.");
     }
     int LeastVertices() const override { return 2; }
-    std::unique_ptr<CPGpsLine> ReadStored(CPProject& project, int id) override;
     QString DefaultWord() const override { return QObject::tr("Line"); }
     int RunningIndexSetting() const override;
     int DefaultFeatureId() const override;

@@ -30,14 +30,6 @@ bool CPPolygonRecorder::ReadObject(CPProject& project, int id)
     return project.GetPolygon(m_polygon, id, true);
 }
 
-std::unique_ptr<CPGpsLine> CPPolygonRecorder::ReadStored(CPProject& project, int id)
-{
-    auto stored = std::make_unique<CPGpsPolygon>();
-    if (!project.GetPolygon(*stored, id, true))
-        return nullptr;
-    return stored;
-}
-
 bool CPPolygonRecorder::BeginCollect(CPProject& project)
 {
     return project.BeginCollectPolygon(m_polygon);

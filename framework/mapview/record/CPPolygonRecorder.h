@@ -42,7 +42,6 @@ protected:
         return tr("An area needs at least three different vertices.");
     }
     int LeastVertices() const override { return 3; }
-    std::unique_ptr<CPGpsLine> ReadStored(CPProject& project, int id) override;
     QString DefaultWord() const override { return QObject::tr("Area"); }
     int RunningIndexSetting() const override;
     int DefaultFeatureId() const override;

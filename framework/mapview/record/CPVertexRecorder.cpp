@@ -326,19 +326,19 @@ bool CPVertexRecorder::SaveData(bool final)
 
 bool CPVertexRecorder::HasLeastVertices()
 {
-    const std::unique_ptr<CPGpsLine> stored =
-        m_project && Object().m_id > 0 ? ReadStored(*m_project, Object().m_id) : nullptr;
-    if (!stored)
+    PosList stored;
+    if (!m_project || Object().m_id < 1 || !m_project->GetGeometryData(stored, Object().m_id))
         return false;
     QVector<QPair<double, double>> distinct;
-    for (const PositionInfo* vertex : stored->m_posList) {
+    for (const PositionInfo* vertex : stored) {
         const QPair<double, double> at(vertex->dLat, vertex->dLon);
         if (!distinct.contains(at))
             distinct.append(at);
         if (distinct.size() >= LeastVertices())
-            return true;
+            break;
     }
-    return false;
+    KZX2_Global::ClearPosLst(stored);
+    return distinct.size() >= LeastVertices();
 }
 
 void CPVertexRecorder::ForgetProject(CPProject* replacement)

@@ -98,8 +98,6 @@ protected:
     // Fewest different vertices a finished object of the kind has, and the refusal below it.
     virtual int LeastVertices() const = 0;
     virtual QString TooFewVerticesText() const = 0;
-    // The object as stored, with its vertices; null when it cannot be read.
-    virtual std::unique_ptr<CPGpsLine> ReadStored(CPProject& project, int id) = 0;
     virtual QString DefaultWord() const = 0;
     virtual int RunningIndexSetting() const = 0;
     virtual int DefaultFeatureId() const = 0;
