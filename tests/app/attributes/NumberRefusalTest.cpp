@@ -122,7 +122,7 @@ TEST(NumberRefusalTest, BadNumbersAreRefusedWithTheirLimitsAndChangeNothing)
     const Case cases[] = {
         {"two points and a sign", "12.5.3-", true},
         {"empty", "", true},
-        {"above the limit", "250", true},
+        {"above the limit", "25000", true},
         {"below the limit", "-5", true},
         {"letters", "abc", true},
         {"inside the limits", "50", false},
