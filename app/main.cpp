@@ -57,8 +57,9 @@ int main(int argc, char** argv)
     // Start-up turns the event loop once for the splash; a quit that arrives then finds no loop
     // to end, so it is remembered and the loop is never entered.
     static bool quitAsked = false;
-    QObject::connect(&quitSignals, &QuitSignals::quitRequested, [] {
+    QObject::connect(&quitSignals, &QuitSignals::quitRequested, [&instance] {
         qDebug("Exit app On Quit Msg");
+        instance.stopListening();
         quitAsked = true;
         ExitApplication(0);
     });
@@ -71,6 +72,7 @@ int main(int argc, char** argv)
 
     StartUp(app);
     const int code = quitAsked ? 0 : app.exec();
+    instance.stopListening();
     ShutdownApp(app);
     return code != 0 ? 1 : 0;
 }

@@ -397,8 +397,10 @@ void BaroDatabase::readRows(SqliteStatement& query, int64_t start, int64_t end, 
     BAROMETER_DATA previous{};
     while (query.step() == SQLITE_ROW) {
         const BAROMETER_DATA current = sampleAt(query);
-        if (current.time >= end)
+        if (current.time >= end) {
+            out.push_back(current); // bounds the range; never filled towards
             break;
+        }
         if (current.time >= start) {
             if (havePrevious && level < kFillLevelsBelow)
                 fillGap(previous, current, level, out);
@@ -415,14 +417,14 @@ bool BaroDatabase::queryByTime(int64_t start, int64_t end, int level, SampleReco
         return false;
     if (level == 1 && queryById(start, end, out) == 1)
         return true;
-    SqliteStatement& query = prepared((kSelectColumns + withTable("from %1 WHERE time>=? and "
-                                                                  "time<=? ORDER BY time",
-                                                                  tableOfLevel(level)))
-                                          .c_str());
+    // No upper bound: the read stops at the first row at or after the end, which it keeps.
+    SqliteStatement& query = prepared(
+        (kSelectColumns + withTable("from %1 WHERE time>=? ORDER BY time", tableOfLevel(level)))
+            .c_str());
     const StatementReset queryReset{query};
     if (!query.isValid())
         return false;
-    query.bind(1, start).bind(2, end);
+    query.bind(1, start);
     readRows(query, start, end, level, out);
     return true;
 }

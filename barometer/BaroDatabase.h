@@ -59,8 +59,8 @@ public:
     int64_t newestTime();
 
     // Rows of a level from start up to (not including) end; short gaps of the 1 s level are
-    // filled. The 1 s level takes the id path first when the table is large. False when no
-    // query ran.
+    // filled. The first row at or after end, when one is read, ends the list. The 1 s level takes
+    // the id path first when the table is large. False when no query ran.
     bool queryByTime(int64_t start, int64_t end, int level, SampleRecords& out);
     // The id path of the 1 s table: a halving search for a row inside the range, then a window
     // of ids around it. 0 when the table spans fewer than 10000 ids or the search cannot run.

@@ -35,6 +35,10 @@ constexpr int kTrimAfterCoarsest = 600;
 constexpr float kSaneLow = -19999.0f;
 constexpr float kSaneHigh = 39999.0f;
 constexpr int kFixThreeD = 3;
+// A clock this far behind the newest stored sample (a small step back) waits until it passes
+// it, keeping id order time order; further behind (a clock once set wrong, a file from another
+// device) recording goes on at once.
+constexpr int64_t kWaitForClockSeconds = 60;
 
 std::mutex g_instanceMutex;
 CBarometer* g_instance = nullptr;
@@ -294,7 +298,7 @@ int CBarometer::RunPass()
     return kSamplePauseMs;
 }
 
-bool CBarometer::ReadPressure(int32_t& pressure) const
+bool CBarometer::ReadPressure(int32_t& pressure)
 {
     uchar prepared[4] = {};
     uint32_t returned = 0;
@@ -305,9 +309,15 @@ bool CBarometer::ReadPressure(int32_t& pressure) const
         returned != sizeof bytes) {
         if (error == platform::kDeviceErrorNone)
             error = platform::kDeviceErrorReadFault;
-        qWarning("Read baro erro %d", error);
+        // A driver that stops answering fails every 300 ms: one line for the whole run.
+        if (m_failedReads++ == 0)
+            qWarning("Read baro erro %d", error);
         return false;
     }
+    if (m_failedReads > 0)
+        qWarning("barometer: reading again after %lld failed reads",
+                 static_cast<long long>(m_failedReads));
+    m_failedReads = 0;
     pressure = qFromLittleEndian<qint32>(bytes);
     return true;
 }
@@ -331,14 +341,22 @@ void CBarometer::CalibrateAutomatically(const BAROMETER_GPS& gps, float rawHeigh
 void CBarometer::Store(const BAROMETER_DATA& sample, int64_t utcTime, bool timeAdjusted)
 {
     const int64_t time = timeAdjusted ? m_lastStoredTime : utcTime;
-    // Id order must stay time order: after the clock stepped back nothing is stored until it
+    // Id order should stay time order: after a small step back nothing is stored until the clock
     // passes the newest stored sample again.
     if (time <= m_newestStored) {
-        if (!m_behindLogged)
-            qWarning("barometer: the clock is behind the newest stored sample; storing resumes "
-                     "when it passes it");
-        m_behindLogged = true;
-        return;
+        const int64_t lead = (m_newestStored - time) / kTicksPerSecond;
+        if (lead <= kWaitForClockSeconds) {
+            if (!m_behindLogged)
+                qWarning("barometer: the clock is behind the newest stored sample; storing "
+                         "resumes when it passes it");
+            m_behindLogged = true;
+            return;
+        }
+        // Waiting for a clock that far behind would stop recording for as long; the samples
+        // ahead stay as they are and new ones follow the clock.
+        qWarning("barometer: stored samples lie %lld s ahead of the clock; recording goes on",
+                 static_cast<long long>(lead));
+        m_dataGeneration.fetch_add(1);
     }
     m_behindLogged = false;
     m_newestStored = time;
@@ -364,7 +382,7 @@ void CBarometer::ClearTablesNow()
         m_db->clear();
     m_levelCounter = 0;
     m_newestStored = 0;
-    m_clearGeneration.fetch_add(1);
+    m_dataGeneration.fetch_add(1);
 }
 
 void CBarometer::InvalidateCurrent()
@@ -406,26 +424,30 @@ int CBarometer::ClearBarometerData()
     return 1;
 }
 
-bool CBarometer::Covers(const Cache& cache, int64_t start, int64_t end, int step) const
+bool CBarometer::Covers(const Cache& cache, int64_t start, int64_t end) const
 {
-    // A cache never holds a record at the end itself, so it covers when it reaches to within
-    // one step (in seconds) of the end; otherwise a repeated request would always reread.
-    const int64_t reach = addSeconds(end, -int64_t{step});
-    return !cache.records.empty() && cache.generation == m_clearGeneration.load() &&
-           cache.records.front().time <= start && cache.records.back().time >= reach;
+    // Only a record at or after the end proves that nothing stored later belongs before it.
+    return !cache.records.empty() && cache.generation == m_dataGeneration.load() &&
+           cache.records.front().time <= start && cache.records.back().time >= end;
 }
 
 void CBarometer::Refill(Cache& cache, int64_t start, int64_t end, int level)
 {
     cache.records.clear();
     std::lock_guard<std::mutex> state(m_stateLock);
-    cache.generation = m_clearGeneration.load();
+    cache.generation = m_dataGeneration.load();
     if (!m_db)
         return;
     // One read transaction: the probes of the id search then lock the file once, not each.
     m_db->begin();
-    m_db->queryByTime(utcFromLocal(start), utcFromLocal(end), level, cache.records);
+    const int64_t utcEnd = utcFromLocal(end);
+    m_db->queryByTime(utcFromLocal(start), utcEnd, level, cache.records);
     m_db->commit();
+    // The row read past the end bounds the cache only when every sample stored from now on
+    // comes after it; a row ahead of the newest stored one (a clock set wrong) does not.
+    if (!cache.records.empty() && cache.records.back().time >= utcEnd &&
+        cache.records.back().time > m_newestStored)
+        cache.records.pop_back();
     toLocalTimes(cache.records);
 }
 
@@ -435,7 +457,7 @@ void CBarometer::GetSamples(int64_t start, int64_t end, int step, BarometerSampl
     step = std::max(step, 1); // a step of 0 would never advance
     const int level = levelOfStep(step);
     Cache& cache = m_caches[cacheIndex(level)];
-    if (!Covers(cache, start, end, step))
+    if (!Covers(cache, start, end))
         Refill(cache, start, end, level);
     const std::size_t stride = static_cast<std::size_t>(step / level);
     const BAROMETER_DATA* last = nullptr;

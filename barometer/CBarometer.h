@@ -77,12 +77,12 @@ private:
 
     void ThreadMain();
     void PauseFor(int milliseconds);
-    bool ReadPressure(int32_t& pressure) const;
+    bool ReadPressure(int32_t& pressure);
     void CalibrateAutomatically(const BAROMETER_GPS& gps, float rawHeight);
     void Store(const BAROMETER_DATA& sample, int64_t utcTime, bool timeAdjusted);
     void ClearTablesNow();
     void InvalidateCurrent();
-    bool Covers(const Cache& cache, int64_t start, int64_t end, int step) const;
+    bool Covers(const Cache& cache, int64_t start, int64_t end) const;
     void Refill(Cache& cache, int64_t start, int64_t end, int level);
 
     QString m_deviceName = QStringLiteral("BMT1:");
@@ -107,7 +107,9 @@ private:
     int m_levelCounter = 0;
     int64_t m_newestStored = 0;
     bool m_behindLogged = false;
-    std::atomic<uint64_t> m_clearGeneration{0};
+    // Bumped whenever rows may appear inside a range a cache already holds (clearing, a clock
+    // far behind the stored samples); a cache of another generation covers nothing.
+    std::atomic<uint64_t> m_dataGeneration{0};
 
     // Guarded by the sample lock (written under both locks where the state needs it).
     std::mutex m_sampleLock;
@@ -119,6 +121,7 @@ private:
 
     // The sampling thread's own.
     int64_t m_lastStoredTime = 0;
+    int64_t m_failedReads = 0; // in the current run of failed driver requests
 
     // Used only by GetSamples on the caller's thread.
     std::array<Cache, 4> m_caches;

@@ -19,6 +19,26 @@ std::recursive_mutex& logMutex()
     return mutex;
 }
 
+QString logPath()
+{
+    return platform::programFolder() + QStringLiteral("/log.txt");
+}
+
+QString rotatedLogPath()
+{
+    return logPath() + QStringLiteral(".1");
+}
+
+// A full log becomes the one older copy (replacing the one before) and a new log starts, so the
+// two together never take more than twice the limit on the card.
+void rotate(QFile& file)
+{
+    file.close();
+    QFile::remove(rotatedLogPath());
+    QFile::rename(logPath(), rotatedLogPath());
+    file.open(QIODevice::WriteOnly | QIODevice::Append);
+}
+
 const char* prefixOf(QtMsgType type)
 {
     switch (type) {
@@ -52,7 +72,7 @@ QFile* CPDebug::GetDebugFile()
     if (!g_DebugFile) {
         const QString folder = platform::programFolder();
         QDir().mkpath(folder);
-        g_DebugFile = new QFile(folder + QStringLiteral("/log.txt"));
+        g_DebugFile = new QFile(logPath());
         g_DebugFile->open(QIODevice::WriteOnly | QIODevice::Append);
     }
     return g_DebugFile;
@@ -73,6 +93,8 @@ void CPDebug::MessageOutput(QtMsgType type, const QMessageLogContext&, const QSt
         file->write(line);
     }
     file->flush();
+    if (file->size() >= kMaxLogBytes)
+        rotate(*file);
 }
 
 void CPDebug::OutputMemory()

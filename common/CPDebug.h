@@ -9,8 +9,9 @@
 class QFile;
 
 // The log file "log.txt" in the program's folder and Qt's message handler that writes to it:
-// one line per message, a prefix by kind, flushed before the handler returns. Safe to enter from
-// every thread.
+// one line per message, a prefix by kind, flushed before the handler returns. A log that reaches
+// kMaxLogBytes becomes "log.txt.1" (replacing the older one) and a new "log.txt" begins. Safe to
+// enter from every thread.
 class COMMON_EXPORT CPDebug : public QObject
 {
     Q_OBJECT
@@ -20,6 +21,7 @@ public:
     ~CPDebug() override;
 
     static QFile* g_DebugFile;
+    static constexpr qint64 kMaxLogBytes = 1024 * 1024;
 
     // Opens the file for appending on first use; later calls return the same file.
     static QFile* GetDebugFile();

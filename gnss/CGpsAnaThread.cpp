@@ -1,6 +1,7 @@
 #include "gnss/CGpsAnaThread.h"
 
 #include "gnss/CNmeaParse.h"
+#include "gnss/WeekRollover.h"
 #include "platform/Clock.h"
 #include "platform/DevicePaths.h"
 
@@ -8,6 +9,7 @@
 #include <QDebug>
 #include <QElapsedTimer>
 
+#include <chrono>
 #include <cstring>
 
 namespace {
@@ -31,12 +33,6 @@ bool hasDate(const CPGpsInfo& info)
 QString recordFilePath(const QString& path)
 {
     return path.startsWith(QLatin1Char('\\')) ? platform::nativePath(path) : path;
-}
-
-void sleepMs(int ms)
-{
-    if (ms > 0)
-        QThread::msleep(static_cast<unsigned long>(ms));
 }
 
 } // namespace
@@ -128,6 +124,8 @@ bool CGpsAnaThread::InitGPS(const QString& name, int baudRate, bool diskFile)
         wait();
     }
     std::memset(m_storage, 0, sizeof m_storage);
+    m_liveReceiver = !diskFile;
+    m_rolloverLogged = false;
     if (!m_com.Open(name, baudRate, diskFile)) {
         emit GPSFailed();
         return false;
@@ -170,8 +168,21 @@ bool CGpsAnaThread::Stop()
 
 bool CGpsAnaThread::RequestExit()
 {
-    m_bExit = true;
+    {
+        // Under the lock, so a pause that has just checked the flag cannot miss the wake.
+        const std::lock_guard<std::mutex> guard(m_pauseLock);
+        m_bExit = true;
+    }
+    m_pauseWake.notify_all();
     return true;
+}
+
+void CGpsAnaThread::Pause(int ms)
+{
+    if (ms <= 0)
+        return;
+    std::unique_lock<std::mutex> guard(m_pauseLock);
+    m_pauseWake.wait_for(guard, std::chrono::milliseconds(ms), [this] { return m_bExit.load(); });
 }
 
 bool CGpsAnaThread::Write(const char* bytes, int count, int& written)
@@ -201,7 +212,7 @@ void CGpsAnaThread::run()
     CReadFailures failures;
     while (!m_bExit) {
         ReadPass(failures);
-        sleepMs(m_pacing.idleMs);
+        Pause(m_pacing.idleMs);
     }
     m_workInfo.GpsInfoInit();
     m_bExit = false;
@@ -230,11 +241,13 @@ void CGpsAnaThread::ReadPass(CReadFailures& failures)
         emit GpsNoData();
     const qint64 spent = pass.elapsed();
     if (spent < m_pacing.passMs)
-        sleepMs(static_cast<int>(m_pacing.passMs - spent));
+        Pause(static_cast<int>(m_pacing.passMs - spent));
 }
 
 void CGpsAnaThread::FeedBytes(const char* bytes, int count)
 {
+    // Not running: an exit asked of an idle reader must not stop the frames being cut.
+    m_bExit = false;
     while (count > 0) {
         char* at = nullptr;
         int32_t freeSize = 0;
@@ -263,7 +276,8 @@ bool CGpsAnaThread::CutFrames()
     bool checked = false;
     int32_t len = 0;
     int32_t type = 0;
-    while (m_buffer.GetFrame(m_frame.szText, kNmeaFrameTextSize, len, type)) {
+    // An exit leaves the rest of a read unhandled rather than waiting out its publications.
+    while (!m_bExit && m_buffer.GetFrame(m_frame.szText, kNmeaFrameTextSize, len, type)) {
         m_frame.nLen = len;
         m_frame.nType = type;
         if (len >= kNmeaFrameTextSize)
@@ -312,11 +326,25 @@ void CGpsAnaThread::Publish()
     m_publishedInfo = m_workInfo;
     if (!EpochHasFix())
         m_publishedInfo.nFixMode = 1;
+    if (m_liveReceiver)
+        CorrectWeekRollover(m_publishedInfo.tmUtc);
     emit GPSUpdated(CPGpsInfo(m_publishedInfo));
-    sleepMs(m_pacing.publishMs);
+    Pause(m_pacing.publishMs);
     m_bGsaPending = true;
     m_bGgaPending = false;
     ClearEpochPosition();
+}
+
+void CGpsAnaThread::CorrectWeekRollover(std::tm& utc)
+{
+    const std::tm reported = utc;
+    if (!gnss::correctWeekRollover(utc, gnss::programBuildDate()) || m_rolloverLogged)
+        return;
+    m_rolloverLogged = true; // once per port: the receiver repeats it every second
+    qWarning("receiver date %04d-%02d-%02d is before this program was built: GPS week "
+             "rollover, taken as %04d-%02d-%02d",
+             reported.tm_year + 1900, reported.tm_mon + 1, reported.tm_mday, utc.tm_year + 1900,
+             utc.tm_mon + 1, utc.tm_mday);
 }
 
 void CGpsAnaThread::ParseFrame(const NMEA_FRAME& frame)

@@ -13,6 +13,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 
@@ -77,6 +78,7 @@ private:
     static constexpr int kMaxUsedSatellites = 96; // 12 per sentence, one sentence per system
 
     void BeginRun();
+    void CorrectWeekRollover(std::tm& utc);
     void ReadPass(CReadFailures& failures);
     bool HandleRead(const char* at, int32_t count);
     bool CutFrames();
@@ -92,6 +94,8 @@ private:
     static void MergeUsedSatellites(uint8_t (&used)[32], const uint8_t (&earlier)[32]);
     void SetSatUsed(CPGpsInfo& info) const;
     static bool IsDayRollover(int32_t lastKey, int32_t newKey);
+    // Sleeps the reader for ms, waking at once when an exit is asked for.
+    void Pause(int ms);
 
     void OpenRecFile();
     void WriteRecFile(const char* bytes, int count);
@@ -104,6 +108,8 @@ private:
     NMEA_FRAME m_frame;
     CCom m_com;
     std::atomic<bool> m_bExit{false};
+    std::mutex m_pauseLock;
+    std::condition_variable m_pauseWake;
     bool m_bGsaPending = false;
     bool m_bGgaPending = false;
     int32_t m_nGsvRun = 0;
@@ -116,6 +122,10 @@ private:
     UsedSatellite m_usedSats[kMaxUsedSatellites];
     int m_nUsedSats = 0;
     Pacing m_pacing;
+    // A receiver on a port reports the present, so its dates get the week rollover corrected; a
+    // replayed recording keeps the dates it was made on.
+    bool m_liveReceiver = false;
+    bool m_rolloverLogged = false;
 
     // The record file is switched on the GUI thread and written on the reader thread.
     std::mutex m_recLock;

@@ -53,12 +53,15 @@ int32_t PrunedDistance(const int32_t* y, const uint8_t* t, int dimension, const 
     const uint16_t* squares = Tables().squares;
     const int checkpoints = std::min(15, dimension / 4 - 1);
     int32_t sum = 0;
-    for (int j = 0; j < dimension; ++j) {
-        sum += squares[y[j] - t[j]];
-        const int checkpoint = (j + 1) / 4 - 1;
-        if ((j + 1) % 4 == 0 && checkpoint < checkpoints && sum >= limits[checkpoint])
+    int j = 0;
+    for (int checkpoint = 0; checkpoint < checkpoints; ++checkpoint, j += 4) {
+        sum += squares[y[j] - t[j]] + squares[y[j + 1] - t[j + 1]] + squares[y[j + 2] - t[j + 2]] +
+               squares[y[j + 3] - t[j + 3]];
+        if (sum >= limits[checkpoint])
             return -1;
     }
+    for (; j < dimension; ++j)
+        sum += squares[y[j] - t[j]];
     return sum;
 }
 

@@ -22,7 +22,7 @@ namespace {
 const char kPageStyle[] =
     "QWidget#AddAveragePt{\nborder: 2px solid black;\nbackground: white;\n}\n\n\nQGroupBox\n{\n"
     "border-radius: 6px; background-color : #c0c0c0;border: 1px solid gray;}\n\n"
-    "QPushButton#labTimerShow\n{\nfont-size:26px; Font Weight:bold;border-bottom-left-radius: "
+    "QPushButton#labTimerShow\n{\nfont-size:22px; Font Weight:bold;border-bottom-left-radius: "
     "5px ; border-bottom-right-radius: 5px ;color : white;background-image: "
     "url(:/images/giscollect/beginbackimg.png); border-top: 1px solid gray;}\n\n"
     "QPushButton#btnCancel \n{\nborder-radius: 3px; \nborder: 1px solid black;\n"

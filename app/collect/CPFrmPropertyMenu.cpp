@@ -71,6 +71,7 @@ CPFrmPropertyMenu::CPFrmPropertyMenu(QWidget* parent) : CPFormBase(parent)
     buttons->setSizeConstraint(QLayout::SetFixedSize);
     m_backBtn = bottomButton(tr("Back"), this);
     m_menuBtn = bottomButton(QString(), this);
+    m_menuBtn->setObjectName(QStringLiteral("menuBtn"));
     m_menuBtn->setEnabled(false);
     m_saveBtn = bottomButton(tr("OK"), this);
     buttons->addWidget(m_backBtn, 0, 0);
@@ -256,8 +257,7 @@ void CPFrmPropertyMenu::ResizeForm()
     setFixedSize(int(240 * rx), int(300 * ry));
     for (QPushButton* button : {m_backBtn, m_menuBtn, m_saveBtn})
         button->setFixedSize(int(78 * rx), int(37 * ry));
-    for (QLabel* label : m_labels) {
-        const QSize hint = label->sizeHint();
-        label->setMaximumSize(int(hint.width() * rx), int(hint.height() * ry));
-    }
+    // Only the height is capped: the words keep the width their font needs.
+    for (QLabel* label : m_labels)
+        label->setMaximumHeight(int(label->sizeHint().height() * ry));
 }

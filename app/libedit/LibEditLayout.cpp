@@ -33,6 +33,14 @@ QPushButton* rowButton(QWidget* parent, const QString& objectName, float rx, flo
     return button;
 }
 
+void holdPlace(QPushButton* button)
+{
+    QSizePolicy policy = button->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    button->setSizePolicy(policy);
+    button->hide();
+}
+
 QFrame* buttonRow(QWidget* parent, QPushButton* left, QPushButton* middle, QPushButton* right,
                   float ry)
 {

@@ -22,6 +22,9 @@ void fixPageSize(QWidget* page, float rx, float ry);
 // A flat 78 x 37 button of the row at the foot of a page, 16 pt.
 QPushButton* rowButton(QWidget* parent, const QString& objectName, float rx, float ry);
 
+// Hides a button that has no text and no task, keeping its place in the row.
+void holdPlace(QPushButton* button);
+
 // A framed row of height 37 holding three buttons at its left, middle and right.
 QFrame* buttonRow(QWidget* parent, QPushButton* left, QPushButton* middle, QPushButton* right,
                   float ry);

@@ -56,6 +56,7 @@ featurePropertyListFrm::featurePropertyListFrm(QWidget* parent)
                               static_cast<int>(kIconSide * GetResizeY())));
     // Templates are deleted on page 199; this button stays an empty, idle place holder.
     m_deleteBtn->setEnabled(false);
+    libedit::holdPlace(m_deleteBtn);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(3, 3, 3, 3);

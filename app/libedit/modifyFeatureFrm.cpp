@@ -49,11 +49,14 @@ constexpr int kLabelMillis = 800;
 // First icon number of each class of the point symbol page.
 constexpr int kClassFirstIcon[] = {1, 19, 43, 61, 79, 103, 115, 139};
 
+// One picture in the middle of the button, not tiled over it.
 const char* const kMenuNormal =
-    "QPushButton{background-image: url(:/images/menu.png); border: 1px solid black;}"
+    "QPushButton{background-image: url(:/images/menu.png); border: 1px solid black;"
+    " background-repeat: no-repeat; background-position: center;}"
     "QPushButton:pressed{background-image: url(:/images/menuclicked.png);}";
 const char* const kMenuDisabled =
-    "QPushButton{background-image: url(:/images/menu_unable.png); border: 1px solid black;}";
+    "QPushButton{background-image: url(:/images/menu_unable.png); border: 1px solid black;"
+    " background-repeat: no-repeat; background-position: center;}";
 
 QString layoutText(const char* text)
 {

@@ -56,6 +56,7 @@ modifyLibFrm::modifyLibFrm(QWidget* parent)
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setIconSize(QSize(kSampleSize, kSampleSize));
     m_editBtn->setEnabled(false);
+    libedit::holdPlace(m_editBtn);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(3, 3, 3, 3);

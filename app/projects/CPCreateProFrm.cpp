@@ -101,9 +101,9 @@ void CPCreateProFrm::BuildLayout()
     projects::fixScaledHeight(m_nameEdit, 20);
     m_storeComb = rowCombo(QStringLiteral("storeComb"), group);
     m_libComb = rowCombo(QStringLiteral("libComb"), group);
-    m_importLibBtn = smallButton(QStringLiteral("importLibBtn"), QStringLiteral("导 入"), group);
+    m_importLibBtn = smallButton(QStringLiteral("importLibBtn"), tr("导 入"), group);
     m_posSysComb = rowCombo(QStringLiteral("posSysComb"), group);
-    m_coordSetBtn = smallButton(QStringLiteral("coordSetBtn"), QStringLiteral("设 置"), group);
+    m_coordSetBtn = smallButton(QStringLiteral("coordSetBtn"), tr("设 置"), group);
 
     const auto addRow = [&](QLabel* label, QWidget* field, QWidget* button) {
         auto* row = new QHBoxLayout;
@@ -114,18 +114,15 @@ void CPCreateProFrm::BuildLayout()
             row->addWidget(button);
         rows->addLayout(row);
     };
-    addRow(rowLabel(QStringLiteral("label"), QStringLiteral("名称"), group), m_nameEdit, nullptr);
-    addRow(rowLabel(QStringLiteral("label_5"), QStringLiteral("存放"), group), m_storeComb,
-           nullptr);
-    addRow(rowLabel(QStringLiteral("label_2"), QStringLiteral("特征库"), group), m_libComb,
-           m_importLibBtn);
-    addRow(rowLabel(QStringLiteral("label_3"), QStringLiteral("坐标系统"), group), m_posSysComb,
-           m_coordSetBtn);
+    addRow(rowLabel(QStringLiteral("label"), tr("名称"), group), m_nameEdit, nullptr);
+    addRow(rowLabel(QStringLiteral("label_5"), tr("存放"), group), m_storeComb, nullptr);
+    addRow(rowLabel(QStringLiteral("label_2"), tr("特征库"), group), m_libComb, m_importLibBtn);
+    addRow(rowLabel(QStringLiteral("label_3"), tr("坐标系统"), group), m_posSysComb, m_coordSetBtn);
 
     auto* describe = new QGridLayout;
     describe->setHorizontalSpacing(0);
     describe->setVerticalSpacing(6);
-    auto* describeLabel = new QLabel(QStringLiteral("描述"), group);
+    auto* describeLabel = new QLabel(tr("描述"), group);
     describeLabel->setObjectName(QStringLiteral("label_4"));
     describeLabel->setFixedWidth(projects::scaledX(60));
     m_describleEdit = new QTextEdit(group);
@@ -143,10 +140,8 @@ void CPCreateProFrm::BuildLayout()
     auto* buttons = new QGridLayout(frame);
     buttons->setSpacing(0);
     buttons->setContentsMargins(0, 0, 0, 0);
-    m_returnpushBtn =
-        projects::bottomButton(QStringLiteral("returnpushBtn"), QStringLiteral("返 回"), frame);
-    m_createBtn =
-        projects::bottomButton(QStringLiteral("createBtn"), QStringLiteral("创 建"), frame);
+    m_returnpushBtn = projects::bottomButton(QStringLiteral("returnpushBtn"), tr("返 回"), frame);
+    m_createBtn = projects::bottomButton(QStringLiteral("createBtn"), tr("创 建"), frame);
     buttons->addWidget(m_returnpushBtn, 0, 0);
     buttons->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 1);
     buttons->addWidget(m_createBtn, 0, 2);
@@ -261,7 +256,7 @@ void CPCreateProFrm::CreatePro()
         projects::showMessage(problem, {tr("OK")});
         return;
     }
-    if (projects::collectionRunning()) {
+    if (projects::collectionUnfinished()) {
         if (projects::showMessage(tr("Creating new project will cancel all collectting!"),
                                   {tr("OK"), tr("Cancel")}) != 0)
             return;

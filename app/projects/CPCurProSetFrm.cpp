@@ -108,7 +108,7 @@ void CPCurProSetFrm::BuildLayout()
     m_libComb->setObjectName(QStringLiteral("libComb"));
     m_libComb->setMaxVisibleItems(5);
     projects::fixScaledHeight(m_libComb, 24);
-    m_inputLibBtn = new QPushButton(QStringLiteral("编辑"), group);
+    m_inputLibBtn = new QPushButton(tr("编辑"), group);
     m_inputLibBtn->setObjectName(QStringLiteral("inputLibBtn"));
     projects::fixScaled(m_inputLibBtn, 50, 24);
     m_numBtn = new QPushButton(group);
@@ -122,13 +122,13 @@ void CPCurProSetFrm::BuildLayout()
     libField->setLayout(libRow);
     libRow->setContentsMargins(0, 0, 0, 0);
 
-    fields->addLayout(fieldGroup(
-        fieldLabel(QStringLiteral("label"), QStringLiteral("项目名称:"), group), m_nameEdit));
-    fields->addLayout(fieldGroup(
-        fieldLabel(QStringLiteral("label_2"), QStringLiteral("存储:"), group), m_storeEdit));
-    fields->addLayout(fieldGroup(
-        fieldLabel(QStringLiteral("label_3"), QStringLiteral("当前特征库:"), group), libField));
-    auto* countLabel = fieldLabel(QStringLiteral("label_4"), QStringLiteral("数据个数:"), group);
+    fields->addLayout(
+        fieldGroup(fieldLabel(QStringLiteral("label"), tr("项目名称:"), group), m_nameEdit));
+    fields->addLayout(
+        fieldGroup(fieldLabel(QStringLiteral("label_2"), tr("存储:"), group), m_storeEdit));
+    fields->addLayout(
+        fieldGroup(fieldLabel(QStringLiteral("label_3"), tr("当前特征库:"), group), libField));
+    auto* countLabel = fieldLabel(QStringLiteral("label_4"), tr("数据个数:"), group);
     countLabel->setMaximumWidth(projects::scaledX(220));
     fields->addLayout(fieldGroup(countLabel, m_numBtn));
     fields->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
@@ -141,10 +141,9 @@ void CPCurProSetFrm::BuildLayout()
     auto* buttons = new QGridLayout(frame);
     buttons->setSpacing(0);
     buttons->setContentsMargins(0, 0, 0, 0);
-    m_returnpushBtn =
-        projects::bottomButton(QStringLiteral("returnpushBtn"), QStringLiteral("返 回"), frame);
+    m_returnpushBtn = projects::bottomButton(QStringLiteral("returnpushBtn"), tr("返 回"), frame);
     m_menuBtn = projects::bottomButton(QStringLiteral("menuBtn"), QString(), frame);
-    m_newBtn = projects::bottomButton(QStringLiteral("newBtn"), QStringLiteral("新 建"), frame);
+    m_newBtn = projects::bottomButton(QStringLiteral("newBtn"), tr("新 建"), frame);
     buttons->addWidget(m_returnpushBtn, 0, 0);
     buttons->addWidget(m_menuBtn, 0, 1);
     buttons->addWidget(m_newBtn, 0, 2);

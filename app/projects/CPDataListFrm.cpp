@@ -108,7 +108,7 @@ void CPDataListFrm::BuildLayout()
 
     m_searchLabel = new QLabel(QCoreApplication::translate("frmDataListClass", " 查找:"), this);
     m_searchLabel->setObjectName(QStringLiteral("SerachBtn"));
-    projects::fixScaled(m_searchLabel, 42, 21);
+    projects::fixScaledHeight(m_searchLabel, 21);
     m_selAllBtn = flatButton(QStringLiteral("SelAllBtn"), tr("Select All"), this);
     projects::fixScaled(m_selAllBtn, 86, 21);
     m_selNoneBtn = flatButton(QStringLiteral("SelNoneBtn"), tr("SelectNone"), this);
@@ -147,11 +147,10 @@ void CPDataListFrm::BuildLayout()
     backRow->addItem(new QSpacerItem(13, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
 
     m_frameImport = plainFrame(QStringLiteral("frame_import"), bottom);
-    m_returnpushBtn = projects::bottomButton(QStringLiteral("returnpushBtn"),
-                                             QStringLiteral("返 回"), m_frameImport);
+    m_returnpushBtn =
+        projects::bottomButton(QStringLiteral("returnpushBtn"), tr("返 回"), m_frameImport);
     m_menupushBtn = projects::bottomButton(QStringLiteral("menupushBtn"), QString(), m_frameImport);
-    m_okBtn =
-        projects::bottomButton(QStringLiteral("OkBtn"), QStringLiteral("确 定"), m_frameImport);
+    m_okBtn = projects::bottomButton(QStringLiteral("OkBtn"), tr("确 定"), m_frameImport);
     auto* importRow = new QHBoxLayout(m_frameImport);
     importRow->setSpacing(3);
     importRow->setContentsMargins(0, 0, 0, 0);

@@ -65,15 +65,13 @@ QWidget* CPLineDataFrm::BuildValues()
     m_observTmLabel = valueLabel(QStringLiteral("observTmLabel"), box);
     auto* grid = new QGridLayout(box);
     grid->setContentsMargins(5, 5, 5, 5);
-    grid->addWidget(captionLabel(QStringLiteral("label"), QStringLiteral("点数:"), box), 0, 0);
+    grid->addWidget(captionLabel(QStringLiteral("label"), tr("点数:"), box), 0, 0);
     grid->addWidget(m_ptNumLabel, 0, 1);
-    grid->addWidget(captionLabel(QStringLiteral("label_2"), QStringLiteral("长度:"), box), 1, 0);
+    grid->addWidget(captionLabel(QStringLiteral("label_2"), tr("长度:"), box), 1, 0);
     grid->addWidget(m_lengthLabel, 1, 1);
-    grid->addWidget(captionLabel(QStringLiteral("label_4"), QStringLiteral("创建时间:"), box), 2,
-                    0);
+    grid->addWidget(captionLabel(QStringLiteral("label_4"), tr("创建时间:"), box), 2, 0);
     grid->addWidget(m_creatTmLabel, 2, 1);
-    grid->addWidget(captionLabel(QStringLiteral("label_5"), QStringLiteral("持续时间:"), box), 3,
-                    0);
+    grid->addWidget(captionLabel(QStringLiteral("label_5"), tr("持续时间:"), box), 3, 0);
     grid->addWidget(m_observTmLabel, 3, 1);
     return box;
 }

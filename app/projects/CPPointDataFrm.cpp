@@ -87,11 +87,10 @@ void CPPointDataFrm::BuildLayout()
     m_wLabel = valueLabel(QStringLiteral("wLabel"), QStringLiteral("___°__′___\""), 18, center);
     for (QLabel* label : {m_eNameLabel, m_eLabel, m_wLabel})
         label->setAlignment(Qt::AlignCenter);
-    m_heightLabel = valueLabel(QStringLiteral("heightLabel"), QStringLiteral("__米"), 11, center);
+    m_heightLabel = valueLabel(QStringLiteral("heightLabel"), tr("__米"), 11, center);
     m_precisionNameLabel =
         valueLabel(QStringLiteral("precisionNameLabel"), QStringLiteral("PDOP:"), 11, center);
-    m_precisionLabel =
-        valueLabel(QStringLiteral("precisionLabel"), QStringLiteral("__米"), 11, center);
+    m_precisionLabel = valueLabel(QStringLiteral("precisionLabel"), tr("__米"), 11, center);
     m_creatTimeLabel = valueLabel(QStringLiteral("creatTimeLabel"), QString(), 12, center);
     m_observeTimeLabel = valueLabel(QStringLiteral("observeTimeLabel"), QString(), 12, center);
     m_creatTimeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -104,8 +103,7 @@ void CPPointDataFrm::BuildLayout()
     values->addWidget(m_eLabel, 0, 1, 1, 3);
     values->addWidget(m_wNameLabel, 1, 0);
     values->addWidget(m_wLabel, 1, 1, 1, 3);
-    values->addWidget(valueLabel(QStringLiteral("hNameLabel"), QStringLiteral("高度:"), 11, center),
-                      2, 0);
+    values->addWidget(valueLabel(QStringLiteral("hNameLabel"), tr("高度:"), 11, center), 2, 0);
     values->addWidget(m_heightLabel, 2, 1);
     values->addWidget(m_precisionNameLabel, 2, 2);
     values->addWidget(m_precisionLabel, 2, 3);
@@ -113,11 +111,10 @@ void CPPointDataFrm::BuildLayout()
     divider->setObjectName(QStringLiteral("centerLinearWidget"));
     divider->setFixedHeight(1);
     values->addWidget(divider, 3, 0, 1, 4);
-    values->addWidget(valueLabel(QStringLiteral("label"), QStringLiteral("创建时间:"), 11, center),
-                      4, 0, 1, 2);
+    values->addWidget(valueLabel(QStringLiteral("label"), tr("创建时间:"), 11, center), 4, 0, 1, 2);
     values->addWidget(m_creatTimeLabel, 4, 2, 1, 2);
-    values->addWidget(
-        valueLabel(QStringLiteral("label_2"), QStringLiteral("持续时间:"), 11, center), 5, 0, 1, 2);
+    values->addWidget(valueLabel(QStringLiteral("label_2"), tr("持续时间:"), 11, center), 5, 0, 1,
+                      2);
     values->addWidget(m_observeTimeLabel, 5, 2, 1, 2);
 
     const datapages::ButtonBar bar = datapages::buildButtonBar(this);

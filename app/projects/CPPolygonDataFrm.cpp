@@ -38,7 +38,7 @@ QWidget* CPPolygonDataFrm::BuildValues()
 {
     m_showInfoTable = new QTableWidget(kRows, 2);
     m_showInfoTable->setObjectName(QStringLiteral("showInfoTable"));
-    m_showInfoTable->setHorizontalHeaderLabels({QStringLiteral("属性"), QStringLiteral("值")});
+    m_showInfoTable->setHorizontalHeaderLabels({tr("属性"), tr("值")});
     m_showInfoTable->verticalHeader()->hide();
     m_showInfoTable->horizontalHeader()->setStretchLastSection(true);
     m_showInfoTable->setSelectionBehavior(QAbstractItemView::SelectRows);

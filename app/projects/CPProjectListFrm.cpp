@@ -67,7 +67,7 @@ void CPProjectListFrm::BuildLayout()
     auto* inner = new QGridLayout(group);
     inner->setContentsMargins(0, 0, 0, 0);
     inner->setVerticalSpacing(0);
-    auto* label = new QLabel(QStringLiteral("项目列表"), group);
+    auto* label = new QLabel(tr("项目列表"), group);
     label->setObjectName(QStringLiteral("label"));
     label->setAlignment(Qt::AlignCenter);
     label->setMinimumHeight(projects::scaledY(37));
@@ -77,8 +77,7 @@ void CPProjectListFrm::BuildLayout()
     m_tree = new QTreeWidget(group);
     m_tree->setObjectName(QStringLiteral("protreeWidget"));
     m_tree->setColumnCount(3);
-    m_tree->setHeaderLabels(
-        {QStringLiteral("名称"), QStringLiteral("创建时间"), QStringLiteral("项目ID")});
+    m_tree->setHeaderLabels({tr("名称"), tr("创建时间"), tr("项目ID")});
     m_tree->header()->setDefaultAlignment(Qt::AlignCenter);
     m_tree->setRootIsDecorated(false);
     inner->addWidget(label, 0, 0);
@@ -91,10 +90,9 @@ void CPProjectListFrm::BuildLayout()
     auto* buttons = new QGridLayout(frame);
     buttons->setSpacing(0);
     buttons->setContentsMargins(0, 0, 0, 0);
-    m_returnpushBtn =
-        projects::bottomButton(QStringLiteral("returnpushBtn"), QStringLiteral("返 回"), frame);
+    m_returnpushBtn = projects::bottomButton(QStringLiteral("returnpushBtn"), tr("返 回"), frame);
     m_menuBtn = projects::bottomButton(QStringLiteral("menuBtn"), QString(), frame);
-    m_openBtn = projects::bottomButton(QStringLiteral("openBtn"), QStringLiteral("打 开"), frame);
+    m_openBtn = projects::bottomButton(QStringLiteral("openBtn"), tr("打 开"), frame);
     buttons->addWidget(m_returnpushBtn, 0, 0);
     buttons->addWidget(m_menuBtn, 0, 1);
     buttons->addWidget(m_openBtn, 0, 2);
@@ -137,7 +135,7 @@ void CPProjectListFrm::UpdateProjectList()
         auto* row = new QTreeWidgetItem;
         row->setText(ColumnName, project->GetName());
         row->setText(ColumnCreated, project->GetCreateTime().toLocalTime().date().toString(
-                                        QStringLiteral("MM.dd.yyyy")));
+                                        QStringLiteral("yyyy-MM-dd")));
         row->setText(ColumnId, QString::number(project->GetID()));
         if (current && current->GetName() == project->GetName())
             selected = row;

@@ -299,7 +299,7 @@ void CPSelectLibFrm::DeleteChosen()
     if (m_chosenLibs.isEmpty())
         return;
     CPGisRecordCtrl* ctrl = projects::recordCtrl();
-    if (ctrl && ctrl->RecordersStarted()) {
+    if (ctrl && ctrl->RecordersHoldFeature()) {
         projects::showMessage(tr("Recording,Can not delete lib!"));
         return;
     }
@@ -325,7 +325,7 @@ void CPSelectLibFrm::UpdateChosen()
     if (m_chosenLibs.isEmpty())
         return;
     CPGisRecordCtrl* ctrl = projects::recordCtrl();
-    if (ctrl && ctrl->RecordersStarted()) {
+    if (ctrl && ctrl->RecordersHoldFeature()) {
         projects::showMessage(tr("Recording,Can not update lib!"));
         return;
     }

@@ -9,6 +9,7 @@
 #include "framework/widgets/CPfrmPopupMenu.h"
 #include "projectdb/CPProject.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFrame>
 #include <QGridLayout>
@@ -195,11 +196,13 @@ TopBlock buildTopBlock(QWidget* parent, QWidget* styleBox)
     auto* rows = new QVBoxLayout;
     rows->setSpacing(0);
     rows->addLayout(
-        fieldRow(captionLabel(QStringLiteral("nameLabel"), QStringLiteral("名称:"), block.box),
+        fieldRow(captionLabel(QStringLiteral("nameLabel"),
+                              QCoreApplication::translate("DataPageKit", "名称:"), block.box),
                  block.nameEdit));
     rows->addWidget(divider);
     rows->addLayout(
-        fieldRow(captionLabel(QStringLiteral("typeLabel"), QStringLiteral("类型:"), block.box),
+        fieldRow(captionLabel(QStringLiteral("typeLabel"),
+                              QCoreApplication::translate("DataPageKit", "类型:"), block.box),
                  block.typeEdit));
     auto* grid = new QGridLayout(block.box);
     grid->setSpacing(2);
@@ -222,10 +225,12 @@ ButtonBar buildButtonBar(QWidget* parent)
     grid->setSpacing(0);
     grid->setContentsMargins(0, 0, 0, 0);
     bar.back =
-        projects::bottomButton(QStringLiteral("returnpushBtn"), QStringLiteral("返 回"), bar.frame);
+        projects::bottomButton(QStringLiteral("returnpushBtn"),
+                               QCoreApplication::translate("DataPageKit", "返 回"), bar.frame);
     bar.menu = projects::bottomButton(QStringLiteral("menuBtn"), QString(), bar.frame);
     bar.save =
-        projects::bottomButton(QStringLiteral("savepushBtn"), QStringLiteral("保 存"), bar.frame);
+        projects::bottomButton(QStringLiteral("savepushBtn"),
+                               QCoreApplication::translate("DataPageKit", "保 存"), bar.frame);
     grid->addWidget(bar.back, 0, 0);
     grid->addWidget(bar.menu, 0, 1);
     grid->addWidget(bar.save, 0, 2);

@@ -99,10 +99,10 @@ QString projectsRoot(bool onCard)
     return platform::resolvePath(onCard ? settings.GetPrjDbSdPath() : settings.GetPrjDbNdPath());
 }
 
-bool collectionRunning()
+bool collectionUnfinished()
 {
     CPGisRecordCtrl* ctrl = recordCtrl();
-    const bool recording = ctrl && ctrl->RecordersStarted();
+    const bool recording = ctrl && ctrl->RecordersHoldFeature();
     return recording || (g_MainFrm && g_MainFrm->getRawRecorderState());
 }
 

@@ -38,8 +38,9 @@ CPProject* currentProject();
 // The projects root of the card (true) or of device memory, as an absolute path.
 QString projectsRoot(bool onCard);
 
-// Whether the point, line or area recorder or the raw recorder is collecting.
-bool collectionRunning();
+// Whether the point, line or area recorder holds a feature not yet saved (also a paused one),
+// or the raw recorder records.
+bool collectionUnfinished();
 // Stops the point, line and area recorders and then the raw recorder.
 void stopCollection();
 

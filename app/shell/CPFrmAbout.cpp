@@ -38,6 +38,10 @@ CPFrmAbout::CPFrmAbout(QWidget* parent)
     layout->addWidget(m_version);
     layout->addWidget(m_notice);
     layout->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    // The page has no button: the tap anywhere that leaves it is said.
+    auto* hint = label(this, QStringLiteral("backHintLabel"), Qt::AlignCenter);
+    hint->setText(tr("Tap anywhere to go back"));
+    layout->addWidget(hint);
 
     m_appName->setText(QStringLiteral("Sondrix"));
     m_version->setText(tr("Version ") + QCoreApplication::applicationVersion());

@@ -143,7 +143,7 @@ void CPMainPage::exitBtnClick()
     CPSound::Beep();
     CPMsgDialog box(QString{});
     const PageRegistry::RecordingState recording = PageRegistry::CurrentRecording();
-    if (recording.point || recording.line || recording.area)
+    if (recording.point || recording.line || recording.area || recording.unsaved)
         box.SetText(tr("collecting Now! Cancel?\n\nAnd Exit Application?"));
     else
         box.SetText(tr("Are You Sure To Exit Collection Terminal?"));

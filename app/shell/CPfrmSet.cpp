@@ -72,6 +72,8 @@ CPfrmSet::CPfrmSet(QWidget* parent)
                                back.width(), back.height());
     }
     connect(m_backBtn, &CPImageItem::btnClicked, this, &CPfrmSet::returnBtnClick);
+    // The list ends above the back button, so the button covers no row's text.
+    m_listView->resize(size.width(), size.height() - back.height());
 
     setFormStyleSheet(QStringLiteral(":/STYLE/Set.qss"));
 

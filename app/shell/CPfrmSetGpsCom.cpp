@@ -232,7 +232,8 @@ void CPfrmSetGpsCom::UpdateButton()
     const char* picture =
         m_opened ? ":/images/giscollect/stopbackimg.png" : ":/images/giscollect/beginbackimg.png";
     m_ui.gpsEnable->setStyleSheet(
-        QStringLiteral("QPushButton{background-image: url(%1); border: 1px solid gray;}")
+        QStringLiteral("QPushButton{background-image: url(%1); border: 1px solid gray; "
+                       "color: white;}")
             .arg(QLatin1String(picture)));
     m_ui.gpsEnable->setText(m_opened ? tr("Close") : tr("Open"));
 }

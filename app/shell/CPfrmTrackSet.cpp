@@ -70,7 +70,11 @@ void CPfrmTrackSet::setupForm()
     auto* group = new QGroupBox(this);
     group->setObjectName(QStringLiteral("groupBox"));
     auto* grid = new QGridLayout(group);
-    const int labelWidth = static_cast<int>(125 * GetResizeX());
+    // Narrow margins leave the choices room for "Dark grey" and "Distance" on the small screen.
+    outer->setContentsMargins(3, 3, 3, 3);
+    grid->setContentsMargins(4, 4, 4, 4);
+    grid->setHorizontalSpacing(4);
+    const int labelWidth = static_cast<int>(110 * GetResizeX());
     for (int row = 0; row < 6; ++row) {
         QLabel* label = SettingsForm::label(group, QStringLiteral("label_%1").arg(row + 1));
         label->setFixedWidth(labelWidth);

@@ -179,6 +179,7 @@ RecordingState recordingOfController()
     state.point = ctrl->GetPointRecorder()->isStart();
     state.line = ctrl->GetLineRecorder()->isStart();
     state.area = ctrl->GetPolygonRecorder()->isStart();
+    state.unsaved = ctrl->RecordersHoldFeature();
     return state;
 }
 

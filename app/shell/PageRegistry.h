@@ -28,9 +28,12 @@ void RegisterForms();
 // controller) nothing records.
 struct RecordingState
 {
+    // Collecting now (the no-space handler stops these).
     bool point = false;
     bool line = false;
     bool area = false;
+    // A feature not yet saved, paused ones included (the exit question warns of it).
+    bool unsaved = false;
 };
 using RecordingQuery = std::function<RecordingState()>;
 void SetRecordingQuery(RecordingQuery query);

@@ -2,12 +2,14 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
 #include <QtDebug>
 
+#include <cstdio>
 #include <cstring>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -17,6 +19,9 @@
 namespace {
 
 const char* const kRaise = "raise\n";
+// How long a start waits for an instance that neither answers nor ends (one shutting down).
+constexpr int kHandOverMs = 10000;
+constexpr int kLockRetryMs = 100;
 
 // A folder only this user can enter, or false.
 bool isPrivateFolder(const QString& path)
@@ -79,28 +84,49 @@ bool SingleInstance::claim()
             qWarning() << "single instance: lock file error" << m_lock->error();
             return true;
         }
-        askToRaise();
-        return false;
+        return !waitForHandOver();
     }
     return true;
 }
 
-void SingleInstance::askToRaise() const
+bool SingleInstance::waitForHandOver()
+{
+    QElapsedTimer clock;
+    clock.start();
+    bool told = false;
+    while (clock.elapsed() < kHandOverMs) {
+        if (askToRaise())
+            return true;
+        if (!told) {
+            std::fprintf(stderr, "sondrix: waiting for the running program to end\n");
+            told = true;
+        }
+        if (m_lock->tryLock(kLockRetryMs))
+            return false;
+    }
+    std::fprintf(stderr, "sondrix: another start of the program neither answers nor ends (%s)\n",
+                 qPrintable(lockPath()));
+    return true;
+}
+
+bool SingleInstance::askToRaise() const
 {
     // Plain sockets: there is no application object yet.
     const QByteArray path = QFile::encodeName(socketPath());
     sockaddr_un address = {};
     address.sun_family = AF_UNIX;
     if (path.size() >= static_cast<qsizetype>(sizeof(address.sun_path)))
-        return;
+        return false;
     std::memcpy(address.sun_path, path.constData(), static_cast<size_t>(path.size()));
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
-        return;
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0) {
-        [[maybe_unused]] const ssize_t written = ::write(fd, kRaise, std::strlen(kRaise));
-    }
+        return false;
+    const auto size = static_cast<ssize_t>(std::strlen(kRaise));
+    const bool taken =
+        ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0 &&
+        ::write(fd, kRaise, static_cast<size_t>(size)) == size;
     ::close(fd);
+    return taken;
 }
 
 void SingleInstance::listen()
@@ -114,6 +140,14 @@ void SingleInstance::listen()
     if (!m_server->listen(socketPath()))
         qWarning() << "single instance: cannot listen:" << m_server->errorString();
     connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::OnConnection);
+}
+
+void SingleInstance::stopListening()
+{
+    if (m_server && m_server->isListening()) {
+        m_server->close();
+        qDebug("single instance: no longer answering");
+    }
 }
 
 void SingleInstance::OnConnection()

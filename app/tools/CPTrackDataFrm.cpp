@@ -77,7 +77,7 @@ QString timeText(int32_t utcSeconds)
 {
     return QDateTime::fromSecsSinceEpoch(utcSeconds, Qt::UTC)
         .toLocalTime()
-        .toString(QStringLiteral("MM.dd.yyyy hh:mm:ss"));
+        .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }
 
 QLabel* label(QWidget* parent, const char* name)

@@ -118,9 +118,11 @@ void CPfrmCompass::initPanels()
 
 void CPfrmCompass::slotBeforeShow()
 {
+    // Each panel shows its title and value from the first show, not only after a fix.
     for (CPMapInfoWidget* panel : m_info) {
         panel->Update(kPanelKind);
         panel->UpdateCoordText();
+        refreshPanel(panel);
     }
     m_timer.setSingleShot(true);
     m_timer.start(kAnimationMs);

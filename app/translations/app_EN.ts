@@ -526,6 +526,10 @@ And Exit Application?</translation>
         <source>Map font: WenQuanYi Bitmap Song (GPL-2.0 with font exception). Handwriting: Make Me a Hanzi strokes (Arphic PL), Hershey fonts. Pinyin: Unicode Unihan (Unicode licence).</source>
         <translation>Map font: WenQuanYi Bitmap Song (GPL-2.0 with font exception). Handwriting: Make Me a Hanzi strokes (Arphic PL), Hershey fonts. Pinyin: Unicode Unihan (Unicode licence).</translation>
     </message>
+    <message>
+        <source>Tap anywhere to go back</source>
+        <translation>Tap anywhere to go back</translation>
+    </message>
 </context>
 <context>
     <name>CPSondrixTool</name>
@@ -627,7 +631,7 @@ And Exit Application?</translation>
     </message>
     <message>
         <source>记录满后重头覆盖</source>
-        <translation>Overwrite When Full</translation>
+        <translation>Full: Overwrite</translation>
     </message>
     <message>
         <source>默认航迹颜色</source>
@@ -643,7 +647,7 @@ And Exit Application?</translation>
     </message>
     <message>
         <source>记录满后自动保存</source>
-        <translation>Auto Save When Full</translation>
+        <translation>Full: Auto Save</translation>
     </message>
     <message>
         <source>开</source>
@@ -1116,7 +1120,7 @@ And Exit Application?</translation>
     </message>
     <message>
         <source>Coord System</source>
-        <translation>Coord System</translation>
+        <translation>Coord Sys</translation>
     </message>
     <message>
         <source>Ellipse Type</source>
@@ -1132,7 +1136,7 @@ And Exit Application?</translation>
     </message>
     <message>
         <source>Antenna Height</source>
-        <translation>Antenna Height</translation>
+        <translation>Ant. Height</translation>
     </message>
     <message>
         <source>m</source>
@@ -1939,6 +1943,42 @@ Close First!</translation>
         <source>Failed to create project!</source>
         <translation>Failed to create project!</translation>
     </message>
+    <message>
+        <source>导 入</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>设 置</source>
+        <translation>Set</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>存放</source>
+        <translation>Store</translation>
+    </message>
+    <message>
+        <source>特征库</source>
+        <translation>Library</translation>
+    </message>
+    <message>
+        <source>坐标系统</source>
+        <translation>Coord Sys</translation>
+    </message>
+    <message>
+        <source>描述</source>
+        <translation>Notes</translation>
+    </message>
+    <message>
+        <source>返 回</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>创 建</source>
+        <translation>Create</translation>
+    </message>
 </context>
 <context>
     <name>CPCurProSetFrm</name>
@@ -2049,6 +2089,34 @@ Close First!</translation>
             <numerusform>%n WayPoints imported.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>编辑</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>项目名称:</source>
+        <translation>Project Name:</translation>
+    </message>
+    <message>
+        <source>存储:</source>
+        <translation>Stored In:</translation>
+    </message>
+    <message>
+        <source>当前特征库:</source>
+        <translation>Feature Library:</translation>
+    </message>
+    <message>
+        <source>数据个数:</source>
+        <translation>Data Count:</translation>
+    </message>
+    <message>
+        <source>返 回</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>新 建</source>
+        <translation>New</translation>
+    </message>
 </context>
 <context>
     <name>CPProgressListenerForm</name>
@@ -2114,6 +2182,30 @@ Close First!</translation>
     <message>
         <source>Delete Project Failed!</source>
         <translation>Delete Project Failed!</translation>
+    </message>
+    <message>
+        <source>项目列表</source>
+        <translation>Project List</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>创建时间</source>
+        <translation>Created</translation>
+    </message>
+    <message>
+        <source>项目ID</source>
+        <translation>Project ID</translation>
+    </message>
+    <message>
+        <source>返 回</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>打 开</source>
+        <translation>Open</translation>
     </message>
 </context>
 <context>
@@ -2760,6 +2852,22 @@ Recording stopped.</translation>
         <source>Dash &amp; Dot</source>
         <translation>Dash &amp; Dot</translation>
     </message>
+    <message>
+        <source>Line</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <source>Area</source>
+        <translation>Area</translation>
+    </message>
+    <message>
+        <source>En</source>
+        <translation>En</translation>
+    </message>
+    <message>
+        <source>Alt Cal</source>
+        <translation>Alt Cal</translation>
+    </message>
 </context>
 <context>
     <name>frmPtLayOut</name>
@@ -2907,6 +3015,14 @@ Recording stopped.</translation>
         <source>SelectNone</source>
         <translation>SelectNone</translation>
     </message>
+    <message>
+        <source>返 回</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>确 定</source>
+        <translation>OK</translation>
+    </message>
 </context>
 <context>
     <name>CPLineDataFrm</name>
@@ -2921,6 +3037,22 @@ Recording stopped.</translation>
     <message>
         <source>Make sure Delete Line Date?</source>
         <translation>Make sure Delete Line Date?</translation>
+    </message>
+    <message>
+        <source>点数:</source>
+        <translation>Points:</translation>
+    </message>
+    <message>
+        <source>长度:</source>
+        <translation>Length:</translation>
+    </message>
+    <message>
+        <source>创建时间:</source>
+        <translation>Created:</translation>
+    </message>
+    <message>
+        <source>持续时间:</source>
+        <translation>Duration:</translation>
     </message>
 </context>
 <context>
@@ -2993,6 +3125,22 @@ Recording stopped.</translation>
         <source>The same named data has already exists!</source>
         <translation>The same named data has already exists!</translation>
     </message>
+    <message>
+        <source>__米</source>
+        <translation>__ m</translation>
+    </message>
+    <message>
+        <source>高度:</source>
+        <translation>Height:</translation>
+    </message>
+    <message>
+        <source>创建时间:</source>
+        <translation>Created:</translation>
+    </message>
+    <message>
+        <source>持续时间:</source>
+        <translation>Duration:</translation>
+    </message>
 </context>
 <context>
     <name>CPPolygonDataFrm</name>
@@ -3027,6 +3175,14 @@ Recording stopped.</translation>
     <message>
         <source>Points</source>
         <translation>Points</translation>
+    </message>
+    <message>
+        <source>属性</source>
+        <translation>Attribute</translation>
+    </message>
+    <message>
+        <source>值</source>
+        <translation>Value</translation>
     </message>
 </context>
 <context>
@@ -3422,6 +3578,25 @@ Recording stopped.</translation>
     <message>
         <source> 查找:</source>
         <translation> Search:</translation>
+    </message>
+</context>
+<context>
+    <name>DataPageKit</name>
+    <message>
+        <source>名称:</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>类型:</source>
+        <translation>Type:</translation>
+    </message>
+    <message>
+        <source>返 回</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>保 存</source>
+        <translation>Save</translation>
     </message>
 </context>
 </TS>

@@ -526,6 +526,10 @@ And Exit Application?</source>
         <source>Map font: WenQuanYi Bitmap Song (GPL-2.0 with font exception). Handwriting: Make Me a Hanzi strokes (Arphic PL), Hershey fonts. Pinyin: Unicode Unihan (Unicode licence).</source>
         <translation>地图字体：文泉驿点阵宋体（GPL-2.0，含字体例外）。手写：Make Me a Hanzi 笔画（Arphic PL），Hershey 字体。拼音：Unicode Unihan（Unicode 许可）。</translation>
     </message>
+    <message>
+        <source>Tap anywhere to go back</source>
+        <translation>轻触任意处返回</translation>
+    </message>
 </context>
 <context>
     <name>CPSondrixTool</name>
@@ -1939,6 +1943,42 @@ Close First!</source>
         <source>Failed to create project!</source>
         <translation>创建项目失败！</translation>
     </message>
+    <message>
+        <source>导 入</source>
+        <translation>导 入</translation>
+    </message>
+    <message>
+        <source>设 置</source>
+        <translation>设 置</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>存放</source>
+        <translation>存放</translation>
+    </message>
+    <message>
+        <source>特征库</source>
+        <translation>特征库</translation>
+    </message>
+    <message>
+        <source>坐标系统</source>
+        <translation>坐标系统</translation>
+    </message>
+    <message>
+        <source>描述</source>
+        <translation>描述</translation>
+    </message>
+    <message>
+        <source>返 回</source>
+        <translation>返 回</translation>
+    </message>
+    <message>
+        <source>创 建</source>
+        <translation>创 建</translation>
+    </message>
 </context>
 <context>
     <name>CPCurProSetFrm</name>
@@ -2048,6 +2088,34 @@ Close First!</source>
             <numerusform>已导入 %n 个航点。</numerusform>
         </translation>
     </message>
+    <message>
+        <source>编辑</source>
+        <translation>编辑</translation>
+    </message>
+    <message>
+        <source>项目名称:</source>
+        <translation>项目名称:</translation>
+    </message>
+    <message>
+        <source>存储:</source>
+        <translation>存储:</translation>
+    </message>
+    <message>
+        <source>当前特征库:</source>
+        <translation>当前特征库:</translation>
+    </message>
+    <message>
+        <source>数据个数:</source>
+        <translation>数据个数:</translation>
+    </message>
+    <message>
+        <source>返 回</source>
+        <translation>返 回</translation>
+    </message>
+    <message>
+        <source>新 建</source>
+        <translation>新 建</translation>
+    </message>
 </context>
 <context>
     <name>CPProgressListenerForm</name>
@@ -2113,6 +2181,30 @@ Close First!</source>
     <message>
         <source>Delete Project Failed!</source>
         <translation>删除项目失败！</translation>
+    </message>
+    <message>
+        <source>项目列表</source>
+        <translation>项目列表</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>创建时间</source>
+        <translation>创建时间</translation>
+    </message>
+    <message>
+        <source>项目ID</source>
+        <translation>项目ID</translation>
+    </message>
+    <message>
+        <source>返 回</source>
+        <translation>返 回</translation>
+    </message>
+    <message>
+        <source>打 开</source>
+        <translation>打 开</translation>
     </message>
 </context>
 <context>
@@ -2759,6 +2851,22 @@ Recording stopped.</source>
         <source>Dash &amp; Dot</source>
         <translation>点划线</translation>
     </message>
+    <message>
+        <source>Line</source>
+        <translation>线</translation>
+    </message>
+    <message>
+        <source>Area</source>
+        <translation>面</translation>
+    </message>
+    <message>
+        <source>En</source>
+        <translation>En</translation>
+    </message>
+    <message>
+        <source>Alt Cal</source>
+        <translation>高度校准</translation>
+    </message>
 </context>
 <context>
     <name>frmPtLayOut</name>
@@ -2906,6 +3014,14 @@ Recording stopped.</source>
         <source>SelectNone</source>
         <translation>全不选</translation>
     </message>
+    <message>
+        <source>返 回</source>
+        <translation>返 回</translation>
+    </message>
+    <message>
+        <source>确 定</source>
+        <translation>确 定</translation>
+    </message>
 </context>
 <context>
     <name>CPLineDataFrm</name>
@@ -2920,6 +3036,22 @@ Recording stopped.</source>
     <message>
         <source>Make sure Delete Line Date?</source>
         <translation>确定删除线数据?</translation>
+    </message>
+    <message>
+        <source>点数:</source>
+        <translation>点数:</translation>
+    </message>
+    <message>
+        <source>长度:</source>
+        <translation>长度:</translation>
+    </message>
+    <message>
+        <source>创建时间:</source>
+        <translation>创建时间:</translation>
+    </message>
+    <message>
+        <source>持续时间:</source>
+        <translation>持续时间:</translation>
     </message>
 </context>
 <context>
@@ -2992,6 +3124,22 @@ Recording stopped.</source>
         <source>The same named data has already exists!</source>
         <translation>已存在同名数据!</translation>
     </message>
+    <message>
+        <source>__米</source>
+        <translation>__米</translation>
+    </message>
+    <message>
+        <source>高度:</source>
+        <translation>高度:</translation>
+    </message>
+    <message>
+        <source>创建时间:</source>
+        <translation>创建时间:</translation>
+    </message>
+    <message>
+        <source>持续时间:</source>
+        <translation>持续时间:</translation>
+    </message>
 </context>
 <context>
     <name>CPPolygonDataFrm</name>
@@ -3026,6 +3174,14 @@ Recording stopped.</source>
     <message>
         <source>Points</source>
         <translation>点数</translation>
+    </message>
+    <message>
+        <source>属性</source>
+        <translation>属性</translation>
+    </message>
+    <message>
+        <source>值</source>
+        <translation>值</translation>
     </message>
 </context>
 <context>
@@ -3328,6 +3484,25 @@ Recording stopped.</source>
     <message>
         <source>Input Point</source>
         <translation>输入点</translation>
+    </message>
+</context>
+<context>
+    <name>DataPageKit</name>
+    <message>
+        <source>名称:</source>
+        <translation>名称:</translation>
+    </message>
+    <message>
+        <source>类型:</source>
+        <translation>类型:</translation>
+    </message>
+    <message>
+        <source>返 回</source>
+        <translation>返 回</translation>
+    </message>
+    <message>
+        <source>保 存</source>
+        <translation>保 存</translation>
     </message>
 </context>
 </TS>

@@ -1,5 +1,6 @@
-// Wrenlo beside Zinnia on the same held-out writings: quality per perturbation family, and the
-// time per character (mean and 99th percentile) in the Chinese range of the full dictionary.
+// Wrenlo beside Zinnia on the same writings: quality per perturbation family of the held-out
+// writings and on the evaluation set (natural model: hanzi, and digits and letters in the English
+// range), and the time per character (mean and 99th percentile) in the Chinese range.
 
 #include "bench/handwriting/Peers.h"
 #include "handwriting/dictgen/WritingSimulator.h"
@@ -7,7 +8,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <ctime>
+#include <memory>
 
 namespace {
 
@@ -37,6 +41,95 @@ void Quality(benchmark::State& state)
     state.counters["top10_pct"] = 100.0 * topTen / std::max(tried, 1);
 }
 
+// Parts of the evaluation set.
+enum Subset
+{
+    kHanzi,
+    kLowercase,
+    kUppercase,
+    kDigits
+};
+const char* const kSubsetNames[] = {"hanzi", "lowercase", "uppercase", "digits"};
+
+bool InSubset(uint16_t unicode, Subset subset)
+{
+    switch (subset) {
+    case kHanzi:
+        return unicode >= 0x80;
+    case kLowercase:
+        return unicode >= 'a' && unicode <= 'z';
+    case kUppercase:
+        return unicode >= 'A' && unicode <= 'Z';
+    case kDigits:
+        return unicode >= '0' && unicode <= '9';
+    }
+    return false;
+}
+
+// Wrenlo in the range the keyboard uses for the subset, pruning as given; Zinnia as it is.
+template <typename Peer>
+std::unique_ptr<Peer> PeerFor(Subset subset, int pruning);
+template <>
+std::unique_ptr<WrenloPeer> PeerFor(Subset subset, int pruning)
+{
+    return std::make_unique<WrenloPeer>(subset == kHanzi ? kChineseRange : kEnglishRange, pruning);
+}
+template <>
+std::unique_ptr<ZinniaPeer> PeerFor(Subset, int)
+{
+    return std::make_unique<ZinniaPeer>();
+}
+
+// Arguments: the subset, and for Wrenlo whether pruning is on. Also counts the lists made of
+// symbols only.
+template <typename Peer>
+void Evaluation(benchmark::State& state)
+{
+    const auto subset = Subset(state.range(0));
+    const auto peer = PeerFor<Peer>(subset, int(state.range(1)));
+    if (!peer->Ready()) {
+        state.SkipWithError("recogniser not ready");
+        return;
+    }
+    int tried = 0, first = 0, topTen = 0, symbolsOnly = 0;
+    for (auto _ : state) {
+        for (const wrenlo::SimulatedWriting& w : EvaluationWritings()) {
+            if (!InSubset(w.unicode, subset))
+                continue;
+            const Candidates c = peer->Recognize(w.pen);
+            ++tried;
+            first += !c.empty() && c[0] == w.unicode;
+            topTen += std::find(c.begin(), c.end(), w.unicode) != c.end();
+            symbolsOnly += !c.empty() && std::all_of(c.begin(), c.end(), [](uint16_t code) {
+                return code < 0x80 && !std::isalnum(code);
+            });
+        }
+    }
+    state.SetLabel(kSubsetNames[subset]);
+    state.counters["writings"] = tried;
+    state.counters["top1_pct"] = 100.0 * first / std::max(tried, 1);
+    state.counters["top10_pct"] = 100.0 * topTen / std::max(tried, 1);
+    state.counters["symbols_only"] = symbolsOnly;
+}
+
+double ThreadMilliseconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return 1e3 * double(t.tv_sec) + 1e-6 * double(t.tv_nsec);
+}
+
+void Summarise(std::vector<double> ms, const char* mean, const char* p99, benchmark::State& state)
+{
+    std::sort(ms.begin(), ms.end());
+    double sum = 0;
+    for (double v : ms)
+        sum += v;
+    state.counters[mean] = sum / double(ms.size());
+    state.counters[p99] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+}
+
+// Argument: 0 the held-out writings, 1 the hanzi of the evaluation set.
 template <typename Peer>
 void TimePerCharacter(benchmark::State& state)
 {
@@ -45,23 +138,30 @@ void TimePerCharacter(benchmark::State& state)
         state.SkipWithError("recogniser not ready");
         return;
     }
-    const auto& writings = HeldOutWritings();
-    std::vector<double> ms;
+    std::vector<wrenlo::SimulatedWriting> writings = HeldOutWritings();
+    if (state.range(0) == 1) {
+        writings.clear();
+        for (const wrenlo::SimulatedWriting& w : EvaluationWritings()) {
+            if (InSubset(w.unicode, kHanzi))
+                writings.push_back(w);
+        }
+    }
+    state.SetLabel(state.range(0) == 1 ? "evaluation" : "held-out");
+    // Wall time, and the thread's processor time, which a busy machine disturbs less.
+    std::vector<double> ms, cpuMs;
     size_t next = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = ThreadMilliseconds();
         benchmark::DoNotOptimize(peer.Recognize(writings[next].pen));
+        cpuMs.push_back(ThreadMilliseconds() - cpuStart);
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count());
         next = (next + 1) % writings.size();
     }
-    std::sort(ms.begin(), ms.end());
-    double sum = 0;
-    for (double v : ms)
-        sum += v;
-    state.counters["mean_ms"] = sum / ms.size();
-    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    Summarise(ms, "mean_ms", "p99_ms", state);
+    Summarise(cpuMs, "cpu_mean_ms", "cpu_p99_ms", state);
 }
 
 void Families(benchmark::internal::Benchmark* b)
@@ -75,5 +175,21 @@ void Families(benchmark::internal::Benchmark* b)
 
 BENCHMARK_TEMPLATE(Quality, WrenloPeer)->Apply(Families);
 BENCHMARK_TEMPLATE(Quality, ZinniaPeer)->Apply(Families);
-BENCHMARK_TEMPLATE(TimePerCharacter, WrenloPeer)->Iterations(5000)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(TimePerCharacter, ZinniaPeer)->Iterations(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(Evaluation, WrenloPeer)
+    ->ArgsProduct({{kHanzi, kLowercase, kUppercase, kDigits}, {1, 0}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(Evaluation, ZinniaPeer)
+    ->Args({kHanzi, 0})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(TimePerCharacter, WrenloPeer)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(5000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(TimePerCharacter, ZinniaPeer)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(5000)
+    ->Unit(benchmark::kMillisecond);

@@ -7,7 +7,7 @@
 
 #include <zinnia.h>
 
-WrenloPeer::WrenloPeer()
+WrenloPeer::WrenloPeer(uint32_t rangeMask, int pruning)
 {
     QFile file(QStringLiteral(WRENLO_DICTIONARY));
     if (!file.open(QIODevice::ReadOnly))
@@ -15,7 +15,8 @@ WrenloPeer::WrenloPeer()
     const QByteArray bytes = file.readAll();
     m_dictionary.assign(bytes.begin(), bytes.end());
     m_ready = HZInitCharacterRecognition(m_dictionary.data(), m_dictionary.size()) == 1;
-    HZSetParam(1, 0x1003FF1F);
+    HZSetParam(1, int(rangeMask));
+    HZSetParam(5, pruning);
 }
 
 WrenloPeer::~WrenloPeer()
@@ -66,12 +67,25 @@ Candidates ZinniaPeer::Recognize(const std::vector<int16_t>& pen)
     return out;
 }
 
+namespace {
+
+std::vector<wrenlo::SimulatedWriting> Load(const char* path)
+{
+    std::vector<wrenlo::SimulatedWriting> w;
+    wrenlo::LoadWritings(QString::fromUtf8(path), w);
+    return w;
+}
+
+} // namespace
+
 const std::vector<wrenlo::SimulatedWriting>& HeldOutWritings()
 {
-    static const std::vector<wrenlo::SimulatedWriting> writings = [] {
-        std::vector<wrenlo::SimulatedWriting> w;
-        wrenlo::LoadWritings(QStringLiteral(WRENLO_HELD_OUT), w);
-        return w;
-    }();
+    static const std::vector<wrenlo::SimulatedWriting> writings = Load(WRENLO_HELD_OUT);
+    return writings;
+}
+
+const std::vector<wrenlo::SimulatedWriting>& EvaluationWritings()
+{
+    static const std::vector<wrenlo::SimulatedWriting> writings = Load(WRENLO_EVALUATION);
     return writings;
 }

@@ -14,11 +14,15 @@ class Character;
 // Top candidates, best first, as UTF-16 codes.
 using Candidates = std::vector<uint16_t>;
 
-// Wrenlo on the generated dictionary, Chinese range.
+// The handwriting keyboard's two ranges.
+constexpr uint32_t kChineseRange = 0x1003FF1F;
+constexpr uint32_t kEnglishRange = 15;
+
+// Wrenlo on the generated dictionary, by default in the Chinese range with pruning on.
 class WrenloPeer
 {
 public:
-    WrenloPeer();
+    explicit WrenloPeer(uint32_t rangeMask = kChineseRange, int pruning = 1);
     ~WrenloPeer();
     bool Ready() const { return m_ready; }
     Candidates Recognize(const std::vector<int16_t>& pen);
@@ -44,3 +48,5 @@ private:
 };
 
 const std::vector<wrenlo::SimulatedWriting>& HeldOutWritings();
+// Writings in the natural model, apart from what the dictionary was trained and calibrated on.
+const std::vector<wrenlo::SimulatedWriting>& EvaluationWritings();

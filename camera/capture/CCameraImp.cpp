@@ -149,7 +149,8 @@ int CCameraImp::SetStillResolution(int width, int height)
         if (qAbs(stills[i].width()) == width && qAbs(stills[i].height()) == height)
             return m_camera->setStillSize(i) ? 1 : 0;
     }
-    return 1;
+    // Nothing was set: the still would come at whatever size the camera has, so say so.
+    return 0;
 }
 
 int CCameraImp::SetStillResolutionFromOem(int* width, int* height)

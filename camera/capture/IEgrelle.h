@@ -29,7 +29,7 @@ public:
     virtual int GetStillCapCount() = 0;
     // The capability's size as the driver gives it (signed); 0 and 0 for a bad index.
     virtual void GetStillCap(int index, int* width, int* height) = 0;
-    // 1 when set, and also when no capability has that size (nothing changes then).
+    // 1 when set; 0 when no capability has that size (nothing changes then) or setting fails.
     virtual int SetStillResolution(int width, int height) = 0;
     // Chooses among the sizes the device maker lists in the registry; 0 when none can be chosen.
     virtual int SetStillResolutionFromOem(int* width, int* height) = 0;

@@ -3,6 +3,7 @@
 #include "camera/capture/IEgrelle.h"
 #include "camera/program/CPAppSettings.h"
 #include "camera/program/CPfrmPopupMenu.h"
+#include "camera/program/WholeJpeg.h"
 #include "platform/Sound.h"
 
 #include <QApplication>
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QLabel>
 #include <QPushButton>
 #include <QThread>
@@ -52,14 +52,17 @@ QString readStyleSheet(const QString& path)
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-// True when path holds a JPEG that decodes at exactly that size.
-bool isPhotoOfSize(const QString& path, const QSize& size)
+// The camera's smallest still size (by pixels, the first of equals), as absolute values.
+QSize smallestStill(const QList<QSize>& stills)
 {
-    QImageReader reader(path, "jpeg");
-    if (reader.size() != size)
-        return false;
-    const QImage image = reader.read();
-    return !image.isNull() && image.size() == size;
+    QSize smallest;
+    for (const QSize& still : stills) {
+        const QSize size(std::abs(still.width()), std::abs(still.height()));
+        if (smallest.isEmpty() ||
+            qint64{size.width()} * size.height() < qint64{smallest.width()} * smallest.height())
+            smallest = size;
+    }
+    return smallest;
 }
 
 } // namespace
@@ -135,20 +138,27 @@ QRect camera::FitPreview(const QSize& preview, const QSize& area)
 
 void camera::StartCapture()
 {
+    // Take is for a running preview; without a camera it could only bring no still.
+    ui.playBtn->setEnabled(false);
     if (!m_camera)
         m_camera = CreateEgrelle();
     if (!m_camera || !m_camera->Init())
         return;
 
     m_sizes.clear();
+    QList<QSize> stills;
     const int count = m_camera->GetStillCapCount();
     for (int i = 0; i < count; ++i) {
         int width = 0;
         int height = 0;
         m_camera->GetStillCap(i, &width, &height);
+        stills.append(QSize(width, height));
         if (width <= kMaxPictureWidth && height <= kMaxPictureHeight)
             m_sizes.append(QSize(std::abs(width), std::abs(height)));
     }
+    // Many cameras offer only sizes above the limit: their smallest is the one nearest to it.
+    if (m_sizes.isEmpty() && !stills.isEmpty())
+        m_sizes.append(smallestStill(stills));
 
     const QSize stored(m_settings->m_picWidth, m_settings->m_picHeight);
     QSize current = stored;
@@ -168,6 +178,11 @@ void camera::StartCapture()
     if (set) {
         ShowSizeLabel();
         StartPreview(QSize(m_picWidth, m_picHeight));
+    } else {
+        // No still size could be set: a still would come at a size nobody chose, if at all.
+        qWarning().noquote() << "camera: the camera offers no still of"
+                             << sizeText(m_picWidth, m_picHeight);
+        ui.photoView->setText(pick(kNoPreview, m_language));
     }
 }
 
@@ -214,13 +229,13 @@ void camera::Finish(int code)
 
 void camera::GoBack()
 {
-    Finish(0);
+    Finish(kExitCancelled);
 }
 
 void camera::OnPowerStateChange(CPPowerManager::PowerState state)
 {
     if (state == CPPowerManager::PowerUnattended)
-        Finish(0);
+        Finish(kExitCancelled);
 }
 
 void camera::DoMenu()
@@ -271,11 +286,23 @@ void camera::PopMenuClicked(int index)
 }
 
 // The still goes to a file beside the target and takes the target's name only once it is a
-// whole JPEG of the chosen size, so a still that never came or was cut short leaves no photo.
+// whole JPEG, so a still that never came or was cut short leaves no photo. Its size is the
+// camera's business: a whole photo at another size is still the user's photo.
 bool camera::StorePhoto(const QString& still)
 {
-    const bool whole = isPhotoOfSize(still, QSize(m_picWidth, m_picHeight));
-    if (!whole || !QFile::rename(still, m_photoPath)) {
+    if (!QFile::exists(still)) {
+        qCritical().noquote() << "camera: no still arrived from the camera; no photo at"
+                              << m_photoPath;
+        return false;
+    }
+    if (!camera_still::isWholeJpeg(still)) {
+        qCritical().noquote() << "camera: the still from the camera was cut short; no photo at"
+                              << m_photoPath;
+        QFile::remove(still);
+        return false;
+    }
+    if (!QFile::rename(still, m_photoPath)) {
+        qCritical().noquote() << "camera: the photo could not be stored at" << m_photoPath;
         QFile::remove(still);
         return false;
     }
@@ -300,5 +327,5 @@ void camera::TakePhoto()
     if (QFile::exists(shutter))
         platform::playWaveFile(shutter);
     ui.photoView->setText(pick(kFinished, m_language));
-    Finish(stored ? 1 : 0);
+    Finish(stored ? kExitPhotoTaken : kExitNoPhoto);
 }

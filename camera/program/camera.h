@@ -13,12 +13,17 @@ class CPfrmPopupMenu;
 class IEgrelle;
 
 // The camera program's one window: live preview, picture size choice, Take and Back. The exit
-// code is 1 only when a JPEG of the chosen size stands at the photo path.
+// code is 1 only when a whole JPEG stands at the photo path.
 class camera : public QDialog
 {
     Q_OBJECT
 
 public:
+    // Exit codes: Back or power-off, a photo, and Take that brought no whole still.
+    static constexpr int kExitCancelled = 0;
+    static constexpr int kExitPhotoTaken = 1;
+    static constexpr int kExitNoPhoto = 2;
+
     camera(float scaleX, float scaleY, QWidget* parent = nullptr);
     ~camera() override;
 

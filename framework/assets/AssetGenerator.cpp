@@ -424,6 +424,8 @@ void drawPicture(QPainter& p, const Entry& e)
         drawBattery(p, size, qBound(0, arg(e, 0).toInt(), 3));
     } else if (e.kind == QLatin1String("button")) {
         drawButton(p, size, glyphFor(arg(e, 0), e), pressed(e, 1));
+    } else if (e.kind == QLatin1String("fill")) {
+        p.fillRect(QRectF(QPointF(0, 0), size), colourFrom(arg(e, 0), e));
     } else if (e.kind == QLatin1String("icon")) {
         const double side = qMin(size.width(), size.height());
         drawGlyph(p, glyphFor(arg(e, 0), e), QRectF(QPointF(0, 0), size).center(), side,

@@ -39,6 +39,9 @@ namespace {
 // The map manager taken by InitMap; released with the document.
 CMapMgr* s_mapMgr = nullptr;
 
+// The camera program's exit code when Take brought no whole still.
+constexpr int kCameraNoStill = 2;
+
 // Resolved in the program folder by the settings.
 const QString kAppIni = QStringLiteral("app.ini");
 const QString kTravelIni = QStringLiteral("travel.ini");
@@ -404,6 +407,13 @@ bool CPDocument::cameraWrotePhoto() const
 void CPDocument::OnCameraProcFinish(int exitCode, QProcess::ExitStatus exitStatus)
 {
     bool taken = exitCode == 1 && exitStatus == QProcess::NormalExit;
+    // The camera program ends with 2 when Take brought no whole still; why, it wrote to its
+    // standard error, which would otherwise be lost.
+    if (exitCode == kCameraNoStill && exitStatus == QProcess::NormalExit) {
+        const QByteArray said = m_cameraProcess.readAllStandardError().trimmed();
+        for (const QByteArray& line : said.split('\n'))
+            qWarning().noquote() << QString::fromUtf8(line);
+    }
     if (taken && !cameraWrotePhoto()) {
         qWarning().noquote() << "camera reported a photo but wrote no JPEG: " + m_photoPath;
         taken = false;

@@ -1,6 +1,8 @@
 #include "framework/core/CPPageMgr.h"
 
 #include "framework/core/CPFormBase.h"
+#include "framework/core/PageFonts.h"
+#include "framework/core/frameGlobal.h"
 
 #include <QtDebug>
 
@@ -42,6 +44,7 @@ CPFormBase* CPPageMgr::GetPageFromType(int type)
         qCritical().nospace() << "Can not create page:" << type << "  Memory Out!";
         return nullptr;
     }
+    PageFonts::scale(page, frameGlobal::GetResizeY());
     m_pages[type] = page;
     return page;
 }

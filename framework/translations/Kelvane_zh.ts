@@ -474,6 +474,38 @@ Close First!</source>
         <source>Area</source>
         <translation>面</translation>
     </message>
+    <message>
+        <source>Name: </source>
+        <translation>Name: </translation>
+    </message>
+    <message>
+        <source>North: </source>
+        <translation>North: </translation>
+    </message>
+    <message>
+        <source>South: </source>
+        <translation>South: </translation>
+    </message>
+    <message>
+        <source>East: </source>
+        <translation>East: </translation>
+    </message>
+    <message>
+        <source>West: </source>
+        <translation>West: </translation>
+    </message>
+    <message>
+        <source>Alt: </source>
+        <translation>Alt: </translation>
+    </message>
+    <message>
+        <source>time:</source>
+        <translation>time:</translation>
+    </message>
+    <message>
+        <source>DD2</source>
+        <translation>°</translation>
+    </message>
 </context>
 <context>
     <name>CPFrmMapDataToolbarClass</name>
@@ -525,6 +557,188 @@ Close First!</source>
     <message>
         <source>Not accepted: enter a number from %1 to %2.</source>
         <translation>未接受：请输入 %1 到 %2 之间的数字。</translation>
+    </message>
+</context>
+<context>
+    <name>CPInputDialog</name>
+    <message>
+        <source>Load InputDiaog,Waitting...</source>
+        <translation>Load InputDiaog,Waitting...</translation>
+    </message>
+    <message>
+        <source>Input Dialog</source>
+        <translation>Input Dialog</translation>
+    </message>
+    <message>
+        <source>Hand</source>
+        <translation>Hand</translation>
+    </message>
+    <message>
+        <source>PinYin</source>
+        <translation>PinYin</translation>
+    </message>
+    <message>
+        <source>ABC</source>
+        <translation>ABC</translation>
+    </message>
+    <message>
+        <source>abc</source>
+        <translation>abc</translation>
+    </message>
+    <message>
+        <source>123</source>
+        <translation>123</translation>
+    </message>
+    <message>
+        <source>Symbol</source>
+        <translation>Symbol</translation>
+    </message>
+    <message>
+        <source>Hand Input</source>
+        <translation>Hand Input</translation>
+    </message>
+    <message>
+        <source>PinYin Input</source>
+        <translation>PinYin Input</translation>
+    </message>
+    <message>
+        <source>ABC Input</source>
+        <translation>ABC Input</translation>
+    </message>
+    <message>
+        <source>abc Input</source>
+        <translation>abc Input</translation>
+    </message>
+    <message>
+        <source>Number Input</source>
+        <translation>Number Input</translation>
+    </message>
+    <message>
+        <source>symbol Input</source>
+        <translation>symbol Input</translation>
+    </message>
+</context>
+<context>
+    <name>CPMainFrame</name>
+    <message>
+        <source>Loading Data,Waitting...</source>
+        <translation>Loading Data,Waitting...</translation>
+    </message>
+    <message>
+        <source>Storage Card does not exist!</source>
+        <translation>Storage Card does not exist!</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Sd Card has been pulled out,application will exit!</source>
+        <translation>Sd Card has been pulled out,application will exit!</translation>
+    </message>
+</context>
+<context>
+    <name>CPMapUserDataMgr</name>
+    <message>
+        <source>Default Point Layer</source>
+        <translation>Default Point Layer</translation>
+    </message>
+    <message>
+        <source>Default Line Layer</source>
+        <translation>Default Line Layer</translation>
+    </message>
+    <message>
+        <source>Default Area Layer</source>
+        <translation>Default Area Layer</translation>
+    </message>
+    <message>
+        <source>WayPoint Layer</source>
+        <translation>WayPoint Layer</translation>
+    </message>
+    <message>
+        <source>Track Layer</source>
+        <translation>Track Layer</translation>
+    </message>
+</context>
+<context>
+    <name>CPMapView</name>
+    <message>
+        <source>Is Drawing...</source>
+        <translation>Is Drawing...</translation>
+    </message>
+</context>
+<context>
+    <name>CPMsgDialog</name>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>
+</source>
+        <translation>
+</translation>
+    </message>
+</context>
+<context>
+    <name>CPMsgDialogClass</name>
+    <message>
+        <source>CPMsgDialog</source>
+        <translation>CPMsgDialog</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetPointInput</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>m</source>
+        <translation>m</translation>
+    </message>
+    <message>
+        <source>NM</source>
+        <translation>NM</translation>
+    </message>
+    <message>
+        <source>ft</source>
+        <translation>ft</translation>
+    </message>
+    <message>
+        <source>DD</source>
+        <translation>DD</translation>
+    </message>
+    <message>
+        <source>MM</source>
+        <translation>MM</translation>
+    </message>
+    <message>
+        <source>SS</source>
+        <translation>SS</translation>
+    </message>
+</context>
+<context>
+    <name>frmInputDialog</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>&lt;&lt;</source>
+        <translation>&lt;&lt;</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>手写输入</source>
+        <translation>手写输入</translation>
+    </message>
+    <message>
+        <source>完成</source>
+        <translation>完成</translation>
     </message>
 </context>
 </TS>

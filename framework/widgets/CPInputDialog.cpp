@@ -197,6 +197,13 @@ void CPInputDialog::resizeEx()
     for (QPushButton* button :
          std::initializer_list<QPushButton*>{m_backBtn, m_cancelBtn, m_switchBtn, m_okBtn})
         button->setFixedSize(scaled(rx, button->width()), scaled(ry, button->height()));
+    // The bottom row's words grow with their buttons, so "Cancel" fits on the small screen.
+    for (QPushButton* button :
+         std::initializer_list<QPushButton*>{m_cancelBtn, m_switchBtn, m_okBtn}) {
+        QFont font = button->font();
+        font.setPixelSize(scaled(ry, 17));
+        button->setFont(font);
+    }
 }
 
 QString CPInputDialog::GetTitleName()

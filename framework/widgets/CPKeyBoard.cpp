@@ -203,7 +203,7 @@ void CPKeyBoard::labelKeys(int type)
 {
     const QStringList& labels = keyLabels()[size_t(type)];
     for (int i = 0; i < int(labels.size()); ++i)
-        m_keys[size_t(KeySlot(type, i))]->setText(labels[i]);
+        m_keys[size_t(KeySlot(type, i))]->SetKeyText(labels[i]);
 }
 
 void CPKeyBoard::UpdateKeyBoard()

@@ -49,6 +49,17 @@ void CPRenderArea::setFillColor(const QColor& color)
 
 void CPRenderArea::resizeEvent(QResizeEvent* event)
 {
+    updateShape();
+    QWidget::resizeEvent(event);
+}
+
+// A hidden sample that is only rendered into an icon never gets its resize event: the shape
+// follows the size wherever it is drawn.
+void CPRenderArea::updateShape()
+{
+    if (m_shapeSize == size())
+        return;
+    m_shapeSize = size();
     const int w = width();
     const int h = height();
     m_points[0] = QPointF(0, 0);
@@ -64,11 +75,11 @@ void CPRenderArea::resizeEvent(QResizeEvent* event)
     m_path.lineTo(w, h);
     m_path.lineTo(0, h);
     m_path.closeSubpath();
-    QWidget::resizeEvent(event);
 }
 
 void CPRenderArea::paintEvent(QPaintEvent*)
 {
+    updateShape();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(QBrush(m_penColor), m_penWidth, m_penStyle, Qt::RoundCap, Qt::RoundJoin));

@@ -47,6 +47,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void updateShape();
+
+    QSize m_shapeSize;
     QPainterPath m_path;
     QPointF m_points[4];
     int m_penWidth = 1;

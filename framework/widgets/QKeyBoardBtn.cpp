@@ -1,6 +1,11 @@
 #include "framework/widgets/QKeyBoardBtn.h"
 
 #include <QFont>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
+
+#include <algorithm>
 
 namespace {
 
@@ -9,6 +14,20 @@ const char kKeyStyle[] = "QPushButton#QKeyBoardBtn{font-size:13pt;border:1px sol
                          "stop:0 rgba(195,195,195,255),stop:1 rgba(255,255,255,255));}"
                          "QPushButton#QKeyBoardBtn:pressed{background-color:rgba(247,120,80,255);}"
                          "QPushButton#QKeyBoardBtn:disabled{background-color:#c0c0c0;}";
+
+// The space key sends a blank, which shows nothing: it carries the open box that marks a space.
+QIcon spaceIcon(int height)
+{
+    const int side = std::max(8, height / 2);
+    QPixmap picture(2 * side, side);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setPen(QPen(Qt::black, std::max(1, side / 8)));
+    const int bottom = side - 2;
+    painter.drawPolyline(QPolygon({QPoint(1, side / 3), QPoint(1, bottom),
+                                   QPoint(2 * side - 2, bottom), QPoint(2 * side - 2, side / 3)}));
+    return QIcon(picture);
+}
 
 } // namespace
 
@@ -19,15 +38,24 @@ QKeyBoardBtn::QKeyBoardBtn(const QString& text, int minimumHeight, QWidget* pare
     QFont keyFont = font();
     keyFont.setFamily(QStringLiteral("黑体"));
     setFont(keyFont);
-    setText(text);
-    setStyleSheet(QLatin1String(kKeyStyle));
     setMinimumHeight(minimumHeight);
+    SetKeyText(text);
+    setStyleSheet(QLatin1String(kKeyStyle));
     connect(this, &QPushButton::clicked, this, &QKeyBoardBtn::BtnClicked);
     connect(this, &QPushButton::pressed, this, &QKeyBoardBtn::BtnPressed);
     connect(this, &QPushButton::released, this, &QKeyBoardBtn::BtnReleased);
 }
 
 QKeyBoardBtn::~QKeyBoardBtn() = default;
+
+void QKeyBoardBtn::SetKeyText(const QString& text)
+{
+    setText(text);
+    const bool space = text == QLatin1String(" ");
+    const int height = std::max(minimumHeight(), 16);
+    setIcon(space ? spaceIcon(height) : QIcon());
+    setIconSize(QSize(height, height / 2));
+}
 
 void QKeyBoardBtn::BtnClicked()
 {

@@ -13,6 +13,9 @@ public:
     QKeyBoardBtn(const QString& text, int minimumHeight, QWidget* parent = nullptr);
     ~QKeyBoardBtn() override;
 
+    // Sets what the key sends and shows; the space key shows the open box.
+    void SetKeyText(const QString& text);
+
 signals:
     void BtnClickSend(const QString& text, QPushButton* key);
     void BtnPressSend(const QString& text, QPushButton* key);

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -339,11 +340,18 @@ void WidgetPointInput::resizeEx()
     auto sx = [rx](int w) { return int(rx * float(w)); };
     auto sy = [ry](int h) { return int(ry * float(h)); };
     setFixedSize(sx(234), sy(110));
-    for (QLabel* label : {m_names[RowE], m_names[RowW], m_heightName, m_heightUnit})
+    // A unit such as "DD" fits its square only in a font sized by the square.
+    const auto fitSquare = [&](QLabel* label) {
         label->setFixedSize(sx(21), sy(21));
+        QFont font = label->font();
+        font.setPixelSize(std::max(8, sy(21) * 2 / 3));
+        label->setFont(font);
+    };
+    for (QLabel* label : {m_names[RowE], m_names[RowW], m_heightName, m_heightUnit})
+        fitSquare(label);
     for (const auto& row : m_units) {
         for (QLabel* label : row)
-            label->setFixedSize(sx(21), sy(21));
+            fitSquare(label);
     }
     int widths[3] = {};
     int heightWidth = 0;

@@ -98,7 +98,7 @@ bool LoadHersheyAscii(const QString& path, std::vector<CharacterEntry>& entries)
     return true;
 }
 
-void AddGestures(std::vector<CharacterEntry>& entries)
+void AddGestures(std::vector<CharacterEntry>& entries, uint16_t firstCodeIndex)
 {
     // Backspace, space, enter and 30 (up), in the first four gesture slots.
     const Strokes gestures[kGestureTemplates] = {
@@ -109,7 +109,7 @@ void AddGestures(std::vector<CharacterEntry>& entries)
     };
     for (int k = 0; k < kGestureTemplates; ++k) {
         CharacterEntry e;
-        e.codeIndex = uint16_t(kAsciiCodes + k);
+        e.codeIndex = uint16_t(firstCodeIndex + k);
         e.group = 4;
         e.strokes = gestures[k];
         entries.push_back(e);

@@ -22,6 +22,7 @@ struct CharacterEntry
     uint16_t unicode = 0;
     int group = 0;
     Strokes strokes;
+    std::vector<Strokes> otherOrders; // the same strokes written in other orders
 };
 
 // GB2312 hanzi in code order, as Unicode: level 1 first (3755), then level 2 (3008).
@@ -30,8 +31,8 @@ std::vector<uint16_t> Gb2312Hanzi(int& levelOneCount);
 // The 93 ASCII characters "!" to "}" from a Hershey single-stroke font file (.jhf).
 bool LoadHersheyAscii(const QString& path, std::vector<CharacterEntry>& entries);
 
-// Our own single-stroke editing gestures for the first gesture slots.
-void AddGestures(std::vector<CharacterEntry>& entries);
+// Our own single-stroke editing gestures for the first gesture slots, from `firstCodeIndex` on.
+void AddGestures(std::vector<CharacterEntry>& entries, uint16_t firstCodeIndex);
 
 // The medians of one character from the hanzi-writer-data folder; empty when it has no file.
 Strokes LoadMedians(const QString& folder, uint16_t unicode);

@@ -8,8 +8,10 @@
 #include <Eigen/Dense>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <memory>
+#include <thread>
 
 namespace wrenlo {
 
@@ -56,14 +58,50 @@ private:
     int m_queryPoints = 0;
 };
 
-// Every writing a class is trained on: the unperturbed one first.
-template <typename Visit>
-void ForEachWriting(const CharacterEntry& e, const TrainingOptions& o, Visit visit)
+// Fixed, so that sums and bytes do not depend on how many cores the build machine has.
+constexpr int kChunks = 16;
+
+// Runs `work(chunk, first, last)` on the machine's cores for kChunks contiguous ranges of
+// [0, n); chunk results are combined afterwards in chunk order.
+template <typename Work>
+void InChunks(int n, Work work)
 {
-    visit(PenInputOf(e.strokes));
-    for (Family f : kTrainingFamilies) {
-        for (int k = 0; k < o.writingsPerFamily; ++k)
-            visit(PenInputOf(Perturb(e.strokes, f, WritingSeed(e.codeIndex, f, k, false))));
+    std::atomic<int> next{0};
+    auto worker = [&] {
+        for (int chunk = next++; chunk < kChunks; chunk = next++)
+            work(chunk, chunk * n / kChunks, (chunk + 1) * n / kChunks);
+    };
+    const int threads = std::clamp(int(std::thread::hardware_concurrency()), 1, kChunks);
+    std::vector<std::thread> pool;
+    for (int t = 1; t < threads; ++t)
+        pool.emplace_back(worker);
+    worker();
+    for (std::thread& t : pool)
+        t.join();
+}
+
+// Every writing a class is trained on, for each of its stroke orders: the unperturbed one first;
+// with `naturalOnly` only those of the natural model. `visit` gets the pen input and the family.
+template <typename Visit>
+void ForEachWriting(const CharacterEntry& e, const TrainingOptions& o, Visit visit,
+                    bool naturalOnly = false)
+{
+    std::vector<const Strokes*> orders = {&e.strokes};
+    for (const Strokes& order : e.otherOrders)
+        orders.push_back(&order);
+    for (size_t n = 0; n < orders.size(); ++n) {
+        const Strokes& strokes = *orders[n];
+        if (!naturalOnly)
+            visit(PenInputOf(strokes), Family::None);
+        for (Family f : kTrainingFamilies) {
+            if (naturalOnly && f != Family::Natural)
+                continue;
+            for (int k = 0; k < o.writingsPerFamily; ++k) {
+                const int index = int(n) * o.writingsPerFamily + k;
+                visit(PenInputOf(Perturb(strokes, f, WritingSeed(e.codeIndex, f, index, false))),
+                      f);
+            }
+        }
     }
 }
 
@@ -79,6 +117,7 @@ double Quantile(std::vector<double> v, double q)
 struct Projection
 {
     Eigen::MatrixXd directions; // 1536 x D, raw features to projected values
+    Eigen::MatrixXd centres;    // classes x D, the mean projected writing of each class
 };
 
 // Between-class principal directions of the features, each feature weighted by the inverse of
@@ -89,23 +128,30 @@ Projection TrainProjection(const std::vector<const CharacterEntry*>& classes,
 {
     const int n = int(classes.size());
     Eigen::MatrixXd means = Eigen::MatrixXd::Zero(n, kRawFeatures);
-    Eigen::VectorXd squares = Eigen::VectorXd::Zero(kRawFeatures);
-    Analyser a;
-    writings = 0;
+    std::vector<Eigen::VectorXd> chunkSquares(kChunks, Eigen::VectorXd::Zero(kRawFeatures));
     std::vector<int> counts(n, 0);
-    for (int c = 0; c < n; ++c) {
-        ForEachWriting(*classes[c], o, [&](const std::vector<int16_t>& pen) {
-            a.Run(pen);
-            for (int i = 0; i < kRawFeatures; ++i) {
-                const double f = a.Features()[i];
-                means(c, i) += f;
-                squares(i) += f * f;
-            }
-            ++counts[c];
-        });
-        means.row(c) /= counts[c];
-        writings += counts[c];
-    }
+    InChunks(n, [&](int chunk, int first, int last) {
+        Analyser a;
+        Eigen::VectorXd& squares = chunkSquares[chunk];
+        for (int c = first; c < last; ++c) {
+            ForEachWriting(*classes[c], o, [&](const std::vector<int16_t>& pen, Family) {
+                a.Run(pen);
+                for (int i = 0; i < kRawFeatures; ++i) {
+                    const double f = a.Features()[i];
+                    means(c, i) += f;
+                    squares(i) += f * f;
+                }
+                ++counts[c];
+            });
+            means.row(c) /= counts[c];
+        }
+    });
+    Eigen::VectorXd squares = Eigen::VectorXd::Zero(kRawFeatures);
+    for (const Eigen::VectorXd& s : chunkSquares)
+        squares += s;
+    writings = 0;
+    for (int count : counts)
+        writings += count;
     Eigen::VectorXd within = squares;
     for (int c = 0; c < n; ++c)
         within -= counts[c] * means.row(c).transpose().cwiseAbs2();
@@ -129,6 +175,8 @@ Projection TrainProjection(const std::vector<const CharacterEntry*>& classes,
         const double offset = mean.dot(p.directions.col(k));
         p.directions.col(k) -= offset / meanFirstMet * firstMet;
     }
+    // The projection is linear: the mean of the projected writings is the projected mean.
+    p.centres = means * p.directions;
     return p;
 }
 
@@ -140,38 +188,59 @@ Eigen::VectorXd Project(const Projection& p, const int16_t* features)
     return p.directions.transpose() * f;
 }
 
-// The largest scale at which the pruning limits still keep the own template of the
-// `keptQuantile` share of training writings, and the projected values stay in range.
-double CalibrateScale(const std::vector<const CharacterEntry*>& classes, const Projection& p,
-                      const TrainingOptions& o)
+// The running squared distances of one class's natural writings from the class centre, at
+// every pruning checkpoint, and their largest projected magnitudes.
+void AddSpread(const CharacterEntry& e, const Eigen::VectorXd& centre, const Projection& p,
+               const TrainingOptions& o, Analyser& a, std::vector<std::vector<double>>& partial,
+               std::vector<double>& magnitudes)
 {
-    const int checkpoints = std::min(15, o.dimension / 4 - 1);
-    std::vector<std::vector<double>> partial(checkpoints);
-    std::vector<double> magnitudes;
-    Analyser a;
-    for (const CharacterEntry* e : classes) {
-        std::vector<Eigen::VectorXd> z;
-        ForEachWriting(*e, o, [&](const std::vector<int16_t>& pen) {
+    const int checkpoints = int(partial.size());
+    ForEachWriting(
+        e, o,
+        [&](const std::vector<int16_t>& pen, Family) {
             a.Run(pen);
-            z.push_back(Project(p, a.Features()));
-        });
-        Eigen::VectorXd centre = Eigen::VectorXd::Zero(o.dimension);
-        for (const auto& v : z)
-            centre += v;
-        centre /= double(z.size());
-        for (const auto& v : z) {
+            const Eigen::VectorXd v = Project(p, a.Features());
+            magnitudes.push_back(v.cwiseAbs().maxCoeff());
             double sum = 0;
             for (int j = 0; j < o.dimension; ++j) {
                 sum += (v(j) - centre(j)) * (v(j) - centre(j));
                 if ((j + 1) % 4 == 0 && (j + 1) / 4 <= checkpoints)
                     partial[(j + 1) / 4 - 1].push_back(sum);
             }
-            magnitudes.push_back(v.cwiseAbs().maxCoeff());
-        }
+        },
+        true);
+}
+
+// The largest scale at which the pruning limits still keep the own template of the
+// `keptQuantile` share of natural training writings, lowered by the margin; the projected values
+// of those writings stay in range. The gentler families spread less and are kept anyway.
+double CalibrateScale(const std::vector<const CharacterEntry*>& classes, const Projection& p,
+                      const TrainingOptions& o)
+{
+    const int checkpoints = std::min(15, o.dimension / 4 - 1);
+    struct Spread
+    {
+        std::vector<std::vector<double>> partial;
+        std::vector<double> magnitudes;
+    };
+    std::vector<Spread> chunks(kChunks, Spread{std::vector<std::vector<double>>(checkpoints), {}});
+    InChunks(int(classes.size()), [&](int chunk, int first, int last) {
+        Analyser a;
+        for (int c = first; c < last; ++c)
+            AddSpread(*classes[c], p.centres.row(c).transpose(), p, o, a, chunks[chunk].partial,
+                      chunks[chunk].magnitudes);
+    });
+    std::vector<std::vector<double>> partial(checkpoints);
+    std::vector<double> magnitudes;
+    for (const Spread& s : chunks) {
+        for (int k = 0; k < checkpoints; ++k)
+            partial[k].insert(partial[k].end(), s.partial[k].begin(), s.partial[k].end());
+        magnitudes.insert(magnitudes.end(), s.magnitudes.begin(), s.magnitudes.end());
     }
     double scale = 127.0 / Quantile(magnitudes, 0.999);
     for (int k = 0; k < checkpoints; ++k)
-        scale = std::min(scale, std::sqrt(kSingleLimits[k] / Quantile(partial[k], o.keptQuantile)));
+        scale = std::min(scale, o.scaleMargin * std::sqrt(kSingleLimits[k] /
+                                                          Quantile(partial[k], o.keptQuantile)));
     return scale;
 }
 
@@ -186,18 +255,64 @@ std::vector<uint8_t> MatrixBytes(const std::vector<int16_t>& matrix)
     return bytes;
 }
 
-// Stroke templates of one class: the unperturbed writing's, then training writings whose point
-// counts differ by more than 4 from those already kept.
+// Stroke templates of one class: each stroke order's unperturbed writing, then training writings
+// whose point counts differ by more than 4 from those already kept.
 void KeepStrokeTemplate(std::vector<StrokeTemplate>& kept, uint16_t code,
-                        const std::vector<uint8_t>& query)
+                        const std::vector<uint8_t>& query, bool unperturbed, size_t most)
 {
-    if (query.size() < 4 || kept.size() >= size_t(kMaxStrokeTemplates))
+    if (query.size() < 4 || kept.size() >= most)
         return;
+    if (unperturbed) {
+        kept.push_back({code, query});
+        return;
+    }
     for (const StrokeTemplate& t : kept) {
         if (std::abs(int(t.points.size()) - int(query.size())) <= 8)
             return;
     }
     kept.push_back({code, query});
+}
+
+struct ClassTemplates
+{
+    std::vector<uint8_t> prototype;
+    std::vector<StrokeTemplate> strokes;
+    int pruned = 0; // training writings whose own prototype the pruning rejects
+};
+
+// The prototype (mean projected writing) and the stroke templates of one class.
+ClassTemplates TrainClass(const CharacterEntry& e, const std::vector<uint8_t>& matrix,
+                          int32_t divisor, const TrainingOptions& o, Analyser& a)
+{
+    ClassTemplates t;
+    std::vector<std::vector<int32_t>> projected;
+    const size_t most = kMaxStrokeTemplates + e.otherOrders.size();
+    ForEachWriting(e, o, [&](const std::vector<int16_t>& pen, Family f) {
+        a.Run(pen);
+        std::vector<int32_t> y(o.dimension);
+        ProjectFeatures(a.Features(), matrix.data(), o.dimension, divisor, y.data());
+        projected.push_back(y);
+        KeepStrokeTemplate(t.strokes, e.codeIndex, a.Query(), f == Family::None, most);
+    });
+    t.prototype.resize(o.dimension);
+    for (int j = 0; j < o.dimension; ++j) {
+        double sum = 0;
+        for (const auto& y : projected)
+            sum += y[j] - 255;
+        t.prototype[j] = uint8_t(std::clamp<long>(std::lround(sum / projected.size()), 0, 255));
+    }
+    for (const auto& y : projected) {
+        int32_t sum = 0;
+        for (int j = 0; j < std::min(60, o.dimension); ++j) {
+            const int32_t d = y[j] - 255 - t.prototype[j];
+            sum += d * d;
+            if ((j + 1) % 4 == 0 && sum >= kSingleLimits[j / 4]) {
+                ++t.pruned;
+                break;
+            }
+        }
+    }
+    return t;
 }
 
 } // namespace
@@ -237,38 +352,19 @@ DictionaryContent Train(const std::vector<CharacterEntry>& entries,
     }
     const std::vector<uint8_t> matrix = MatrixBytes(content.matrix);
 
-    Analyser a;
+    std::vector<ClassTemplates> trained(classes.size());
+    InChunks(int(classes.size()), [&](int, int first, int last) {
+        Analyser a;
+        for (int c = first; c < last; ++c)
+            trained[c] = TrainClass(*classes[c], matrix, content.divisor, o, a);
+    });
     int pruned = 0;
-    for (const CharacterEntry* e : classes) {
-        std::vector<std::vector<int32_t>> projected;
-        std::vector<StrokeTemplate> strokes;
-        ForEachWriting(*e, o, [&](const std::vector<int16_t>& pen) {
-            a.Run(pen);
-            std::vector<int32_t> y(o.dimension);
-            ProjectFeatures(a.Features(), matrix.data(), o.dimension, content.divisor, y.data());
-            projected.push_back(y);
-            KeepStrokeTemplate(strokes, e->codeIndex, a.Query());
-        });
-        std::vector<uint8_t> prototype(o.dimension);
-        for (int j = 0; j < o.dimension; ++j) {
-            double sum = 0;
-            for (const auto& y : projected)
-                sum += y[j] - 255;
-            prototype[j] = uint8_t(std::clamp<long>(std::lround(sum / projected.size()), 0, 255));
-        }
-        for (const auto& y : projected) {
-            int32_t sum = 0;
-            for (int j = 0; j < std::min(60, o.dimension); ++j) {
-                const int32_t d = y[j] - 255 - prototype[j];
-                sum += d * d;
-                if ((j + 1) % 4 == 0 && sum >= kSingleLimits[j / 4]) {
-                    ++pruned;
-                    break;
-                }
-            }
-        }
-        content.groups[e->group].push_back({e->codeIndex, {prototype}});
-        content.strokes.insert(content.strokes.end(), strokes.begin(), strokes.end());
+    for (size_t c = 0; c < classes.size(); ++c) {
+        const CharacterEntry& e = *classes[c];
+        content.groups[e.group].push_back({e.codeIndex, {trained[c].prototype}});
+        content.strokes.insert(content.strokes.end(), trained[c].strokes.begin(),
+                               trained[c].strokes.end());
+        pruned += trained[c].pruned;
     }
     report.prunedShare = double(pruned) / report.writings;
     return content;

@@ -15,7 +15,10 @@ struct TrainingOptions
 {
     int dimension = 64;
     int writingsPerFamily = 2;
-    double keptQuantile = 0.995; // of training writings whose own template the pruning keeps
+    // The pruning keeps the own template of this share of natural training writings, at a
+    // scale lowered by the margin for writers who spread further still.
+    double keptQuantile = 0.995;
+    double scaleMargin = 0.85;
 };
 
 struct TrainingReport

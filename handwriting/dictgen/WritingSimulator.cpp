@@ -106,6 +106,117 @@ Strokes Warp(Strokes s, SeededRandom& r)
     return s;
 }
 
+// Points about every `step` units along the line, the last point included.
+Polyline Densified(const Polyline& line, double step)
+{
+    Polyline out;
+    for (size_t k = 0; k + 1 < line.size(); ++k) {
+        const auto [x0, y0] = line[k];
+        const auto [x1, y1] = line[k + 1];
+        const int steps = std::max(1, int(std::hypot(x1 - x0, y1 - y0) / step));
+        for (int i = 0; i < steps; ++i)
+            out.emplace_back(x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps);
+    }
+    out.push_back(line.back());
+    return out;
+}
+
+// Pen lifted in the middle of a long stroke, and consecutive strokes written without a lift.
+Strokes BreakAndJoin(const Strokes& s, SeededRandom& r)
+{
+    Strokes broken;
+    for (const Polyline& line : s) {
+        const Polyline dense = Densified(line, 16);
+        if (dense.size() >= 8 && r.Uniform(0, 1) < 0.04) {
+            const size_t at = size_t(r.Uniform(0.3, 0.7) * dense.size());
+            broken.emplace_back(dense.begin(), dense.begin() + at + 1);
+            broken.emplace_back(dense.begin() + at, dense.end());
+        } else {
+            broken.push_back(line);
+        }
+    }
+    Strokes joined;
+    for (const Polyline& line : broken) {
+        if (!joined.empty() && r.Uniform(0, 1) < 0.05)
+            joined.back().insert(joined.back().end(), line.begin(), line.end());
+        else
+            joined.push_back(line);
+    }
+    return joined;
+}
+
+void SwapStrokeOrder(Strokes& s, SeededRandom& r)
+{
+    for (size_t k = 0; k + 1 < s.size(); ++k) {
+        if (r.Uniform(0, 1) < 0.1)
+            std::swap(s[k], s[k + 1]);
+    }
+}
+
+// A short flick leaving the stroke's end (or, more rarely, leading into its start).
+void AddHooks(Strokes& s, SeededRandom& r)
+{
+    auto hook = [&r](const std::pair<double, double>& at, const std::pair<double, double>& from) {
+        const double heading = std::atan2(at.second - from.second, at.first - from.first);
+        const double turn = (r.Uniform(0, 1) < 0.5 ? -1 : 1) * r.Uniform(1.7, 2.8);
+        const double length = r.Uniform(25, 70);
+        return std::make_pair(at.first + length * std::cos(heading + turn),
+                              at.second + length * std::sin(heading + turn));
+    };
+    for (Polyline& line : s) {
+        if (line.size() < 2)
+            continue;
+        if (r.Uniform(0, 1) < 0.25)
+            line.push_back(hook(line.back(), line[line.size() - 2]));
+        if (r.Uniform(0, 1) < 0.1)
+            line.insert(line.begin(), hook(line.front(), line[1]));
+    }
+}
+
+// A slow wave along each stroke and a little tremor on every point.
+Strokes Wobble(const Strokes& s, SeededRandom& r)
+{
+    Strokes out;
+    for (const Polyline& line : s) {
+        const double amplitude = r.Uniform(4, 14), period = r.Uniform(200, 500);
+        const double phase = r.Uniform(0, 6.283);
+        Polyline dense = Densified(line, 12);
+        for (size_t k = 0; k < dense.size(); ++k) {
+            const double wave = amplitude * std::sin(phase + 6.283 * 12.0 * k / period);
+            dense[k].first += wave + r.Normal(4);
+            dense[k].second += 0.7 * wave + r.Normal(4);
+        }
+        out.push_back(dense);
+    }
+    return out;
+}
+
+// Aspect from 0.6 to 1.6 (width over height), shear and a slight slant of the whole character.
+Strokes Proportions(Strokes s, SeededRandom& r)
+{
+    const double aspect = std::exp(r.Uniform(std::log(0.6), std::log(1.6)));
+    const double sx = std::sqrt(aspect), sy = 1 / std::sqrt(aspect);
+    const double shear = r.Uniform(-0.3, 0.3), angle = r.Uniform(-0.12, 0.12);
+    const double c = std::cos(angle), n = std::sin(angle);
+    for (Polyline& line : s) {
+        for (auto& [x, y] : line) {
+            const double u = (x - 512) * sx + shear * (y - 512) * sy, v = (y - 512) * sy;
+            x = 512 + c * u - n * v;
+            y = 512 + n * u + c * v;
+        }
+    }
+    return s;
+}
+
+Strokes Natural(const Strokes& s, SeededRandom& r)
+{
+    Strokes out = BreakAndJoin(s, r);
+    SwapStrokeOrder(out, r);
+    AddHooks(out, r);
+    out = StrokeShift(std::move(out), r);
+    return Proportions(Wobble(out, r), r);
+}
+
 } // namespace
 
 const char* FamilyName(Family family)
@@ -123,6 +234,8 @@ const char* FamilyName(Family family)
         return "wavy";
     case Family::Warp:
         return "warp";
+    case Family::Natural:
+        return "natural";
     }
     return "";
 }
@@ -155,6 +268,8 @@ Strokes Perturb(const Strokes& strokes, Family family, uint64_t seed)
         return Wavy(strokes, r);
     case Family::Warp:
         return Warp(strokes, r);
+    case Family::Natural:
+        return Natural(strokes, r);
     }
     return strokes;
 }

@@ -17,9 +17,11 @@ enum class Family
     StrokeShift, // each stroke moved and resized on its own
     Wavy,        // a smooth wave along each stroke
     Warp,        // a smooth non-linear warp of the whole box (held out)
+    Natural,     // how people really write: strokes swapped, joined and broken, hooks at the
+                 // ends, wobble, shear and aspect from 0.6 to 1.6 (the evaluation model)
 };
 constexpr Family kTrainingFamilies[] = {Family::Affine, Family::PointJitter, Family::StrokeShift,
-                                        Family::Wavy};
+                                        Family::Wavy, Family::Natural};
 constexpr Family kTestFamilies[] = {Family::Affine, Family::PointJitter, Family::StrokeShift,
                                     Family::Wavy, Family::Warp};
 const char* FamilyName(Family family);

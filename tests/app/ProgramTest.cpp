@@ -256,6 +256,32 @@ TEST(ProgramTest, SecondStartEndsAtOnceAndAStaleLockIsTakenOver)
     EXPECT_EQ(third.exitCode(), 0);
 }
 
+// A start while the running program shuts down is never silent: it waits for the first to end
+// and then shows its own home page.
+TEST(ProgramTest, StartDuringShutdownShowsTheProgram)
+{
+    DeviceRun run;
+    QProcess first;
+    run.start(first, QStringLiteral(SONDRIX_PROGRAM),
+              {QStringLiteral("--screen"), QStringLiteral("240x320")});
+    ASSERT_TRUE(run.waitForHome(first));
+    ::kill(static_cast<pid_t>(first.processId()), SIGTERM);
+    QElapsedTimer clock;
+    clock.start();
+    while (!run.log().contains(QLatin1String("single instance: no longer answering")) &&
+           first.state() == QProcess::Running && clock.elapsed() < kStartMs)
+        QThread::msleep(1);
+
+    QProcess second;
+    run.start(second, QStringLiteral(SONDRIX_PROGRAM),
+              {QStringLiteral("--screen"), QStringLiteral("240x320")});
+    ASSERT_TRUE(first.waitForFinished(kStartMs));
+    EXPECT_EQ(first.exitCode(), 0);
+    EXPECT_TRUE(run.waitForHome(second, 1)) << run.log().toStdString();
+    ASSERT_TRUE(terminate(second));
+    EXPECT_EQ(second.exitCode(), 0);
+}
+
 TEST(ProgramTest, AcceleratorOnlyFromTheInstallFolder)
 {
     InstallFolder install({QStringLiteral("app_Sondrix.rcc"), QStringLiteral("style_Q418.rcc")});

@@ -100,6 +100,44 @@ TEST(ResourcesTest, ProgramTranslationsHaveNothingUnfinished)
     }
 }
 
+// Every text the sources hand to tr() or translate() has its English: lupdate, run over a
+// library's sources into a copy of its English file, adds no unfinished entry.
+TEST(ResourcesTest, EnglishTranslationsCoverEveryTextOfTheSources)
+{
+    struct Case
+    {
+        const char* sources;
+        const char* file;
+    };
+    const Case cases[] = {{"app", "app/translations/app_EN.ts"},
+                          {"framework", "framework/translations/Kelvane_en.ts"},
+                          {"projectdb", "projectdb/translations/morvask_en.ts"}};
+    const QDir top(QStringLiteral(SONDRIX_APP_SOURCE_DIR));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        QTemporaryDir out;
+        const QString copy = out.filePath(QStringLiteral("copy.ts"));
+        ASSERT_TRUE(QFile::copy(top.filePath(QLatin1String(c.file)), copy));
+        QProcess lupdate;
+        lupdate.setProcessChannelMode(QProcess::MergedChannels);
+        lupdate.start(QStringLiteral(SONDRIX_LUPDATE),
+                      {QStringLiteral("-silent"), QStringLiteral("-locations"),
+                       QStringLiteral("none"), top.filePath(QLatin1String(c.sources)),
+                       QStringLiteral("-ts"), copy});
+        ASSERT_TRUE(lupdate.waitForFinished(60000));
+        ASSERT_EQ(lupdate.exitCode(), 0) << lupdate.readAll().toStdString();
+        QFile updated(copy);
+        ASSERT_TRUE(updated.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(updated.readAll());
+        static const QRegularExpression unfinished(
+            QStringLiteral("<source>([^<]*)</source>\\s*<translation type=\"unfinished\""));
+        QStringList missing;
+        for (auto it = unfinished.globalMatch(text); it.hasNext();)
+            missing << it.next().captured(1);
+        EXPECT_TRUE(missing.isEmpty()) << missing.join(QStringLiteral(" | ")).toStdString();
+    }
+}
+
 } // namespace
 
 } // namespace ResourcesTest_cpp

@@ -283,6 +283,46 @@ TEST_F(BarometerDatabaseTest, CoveredQueryIsServedFromTheCache)
     EXPECT_TRUE(query(local(kT0), local(kT0 + 60 * kSecond), 1).empty()); // not covered: refilled
 }
 
+// The chart asks again with a later end after new samples were stored: the newest sample its
+// step can show must be there, not the one the earlier answer ended with.
+TEST_F(BarometerDatabaseTest, TheNewestStoredSampleIsListedAtEveryChartStep)
+{
+    struct Case
+    {
+        int step;
+        const char* table;
+        int level;
+        std::size_t samples;
+        int64_t lastRow; // index of the last listed row
+    };
+    // The cache is filled with rows 0 .. 20r-1 (r = step / level), r + 2 rows follow, and the
+    // second request ends one step after the last cached row.
+    const Case cases[] = {
+        {1, "barometer", 1, 20, 19},           {3, "barometer", 1, 21, 60},
+        {10, "tenbarometer", 10, 20, 19},      {30, "tenbarometer", 10, 21, 60},
+        {60, "minbarometer", 60, 20, 19},      {180, "minbarometer", 60, 21, 60},
+        {600, "tenminbarometer", 600, 20, 19}, {1800, "tenminbarometer", 600, 21, 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        stop();
+        resetSampler();
+        QFile::remove(databasePath());
+        createDatabase();
+        const int stride = c.step / c.level;
+        const auto rowTime = [&](int64_t row) { return kT0 + row * c.level * kSecond; };
+        const int cached = 20 * stride;
+        seed(c.table, cached, kT0, c.level);
+        start();
+        ASSERT_EQ(query(local(kT0), local(rowTime(cached)), c.step).size(), 20u);
+        seed(c.table, stride + 2, rowTime(cached), c.level);
+        const auto samples =
+            query(local(kT0), local(rowTime(cached - 1) + c.step * kSecond), c.step);
+        ASSERT_EQ(samples.size(), c.samples);
+        EXPECT_EQ(samples.back().time, local(rowTime(c.lastRow)));
+    }
+}
+
 TEST_F(BarometerDatabaseTest, ValuesAreStoredAsNumbersUnderACommaLocale)
 {
     if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))

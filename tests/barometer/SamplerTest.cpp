@@ -2,6 +2,7 @@
 
 #include "barometer/CBarometer.h"
 #include "barometer/PressureHeight.h"
+#include "common/CPDebug.h"
 #include "tests/barometer/BarometerFixture.h"
 
 #include <QDir>
@@ -206,6 +207,61 @@ TEST_F(BarometerSamplerTest, NewestStoredTimeIsReadFromTheDatabaseAtStart)
     const std::vector<int64_t> times = storedTimes();
     ASSERT_GT(times.size(), 1u);
     EXPECT_GT(times[1], future);
+}
+
+TEST_F(BarometerSamplerTest, SamplesFarAheadOfTheClockDoNotStopRecording)
+{
+    createDatabase();
+    // A clock once set two days ahead left these; the chart of the present must still fill.
+    const int64_t ahead = fileTimeOfMSecs(kStartMSecs + 2 * 86400000LL);
+    seed("barometer", 30, ahead, 1);
+    QStringList warnings;
+    static QStringList* captured = nullptr;
+    captured = &warnings;
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { captured->append(text); });
+    Barometer_SetIsSaveData(1);
+    start();
+    ASSERT_TRUE(clock.stepFor(10000));
+    qInstallMessageHandler(previous);
+
+    const int64_t recorded = countRows("barometer") - 30;
+    EXPECT_GE(recorded, 9);
+    EXPECT_EQ(sql(QStringLiteral("SELECT count(*) FROM barometer WHERE time>=%1").arg(ahead)),
+              "30"); // kept as they were
+    const QStringList aheadLines = warnings.filter(QStringLiteral("ahead of the clock"));
+    EXPECT_EQ(aheadLines.size(), 1) << warnings.join('\n').toStdString();
+    const int64_t now = fileTimeOfMSecs(kStartMSecs);
+    const auto samples =
+        query(SystemTimeToLocalTime(now), SystemTimeToLocalTime(now + 20 * kTicksPerSecond), 1);
+    ASSERT_EQ(static_cast<int64_t>(samples.size()), recorded);
+    EXPECT_EQ(samples.back().time, SystemTimeToLocalTime(storedTimes().back()));
+}
+
+TEST_F(BarometerSamplerTest, AnHourOfAFailingDriverLogsTwoLines)
+{
+    CPDebug::Close();
+    const QtMessageHandler previous = qInstallMessageHandler(CPDebug::MessageOutput);
+    const QString log = root.filePath(QStringLiteral("Program Files/app/log.txt"));
+    start();
+    const auto lines = [&log] { return readFile(log).count('\n'); };
+    const qsizetype before = lines();
+    QFile::remove(root.filePath("devices/BMT1/01014E28.bin"));
+    ASSERT_TRUE(clock.stepFor(60000));
+    const qsizetype afterAMinute = lines();
+    ASSERT_TRUE(clock.stepFor(3600000));
+    EXPECT_EQ(lines(), afterAMinute); // the count does not grow with the time it fails
+    EXPECT_EQ(afterAMinute - before, 1);
+    setPressure(100000);
+    ASSERT_TRUE(clock.stepFor(5000));
+    qInstallMessageHandler(previous);
+    CPDebug::Close();
+    const QList<QByteArray> added = readFile(log).split('\n').mid(before);
+    ASSERT_GE(added.size(), 2);
+    EXPECT_TRUE(added[0].startsWith("Warning: Read baro erro ")) << added[0].constData();
+    EXPECT_TRUE(added[1].startsWith("Warning: barometer: reading again after "))
+        << added[1].constData();
+    EXPECT_EQ(lines() - before, 2);
 }
 
 TEST_F(BarometerSamplerTest, MissingDeviceGivesMinusOneAndNoSample)

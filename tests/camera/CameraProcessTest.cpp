@@ -34,6 +34,7 @@ struct CameraCase
     QStringList arguments; // "{root}" stands for the device root
     QString photo;         // below the root
     int exitCode;
+    QSize size = QSize(1600, 1200); // of the photo when the exit code is 1
 };
 
 } // namespace
@@ -49,16 +50,28 @@ TEST(CameraProcessTest, ExitCodeOneExactlyWhenAPhotoStands)
          1},
         {"take", camera + "dialog=take\n", {"{root}/photo.jpg", "1"}, "photo.jpg", 1},
         {"back", camera + "dialog=cancel\n", {"{root}/photo.jpg", "1"}, "photo.jpg", 0},
+        {"every still size above 1600x1200",
+         "stills=1920x1080\npreviews=640x480, 1280x720\ndialog=take\n",
+         {"{root}/photo.jpg", "1"},
+         "photo.jpg",
+         1,
+         QSize(1920, 1080)},
+        {"every still size below 1600x1200",
+         "stills=1280x720, 800x600\npreviews=640x480, 1280x720\ndialog=take\n",
+         {"{root}/photo.jpg", "1"},
+         "photo.jpg",
+         1,
+         QSize(800, 600)},
         {"failed still",
          camera + "dialog=take\nfail=still\n",
          {"{root}/photo.jpg", "1"},
          "photo.jpg",
-         0},
+         2},
         {"still slower than the wait",
          camera + "dialog=take\nstillDelayMs=6000\n",
          {"{root}/photo.jpg"},
          "photo.jpg",
-         0},
+         2},
         {"no camera", camera + "dialog=take\nfail=init\n", {"{root}/photo.jpg"}, "photo.jpg", 0},
     };
     for (const CameraCase& testCase : cases) {
@@ -74,7 +87,11 @@ TEST(CameraProcessTest, ExitCodeOneExactlyWhenAPhotoStands)
         ASSERT_TRUE(result.finished);
         EXPECT_EQ(result.exitCode, testCase.exitCode);
         const QString photo = root.filePath(testCase.photo);
-        EXPECT_EQ(decodableJpeg(photo, QSize(1600, 1200)), testCase.exitCode == 1);
+        EXPECT_EQ(decodableJpeg(photo, testCase.size), testCase.exitCode == 1);
+        if (testCase.exitCode == 2) {
+            EXPECT_TRUE(result.errorOutput.contains("camera: no still arrived from the camera"))
+                << result.errorOutput.toStdString();
+        }
         EXPECT_EQ(QFile::exists(photo), testCase.exitCode == 1);
         EXPECT_TRUE(QFile::exists(root.filePath(QStringLiteral("Program Files/app/camera.ini"))));
     }

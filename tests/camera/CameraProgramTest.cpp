@@ -1,10 +1,13 @@
 #include "camera/program/CPfrmPopupMenu.h"
+#include "camera/program/WholeJpeg.h"
 #include "camera/program/camera.h"
 #include "platform/SimulatedCamera.h"
 #include "tests/camera/ProgramRun.h"
 #include "tests/support/TempDeviceRoot.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QImageWriter>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -115,17 +118,36 @@ TEST_F(CameraProgramTest, SizeListAndCurrentSize)
          {QSize(640, 480)},
          QSize(640, 480),
          false},
-        {"no size: 1600x1200", "stills=2048x1536\n", QSize(640, 480), {}, QSize(1600, 1200), false},
+        {"every size over 1600x1200: the smallest of them alone",
+         "stills=2592x1944, 1920x1080, 2048x1536\n",
+         QSize(640, 480),
+         {QSize(1920, 1080)},
+         QSize(1920, 1080),
+         false},
+        {"one size over 1600x1200",
+         "stills=1920x-1080\n",
+         QSize(1600, 1200),
+         {QSize(1920, 1080)},
+         QSize(1920, 1080),
+         false},
+        {"every size below 1600x1200",
+         "stills=1280x720, 640x480\n",
+         QSize(1600, 1200),
+         {QSize(1280, 720), QSize(640, 480)},
+         QSize(640, 480),
+         true},
     };
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.name);
-        writeCamera(testCase.stills + "previews=640x480\n");
+        writeCamera(testCase.stills + "previews=640x480, 1280x720\n");
         writeIni(testCase.stored.width(), testCase.stored.height());
         auto dialog = open(QSize(240, 320), {});
         EXPECT_EQ(dialog->pictureSizes(), testCase.offered);
         EXPECT_EQ(dialog->pictureSize(), testCase.current);
         EXPECT_EQ(iniSize(), testCase.current);
         EXPECT_EQ(dialog->form().menuBtn->isEnabled(), testCase.menu);
+        // The size was set, so the preview runs and Take can be pressed.
+        EXPECT_TRUE(dialog->form().playBtn->isEnabled());
         dialog->DoMenu();
         EXPECT_EQ(dialog->popupMenu()->isVisible(), testCase.menu);
     }
@@ -264,6 +286,19 @@ TEST_F(CameraProgramTest, PreviewThatCannotStartShowsTheStatus)
     }
 }
 
+TEST_F(CameraProgramTest, ACameraWithoutStillSizesCannotTake)
+{
+    writeCamera("stills=\npreviews=640x480\n");
+    auto dialog = open(QSize(240, 320), {QStringLiteral("x.jpg"), QStringLiteral("1")});
+    EXPECT_TRUE(dialog->pictureSizes().isEmpty());
+    EXPECT_FALSE(dialog->form().playBtn->isEnabled());
+    EXPECT_EQ(dialog->form().photoView->text(), "Failed to show image");
+    EXPECT_EQ(previewOf(*dialog), nullptr);
+    dialog->FollowScript(QStringLiteral("take"));
+    QTest::qWait(50);
+    EXPECT_EQ(dialog->exitCode(), camera::kExitCancelled);
+}
+
 TEST_F(CameraProgramTest, TakeAndBack)
 {
     struct Case
@@ -272,18 +307,30 @@ TEST_F(CameraProgramTest, TakeAndBack)
         QByteArray camera;
         bool take;
         int exitCode;
-        bool photo;
+        QSize photo; // empty: no photo stands
     };
+    const QByteArray preview = "previews=640x480, 1280x720\n";
     const std::vector<Case> cases = {
-        {"take", "stills=1600x1200, 640x480\npreviews=640x480\n", true, 1, true},
-        {"back", "stills=1600x1200, 640x480\npreviews=640x480\n", false, 0, false},
-        {"failed still", "stills=1600x1200\npreviews=640x480\nfail=still\n", true, 0, false},
-        {"still of another size", "stills=1600x1200\npreviews=640x480\nstillJpeg=small.jpg\n", true,
-         0, false},
+        {"take", "stills=1600x1200, 640x480\n" + preview, true, 1, QSize(1600, 1200)},
+        {"back", "stills=1600x1200, 640x480\n" + preview, false, 0, QSize()},
+        {"every size above 1600x1200", "stills=2592x1944, 1920x1080\n" + preview, true, 1,
+         QSize(1920, 1080)},
+        {"every size below 1600x1200", "stills=1280x720, 640x480\n" + preview, true, 1,
+         QSize(640, 480)},
+        {"one size", "stills=1600x1200\n" + preview, true, 1, QSize(1600, 1200)},
+        {"failed still", "stills=1600x1200\nfail=still\n" + preview, true, 2, QSize()},
+        {"a whole still of another size is kept",
+         "stills=1600x1200\nstillJpeg=small.jpg\n" + preview, true, 1, QSize(64, 48)},
+        {"a still cut short is refused", "stills=1600x1200\nstillJpeg=cut.jpg\n" + preview, true, 2,
+         QSize()},
     };
     m_root.makeFolder(QStringLiteral("devices"));
     ASSERT_TRUE(platform::SimulatedCamera::drawFrame(QSize(64, 48), 0)
                     .save(m_root.filePath(QStringLiteral("devices/small.jpg")), "JPEG"));
+    QFile whole(m_root.filePath(QStringLiteral("devices/small.jpg")));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    m_root.writeFile(QStringLiteral("devices/cut.jpg"), bytes.left(bytes.size() * 2 / 3));
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.name);
         writeCamera(testCase.camera);
@@ -294,9 +341,49 @@ TEST_F(CameraProgramTest, TakeAndBack)
         QTest::mouseClick(testCase.take ? dialog->form().playBtn : dialog->form().backBtn,
                           Qt::LeftButton);
         EXPECT_EQ(dialog->exitCode(), testCase.exitCode);
-        EXPECT_EQ(decodableJpeg(target, QSize(1600, 1200)), testCase.photo);
-        EXPECT_EQ(QFile::exists(target), testCase.photo || !testCase.take);
+        if (testCase.photo.isEmpty())
+            EXPECT_FALSE(decodableJpeg(target));
+        else
+            EXPECT_TRUE(decodableJpeg(target, testCase.photo));
+        EXPECT_EQ(QFile::exists(target), !testCase.photo.isEmpty() || !testCase.take);
         EXPECT_FALSE(QFile::exists(target + ".part"));
+    }
+}
+
+TEST(WholeJpegTest, OnlyAStillThatReachesItsEndIsWhole)
+{
+    const QImage frame = platform::SimulatedCamera::drawFrame(QSize(320, 240), 3);
+    const auto encode = [&frame](bool progressive) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "jpeg");
+        writer.setProgressiveScanWrite(progressive);
+        writer.write(frame);
+        return buffer.data();
+    };
+    const QByteArray baseline = encode(false);
+    const QByteArray progressive = encode(true);
+    ASSERT_TRUE(baseline.endsWith("\xFF\xD9"));
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        bool whole;
+    };
+    const std::vector<Case> cases = {
+        {"baseline", baseline, true},
+        {"progressive: several scans", progressive, true},
+        {"padding after the end", baseline + QByteArray(16, '\0'), true},
+        {"end of image missing", baseline.chopped(2), false},
+        {"cut inside the scan", baseline.left(baseline.size() * 2 / 3), false},
+        {"cut between progressive scans", progressive.left(progressive.size() / 2), false},
+        {"cut inside the header", baseline.left(30), false},
+        {"no start of image", baseline.mid(2), false},
+        {"empty", QByteArray(), false},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        EXPECT_EQ(camera_still::endsWithEndOfImage(testCase.bytes), testCase.whole);
     }
 }
 

@@ -107,10 +107,10 @@ TEST_F(EgrelleTest, CasesOverTheSimulatedCamera)
 {
     const QByteArray stills = "stills=1600x1200, 1280x960, 640x480, 320x240\n";
     const std::vector<EgrelleCase> cases = {
-        {"unknown still size gives 1 and keeps the format", stills,
+        {"unknown still size gives 0 and keeps the format", stills,
          [](IEgrelle& egrelle, EgrelleTest& test) {
              EXPECT_EQ(egrelle.SetStillResolution(640, 480), 1);
-             EXPECT_EQ(egrelle.SetStillResolution(1024, 768), 1);
+             EXPECT_EQ(egrelle.SetStillResolution(1024, 768), 0);
              EXPECT_EQ(test.stillSizeTaken(egrelle), QSize(640, 480));
          }},
         {"still capabilities as the driver lists them", "stills=1600x1200, 640x-480\n",

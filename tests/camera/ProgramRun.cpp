@@ -15,7 +15,7 @@ ProgramResult runProgram(const QString& program, const QStringList& arguments,
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(workingDirectory);
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.setProcessChannelMode(QProcess::SeparateChannels);
     QElapsedTimer clock;
     clock.start();
     process.start(program, arguments);
@@ -30,6 +30,7 @@ ProgramResult runProgram(const QString& program, const QStringList& arguments,
         return result;
     }
     result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.errorOutput = process.readAllStandardError();
     return result;
 }
 

@@ -12,6 +12,7 @@ struct ProgramResult
     bool finished = false;
     int exitCode = -1;
     qint64 milliseconds = 0;
+    QByteArray errorOutput; // what the program wrote to its standard error
 };
 
 // Starts a program as the document does: argument list, no shell, the given working directory,

@@ -6,6 +6,7 @@
 #include "tests/support/TempDeviceRoot.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -113,6 +114,49 @@ TEST_F(CPDebugTest, LinesStayWholeUnderConcurrentLogging)
         seen.insert({match.captured(1).toInt(), match.captured(2).toInt()});
     }
     EXPECT_EQ(seen.size(), static_cast<std::size_t>(kThreads * kLines));
+}
+
+TEST_F(CPDebugTest, AFullLogBecomesTheOneOlderCopy)
+{
+    const QByteArray full(CPDebug::kMaxLogBytes - 10, 'x');
+    m_root.writeFile(QStringLiteral("Program Files/app/log.txt"), full);
+    m_root.writeFile(QStringLiteral("Program Files/app/log.txt.1"), "the copy before\n");
+    qWarning("reaches the limit");
+    qWarning("starts the new log");
+    EXPECT_EQ(logBytes(), QByteArray("Warning: starts the new log\n"));
+    EXPECT_EQ(sondrix::test::readFile(platform::programFolder() + QStringLiteral("/log.txt.1")),
+              full + "Warning: reaches the limit\n");
+}
+
+TEST_F(CPDebugTest, EndlessLoggingStaysWithinTwoFilesOfWholeLines)
+{
+    const QByteArray padding(100, 'p');
+    const int lines = static_cast<int>(5 * CPDebug::kMaxLogBytes / (padding.size() + 20));
+    for (int n = 0; n < lines; ++n)
+        qDebug("line %d %s", n, padding.constData());
+    const QByteArray current = logBytes();
+    const QByteArray older =
+        sondrix::test::readFile(platform::programFolder() + QStringLiteral("/log.txt.1"));
+    const QStringList names = QDir(platform::programFolder()).entryList(QDir::Files);
+    EXPECT_EQ(names, QStringList({"log.txt", "log.txt.1"}));
+    EXPECT_LT(current.size(), CPDebug::kMaxLogBytes);
+    EXPECT_GE(older.size(), CPDebug::kMaxLogBytes);
+    EXPECT_LT(older.size(), CPDebug::kMaxLogBytes + 200);
+    // The newest lines, whole and in order, end the current log.
+    const QRegularExpression pattern(QStringLiteral("^Debug: line (\\d+) p{100}$"));
+    int previous = -1;
+    for (const QByteArray& line : (older + current).split('\n')) {
+        if (line.isEmpty())
+            continue;
+        const QRegularExpressionMatch match = pattern.match(QString::fromLatin1(line));
+        ASSERT_TRUE(match.hasMatch()) << line.constData();
+        const int number = match.captured(1).toInt();
+        if (previous >= 0) {
+            EXPECT_EQ(number, previous + 1);
+        }
+        previous = number;
+    }
+    EXPECT_EQ(previous, lines - 1);
 }
 
 TEST_F(CPDebugTest, LinesOfTheMemoryReportAndTheMissingShutterSound)

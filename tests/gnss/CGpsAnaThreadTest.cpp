@@ -439,6 +439,36 @@ TEST_F(ReplayFixture, MissingReplayFileFails)
     EXPECT_FALSE(reader.isRunning());
 }
 
+TEST_F(ReplayFixture, ExitWakesTheReaderFromItsPacing)
+{
+    // A minute of pacing after every step: an exit must not wait out any of it, nor handle the
+    // rest of the read's epochs first.
+    QByteArray stream;
+    for (int second = 0; second < 10; ++second) {
+        const QByteArray time = QByteArray("12000") + QByteArray::number(second);
+        stream += rmc(time.constData()) + gga(time.constData());
+    }
+    const QString path = m_root.writeFile("replay.nmea", stream);
+    CGpsAnaThread reader;
+    reader.SetPacing({60000, 60000, 60000});
+    QObject receiver;
+    QObject::connect(&reader, &CGpsAnaThread::GPSUpdated, &receiver,
+                     [this](const CPGpsInfo& info) { fixes.append(info); });
+    ASSERT_TRUE(reader.InitGPS(path, 0, true));
+    QElapsedTimer timer;
+    timer.start();
+    while (fixes.isEmpty() && timer.elapsed() < 20000) {
+        QCoreApplication::processEvents();
+        QThread::msleep(1);
+    }
+    ASSERT_EQ(fixes.size(), 1);
+    reader.RequestExit();
+    ASSERT_TRUE(reader.wait(20000));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(fixes.size(), 2); // the first epoch, then the empty fix of the ending
+    EXPECT_FALSE(fixes.last().IsValidGpsData());
+}
+
 } // namespace
 
 } // namespace CGpsAnaThreadTest_cpp

@@ -1,6 +1,7 @@
 #include "gnss/CCom.h"
 #include "gnss/CGPSMan.h"
 #include "gnss/CPSerialPortEnum.h"
+#include "gnss/WeekRollover.h"
 #include "platform/PseudoTerminal.h"
 #include "platform/SerialPortList.h"
 #include "tests/gnss/NmeaText.h"
@@ -203,6 +204,128 @@ TEST(ReceiverOverPtyTest, SetsUpTheReceiverAndDeliversCorrectedFixesOnTheGuiThre
     EXPECT_TRUE(man.wait(5000));
     EXPECT_TRUE(waitFor([&] { return stopped; }));
     EXPECT_TRUE(man.isNoGpsData());
+}
+
+// No-fix epochs as a receiver past the GPS week rollover sends them: a ZDA with the date it
+// believes and a GGA without a position.
+struct DatedEpoch
+{
+    const char* name;
+    QDate sent;
+    QDate published; // by a live receiver
+};
+
+QByteArray noFixCapture(const std::vector<DatedEpoch>& epochs)
+{
+    QByteArray capture;
+    for (std::size_t i = 0; i <= epochs.size(); ++i) {
+        const QDate date = i < epochs.size() ? epochs[i].sent : epochs.back().sent;
+        const QByteArray time = QByteArray::number(120000 + static_cast<int>(i));
+        capture += nmea("GPZDA," + time + "," + date.toString("dd,MM,yyyy").toLatin1() + ",00,00");
+        capture += nmea("GPGGA," + time + ",,,,,0,00,99.9,,M,,M,,");
+    }
+    return capture;
+}
+
+QDate dateOf(const CPGpsInfo& fix)
+{
+    return QDate(fix.tmUtc.tm_year + 1900, fix.tmUtc.tm_mon + 1, fix.tmUtc.tm_mday);
+}
+
+std::vector<DatedEpoch> rolloverEpochs()
+{
+    const QDate built = gnss::programBuildDate();
+    const int rollover = gnss::kDaysPerRollover;
+    return {
+        {"one rollover behind", built.addDays(10 - rollover), built.addDays(10)},
+        {"two rollovers behind", built.addDays(3 - 2 * rollover), built.addDays(3)},
+        {"the day of the build", built, built},
+        {"after the build", built.addDays(400), built.addDays(400)},
+    };
+}
+
+TEST(ReceiverOverPtyTest, DatesBeforeTheBuildAreMovedOnByWholeRollovers)
+{
+    ASSERT_TRUE(gnss::programBuildDate().isValid());
+    ASSERT_GE(gnss::programBuildDate().year(), 2024);
+    platform::PseudoTerminal pty;
+    ASSERT_TRUE(pty.isOpen());
+    CGPSMan man;
+    man.Reader().SetPacing({0, 1, 0});
+    QVector<CPGpsInfo> fixes;
+    QObject::connect(&man, &CGPSMan::GPSUpdated, &man,
+                     [&fixes](const CPGpsInfo& info) { fixes.append(info); });
+    ASSERT_TRUE(man.InitGPS(pty.slavePath(), 9600, false));
+    pty.read(45, 5000); // the set-up commands
+
+    const std::vector<DatedEpoch> epochs = rolloverEpochs();
+    ASSERT_TRUE(pty.write(noFixCapture(epochs)));
+    ASSERT_TRUE(waitFor([&] { return fixes.size() >= static_cast<int>(epochs.size()); }));
+    for (std::size_t i = 0; i < epochs.size(); ++i) {
+        SCOPED_TRACE(epochs[i].name);
+        const CPGpsInfo& fix = fixes[static_cast<int>(i)];
+        EXPECT_EQ(dateOf(fix), epochs[i].published);
+        EXPECT_EQ(fix.tmUtc.tm_hour * 10000 + fix.tmUtc.tm_min * 100 + fix.tmUtc.tm_sec,
+                  120000 + static_cast<int>(i));
+        EXPECT_EQ(fix.nFixMode, 1);
+    }
+    man.RequestExit();
+    EXPECT_TRUE(man.wait(5000));
+}
+
+TEST(ReceiverOverPtyTest, AReplayedRecordingKeepsItsDates)
+{
+    sondrix::test::TempDeviceRoot root;
+    const std::vector<DatedEpoch> epochs = rolloverEpochs();
+    const QString path = root.writeFile("replay.nmea", noFixCapture(epochs));
+    CGPSMan man;
+    man.Reader().SetPacing({0, 1, 0});
+    QVector<CPGpsInfo> fixes;
+    QObject::connect(&man, &CGPSMan::GPSUpdated, &man,
+                     [&fixes](const CPGpsInfo& info) { fixes.append(info); });
+    ASSERT_TRUE(man.InitGPS(path, 0, true));
+    ASSERT_TRUE(waitFor([&] { return fixes.size() >= static_cast<int>(epochs.size()); }));
+    for (std::size_t i = 0; i < epochs.size(); ++i) {
+        SCOPED_TRACE(epochs[i].name);
+        EXPECT_EQ(dateOf(fixes[static_cast<int>(i)]), epochs[i].sent);
+    }
+    man.RequestExit();
+    EXPECT_TRUE(man.wait(5000));
+}
+
+TEST(WeekRolloverTest, OnlyWholeGpsDatesMove)
+{
+    const QDate built(2026, 12, 15);
+    struct Case
+    {
+        const char* name;
+        std::tm utc;
+        bool moved;
+        QDate after;
+    };
+    const auto day = [](int year, int month, int dayOfMonth) {
+        std::tm utc{};
+        utc.tm_year = year - 1900;
+        utc.tm_mon = month - 1;
+        utc.tm_mday = dayOfMonth;
+        utc.tm_hour = 7;
+        return utc;
+    };
+    const std::vector<Case> cases = {
+        {"a 1999 date two rollovers back", day(1999, 8, 22), true, QDate(2038, 11, 21)},
+        {"the last day before the build", day(2026, 12, 14), true, QDate(2046, 7, 30)},
+        {"the build day", day(2026, 12, 15), false, QDate(2026, 12, 15)},
+        {"before GPS time began", day(1979, 5, 1), false, QDate(1979, 5, 1)},
+        {"a ZDA without its date", std::tm{}, false, QDate()},
+        {"day 31 of February", day(2010, 2, 31), false, QDate()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::tm utc = c.utc;
+        EXPECT_EQ(gnss::correctWeekRollover(utc, built), c.moved);
+        EXPECT_EQ(QDate(utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday), c.after);
+        EXPECT_EQ(utc.tm_hour, c.utc.tm_hour);
+    }
 }
 
 TEST(ReceiverOverPtyTest, ReplayFileSendsNoCommands)

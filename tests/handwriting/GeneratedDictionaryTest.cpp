@@ -1,5 +1,6 @@
 // Checks of the dictionary the generator trains at build time: an independent reader of its
-// layout, and recognition of writings made from the medians.
+// layout, recognition of writings made from the medians, and of the evaluation writings, drawn
+// in a harsher model of real writing that the generator calibrates on with other seeds only.
 
 #include "handwriting/HZRecog.h"
 #include "handwriting/dictgen/WritingSet.h"
@@ -9,6 +10,9 @@
 #include <QFile>
 #include <QString>
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <iconv.h>
 #include <map>
@@ -75,6 +79,16 @@ struct Read
     std::map<uint16_t, int> statTemplates;
 };
 
+// The gesture slots follow as many code slots as the first four groups hold templates.
+uint32_t GestureStart(const std::vector<uint8_t>& b)
+{
+    const uint64_t stat = 20 + 3 * uint64_t(Le32(b, 0)) + Le32(b, 4) + Le32(b, 8) + Le32(b, 12);
+    uint32_t start = 0;
+    for (int g = 0; g < 4; ++g)
+        start += Le32(b, stat + 80 + 4 * g);
+    return start;
+}
+
 Read ReadLayout(const std::vector<uint8_t>& b)
 {
     Read r;
@@ -105,11 +119,15 @@ protected:
     {
         s_image = ReadAll(WRENLO_DICTIONARY);
         wrenlo::LoadWritings(QString::fromUtf8(WRENLO_WRITINGS), s_writings);
+        wrenlo::LoadWritings(QString::fromUtf8(WRENLO_EVALUATION), s_evaluation);
+        if (!s_image.empty())
+            s_gestureStart = GestureStart(s_image);
     }
     void SetUp() override
     {
         ASSERT_FALSE(s_image.empty()) << WRENLO_DICTIONARY;
         ASSERT_FALSE(s_writings.empty()) << WRENLO_WRITINGS;
+        ASSERT_FALSE(s_evaluation.empty()) << WRENLO_EVALUATION;
         ASSERT_EQ(HZInitCharacterRecognition(s_image.data(), s_image.size()), 1);
         const uint16_t gestures[36] = {8, 32, 13, 30};
         HZSetGestureCodes(gestures);
@@ -120,8 +138,8 @@ protected:
     static uint16_t Expected(const wrenlo::SimulatedWriting& w)
     {
         static const uint16_t gestures[4] = {8, 32, 13, 30};
-        if (w.codeIndex >= 93 && w.codeIndex < 97)
-            return gestures[w.codeIndex - 93];
+        if (w.codeIndex >= s_gestureStart && w.codeIndex < s_gestureStart + 4)
+            return gestures[w.codeIndex - s_gestureStart];
         return w.unicode;
     }
     // Every writing in CI is too slow under the sanitizers; a fixed stride covers each group.
@@ -129,9 +147,13 @@ protected:
 
     static std::vector<uint8_t> s_image;
     static std::vector<wrenlo::SimulatedWriting> s_writings;
+    static std::vector<wrenlo::SimulatedWriting> s_evaluation;
+    static uint32_t s_gestureStart;
 };
 
 std::vector<uint8_t> GeneratedDictionary::s_image;
+std::vector<wrenlo::SimulatedWriting> GeneratedDictionary::s_evaluation;
+uint32_t GeneratedDictionary::s_gestureStart = 0;
 std::vector<wrenlo::SimulatedWriting> GeneratedDictionary::s_writings;
 
 struct Result
@@ -146,6 +168,45 @@ Result Recognize(std::vector<int16_t> pen)
     pen.resize(2048, 0);
     r.count = HZCharacterRecognize(pen.data(), r.codes);
     return r;
+}
+
+bool Contains(const Result& r, uint16_t code)
+{
+    return std::count(r.codes, r.codes + r.count, code) > 0;
+}
+
+// A list of punctuation and symbols only: no digit, letter or hanzi in it.
+bool SymbolsOnly(const Result& r)
+{
+    for (int k = 0; k < r.count; ++k) {
+        if (r.codes[k] >= 0x80 || std::isalnum(r.codes[k]))
+            return false;
+    }
+    return r.count > 0;
+}
+
+// Pen input of polylines with a point every 5 pixels along each piece, as the frame records.
+std::vector<int16_t> Drawn(const std::vector<std::vector<std::pair<int, int>>>& polylines)
+{
+    std::vector<int16_t> pen;
+    for (const auto& line : polylines) {
+        for (size_t k = 0; k + 1 < line.size(); ++k) {
+            const auto [x0, y0] = line[k];
+            const auto [x1, y1] = line[k + 1];
+            const int steps = std::max(1, int(std::hypot(x1 - x0, y1 - y0) / 5));
+            for (int i = 0; i < steps; ++i) {
+                pen.push_back(int16_t(x0 + (x1 - x0) * i / steps));
+                pen.push_back(int16_t(y0 + (y1 - y0) * i / steps));
+            }
+        }
+        pen.push_back(int16_t(line.back().first));
+        pen.push_back(int16_t(line.back().second));
+        pen.push_back(-1);
+        pen.push_back(0);
+    }
+    pen.push_back(-1);
+    pen.push_back(-1);
+    return pen;
 }
 
 } // namespace
@@ -169,13 +230,26 @@ TEST_F(GeneratedDictionary, IndependentReaderFindsTheLayoutConsistent)
     }
     for (int k = 0; k < 93; ++k)
         EXPECT_EQ(table[k], '!' + k);
+    // The other ways of writing digits and letters: each slot a digit or letter, with its
+    // template in the group of its kind.
+    const uint32_t gestures = s_gestureStart;
+    EXPECT_GT(gestures, 93u + 62u) << "at least one other form per digit and letter";
+    for (uint32_t k = 93; k < gestures; ++k) {
+        const uint16_t c = table[k];
+        const int group = c >= '0' && c <= '9' ? 1 : c >= 'A' && c <= 'Z' ? 2 : 3;
+        EXPECT_TRUE(c < 128 && std::isalnum(c)) << k;
+        const auto statTemplate = r.statTemplates.find(uint16_t(k));
+        ASSERT_NE(statTemplate, r.statTemplates.end()) << k;
+        EXPECT_EQ(statTemplate->second, group) << k;
+    }
     const std::vector<uint16_t> gb = Gb2312Order();
     ASSERT_EQ(gb.size(), 6763u);
-    ASSERT_EQ(codes, 93 + 36 + 6763);
+    ASSERT_EQ(codes, int(gestures) + 36 + 6763);
+    const uint32_t hanzi = gestures + 36;
     std::vector<uint16_t> missing;
     for (size_t k = 0; k < gb.size(); ++k) {
-        EXPECT_EQ(table[129 + k], gb[k]) << "hanzi " << k;
-        if (!r.statTemplates.count(uint16_t(129 + k)))
+        EXPECT_EQ(table[hanzi + k], gb[k]) << "hanzi " << k;
+        if (!r.statTemplates.count(uint16_t(hanzi + k)))
             missing.push_back(gb[k]);
     }
     RecordProperty("missing_hanzi", Utf8(missing));
@@ -262,6 +336,88 @@ TEST_F(GeneratedDictionary, DigitsAndLettersInTheEnglishRangeComeBackAsAscii)
     std::cout << "English range: " << first << " of " << tried << " first; not first: " << wrong
               << "\n";
     EXPECT_GE(first, 54); // O/0, l/1/| and case pairs look alike once normalised
+}
+
+TEST_F(GeneratedDictionary, PruningKeepsHanziOfTheEvaluationSetWithinOnePointOfPlainSearch)
+{
+    int tried = 0, inTopTenPruned = 0, inTopTenPlain = 0, symbolsOnly = 0;
+    for (size_t k = 0; k < s_evaluation.size(); k += 2) {
+        const wrenlo::SimulatedWriting& w = s_evaluation[k];
+        if (w.unicode < 0x80)
+            continue;
+        HZSetParam(5, 1);
+        const Result pruned = Recognize(w.pen);
+        HZSetParam(5, 0);
+        const Result plain = Recognize(w.pen);
+        ++tried;
+        inTopTenPruned += Contains(pruned, w.unicode);
+        inTopTenPlain += Contains(plain, w.unicode);
+        symbolsOnly += SymbolsOnly(pruned);
+    }
+    const double pruned = 100.0 * inTopTenPruned / tried, plain = 100.0 * inTopTenPlain / tried;
+    std::cout << "evaluation hanzi: " << tried << " writings, top-10 pruned " << pruned
+              << "%, plain " << plain << "%, lists of symbols only " << symbolsOnly << "\n";
+    EXPECT_GE(tried, 400);
+    EXPECT_LE(std::abs(pruned - plain), 1.0);
+    EXPECT_EQ(symbolsOnly, 0);
+}
+
+TEST_F(GeneratedDictionary, LettersAndDigitsOfTheEvaluationSetInTheEnglishRange)
+{
+    struct Kind
+    {
+        const char* name;
+        char first, last;
+        double topOne, topTen; // least shares in percent
+    };
+    // Lowercase letters in print, joined and script forms; o/O, x/X and the like look alike
+    // once normalised, so top-1 cannot reach 100.
+    const Kind kinds[] = {{"lowercase", 'a', 'z', 80, 95},
+                          {"uppercase", 'A', 'Z', 75, 95},
+                          {"digits", '0', '9', 80, 95}};
+    HZSetParam(1, 15);
+    for (const Kind& kind : kinds) {
+        int tried = 0, first = 0, topTen = 0;
+        std::string wrong;
+        for (const wrenlo::SimulatedWriting& w : s_evaluation) {
+            if (w.unicode < uint16_t(kind.first) || w.unicode > uint16_t(kind.last))
+                continue;
+            const Result r = Recognize(w.pen);
+            ++tried;
+            first += r.count > 0 && r.codes[0] == w.unicode;
+            topTen += Contains(r, w.unicode);
+            if (r.count == 0 || r.codes[0] != w.unicode)
+                wrong += char(w.unicode);
+        }
+        const double topOne = 100.0 * first / tried, inTopTen = 100.0 * topTen / tried;
+        std::cout << kind.name << ": " << tried << " writings, top-1 " << topOne << "%, top-10 "
+                  << inTopTen << "%; not first: " << wrong << "\n";
+        EXPECT_GE(tried, 10 * (kind.last - kind.first + 1)) << kind.name;
+        EXPECT_GE(topOne, kind.topOne) << kind.name;
+        EXPECT_GE(inTopTen, kind.topTen) << kind.name;
+    }
+}
+
+// 化 as four straight polylines on a 234 x 225 frame: a writing far from the medians' spread
+// that the pruning once threw out with every other hanzi.
+TEST_F(GeneratedDictionary, HuaDrawnAsFourPolylinesIsInTheTopTenWithTheDefaults)
+{
+    const std::vector<int16_t> hua =
+        Drawn({{{46, 27}, {18, 118}},
+               {{32, 82}, {32, 202}},
+               {{168, 66}, {106, 133}},
+               {{98, 65}, {104, 180}, {130, 193}, {205, 174}, {198, 153}}});
+    ASSERT_EQ(HZInitCharacterRecognition(s_image.data(), s_image.size()), 1);
+    const Result defaults = Recognize(hua);
+    EXPECT_TRUE(Contains(defaults, 0x5316))
+        << "range of the defaults: "
+        << Utf8(std::vector<uint16_t>(defaults.codes, defaults.codes + defaults.count));
+    HZSetParam(1, 0x1003FF1F);
+    const Result chinese = Recognize(hua);
+    EXPECT_TRUE(Contains(chinese, 0x5316))
+        << "Chinese range: "
+        << Utf8(std::vector<uint16_t>(chinese.codes, chinese.codes + chinese.count));
+    EXPECT_FALSE(SymbolsOnly(chinese));
 }
 
 } // namespace GeneratedDictionaryTest_cpp

@@ -1,6 +1,6 @@
-// Wrenlo beside Zinnia (its command-line tool and simplified-Chinese model) on the same held-out
-// writings, per perturbation family. A tenth of the characters keeps the run short under the
-// sanitizers; bench/handwriting runs all of them.
+// Wrenlo beside Zinnia (its command-line tool and simplified-Chinese model) on the same writings:
+// the held-out writings per perturbation family, and the hanzi of the evaluation set. A part of
+// the characters keeps the run short under the sanitizers; bench/handwriting runs all of them.
 
 #include "handwriting/HZRecog.h"
 #include "handwriting/dictgen/WritingSet.h"
@@ -77,14 +77,54 @@ std::vector<uint16_t> RecognizeWithWrenlo(std::vector<int16_t> pen)
     return std::vector<uint16_t>(codes, codes + count);
 }
 
+class ZinniaComparison : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_zinnia = QStandardPaths::findExecutable(QStringLiteral("zinnia"));
+        if (m_zinnia.isEmpty() || !QFile::exists(QString::fromUtf8(kModel)))
+            GTEST_SKIP() << "zinnia-utils or tegaki-zinnia-simplified-chinese not installed "
+                            "(scripts/install-deps installs them)";
+        QFile file(QString::fromUtf8(WRENLO_DICTIONARY));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        m_image.assign(bytes.begin(), bytes.end());
+        ASSERT_EQ(HZInitCharacterRecognition(m_image.data(), m_image.size()), 1);
+        HZSetParam(1, 0x1003FF1F);
+    }
+    void TearDown() override { HZExitCharacterRecognition(); }
+
+    // Zinnia's ten candidates for each writing, through its command-line tool.
+    void RunZinnia(const std::vector<wrenlo::SimulatedWriting>& writings,
+                   std::vector<std::vector<uint16_t>>& results)
+    {
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString input = dir.filePath(QStringLiteral("writings.s"));
+        {
+            QFile file(input);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            QTextStream out(&file);
+            for (const auto& w : writings)
+                out << SExpression(w);
+        }
+        QProcess process;
+        process.start(m_zinnia, {QStringLiteral("-m"), QString::fromUtf8(kModel),
+                                 QStringLiteral("-n"), QStringLiteral("10"), input});
+        ASSERT_TRUE(process.waitForFinished(240000));
+        results = ParseZinnia(QString::fromUtf8(process.readAllStandardOutput()));
+        ASSERT_EQ(results.size(), writings.size());
+    }
+
+    QString m_zinnia;
+    std::vector<uint8_t> m_image;
+};
+
 } // namespace
 
-TEST(ZinniaComparison, TopTenWithinTwoPointsOfZinniaOrBetterInEveryFamily)
+TEST_F(ZinniaComparison, TopTenWithinTwoPointsOfZinniaOrBetterInEveryFamily)
 {
-    const QString zinnia = QStandardPaths::findExecutable(QStringLiteral("zinnia"));
-    if (zinnia.isEmpty() || !QFile::exists(QString::fromUtf8(kModel)))
-        GTEST_SKIP() << "zinnia-utils or tegaki-zinnia-simplified-chinese not installed "
-                        "(scripts/install-deps installs them)";
     std::vector<wrenlo::SimulatedWriting> all;
     ASSERT_TRUE(wrenlo::LoadWritings(QString::fromUtf8(WRENLO_HELD_OUT), all));
     std::vector<wrenlo::SimulatedWriting> writings;
@@ -93,39 +133,15 @@ TEST(ZinniaComparison, TopTenWithinTwoPointsOfZinniaOrBetterInEveryFamily)
             writings.push_back(all[k]);
     }
     ASSERT_EQ(writings.size(), all.size() / kStride);
-
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString input = dir.filePath(QStringLiteral("writings.s"));
-    {
-        QFile file(input);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        QTextStream out(&file);
-        for (const auto& w : writings)
-            out << SExpression(w);
-    }
-    QProcess process;
-    process.start(zinnia, {QStringLiteral("-m"), QString::fromUtf8(kModel), QStringLiteral("-n"),
-                           QStringLiteral("10"), input});
-    ASSERT_TRUE(process.waitForFinished(240000));
-    const auto zinniaResults = ParseZinnia(QString::fromUtf8(process.readAllStandardOutput()));
-    ASSERT_EQ(zinniaResults.size(), writings.size());
-
-    std::vector<uint8_t> image;
-    {
-        QFile file(QString::fromUtf8(WRENLO_DICTIONARY));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        const QByteArray bytes = file.readAll();
-        image.assign(bytes.begin(), bytes.end());
-    }
-    ASSERT_EQ(HZInitCharacterRecognition(image.data(), image.size()), 1);
-    HZSetParam(1, 0x1003FF1F);
+    std::vector<std::vector<uint16_t>> zinniaResults;
+    RunZinnia(writings, zinniaResults);
+    if (HasFatalFailure())
+        return;
     std::map<int, Score> ours, theirs;
     for (size_t k = 0; k < writings.size(); ++k) {
         ours[writings[k].family].Add(RecognizeWithWrenlo(writings[k].pen), writings[k].unicode);
         theirs[writings[k].family].Add(zinniaResults[k], writings[k].unicode);
     }
-    HZExitCharacterRecognition();
     for (const auto& [family, score] : ours) {
         const Score& peer = theirs[family];
         std::cout << wrenlo::FamilyName(wrenlo::Family(family)) << ": " << score.tried
@@ -133,6 +149,32 @@ TEST(ZinniaComparison, TopTenWithinTwoPointsOfZinniaOrBetterInEveryFamily)
                   << "%; Zinnia top-1 " << peer.Top1() << "% top-10 " << peer.Top10() << "%\n";
         EXPECT_GE(score.Top10(), peer.Top10() - 2.0) << wrenlo::FamilyName(wrenlo::Family(family));
     }
+}
+
+TEST_F(ZinniaComparison, TopTenAtLeastZinniasOnTheHanziOfTheEvaluationSet)
+{
+    std::vector<wrenlo::SimulatedWriting> all;
+    ASSERT_TRUE(wrenlo::LoadWritings(QString::fromUtf8(WRENLO_EVALUATION), all));
+    std::vector<wrenlo::SimulatedWriting> writings;
+    for (size_t k = 0; k < all.size(); k += 4) {
+        if (all[k].unicode >= 0x80)
+            writings.push_back(all[k]);
+    }
+    ASSERT_GE(writings.size(), 200u);
+    std::vector<std::vector<uint16_t>> zinniaResults;
+    RunZinnia(writings, zinniaResults);
+    if (HasFatalFailure())
+        return;
+    Score ours, theirs;
+    for (size_t k = 0; k < writings.size(); ++k) {
+        ours.Add(RecognizeWithWrenlo(writings[k].pen), writings[k].unicode);
+        theirs.Add(zinniaResults[k], writings[k].unicode);
+    }
+    std::cout << "evaluation hanzi: " << ours.tried << " writings; Wrenlo top-1 " << ours.Top1()
+              << "% top-10 " << ours.Top10() << "%; Zinnia top-1 " << theirs.Top1() << "% top-10 "
+              << theirs.Top10() << "%\n";
+    EXPECT_GE(ours.Top10(), theirs.Top10());
+    EXPECT_GE(ours.Top1(), theirs.Top1());
 }
 
 } // namespace ZinniaComparisonTest_cpp

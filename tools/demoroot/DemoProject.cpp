@@ -64,15 +64,37 @@ bool addAttributes(cpFeatureLibMgr& library, int featureId)
            library.insertMenuProperty(material, materialTitle, featureId, id, 0);
 }
 
-bool buildLibrary(cpFeatureLibMgr& library, int& libId)
+// The feature types' styles; the demo objects carry them as recorded objects do. Colours are
+// kept blue-green-red; line types are pen styles (1 solid).
+FeaturePoint poleStyle()
 {
-    FeaturePoint point;
+    return FeaturePoint();
+}
+
+FeatureLine roadStyle()
+{
     FeatureLine line;
+    line.m_style = 1;
     line.m_color = 0x0000FF;
     line.m_width = 2;
+    return line;
+}
+
+FeatureArea parcelStyle()
+{
     FeatureArea area;
+    area.m_lineType = 1;
     area.m_lineColor = 0x008000;
+    area.m_lineWidth = 1;
     area.m_fillColor = 0x80FF80;
+    return area;
+}
+
+bool buildLibrary(cpFeatureLibMgr& library, int& libId)
+{
+    FeaturePoint point = poleStyle();
+    FeatureLine line = roadStyle();
+    FeatureArea area = parcelStyle();
     FeatureIds ids;
     return library.createLib(kLibraryName, libId) &&
            library.insertPtFeature(point, QStringLiteral("电杆 Pole"), libId, ids.point) &&
@@ -120,12 +142,16 @@ bool addObjects(CPProject& project)
         pole.m_createTime = now;
         pole.m_featureTypeId = firstFeature(project, featurekind::Point);
         pole.m_pos = near(40.0 * i - 40.0, 60.0);
+        pole.m_style = poleStyle().m_icon;
         ok = project.InsertPoint(pole, true) && ok;
     }
     CPGpsLine road;
     road.m_name = QStringLiteral("道路 Road 1");
     road.m_createTime = now;
     road.m_featureTypeId = firstFeature(project, featurekind::Line);
+    road.m_lineStyle = static_cast<uint16_t>(roadStyle().m_style);
+    road.m_color = static_cast<uint32_t>(roadStyle().m_color);
+    road.m_lineWidth = static_cast<uint16_t>(roadStyle().m_width);
     for (int i = 0; i <= 4; ++i)
         road.m_posList.push_back(vertex(-80.0 + 40.0 * i, 20.0 + 5.0 * (i % 2)));
     road.m_length = road.CalLength();
@@ -135,6 +161,11 @@ bool addObjects(CPProject& project)
     parcel.m_name = QStringLiteral("地块 Parcel 1");
     parcel.m_createTime = now;
     parcel.m_featureTypeId = firstFeature(project, featurekind::Area);
+    const FeatureArea parcelLook = parcelStyle();
+    parcel.m_lineStyle = static_cast<uint16_t>(parcelLook.m_lineType);
+    parcel.m_color = static_cast<uint32_t>(parcelLook.m_lineColor);
+    parcel.m_lineWidth = static_cast<uint16_t>(parcelLook.m_lineWidth);
+    parcel.m_fillColor = static_cast<uint32_t>(parcelLook.m_fillColor);
     for (const auto& [east, north] :
          {std::pair{-60.0, 120.0}, {0.0, 150.0}, {60.0, 120.0}, {30.0, 90.0}, {-30.0, 90.0}})
         parcel.m_posList.push_back(vertex(east, north));

@@ -109,8 +109,10 @@ bool CPGisRecordCtrl::SetCurrentProject(const QString& name)
     if (m_currentProject) {
         if (m_currentProject->GetName() == name)
             return true;
+        // What the recorders hold unwritten belongs to the project being left.
         if (m_pointRecorder)
-            m_pointRecorder->WritePendingMean();
+            m_pointRecorder->WriteMeanOfKeptRow();
+        WriteKindRecordersPending();
         m_currentProject->Release();
     }
     ForgetDefaultFeatureIds();

@@ -64,6 +64,9 @@ public:
     // Whether the point, area or line recorder (asked in that order, each made on request)
     // is collecting.
     bool RecordersStarted();
+    // Whether the point, line or area recorder holds a feature not yet saved: collecting,
+    // paused, or taken up again from the project.
+    bool RecordersHoldFeature();
     int GetDefIconID() const { return m_defIconId; }
     CPMapUserDataMgr* GetMapUserDatMgr() { return &m_userDataMgr; }
     CPMapActivityLayer* GetActivityLayer() const { return m_activityLayer; }
@@ -115,6 +118,8 @@ private:
     CPTrackRecorder* NewTrackRecorder();
     void StartTrackRecorder();
     void DeleteKindRecorders();
+    // Before the current project is released: the pending vertices of their kept rows go to it.
+    void WriteKindRecordersPending();
     void KindRecordersProjectChanged();
     void KindRecordersFeatureTypesChanged();
     // After the current project was deleted: point them at the new one, then reset.

@@ -7,6 +7,8 @@
 #include "framework/mapview/record/CPPolygonRecorder.h"
 #include "framework/mapview/record/CPTrackRecorder.h"
 
+#include <QtDebug>
+
 namespace {
 
 CPLineRecorder* asLine(CPGisRecorder* recorder)
@@ -73,6 +75,15 @@ void CPGisRecordCtrl::DeleteKindRecorders()
     m_trackRecorder = nullptr;
 }
 
+void CPGisRecordCtrl::WriteKindRecordersPending()
+{
+    for (CPGisRecorder* recorder : {m_lineRecorder, m_polygonRecorder}) {
+        auto* vertices = static_cast<CPVertexRecorder*>(recorder);
+        if (vertices && !vertices->FlushPendingOfKeptRow())
+            qWarning() << "project switch: pending vertices could not be written";
+    }
+}
+
 void CPGisRecordCtrl::KindRecordersProjectChanged()
 {
     if (m_lineRecorder)
@@ -117,4 +128,10 @@ bool CPGisRecordCtrl::RecordersStarted()
     if (GetPolygonRecorder()->isStart())
         return true;
     return GetLineRecorder()->isStart();
+}
+
+bool CPGisRecordCtrl::RecordersHoldFeature()
+{
+    return RecordersStarted() || GetPointRecorder()->IsRecording() ||
+           GetLineRecorder()->IsRecording() || GetPolygonRecorder()->IsRecording();
 }

@@ -38,7 +38,7 @@ CPPointRecorder::CPPointRecorder(CGPSMan* gpsMan) : CPGisRecorder(gpsMan)
 
 CPPointRecorder::~CPPointRecorder()
 {
-    WritePendingMean();
+    WriteMeanOfKeptRow();
     DisconnectGpsFeed();
     if (threadBelong == ThreadBelongPoint)
         threadBelong = ThreadBelongNone;
@@ -58,6 +58,16 @@ void CPPointRecorder::WritePendingMean()
     DropPendingMean();
     if (m_project && !m_project->UpdatePointGeometry(m_pendingMean, m_pendingId))
         qWarning() << "periodic write of the point's mean failed:" << m_pendingId;
+}
+
+void CPPointRecorder::WriteMeanOfKeptRow()
+{
+    WritePendingMean();
+    if (!m_project || !m_averaging || m_count == 0 || m_point.m_id < 1)
+        return;
+    if (!m_project->ModifyPoint(m_point) ||
+        !m_project->UpdatePointGeometry(m_point.m_pos, m_point.m_id))
+        qWarning() << "the point's mean could not be written:" << m_point.m_id;
 }
 
 void CPPointRecorder::DropPendingMean()

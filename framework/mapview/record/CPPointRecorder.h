@@ -64,6 +64,9 @@ public:
     // Writes the mean taken for the periodic write if it still waits for its turn; whoever
     // closes or replaces the project calls it first.
     void WritePendingMean();
+    // The row stays in the project while it is left or closed: the mean so far goes to it, with
+    // the point's name and attributes (the periodic write may be up to 29 fixes behind).
+    void WriteMeanOfKeptRow();
 
 signals:
     void PictureStatus(bool hasPicture);

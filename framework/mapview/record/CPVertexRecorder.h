@@ -43,6 +43,9 @@ public:
     int GetCurFeatureTypeID() { return Object().m_featureTypeId; }
     double GetCurSpeed() const { return m_curSpeed; }
     int PendingVertices() const { return static_cast<int>(m_pending.size()); }
+    // Writes the pending vertices of a row that stays (a reset outside a save, a project
+    // switch, the recorder's end); true when nothing was left to write.
+    bool FlushPendingOfKeptRow();
 
     void ResetStatus();
     // The project was deleted: its pending vertices go with it, and the recorder goes on with
@@ -120,10 +123,6 @@ protected:
     bool SaveData(bool final);
     QString CreateNewName();
     void SetIconStyle();
-    // Writes the pending vertices of a row that stays (a reset outside a save, the recorder's
-    // end); true when nothing was left to write.
-    bool FlushPendingOfKeptRow();
-
     QDateTime m_startTime;
     int m_baseObserveTime = 0;
     CPProject* m_project = nullptr;

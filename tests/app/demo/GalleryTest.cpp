@@ -1,11 +1,14 @@
 // A grab of every registered page at 240 x 320 and 480 x 640. With SONDRIX_GALLERY_ROOT the
 // pages run on a copy of that device root (the demo root of scripts/gallery) and the grabs go to
-// SONDRIX_GALLERY_DIR; a grab of one flat colour or smaller than the screen fails.
+// SONDRIX_GALLERY_DIR; a grab of one flat colour or smaller than the screen fails, and so does a
+// page with a blank button, a cut text or a Chinese text of ours while English is chosen.
 
 #include "app/shell/PageRegistry.h"
+#include "framework/core/CPDocument.h"
 #include "framework/core/CPMainFrame.h"
 #include "framework/core/CPPageMgr.h"
 #include "framework/widgets/CPMsgDialog.h"
+#include "tests/app/demo/PageLooks.h"
 #include "tests/support/PageHarness.h"
 
 #include <QApplication>
@@ -57,6 +60,30 @@ double commonestColourShare(const QImage& image)
     return image.isNull() ? 1.0 : double(most) / (double(image.width()) * image.height());
 }
 
+// The names the demo root's user gave (project, library, features, attributes and points): they
+// may be Chinese whatever the language.
+const QStringList kDemoNames = {QStringLiteral("演示项目 Demo"), QStringLiteral("演示 Demo"),
+                                QStringLiteral("材质 Material"), QStringLiteral("木 Wood"),
+                                QStringLiteral("水泥 Concrete"), QStringLiteral("钢 Steel"),
+                                QStringLiteral("高度 Height"),   QStringLiteral("备注 Note"),
+                                QStringLiteral("电杆 Pole"),     QStringLiteral("道路 Road"),
+                                QStringLiteral("地块 Parcel")};
+
+// Every finding of the looks checks on the shown page, one per line.
+std::string looksFindings(QWidget* window, bool english)
+{
+    QStringList findings;
+    for (const QString& line : PageLooks::blankButtons(window))
+        findings << QStringLiteral("blank button: ") + line;
+    for (const QString& line : PageLooks::cutTexts(window))
+        findings << QStringLiteral("cut text: ") + line;
+    const QStringList chinese =
+        english ? PageLooks::chineseTexts(window, kDemoNames) : QStringList();
+    for (const QString& line : chinese)
+        findings << QStringLiteral("Chinese text: ") + line;
+    return findings.join(QLatin1Char('\n')).toStdString();
+}
+
 class GalleryTest : public ::testing::TestWithParam<QSize>
 {};
 
@@ -94,6 +121,7 @@ TEST_P(GalleryTest, EveryPageGrabsAFullScreenThatIsNotFlat)
     });
     boxCloser.start(20);
 
+    const bool english = harness.document().GetSettings().GetLanguage() == 1;
     const QString size = QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height());
     for (int i = 0; i < count; ++i) {
         const int id = rows[i].id;
@@ -104,6 +132,8 @@ TEST_P(GalleryTest, EveryPageGrabsAFullScreenThatIsNotFlat)
         EXPECT_GE(grab.width(), screen.width()) << id;
         EXPECT_GE(grab.height(), screen.height()) << id;
         EXPECT_LT(commonestColourShare(grab), 0.999) << "page " << id << " is one flat colour";
+        EXPECT_EQ(looksFindings(&harness.frame(), english), "")
+            << "page " << id << " at " << size.toStdString();
         const QString name = QStringLiteral("page-%1-%2").arg(id).arg(size);
         if (outDir.isEmpty()) {
             harness.savePng(grab, QStringLiteral("gallery-") + name);

@@ -118,7 +118,7 @@ TEST_P(ProjectListTest, DeletingAnotherProjectRemovesOnlyItsFolder)
     EXPECT_EQ(ctrl().GetCurrentProject()->GetName(), QStringLiteral("A"));
 }
 
-TEST_P(ProjectListTest, CreationDateReadsMonthDayYear)
+TEST_P(ProjectListTest, CreationDateReadsYearMonthDay)
 {
     harness().setTimeZone("UTC");
     CPProject* a = makeProject(QStringLiteral("A"));
@@ -127,7 +127,7 @@ TEST_P(ProjectListTest, CreationDateReadsMonthDayYear)
     ASSERT_NE(list, nullptr);
     const QList<QTreeWidgetItem*> rows = list->tree()->findItems("A", Qt::MatchExactly);
     ASSERT_EQ(rows.size(), 1);
-    EXPECT_EQ(rows.first()->text(1), QStringLiteral("07.03.2014"));
+    EXPECT_EQ(rows.first()->text(1), QStringLiteral("2014-07-03"));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothScreens, ProjectListTest,

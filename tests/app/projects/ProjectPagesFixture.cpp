@@ -18,9 +18,6 @@
 
 namespace sondrix::test {
 
-namespace {
-
-// The program's own factory for a page id.
 CPPageMgr::PageFactory factoryOf(int id)
 {
     int count = 0;
@@ -32,8 +29,6 @@ CPPageMgr::PageFactory factoryOf(int id)
     ADD_FAILURE() << "no page " << id << " in the registry";
     return {};
 }
-
-} // namespace
 
 UserAtTheDevice::UserAtTheDevice(CPMainFrame& frame) : m_frame(frame)
 {

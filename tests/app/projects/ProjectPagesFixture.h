@@ -49,6 +49,9 @@ private:
     QTimer m_timer;
 };
 
+// The program's own factory for a page id (from the page registry).
+CPPageMgr::PageFactory factoryOf(int id);
+
 // Runs a program on its arguments; its standard output, empty when it could not run.
 QString runTool(const QString& program, const QStringList& arguments, int* exitCode = nullptr);
 bool toolPresent(const QString& program);

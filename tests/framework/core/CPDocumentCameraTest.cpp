@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <functional>
 #include <unistd.h>
 
 namespace CPDocumentCameraTest_cpp {
@@ -17,6 +18,20 @@ namespace CPDocumentCameraTest_cpp {
 namespace {
 
 using sondrix::test::PageHarness;
+
+// The messages logged while work runs.
+QStringList messagesDuring(const std::function<void()>& work)
+{
+    static QStringList* s_lines = nullptr;
+    QStringList lines;
+    s_lines = &lines;
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { s_lines->append(text); });
+    work();
+    qInstallMessageHandler(previous);
+    s_lines = nullptr;
+    return lines;
+}
 
 // A folder holding the stand-in under the program's name.
 class CameraFolder
@@ -75,6 +90,7 @@ TEST_P(RunCameraTest, ReportsAPhotoOnlyForExitOneWithAJpeg)
 INSTANTIATE_TEST_SUITE_P(Cases, RunCameraTest,
                          ::testing::Values(CameraCase{"photo", "photo", false, true},
                                            CameraCase{"nothingWritten", "nothing", false, false},
+                                           CameraCase{"noStill", "nostill", false, false},
                                            CameraCase{"killed", "wait", true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -115,6 +131,27 @@ TEST(CPDocumentCameraTest, StillPhotoProgramIsNoCamera)
     qunsetenv("CAMERA_STANDIN");
 }
 
+TEST(CPDocumentCameraTest, WhyNoStillCameGoesToTheLog)
+{
+    qputenv("CAMERA_STANDIN", "nostill");
+    sondrix::test::TempDeviceRoot root;
+    CameraFolder programs(QStringLiteral("Camera"));
+    CPDocument doc;
+    doc.SetCameraFolder(programs.folder());
+    QSignalSpy finished(&doc, &CPDocument::CameraFinished);
+    bool ended = false;
+    const QStringList lines = messagesDuring([&] {
+        ASSERT_TRUE(doc.RunCamera(programs.path(QStringLiteral("p.jpg"))));
+        ended = finished.wait(10000);
+    });
+    qunsetenv("CAMERA_STANDIN");
+    ASSERT_TRUE(ended);
+    EXPECT_FALSE(finished.at(0).at(0).toBool());
+    EXPECT_TRUE(
+        lines.join('\n').contains(QStringLiteral("camera: no still arrived from the camera")))
+        << lines.join('\n').toStdString();
+}
+
 TEST(CPDocumentCameraTest, CrashStatusWithCodeOneIsNoPhoto)
 {
     CPDocument doc;
@@ -130,13 +167,9 @@ TEST(CPDocumentCameraTest, MissingProgramGivesFalseAndALogLine)
     QTemporaryDir empty;
     CPDocument doc;
     doc.SetCameraFolder(empty.path());
-    QStringList lines;
-    static QStringList* s_lines = nullptr;
-    s_lines = &lines;
-    const QtMessageHandler previous = qInstallMessageHandler(
-        [](QtMsgType, const QMessageLogContext&, const QString& text) { s_lines->append(text); });
-    const bool started = doc.RunCamera(empty.filePath(QStringLiteral("p.jpg")));
-    qInstallMessageHandler(previous);
+    bool started = true;
+    const QStringList lines =
+        messagesDuring([&] { started = doc.RunCamera(empty.filePath(QStringLiteral("p.jpg"))); });
     EXPECT_FALSE(started);
     EXPECT_TRUE(lines.join('\n').contains(QStringLiteral("start camera exe error")));
 }

@@ -1,6 +1,6 @@
 // Stands in for the camera programs: records its arguments beside the photo path, then acts as
 // CAMERA_STANDIN says: "photo" writes a JPEG and exits 1, "nothing" exits 1 without a file,
-// "wait" runs until killed.
+// "nostill" says on standard error that no still came and exits 2, "wait" runs until killed.
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
@@ -20,6 +20,10 @@ int main(int argc, char* argv[])
         QImage image(16, 8, QImage::Format_RGB32);
         image.fill(Qt::darkGreen);
         return image.save(path, "JPEG") ? 1 : 3;
+    }
+    if (mode == "nostill") {
+        qCritical("camera: no still arrived from the camera; no photo at %s", qPrintable(path));
+        return 2;
     }
     if (mode == "wait") {
         QFile pid(path + QStringLiteral(".pid"));

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QListWidget>
+#include <QPixmap>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -126,6 +127,24 @@ TEST(StyleSampleTest, ZigzagAndButtonBehaviour)
     QTest::mousePress(&sample, Qt::LeftButton, {}, QPoint(10, 10));
     QTest::mouseRelease(&sample, Qt::LeftButton, {}, QPoint(12, 10));
     EXPECT_EQ(clicked.count(), 1);
+}
+
+// Lists draw their style icons from a sample that is never shown: rendered hidden, it still
+// draws its zigzag at its size.
+TEST(StyleSampleTest, HiddenSampleRendersItsStroke)
+{
+    QWidget list;
+    auto* sample = new CPRenderArea(&list);
+    sample->setFixedSize(90, 30);
+    sample->hide();
+    sample->setPenWidth(3);
+    QPixmap icon(sample->size());
+    icon.fill(Qt::white);
+    sample->render(&icon, QPoint(), QRegion(), QWidget::DrawChildren);
+    const QImage shot = icon.toImage();
+    EXPECT_EQ(QColor(shot.pixel(15, 15)), QColor(Qt::black)) << "on the first stroke";
+    EXPECT_EQ(QColor(shot.pixel(75, 15)), QColor(Qt::black)) << "on the last stroke";
+    EXPECT_EQ(QColor(shot.pixel(45, 25)), QColor(Qt::white)) << "between strokes";
 }
 
 } // namespace

@@ -1,0 +1,197 @@
+#include "tests/app/demo/PageLooks.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHash>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTableWidget>
+#include <QTextDocument>
+#include <QTreeWidget>
+
+#include <algorithm>
+
+namespace PageLooks {
+
+namespace {
+
+// Widgets a user can see: shown, with some part not covered by their parents' edges.
+QList<QWidget*> shownWidgets(QWidget* top)
+{
+    QList<QWidget*> shown;
+    for (QWidget* widget : top->findChildren<QWidget*>()) {
+        if (widget->isVisible() && !widget->visibleRegion().isEmpty() && widget->window() == top)
+            shown.append(widget);
+    }
+    return shown;
+}
+
+QString describe(const QWidget* widget, const QString& text)
+{
+    return QStringLiteral("%1 \"%2\" (%3) %4x%5")
+        .arg(QString::fromLatin1(widget->metaObject()->className()), text, widget->objectName())
+        .arg(widget->width())
+        .arg(widget->height());
+}
+
+QString shownText(const QAbstractButton* button)
+{
+    QString text = button->text();
+    text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    return text;
+}
+
+int widestLine(const QFontMetrics& metrics, const QString& text)
+{
+    int widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    return widest;
+}
+
+// Whether the grab holds more than its background: a glyph, a picture or a text.
+bool drawsSomething(QWidget* widget)
+{
+    const QImage image = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect inside = image.rect().adjusted(3, 3, -3, -3);
+    if (inside.isEmpty())
+        return true;
+    QHash<QRgb, int> counts;
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    }
+    QRgb ground = 0;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            ground = it.key();
+        }
+    }
+    int marked = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        const QRgb colour = it.key();
+        const int difference = std::max({std::abs(qRed(colour) - qRed(ground)),
+                                         std::abs(qGreen(colour) - qGreen(ground)),
+                                         std::abs(qBlue(colour) - qBlue(ground))});
+        if (difference > 60)
+            marked += it.value();
+    }
+    return marked >= 6;
+}
+
+// The texts a widget shows: its own, its items' and its headers'.
+QStringList textsOf(QWidget* widget)
+{
+    QStringList texts;
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        texts << label->text();
+    } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        texts << button->text();
+    } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
+        texts << group->title();
+    } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        for (int i = 0; i < combo->count(); ++i)
+            texts << combo->itemText(i);
+    } else if (auto* view = qobject_cast<QAbstractItemView*>(widget)) {
+        const QAbstractItemModel* model = view->model();
+        for (int row = 0; model && row < std::min(model->rowCount(), 200); ++row) {
+            for (int column = 0; column < model->columnCount(); ++column)
+                texts << model->index(row, column).data().toString();
+        }
+        for (int column = 0; model && column < model->columnCount(); ++column)
+            texts << model->headerData(column, Qt::Horizontal).toString();
+    }
+    return texts;
+}
+
+} // namespace
+
+QStringList blankButtons(QWidget* top)
+{
+    QStringList found;
+    for (QWidget* widget : shownWidgets(top)) {
+        auto* button = qobject_cast<QPushButton*>(widget);
+        if (!button || !shownText(button).trimmed().isEmpty() || !button->icon().isNull())
+            continue;
+        if (!drawsSomething(button))
+            found << describe(button, QString());
+    }
+    return found;
+}
+
+QStringList cutTexts(QWidget* top)
+{
+    QStringList found;
+    for (QWidget* widget : shownWidgets(top)) {
+        const QFontMetrics metrics(widget->font());
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            const QString text = label->text();
+            if (text.isEmpty() || label->wordWrap() || Qt::mightBeRichText(text))
+                continue;
+            const QRect room = label->contentsRect().adjusted(label->margin(), label->margin(),
+                                                              -label->margin(), -label->margin());
+            const int lines = int(text.count(QLatin1Char('\n'))) + 1;
+            const int height = metrics.height() + (lines - 1) * metrics.lineSpacing();
+            if (widestLine(metrics, text) > room.width() + 1 || height > room.height() + 3)
+                found << describe(label, text);
+        } else if (auto* check = qobject_cast<QAbstractButton*>(widget)) {
+            const QString text = shownText(check);
+            if (text.isEmpty())
+                continue;
+            int need = widestLine(metrics, text);
+            const bool boxed =
+                qobject_cast<QCheckBox*>(check) || qobject_cast<QRadioButton*>(check);
+            if (boxed) {
+                need +=
+                    check->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, check) +
+                    check->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, check);
+            } else if (!check->icon().isNull()) {
+                need += check->iconSize().width();
+            }
+            if (need > check->contentsRect().width())
+                found << describe(check, text);
+        } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+            if (combo->isEditable() || combo->currentText().isEmpty())
+                continue;
+            QStyleOptionComboBox option;
+            option.initFrom(combo);
+            option.currentText = combo->currentText();
+            const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                               QStyle::SC_ComboBoxEditField, combo);
+            if (metrics.horizontalAdvance(combo->currentText()) > field.width())
+                found << describe(combo, combo->currentText());
+        } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
+            if (!group->title().isEmpty() &&
+                metrics.horizontalAdvance(group->title()) > group->width() - 8)
+                found << describe(group, group->title());
+        }
+    }
+    return found;
+}
+
+QStringList chineseTexts(QWidget* top, const QStringList& userNames)
+{
+    static const QRegularExpression han(QStringLiteral("\\p{Han}"));
+    QStringList found;
+    for (QWidget* widget : shownWidgets(top)) {
+        for (QString text : textsOf(widget)) {
+            for (const QString& name : userNames)
+                text.remove(name);
+            if (text.contains(han))
+                found << describe(widget, text);
+        }
+    }
+    return found;
+}
+
+} // namespace PageLooks

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QStringList>
+
+class QWidget;
+
+// What a user sees wrong on a shown page: each finding is one line naming the widget.
+namespace PageLooks {
+
+// Shown push buttons that draw neither a text, an icon nor a picture of their style sheet.
+QStringList blankButtons(QWidget* top);
+
+// Shown labels, buttons, check boxes, combo boxes and group boxes whose text is wider (or, for
+// labels, taller) than the widget gives it.
+QStringList cutTexts(QWidget* top);
+
+// Shown texts with a Chinese character, other than those holding one of the user's names.
+QStringList chineseTexts(QWidget* top, const QStringList& userNames);
+
+} // namespace PageLooks

@@ -1,0 +1,450 @@
+// A feature not yet saved, running or paused, across every page that can end or move the current
+// project or its library: the question each page asks, and what the project keeps after the
+// user's answer. The recorders are the record controller's own, fed fixes through the receiver
+// manager; the pages are the program's, pressed through the page harness.
+
+#include "app/projects/CPCreateProFrm.h"
+#include "app/projects/CPCurProSetFrm.h"
+#include "app/projects/CPProjectListFrm.h"
+#include "app/projects/CPSelectLibFrm.h"
+#include "app/shell/CPMainPage.h"
+#include "app/shell/PageRegistry.h"
+#include "featurelib/FeatureStyles.h"
+#include "framework/core/CPDocument.h"
+#include "framework/core/CPMainFrame.h"
+#include "framework/mapview/record/CPGisRecordCtrl.h"
+#include "framework/mapview/record/CPLineRecorder.h"
+#include "framework/mapview/record/CPPointRecorder.h"
+#include "framework/mapview/record/CPPolygonRecorder.h"
+#include "framework/widgets/CPImageItem.h"
+#include "framework/widgets/CPMyLineEdit.h"
+#include "framework/widgets/CPfrmPopupMenu.h"
+#include "gnss/CGPSMan.h"
+#include "projectdb/CPProject.h"
+#include "projectdb/ListRecords.h"
+#include "tests/app/projects/ProjectPagesFixture.h"
+#include "tests/support/PositionRecordDecoder.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <ctime>
+#include <tuple>
+
+namespace UnsavedFeatureTest_cpp {
+
+using namespace sondrix::test;
+
+namespace {
+
+// Where the user leaves or changes what the feature belongs to.
+enum class Entry
+{
+    Exit,
+    SwitchProject,
+    NewProject,
+    DeleteLibrary,
+    UpdateLibrary
+};
+
+// What the recorders hold when the user gets there.
+enum class Held
+{
+    Nothing,
+    RunningLine,
+    PausedPoint,
+    PausedLine,
+    PausedArea
+};
+
+const char* const kExitPlain = "Are You Sure To Exit Collection Terminal?";
+const char* const kExitCollecting = "collecting Now! Cancel?\n\nAnd Exit Application?";
+const char* const kChanging = "Changing project will cancel all collectting!";
+const char* const kCreating = "Creating new project will cancel all collectting!";
+const char* const kDeleteAsk = "Delete feature library will delete the associated data "
+                               "acquisition, are you sure you want to delete?";
+const char* const kDeleteRefused = "Recording,Can not delete lib!";
+const char* const kUpdateAsk = "update feature library may delete the associated data "
+                               "acquisition, are you sure you want to update?";
+const char* const kUpdateRefused = "Recording,Can not update lib!";
+
+// Vertices fed to a line or area; a point averages a few fixes into its one position.
+constexpr int kVertices = 20;
+constexpr int kPointFixes = 5;
+
+// The boxes the page shows and the answer the user gives to the first (null: its first
+// button).
+struct Expected
+{
+    QStringList boxes;
+    QString answer;
+};
+
+Expected expectedFor(Entry entry, Held held)
+{
+    const bool holds = held != Held::Nothing;
+    switch (entry) {
+    case Entry::Exit:
+        return {{holds ? kExitCollecting : kExitPlain}, QStringLiteral("Cancel")};
+    case Entry::SwitchProject:
+        return {{kChanging}, QStringLiteral("OK")};
+    case Entry::NewProject:
+        return {holds ? QStringList{kCreating} : QStringList(), QStringLiteral("OK")};
+    case Entry::DeleteLibrary:
+        if (holds)
+            return {{kDeleteRefused}, QString()};
+        return {{kDeleteAsk}, QStringLiteral("OK")};
+    case Entry::UpdateLibrary:
+        if (holds)
+            return {{kUpdateRefused}, QString()};
+        return {{kUpdateAsk, QStringLiteral("Update Success!")}, QStringLiteral("OK")};
+    }
+    return {};
+}
+
+// A valid 3D fix, about 11 m north of the previous one for each step.
+CPGpsInfo fixAt(int step)
+{
+    CPGpsInfo fix;
+    fix.nQuality = 1;
+    fix.nFixMode = 3;
+    fix.dLat = 30.5 + step * 1e-4;
+    fix.dLon = 114.3;
+    fix.dAltitude = 40;
+    fix.dHeight = 40;
+    fix.dPdop = 1.5;
+    fix.tmUtc.tm_year = 126;
+    fix.tmUtc.tm_mon = 4;
+    fix.tmUtc.tm_mday = 1;
+    fix.tmUtc.tm_hour = 8;
+    fix.tmUtc.tm_sec = step;
+    timegm(&fix.tmUtc);
+    return fix;
+}
+
+using Cell = std::tuple<Entry, Held>;
+
+class UnsavedFeatureTest : public testing::TestWithParam<Cell>
+{
+protected:
+    void SetUp() override
+    {
+        HarnessOptions options;
+        options.screen = QSize(240, 320);
+        m_harness = std::make_unique<PageHarness>(options);
+        m_harness->registerPage(101, [] { return new CPMainPage(); });
+        for (int id : {186, 187, 188, 262})
+            m_harness->registerPage(id, factoryOf(id));
+        m_harness->registerTestPage(189);
+        m_harness->registerTestPage(232);
+        m_harness->start(101);
+        waitIdle();
+        doc().setLanguageType(LanguageEnglish);
+        PageRegistry::ConnectRecordController();
+        CPMainPage::SetExitFun([](int) {});
+        m_user = std::make_unique<UserAtTheDevice>(m_harness->frame());
+
+        CPAppSettings& settings = doc().GetSettings();
+        settings.SetGisLineMode(GisModeDistance);
+        settings.SetGisPolyMode(GisModeDistance);
+        settings.SetGisDisPara(2.0);
+        MakeProjectsWithRoads();
+    }
+
+    void TearDown() override
+    {
+        m_user.reset();
+        CPMainPage::SetExitFun(nullptr);
+        PageRegistry::SetRecordingQuery(nullptr);
+        CPGisRecorder::SetSendPicToShowCallFun(nullptr);
+        CPGisRecorder::threadBelong = ThreadBelongNone;
+        m_harness.reset();
+    }
+
+    CPDocument& doc() { return m_harness->document(); }
+    CPGisRecordCtrl& ctrl() { return *doc().GetRecordCtrl(); }
+    CPMainFrame& frame() { return m_harness->frame(); }
+    void waitIdle()
+    {
+        PageHarness::waitFor([this] { return !frame().IsSwitching(); }, 3000);
+    }
+    CPFormBase* open(int id)
+    {
+        frame().SwitchToView(id, CPPageMgr::NoEffect, false);
+        waitIdle();
+        return frame().GetCurrentView();
+    }
+    QString currentProjectName() { return ctrl().GetCurrentProject()->GetName(); }
+
+    // "B" and then "A", both with the library "Roads" (a point, a line and an area type); "A"
+    // is current with Roads as its current library.
+    void MakeProjectsWithRoads()
+    {
+        cpFeatureLibMgr& database = doc().GetFeatureLibMgr();
+        int roads = 0;
+        ASSERT_TRUE(database.createLib(QStringLiteral("Roads"), roads));
+        int featureId = 0;
+        FeaturePoint well;
+        ASSERT_TRUE(database.insertPtFeature(well, QStringLiteral("Well"), roads, featureId));
+        FeatureLine road;
+        ASSERT_TRUE(database.insertLineFeature(road, QStringLiteral("Road"), roads, featureId));
+        FeatureArea field;
+        ASSERT_TRUE(database.insertPolygnFeature(field, QStringLiteral("Field"), roads, featureId));
+        QVector<FeatureLibList> libs{database.GetAllFeatureLib().last()};
+        for (const QString& name : {QStringLiteral("B"), QStringLiteral("A")}) {
+            CPProject* project = ctrl().CreateProject(name, QString(), {}, false);
+            ASSERT_NE(project, nullptr);
+            ASSERT_TRUE(project->ImportLib(libs));
+        }
+        m_projectA = ctrl().GetCurrentProject();
+        m_dbA = m_projectA->GetDbFullPath();
+        int roadsInA = 0;
+        ASSERT_TRUE(m_projectA->GetLibMgr().GetLibIdByName(roadsInA, QStringLiteral("Roads")));
+        ctrl().SetCurLibID(roadsInA);
+    }
+
+    void feed(int from, int count)
+    {
+        for (int step = from; step < from + count; ++step)
+            doc().GetGpsMain()->OnGpsRefresh(fixAt(step));
+        QCoreApplication::processEvents();
+    }
+
+    // A line or area named so, collected from kVertices fixes (none of them written yet), paused
+    // or left running.
+    CPGisRecorder* HoldVertices(CPVertexRecorder* recorder, CPGpsLine& object, const QString& name,
+                                bool pause)
+    {
+        object.m_name = name;
+        EXPECT_EQ(recorder->Start(), ERR_THREAD_OK);
+        feed(1, kVertices);
+        EXPECT_EQ(object.m_count, kVertices);
+        EXPECT_EQ(recorder->PendingVertices(), kVertices) << "no block of 50 written yet";
+        if (pause) {
+            EXPECT_TRUE(recorder->Stop());
+        }
+        m_name = name;
+        m_object = &object;
+        m_dataId = object.m_id;
+        m_lastLat = fixAt(kVertices).dLat;
+        m_kept = kVertices;
+        return recorder;
+    }
+
+    // Brings the recorders into the column's state; the recorder that holds the feature, or
+    // null.
+    CPGisRecorder* Hold(Held held)
+    {
+        feed(0, 1);
+        switch (held) {
+        case Held::Nothing:
+            return nullptr;
+        case Held::PausedPoint: {
+            CPPointRecorder* point = ctrl().GetPointRecorder();
+            point->GetPoint().m_name = QStringLiteral("Well9");
+            EXPECT_EQ(point->Start(), ERR_THREAD_OK);
+            feed(1, kPointFixes);
+            EXPECT_TRUE(point->Stop());
+            QCoreApplication::processEvents();
+            m_name = QStringLiteral("Well9");
+            m_dataId = point->GetPoint().m_id;
+            m_lastLat = point->GetPoint().m_pos.dLat;
+            m_kept = 1;
+            return point;
+        }
+        case Held::RunningLine:
+            return HoldVertices(ctrl().GetLineRecorder(), ctrl().GetLineRecorder()->GetLine(),
+                                QStringLiteral("Road7"), false);
+        case Held::PausedLine:
+            return HoldVertices(ctrl().GetLineRecorder(), ctrl().GetLineRecorder()->GetLine(),
+                                QStringLiteral("Road7"), true);
+        case Held::PausedArea:
+            return HoldVertices(ctrl().GetPolygonRecorder(),
+                                ctrl().GetPolygonRecorder()->GetPolygon(), QStringLiteral("Field3"),
+                                true);
+        }
+        return nullptr;
+    }
+
+    // Presses through the entry's page what the user presses; the answers come from m_user.
+    void Enter(Entry entry)
+    {
+        switch (entry) {
+        case Entry::Exit: {
+            CPFormBase* home = open(101);
+            ASSERT_NE(home, nullptr);
+            auto* exit = home->findChild<CPImageItem*>(QStringLiteral("exitBtn"));
+            ASSERT_NE(exit, nullptr);
+            QTest::mouseClick(exit, Qt::LeftButton);
+            break;
+        }
+        case Entry::SwitchProject:
+            OpenProjectFromList(QStringLiteral("B"));
+            break;
+        case Entry::NewProject: {
+            auto* page = qobject_cast<CPCreateProFrm*>(open(188));
+            ASSERT_NE(page, nullptr);
+            page->nameEdit()->setText(QStringLiteral("C"));
+            QTest::mouseClick(page->createButton(), Qt::LeftButton);
+            break;
+        }
+        case Entry::DeleteLibrary:
+        case Entry::UpdateLibrary:
+            ActOnRoads(entry == Entry::DeleteLibrary ? CPSelectLibFrm::ActionDelete
+                                                     : CPSelectLibFrm::ActionUpdate);
+            break;
+        }
+        waitIdle();
+    }
+
+    void OpenProjectFromList(const QString& name)
+    {
+        auto* current = qobject_cast<CPCurProSetFrm*>(open(186));
+        ASSERT_NE(current, nullptr);
+        QTest::mouseClick(current->menuButton(), Qt::LeftButton);
+        emit current->popupMenu()->MenuClicked(0);
+        waitIdle();
+        auto* list = qobject_cast<CPProjectListFrm*>(frame().GetCurrentView());
+        ASSERT_NE(list, nullptr);
+        const QList<QTreeWidgetItem*> rows = list->tree()->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(rows.size(), 1);
+        list->tree()->setCurrentItem(rows.first());
+        QTest::mouseClick(list->openButton(), Qt::LeftButton);
+    }
+
+    void ActOnRoads(int action)
+    {
+        auto* current = qobject_cast<CPCurProSetFrm*>(open(186));
+        ASSERT_NE(current, nullptr);
+        QTest::mouseClick(current->editLibButton(), Qt::LeftButton);
+        waitIdle();
+        auto* select = qobject_cast<CPSelectLibFrm*>(frame().GetCurrentView());
+        ASSERT_NE(select, nullptr);
+        select->actionCombo()->setCurrentIndex(action);
+        const QVector<FeatureLibList>& candidates =
+            action == CPSelectLibFrm::ActionDelete ? select->deleteLibs() : select->updateLibs();
+        ASSERT_EQ(candidates.size(), 1);
+        ASSERT_EQ(candidates.first().name, QStringLiteral("Roads"));
+        QTableWidget* table = select->table();
+        QTableWidgetItem* roads = table->item(0, 0);
+        ASSERT_NE(roads, nullptr);
+        roads->setCheckState(Qt::Checked);
+        emit table->clicked(table->model()->index(0, 0));
+        QTest::mouseClick(select->okButton(), Qt::LeftButton);
+    }
+
+    // Vertices stored for the row in project A's database, read by sqlite3.
+    int storedVertices(int dataId)
+    {
+        return sqlite(m_dbA, QStringLiteral("select coalesce(sum(PT_COUNT), 0) from Geometry "
+                                            "where Gis_Data_ID = %1;")
+                                 .arg(dataId))
+            .toInt();
+    }
+
+    // Latitude of the row's last stored position in project A (0 without one).
+    double lastStoredLat(int dataId)
+    {
+        const QStringList blocks =
+            sqlite(m_dbA, QStringLiteral("select hex(Geometry) from Geometry where "
+                                         "Gis_Data_ID = %1 order by ID;")
+                              .arg(dataId))
+                .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        if (blocks.isEmpty())
+            return 0;
+        const auto positions = decodePositions(QByteArray::fromHex(blocks.last().toLatin1()));
+        return positions && !positions->isEmpty() ? positions->last().lat : 0;
+    }
+
+    bool roadsInProjectA()
+    {
+        return sqlite(m_dbA, QStringLiteral("select count(*) from LIB where NAME = 'Roads';")) ==
+               QStringLiteral("1");
+    }
+
+    std::unique_ptr<PageHarness> m_harness;
+    std::unique_ptr<UserAtTheDevice> m_user;
+    CPProject* m_projectA = nullptr;
+    QString m_dbA;
+    QString m_name;
+    int m_dataId = 0;
+    int m_kept = 0;
+    double m_lastLat = 0;
+    // The line or area held (its recorder's own object).
+    CPGpsLine* m_object = nullptr;
+};
+
+TEST_P(UnsavedFeatureTest, AsksAndKeepsWhatTheUserDidNotDrop)
+{
+    ASSERT_TRUE(toolPresent(QStringLiteral("sqlite3")));
+    const auto [entry, held] = GetParam();
+    const Expected expected = expectedFor(entry, held);
+    ASSERT_TRUE(roadsInProjectA());
+    CPGisRecorder* recorder = Hold(held);
+
+    if (!expected.answer.isNull())
+        m_user->answers.append(expected.answer);
+    Enter(entry);
+    EXPECT_EQ(m_user->boxes, expected.boxes);
+
+    const bool leftProject = entry == Entry::SwitchProject || entry == Entry::NewProject;
+    const char* const expectedProject =
+        leftProject ? (entry == Entry::NewProject ? "C" : "B") : "A";
+    EXPECT_EQ(currentProjectName(), QString::fromLatin1(expectedProject));
+    const bool libraryGone = entry == Entry::DeleteLibrary && !recorder;
+    EXPECT_EQ(roadsInProjectA(), !libraryGone);
+    if (!recorder)
+        return;
+
+    if (leftProject) {
+        // Everything collected lies in A before the user comes back.
+        EXPECT_EQ(storedVertices(m_dataId), m_kept);
+        EXPECT_NEAR(lastStoredLat(m_dataId), m_lastLat, 1e-9);
+        m_user->boxes.clear();
+        m_user->answers.append(QStringLiteral("OK"));
+        OpenProjectFromList(QStringLiteral("A"));
+        waitIdle();
+        ASSERT_EQ(currentProjectName(), QStringLiteral("A"));
+    }
+    // The feature is still the recorder's, whole, and the user saves it.
+    if (auto* vertices = dynamic_cast<CPVertexRecorder*>(recorder)) {
+        EXPECT_TRUE(vertices->IsRecording());
+        EXPECT_EQ(m_object->m_count, m_kept);
+    } else {
+        EXPECT_TRUE(static_cast<CPPointRecorder*>(recorder)->IsRecording());
+    }
+    recorder->Stop();
+    ASSERT_TRUE(recorder->Save(true));
+    const QString saved = sqlite(
+        m_dbA,
+        QStringLiteral("select ID from Gis_Data where NAME = '%1' and STATE <> 1;").arg(m_name));
+    ASSERT_FALSE(saved.isEmpty()) << m_name.toStdString() << " was not saved";
+    EXPECT_EQ(storedVertices(saved.toInt()), m_kept);
+    EXPECT_NEAR(lastStoredLat(saved.toInt()), m_lastLat, 1e-9);
+}
+
+std::string cellName(const testing::TestParamInfo<Cell>& info)
+{
+    static const char* const entries[] = {"Exit", "SwitchProject", "NewProject", "DeleteLibrary",
+                                          "UpdateLibrary"};
+    static const char* const held[] = {"Idle", "RunningLine", "PausedPoint", "PausedLine",
+                                       "PausedArea"};
+    return std::string(entries[static_cast<int>(std::get<0>(info.param))]) + "_" +
+           held[static_cast<int>(std::get<1>(info.param))];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EntriesByRecorderState, UnsavedFeatureTest,
+    testing::Combine(testing::Values(Entry::Exit, Entry::SwitchProject, Entry::NewProject,
+                                     Entry::DeleteLibrary, Entry::UpdateLibrary),
+                     testing::Values(Held::Nothing, Held::RunningLine, Held::PausedPoint,
+                                     Held::PausedLine, Held::PausedArea)),
+    cellName);
+
+} // namespace
+
+} // namespace UnsavedFeatureTest_cpp
