@@ -10,6 +10,7 @@
 #include "tests/app/projects/ProjectPagesFixture.h"
 
 #include <QFile>
+#include <QHash>
 #include <QPushButton>
 #include <QTest>
 
@@ -101,11 +102,17 @@ TEST_P(WayPointImportTest, ElevationsAreKeptAsGpsbabelReadsThem)
     const int altColumn = header.indexOf("Altitude");
     ASSERT_GE(nameColumn, 0);
     ASSERT_GE(altColumn, 0) << csv.toStdString();
+    QList<GisDataBaseInfo> stored;
+    ASSERT_TRUE(m_project->GetNameList(READ_POINT, stored));
+    QHash<QString, int> idOf;
+    for (const GisDataBaseInfo& info : stored)
+        idOf.insert(info.name, info.id);
     for (const QString& line : lines) {
         const QStringList fields = line.trimmed().split(',');
-        const QString name = fields.at(nameColumn);
+        const QString name = QString(fields.at(nameColumn)).remove(QLatin1Char('"'));
         CPGpsPoint point;
-        ASSERT_TRUE(m_project->GetPoint(point, name, true)) << name.toStdString();
+        ASSERT_TRUE(m_project->GetPoint(point, idOf.value(name, -1), true))
+            << name.toStdString() << " among " << QStringList(idOf.keys()).join(",").toStdString();
         // A waypoint without <ele> has no altitude in gpsbabel's table and 0 here.
         const double expected = fields.value(altColumn).toDouble();
         EXPECT_EQ(point.m_pos.dHeight, expected) << name.toStdString();
