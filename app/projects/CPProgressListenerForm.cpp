@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
+#include <QSqlDatabase>
 #include <QtDebug>
 
 namespace {
@@ -145,8 +146,11 @@ QString CPProgressListenerForm::ChooseShpTarget(const QString& projectName, bool
 void CPProgressListenerForm::RunShpExport(CPProject* project, int projectId, const QString& target,
                                           bool existed)
 {
-    // A damaged database would give layers with rows missing, or none at all.
-    const QString damage = CPProjectMgr::DamageOf(project ? project->GetDabaBase() : nullptr);
+    // A damaged database would give layers with rows missing, or none at all. One that is not
+    // open (its file gone) fails in the export itself, which says so in the progress box.
+    QSqlDatabase* database = project ? project->GetDabaBase() : nullptr;
+    const QString damage =
+        database && database->isOpen() ? CPProjectMgr::DamageOf(database) : QString();
     if (!damage.isEmpty()) {
         qWarning().noquote() << "export refused, the project database is damaged:" << damage;
         projects::showMessage(tr("Export Failed! The project database is damaged: %1").arg(damage),
