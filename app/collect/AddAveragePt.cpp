@@ -290,9 +290,7 @@ void AddAveragePt::UpdateTime()
         return;
     const int s = m_seconds;
     m_timerBtn->setText(QString::asprintf("%02d:%02d:%02d", s / 3600, (s / 60) % 60, s % 60));
-    // Only seconds with a fix are averaging time.
-    if (m_gps && m_gps->IsValidGpsData())
-        ++m_seconds;
+    ++m_seconds;
 }
 
 void AddAveragePt::InsertAveragePoint()
@@ -332,15 +330,6 @@ void AddAveragePt::Done()
 
 void AddAveragePt::Exit()
 {
-    // Averaged fixes are field work: they are thrown away only when the user says so.
-    if (m_averaging && m_count > 0 && g_MainFrm) {
-        CPMsgDialog box(tr("Discard the averaged point?"));
-        box.AddButton(tr("Yes"));
-        box.AddButton(tr("No"));
-        g_MainFrm->ShowMessageBox(&box);
-        if (box.Result() != 0)
-            return;
-    }
     ResetAverage();
     if (g_MainFrm)
         g_MainFrm->GoBack(true);

@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalMapper>
-#include <QStringList>
 #include <QVBoxLayout>
 
 #include <vector>
@@ -230,16 +229,16 @@ void CPFrmPropertyMenu::onCBSel(int level)
 
 void CPFrmPropertyMenu::onBtnOk()
 {
-    // The chosen texts joined by ":" with nothing after the last: older values that end in ":"
-    // still read, since ShowMenuValue drops empty parts.
-    QStringList chosen;
+    QString path;
     for (int level = 0; level < kLevels; ++level) {
         const QString text = m_combos[level]->currentText();
         if (text.isEmpty())
             break;
-        chosen << text;
+        path += text;
+        if (level < kLevels - 1)
+            path += QLatin1Char(':');
     }
-    emit returnStr(chosen.join(QLatin1Char(':')));
+    emit returnStr(path);
     if (g_MainFrm)
         g_MainFrm->GoBack(true);
 }

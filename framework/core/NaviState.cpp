@@ -47,7 +47,6 @@ void NaviState::StartNavi()
 {
     m_navigating = true;
     m_arrived = false;
-    m_current = false;
     CPDocument* doc = document();
     if (!doc)
         return;
@@ -100,11 +99,8 @@ double NaviState::SteerCourse(double bearing)
 
 void NaviState::OnNewPos(CPGpsInfo fix)
 {
-    if (!m_navigating)
-        return;
-    // An invalid fix carries no position: the values stay, but no longer count as current.
-    m_current = fix.IsValidGpsData();
-    if (!m_current)
+    // An invalid fix carries no position: the values stay as they were, as while idle.
+    if (!m_navigating || !fix.IsValidGpsData())
         return;
     NaviData& data = m_computation->data;
     data.course = fix.dCourse;

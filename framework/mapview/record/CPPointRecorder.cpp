@@ -204,13 +204,7 @@ void CPPointRecorder::TimeUpdata()
 {
     if (threadBelong != ThreadBelongPoint)
         return;
-    if (HasLiveFix()) {
-        m_point.m_observeTime = ObservedSeconds();
-    } else {
-        // Seconds without a fix add nothing to the average: the count resumes from here.
-        m_baseObserveTime = m_point.m_observeTime;
-        m_startTime = Globe::GetCurrentUTCTime();
-    }
+    m_point.m_observeTime = ObservedSeconds();
     emit TimeUpdated(m_point.m_observeTime);
 }
 
