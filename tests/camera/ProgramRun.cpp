@@ -15,7 +15,7 @@ ProgramResult runProgram(const QString& program, const QStringList& arguments,
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(workingDirectory);
-    process.setProcessChannelMode(QProcess::SeparateChannels);
+    process.setProcessChannelMode(QProcess::ForwardedOutputChannel);
     QElapsedTimer clock;
     clock.start();
     process.start(program, arguments);

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -148,14 +149,12 @@ protected:
     std::unique_ptr<AttributesHarness> h;
 };
 
-TEST_F(PointSymbolTest, TheChoiceReachesOnlyThePageThatOpenedIt)
+TEST_F(PointSymbolTest, TheChoiceIsSentOnceAndTheNextOpeningIsForThePointPage)
 {
+    // The choice travels by a typed connection to the real opener (the point page's own delivery
+    // is shown by PointSymbolStoreTest); here the page's signal and its routing flag are checked.
     ASSERT_EQ(g_ImgMan.Count(), 8);
     h->ctrl().GetPointRecorder()->GetPoint().m_style = 402; // class index 3
-    SymbolReceiver* point = receiverPage(103);
-    SymbolReceiver* editor = receiverPage(197);
-    ASSERT_NE(point, nullptr);
-    ASSERT_NE(editor, nullptr);
 
     CPfrmPointIcon::m_bForPointRecorder = false;
     auto* page = qobject_cast<CPfrmPointIcon*>(h->open(106));
@@ -168,16 +167,12 @@ TEST_F(PointSymbolTest, TheChoiceReachesOnlyThePageThatOpenedIt)
     page->classCombo()->setCurrentIndex(0);
     EXPECT_TRUE(page->iconList()->item(1)->icon().isNull()) << "an id without bitmap";
     h->harness().savePng(h->harness().grab(), QStringLiteral("point-symbol-480x640"));
+    QSignalSpy chosen(page, &CPfrmPointIcon::pointIconChanged);
     pick(*page, 4, 2);
-    EXPECT_EQ(editor->received, (QList<QPair<int, int>>{{4, 2}}));
-    EXPECT_TRUE(point->received.isEmpty()) << "opened for 197, only 197 receives";
-    EXPECT_TRUE(CPfrmPointIcon::m_bForPointRecorder);
-
-    page = qobject_cast<CPfrmPointIcon*>(h->open(106));
-    ASSERT_NE(page, nullptr);
-    pick(*page, 1, 0);
-    EXPECT_EQ(point->received, (QList<QPair<int, int>>{{1, 0}}));
-    EXPECT_EQ(editor->received.size(), 1) << "the next opening sends to 103";
+    ASSERT_EQ(chosen.size(), 1);
+    EXPECT_EQ(chosen.at(0).at(0).toInt(), 4);
+    EXPECT_EQ(chosen.at(0).at(1).toInt(), 2);
+    EXPECT_TRUE(CPfrmPointIcon::m_bForPointRecorder) << "the next opening sends to 103";
 }
 
 // The real point page behind 103: the symbol picked on 106 is the one its saved point keeps.
