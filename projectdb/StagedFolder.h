@@ -22,6 +22,12 @@ public:
     // every entry already moved is put back.
     bool commit();
 
+    // As commit, but file by file at any depth: each staged file replaces the file of its
+    // relative path, folders are made where missing, and every other file of the target stays.
+    // A folder standing where a staged file goes is never moved: the commit fails. On failure
+    // everything moved is put back and failure names the entry and the reason.
+    bool commitFiles(QString& failure);
+
 private:
     struct Move
     {
@@ -29,7 +35,11 @@ private:
         QString to;
     };
 
+    bool moveWholeIfMissing(bool& moved);
     bool replaceEntry(const QString& name, const QTemporaryDir& replaced, QVector<Move>& done);
+    bool placeFile(const QString& relative, const QTemporaryDir& replaced, QVector<Move>& done,
+                   QStringList& madeFolders, QString& failure);
+    bool makeFolders(const QString& relativeFolder, QStringList& madeFolders, QString& failure);
     static void undo(const QVector<Move>& done);
 
     QString m_target;

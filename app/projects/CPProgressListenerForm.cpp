@@ -176,10 +176,13 @@ void CPProgressListenerForm::RunShpExport(CPProject* project, int projectId, con
         exporter.FreeProgressEventListener();
 
         if (GetProgressStatus() != PROGRESS_CANCELED) {
+            const QString failure = exporter.GetFailure();
             if (result == 1)
                 emit SaveKzxEnd();
-            else
+            else if (failure.isEmpty())
                 emit saveFailed(tr("Export Failed!"));
+            else
+                emit saveFailed(tr("Export Failed!") + QLatin1Char('\n') + failure);
         }
         OnStatusChange(PROGRESS_NONE);
         // A cancelled box stays open until closed: it must not follow the next export.

@@ -184,7 +184,10 @@ void CPProgressDialog::ReceviedComplete()
 void CPProgressDialog::ReceviedFailed(const QString& message)
 {
     m_state = kClosing;
+    // What failed may run past one line.
+    m_label->setWordWrap(true);
     m_label->setText(message);
+    adjustSize();
     m_button->setEnabled(true);
     m_button->setText(tr("Close"));
 }

@@ -13,7 +13,9 @@
 #include "projectdb/CPDBConnection.h"
 #include "projectdb/CPProgressEvent.h"
 #include "projectdb/CPProject.h"
+#include "projectdb/StagedFolder.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -181,6 +183,11 @@ bool createField(OGRLayer* layer, const QString& name, OGRFieldType type)
     return layer->CreateField(&field, TRUE) == OGRERR_NONE;
 }
 
+QString translated(const char* text)
+{
+    return QCoreApplication::translate("cpExportKzx2AsShp", text);
+}
+
 bool isLinkOrOutside(const QString& path)
 {
     return path.isEmpty() || QFileInfo(path).isSymLink();
@@ -244,28 +251,46 @@ bool cpExportKzx2AsShp::cancelRequested() const
 
 int cpExportKzx2AsShp::SaveDataToSHP(int projectId, const QString& folder)
 {
-    if (!isDbOpen())
+    m_failure.clear();
+    if (!isDbOpen()) {
+        m_failure = translated("The project database is not open.");
         return -1;
-    QDir().mkdir(folder);
+    }
+    // Every layer is written beside the folder first: the folder changes only when all are.
+    StagedFolder staging(folder);
+    m_root = staging.isValid() ? staging.path() : QString();
     m_total = m_project->GetDataCountByProID(projectId);
-    bool allWritten = true;
-    for (const int libId : m_project->GetFeatureIdByProjectId(projectId)) {
-        const Outcome outcome = exportLibrary(m_project->GetLibMgr(), libId, folder, projectId);
-        if (outcome == Outcome::Cancelled) {
-            qInfo() << "Shapefile export to" << folder
-                    << "cancelled; the feature types written before the cancel are complete";
-            m_listener->OnStatusChange(PROGRESS_CANCELED);
-            return -1;
-        }
-        allWritten = outcome == Outcome::Written && allWritten;
+    m_featuresWritten = 0;
+    Outcome outcome = m_root.isEmpty() ? Outcome::Failed : Outcome::Written;
+    if (m_root.isEmpty())
+        m_failure =
+            translated("No folder could be made beside %1.").arg(QFileInfo(folder).fileName());
+    const QVector<int> libIds = m_project->GetFeatureIdByProjectId(projectId);
+    for (int i = 0; outcome == Outcome::Written && i < libIds.size(); ++i)
+        outcome = exportLibrary(m_project->GetLibMgr(), libIds.at(i), m_root, projectId);
+    if (outcome == Outcome::Cancelled) {
+        qInfo() << "Shapefile export to" << folder << "cancelled; the folder is as it was";
+        m_listener->OnStatusChange(PROGRESS_CANCELED);
+        return -1;
     }
     m_listener->OnSaveRate(100);
     if (cancelRequested()) {
         m_listener->OnStatusChange(PROGRESS_CANCELED);
         return -1;
     }
+    if (outcome == Outcome::Written && m_featuresWritten == 0) {
+        m_failure = translated(
+            "Nothing was written: the project holds no finished object with a position.");
+        outcome = Outcome::Failed;
+    }
+    if (outcome == Outcome::Written && !staging.commitFiles(m_failure))
+        outcome = Outcome::Failed;
+    if (outcome == Outcome::Failed)
+        qWarning().noquote() << "Shapefile export to" << folder
+                             << "failed, the folder is as it was:" << m_failure;
+    m_root.clear();
     m_listener->OnStatusChange(PROGRESS_FINISHED);
-    return allWritten ? 1 : 0;
+    return outcome == Outcome::Written ? 1 : 0;
 }
 
 cpExportKzx2AsShp::Outcome cpExportKzx2AsShp::exportLibrary(cpFeatureLibMgr& libs, int libId,
@@ -277,10 +302,10 @@ cpExportKzx2AsShp::Outcome cpExportKzx2AsShp::exportLibrary(cpFeatureLibMgr& lib
     const bool read =
         libs.getFeatureListFromLibId(libId, list) && libs.GetLibNameByLibID(libId, name);
     const QString libFolder = platform::joinSafe(folder, featurelibdb::safeComponent(name));
-    if (read && !isLinkOrOutside(libFolder)) {
-        QDir().mkdir(libFolder);
+    if (read && !isLinkOrOutside(libFolder) && QDir().mkdir(libFolder))
         outcome = SaveFeaturnListToSHP(list, libFolder, projectId);
-    }
+    else
+        m_failure = translated("The feature library %1 could not be read.").arg(name);
     libs.ReleaseFeatureTypeList(list);
     return outcome;
 }
@@ -289,21 +314,18 @@ cpExportKzx2AsShp::Outcome cpExportKzx2AsShp::SaveFeaturnListToSHP(const Feature
                                                                    const QString& libFolder,
                                                                    int projectId)
 {
-    Outcome all = Outcome::Written;
     for (const FeatureItem* item : list) {
         const unsigned kind = item->GetFeatureType();
         if (kind != featurekind::Point && kind != featurekind::Line && kind != featurekind::Area)
             continue;
-        // A cancel stops before the next feature type.
         if (cancelRequested())
             return Outcome::Cancelled;
+        // Nothing of a failed export is kept, so the first failure ends it.
         const Outcome outcome = saveFeatureTypeToSHP(libFolder, *item, projectId);
-        if (outcome == Outcome::Cancelled)
+        if (outcome != Outcome::Written)
             return outcome;
-        if (outcome == Outcome::Failed)
-            all = Outcome::Failed;
     }
-    return all;
+    return Outcome::Written;
 }
 
 cpExportKzx2AsShp::Outcome cpExportKzx2AsShp::saveFeatureTypeToSHP(const QString& libFolder,
@@ -313,10 +335,12 @@ cpExportKzx2AsShp::Outcome cpExportKzx2AsShp::saveFeatureTypeToSHP(const QString
     const QString finalPath = platform::joinSafe(
         libFolder,
         featurelibdb::safeComponent(platform::fromGb(item.GetTitle())) + QStringLiteral(".shp"));
-    if (isLinkOrOutside(finalPath))
+    const QString shown = QDir(m_root).relativeFilePath(finalPath);
+    if (isLinkOrOutside(finalPath)) {
+        m_failure = translated("%1 could not be written.").arg(shown);
         return Outcome::Failed;
+    }
     const ShapefileParts parts(libFolder, QFileInfo(finalPath).completeBaseName());
-    parts.removeTemporary();
     CPLErrorReset();
     const Outcome outcome = writeFeatureType(parts, item, projectId);
     // Errors of the driver's last writes (a full card) show only once the files are closed.
@@ -325,8 +349,12 @@ cpExportKzx2AsShp::Outcome cpExportKzx2AsShp::saveFeatureTypeToSHP(const QString
     parts.removeTemporary();
     if (outcome == Outcome::Cancelled)
         return outcome;
-    qWarning() << "Shapefile export of" << finalPath
-               << "failed (card full or not writable); the previous files are unchanged";
+    const QString reason = QString::fromUtf8(CPLGetLastErrorMsg()).trimmed();
+    if (m_failure.isEmpty())
+        m_failure = reason.isEmpty()
+                        ? translated("%1 could not be written: the card is full or not writable.")
+                              .arg(shown)
+                        : translated("%1 could not be written: %2").arg(shown, reason);
     return Outcome::Failed;
 }
 
@@ -340,7 +368,12 @@ cpExportKzx2AsShp::Outcome cpExportKzx2AsShp::writeFeatureType(const ShapefilePa
     SqliteRows geometry(*m_db, kGeometrySql, selection);
     SqliteRows values(*m_db, kValuesSql, selection);
     GDALDriver* driver = shapefileDriver();
-    if (!driver || !objects.valid() || !geometry.valid() || !values.valid())
+    if (!objects.valid() || !geometry.valid() || !values.valid()) {
+        m_failure = translated("The objects of %1 could not be read from the project database.")
+                        .arg(platform::fromGb(item.GetTitle()));
+        return Outcome::Failed;
+    }
+    if (!driver)
         return Outcome::Failed;
     const DatasetPtr dataset(driver->Create(QFile::encodeName(parts.temporaryPath()).constData(), 0,
                                             0, 0, GDT_Unknown, nullptr));
@@ -374,6 +407,7 @@ cpExportKzx2AsShp::Outcome cpExportKzx2AsShp::writeFeatureType(const ShapefilePa
             feature->SetGeometryDirectly(shape.release());
             if (layer->CreateFeature(feature.get()) != OGRERR_NONE)
                 return Outcome::Failed;
+            ++m_featuresWritten;
         }
         IfEmitSignalRate();
         if (cancelRequested())
@@ -383,8 +417,11 @@ cpExportKzx2AsShp::Outcome cpExportKzx2AsShp::writeFeatureType(const ShapefilePa
             parts.startWriteback();
     }
     // A read that broke off early must not pass for a complete export.
-    return objects.failed() || geometry.failed() || values.failed() ? Outcome::Failed
-                                                                    : Outcome::Written;
+    if (!objects.failed() && !geometry.failed() && !values.failed())
+        return Outcome::Written;
+    m_failure = translated("The objects of %1 could not be read from the project database.")
+                    .arg(platform::fromGb(item.GetTitle()));
+    return Outcome::Failed;
 }
 
 QVector<cpExportKzx2AsShp::TemplateField>

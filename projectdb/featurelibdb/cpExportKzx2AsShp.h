@@ -24,6 +24,9 @@ class cpFeatureLibMgr;
 //
 // Names from the libraries become single file-name components, so nothing is written or deleted
 // outside the chosen folder.
+//
+// The layers are written into a staging folder beside the chosen one and moved there together
+// (StagedFolder): a full card, a failing layer or a cancel changes nothing there.
 class MORVASK_EXPORT cpExportKzx2AsShp
 {
 public:
@@ -36,11 +39,14 @@ public:
     void SetProgressEventListener(CPProgressEvent* listener) { m_listener = listener; }
     void FreeProgressEventListener() { m_listener = nullptr; }
 
-    // 1 when every feature type was written; 0 when some could not be (their previous files stay
-    // as they were); -1 when the database is not open or the listener asked for cancellation.
-    // A cancel stops the export before the next feature type, or within one, whose files are
-    // then not written: the feature types completed before it stay. The listener must be set.
+    // 1 when every feature type was written; 0 when one could not be, or no object was there
+    // to write; -1 when the database is not open or the listener asked for cancellation. The
+    // export is all or nothing: unless it returns 1 the folder keeps what it held before.
+    // The listener must be set.
     int SaveDataToSHP(int projectId, const QString& folder);
+
+    // What failed, for the user, after SaveDataToSHP returned 0 or found no open database.
+    QString GetFailure() const { return m_failure; }
 
     // Objects passed over because no position of theirs is stored.
     int GetSkippedCount() const { return m_skipped; }
@@ -80,6 +86,9 @@ private:
     int m_total = 0;
     int m_done = 0;
     int m_skipped = 0;
+    int m_featuresWritten = 0;
+    QString m_root;    // the staging folder of the running export
+    QString m_failure; // what the last export could not do
     CPProgressEvent* m_listener = nullptr;
     QSqlDatabase* m_db = nullptr;
     CPProject* m_project = nullptr;

@@ -12,6 +12,7 @@
 #include "projectdb/CPGpsPolygon.h"
 #include "projectdb/CPProject.h"
 #include "tests/app/projects/ProjectPagesFixture.h"
+#include "tests/support/CardFiles.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -272,10 +273,70 @@ TEST_P(ShpExportTest, ProjectListShowsTheFailureOfAMissingProject)
     QTest::mouseClick(list->menuButton(), Qt::LeftButton);
     emit list->popupMenu()->MenuClicked(1);
     ASSERT_NE(list->progressBox(), nullptr);
-    EXPECT_EQ(list->progressBox()->findChild<QLabel*>()->text(), QStringLiteral("Export Failed!"));
+    EXPECT_EQ(list->progressBox()->findChild<QLabel*>()->text(),
+              QStringLiteral("Export Failed!\nThe project database is not open."));
     QTest::mouseClick(boxButton(list), Qt::LeftButton);
     EXPECT_TRUE(PageHarness::waitFor([&] { return list->progressBox() == nullptr; }, 2000));
     EXPECT_EQ(ctrl().GetCurrentProject()->GetName(), QStringLiteral("A"));
+}
+
+// A layer that cannot be put in place (a folder of its name in the way): the box says which
+// and the earlier export is there as it was.
+TEST_P(ShpExportTest, AFailedLayerSaysWhichAndChangesNothing)
+{
+    ASSERT_TRUE(toolPresent("ogrinfo")) << "ogrinfo is installed by scripts/install-deps";
+    makeProject(QStringLiteral("A"), 3);
+    QDir().mkpath(cardFolder("out"));
+    auto* page = openAs<CPCurProSetFrm>(186);
+    ASSERT_NE(page, nullptr);
+    user().files.append({cardFolder("out"), QString()});
+    exportFromCurrent(page);
+    ASSERT_TRUE(user().boxes.isEmpty()) << user().boxes.join('|').toStdString();
+    EXPECT_EQ(featureCount(cardFolder("out/A")), 3);
+    QString layer;
+    QDirIterator it(cardFolder("out/A"), {QStringLiteral("*.shp")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (layer.isEmpty() && it.hasNext())
+        layer = QDir(cardFolder("out/A")).relativeFilePath(it.next());
+    ASSERT_FALSE(layer.isEmpty());
+    ASSERT_TRUE(QFile::remove(cardFolder("out/A/") + layer));
+    QDir().mkpath(cardFolder("out/A/") + layer);
+    QFile mine(cardFolder("out/A/") + layer + QStringLiteral("/mine.txt"));
+    ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
+    mine.write("the user's");
+    mine.close();
+    const FolderHashes before = hashFiles(cardFolder("out/A"));
+
+    user().files.append({cardFolder("out"), QString()});
+    user().answers.append(QStringLiteral("OK"));
+    exportFromCurrent(page);
+    ASSERT_NE(page->progressBox(), nullptr);
+    EXPECT_EQ(page->progressBox()->findChild<QLabel*>()->text(),
+              QStringLiteral("Export Failed!\n%1: a folder of that name is in the way").arg(layer));
+    harness().savePng(frame().grab().toImage(),
+                      QStringLiteral("shp-failed-%1").arg(GetParam().width()));
+    QTest::mouseClick(boxButton(page), Qt::LeftButton);
+    EXPECT_TRUE(PageHarness::waitFor([&] { return page->progressBox() == nullptr; }, 2000));
+    EXPECT_EQ(hashFiles(cardFolder("out/A")), before);
+}
+
+TEST_P(ShpExportTest, AProjectWithNothingToWriteIsNotASuccess)
+{
+    makeProject(QStringLiteral("Empty"), 0);
+    QDir().mkpath(cardFolder("out"));
+    auto* page = openAs<CPCurProSetFrm>(186);
+    ASSERT_NE(page, nullptr);
+    user().files.append({cardFolder("out"), QString()});
+    exportFromCurrent(page);
+    ASSERT_NE(page->progressBox(), nullptr);
+    EXPECT_EQ(page->progressBox()->findChild<QLabel*>()->text(),
+              QStringLiteral("Export Failed!\nNothing was written: the project holds no finished "
+                             "object with a position."));
+    QTest::mouseClick(boxButton(page), Qt::LeftButton);
+    EXPECT_TRUE(PageHarness::waitFor([&] { return page->progressBox() == nullptr; }, 2000));
+    EXPECT_EQ(
+        QDir(cardFolder("out")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList());
 }
 
 INSTANTIATE_TEST_SUITE_P(BothScreens, ShpExportTest,

@@ -17,6 +17,8 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -205,6 +207,13 @@ protected:
         return files;
     }
 
+    // Hidden entries an export left beside its folder.
+    QStringList leftBeside() const
+    {
+        return QDir(root.path())
+            .entryList({QStringLiteral(".out.*")}, QDir::AllEntries | QDir::Hidden);
+    }
+
     sondrix::test::TempDeviceRoot root;
     CPProject project;
     Listener listener;
@@ -297,20 +306,22 @@ TEST_F(ShapefileExport, ReplacesOldFilesAndReportsCancellation)
     }
 }
 
-TEST_F(ShapefileExport, CancelKeepsOnlyCompleteFeatureTypes)
+TEST_F(ShapefileExport, CancelLeavesTheFolderAsItWas)
 {
-    // An earlier export left Pipe files; this one is cancelled while Pipe is written.
+    // An earlier export left Well and Pipe files; this one is cancelled while Pipe is written,
+    // after Well was complete.
     for (int i = 0; i < 3; ++i)
         addObject(1, well, QStringLiteral("w%1").arg(i), QString(), {{1, 2, 3}});
     addObject(2, pipe, QStringLiteral("old pipe"), QString(), {{1, 2, 3}, {2, 3, 4}});
     ASSERT_EQ(exporter.SaveDataToSHP(1, out), 1);
     const FolderHashes previous = hashFiles(out);
+    addObject(1, well, QStringLiteral("new well"), QString(), {{1, 2, 3}});
     for (int i = 0; i < 4; ++i)
         addObject(2, pipe, QStringLiteral("p%1").arg(i), QString(), {{1, 2, 3}, {2, 3, 4}});
     addObject(3, lake, QStringLiteral("l"), QString(), {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}});
 
     Listener cancelling;
-    cancelling.cancelAtReport = 5; // 3 wells, then the second pipe object
+    cancelling.cancelAtReport = 6; // 4 wells, then the second pipe object
     cpExportKzx2AsShp again;
     again.SetProject(&project);
     again.SetProgressEventListener(&cancelling);
@@ -318,27 +329,13 @@ TEST_F(ShapefileExport, CancelKeepsOnlyCompleteFeatureTypes)
     EXPECT_EQ(again.SaveDataToSHP(1, out), -1);
     EXPECT_EQ(cancelling.GetProgressStatus(), PROGRESS_CANCELED);
     EXPECT_TRUE(log.contains("cancelled")) << log.text().toStdString();
-    EXPECT_EQ(cancelling.percents.size(), 5u) << "the export went on after the cancel";
+    EXPECT_EQ(cancelling.percents.size(), 6u) << "the export went on after the cancel";
 
-    // Well was complete before the cancel and is the new export; Pipe and Lake (not started)
-    // are the earlier ones, whole; no temporary file is left.
-    const FolderHashes now = hashFiles(out);
-    QStringList names = now.keys();
-    QStringList expected;
-    for (const char* name : {"Lake", "Pipe", "Well"})
-        for (const char* ext : {"cpg", "dbf", "prj", "shp", "shx"})
-            expected << QStringLiteral("Survey/%1.%2").arg(QLatin1String(name), QLatin1String(ext));
-    EXPECT_EQ(names, expected);
-    for (const QString& name : names) {
-        if (!name.startsWith(QStringLiteral("Survey/Well."))) {
-            EXPECT_EQ(now.value(name), previous.value(name)) << name.toStdString();
-        }
-    }
+    // Not even the complete Well of this export: the folder holds the earlier export, whole,
+    // and nothing of this one is left beside it.
+    EXPECT_EQ(hashFiles(out), previous);
+    EXPECT_EQ(leftBeside(), QStringList());
     if (!tool("ogrinfo").isEmpty()) {
-        const QString pipeInfo = ogrinfo({QStringLiteral("-al"), QStringLiteral("-so"),
-                                          out + QStringLiteral("/Survey/Pipe.shp")});
-        EXPECT_TRUE(pipeInfo.contains(QStringLiteral("Feature Count: 1")))
-            << pipeInfo.toStdString();
         const QString wellInfo = ogrinfo({QStringLiteral("-al"), QStringLiteral("-so"),
                                           out + QStringLiteral("/Survey/Well.shp")});
         EXPECT_TRUE(wellInfo.contains(QStringLiteral("Feature Count: 3")))
@@ -346,7 +343,59 @@ TEST_F(ShapefileExport, CancelKeepsOnlyCompleteFeatureTypes)
     }
 }
 
-TEST_F(ShapefileExport, FullCardKeepsThePreviousFilesOfEachType)
+// A layer that cannot be put in place, after one that was: every layer is as before, the
+// failure names the layer, and once the way is clear the export writes them all.
+TEST_F(ShapefileExport, ALayerThatFailsLeavesEveryLayerAsItWas)
+{
+    addObject(1, well, QStringLiteral("w"), QString(), {{1, 2, 3}});
+    addObject(2, pipe, QStringLiteral("p"), QString(), {{1, 2, 3}, {2, 3, 4}});
+    addObject(3, lake, QStringLiteral("l"), QString(), {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}});
+    ASSERT_EQ(exporter.SaveDataToSHP(1, out), 1);
+    for (const char* ext : {"shp", "shx", "dbf", "prj", "cpg"})
+        ASSERT_TRUE(QFile::remove(out + QStringLiteral("/Survey/Pipe.") + QLatin1String(ext)));
+    // Lake goes in before Pipe, Well after it.
+    root.writeFile(QStringLiteral("out/Survey/Pipe.shp/mine.txt"), "the user's");
+    addObject(1, well, QStringLiteral("w2"), QString(), {{1, 2, 3}});
+    addObject(3, lake, QStringLiteral("l2"), QString(), {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}});
+    const FolderHashes before = hashFiles(out);
+
+    const WarningLog log;
+    EXPECT_EQ(exporter.SaveDataToSHP(1, out), 0);
+    EXPECT_EQ(exporter.GetFailure(),
+              QStringLiteral("Survey/Pipe.shp: a folder of that name is in the way"));
+    EXPECT_TRUE(log.contains("Shapefile export")) << log.text().toStdString();
+    EXPECT_EQ(listener.GetProgressStatus(), PROGRESS_FINISHED);
+    EXPECT_EQ(hashFiles(out), before);
+    EXPECT_EQ(leftBeside(), QStringList());
+
+    ASSERT_TRUE(QDir(out + QStringLiteral("/Survey/Pipe.shp")).removeRecursively());
+    EXPECT_EQ(exporter.SaveDataToSHP(1, out), 1);
+    EXPECT_TRUE(exporter.GetFailure().isEmpty());
+    if (tool("ogrinfo").isEmpty())
+        GTEST_SKIP() << "ogrinfo is not installed";
+    for (const char* name : {"Well", "Pipe", "Lake"}) {
+        const QString info = ogrinfo({QStringLiteral("-al"), QStringLiteral("-so"),
+                                      out + QStringLiteral("/Survey/%1.shp").arg(name)});
+        EXPECT_TRUE(info.contains(QStringLiteral("Feature Count: %1")
+                                      .arg(QLatin1String(name) == QLatin1String("Pipe") ? 1 : 2)))
+            << name << "\n"
+            << info.toStdString();
+    }
+}
+
+TEST_F(ShapefileExport, NothingToWriteIsAFailureAndMakesNoFolder)
+{
+    // An unfinished object and one without a position: the layers would be empty.
+    addObject(1, well, QStringLiteral("open"), QString(), {{1, 2, 3}}, {}, 1);
+    addObject(1, well, QStringLiteral("nowhere"), QString(), {});
+    EXPECT_EQ(exporter.SaveDataToSHP(1, out), 0);
+    EXPECT_EQ(exporter.GetFailure(),
+              QStringLiteral(
+                  "Nothing was written: the project holds no finished object with a position."));
+    EXPECT_FALSE(QFileInfo::exists(out));
+}
+
+TEST_F(ShapefileExport, FullCardKeepsThePreviousFilesOfEveryType)
 {
     SONDRIX_RUN_ON_SMALL_CARD(2 * 1024 * 1024);
     out = sondrix::test::smallCardPath() + QStringLiteral("/out");
@@ -363,10 +412,15 @@ TEST_F(ShapefileExport, FullCardKeepsThePreviousFilesOfEachType)
     ASSERT_TRUE(project.GetDabaBase()->transaction());
     for (int i = 4; i < 60; ++i)
         addObject(2, pipe, QStringLiteral("p%1").arg(i), QString(), walk);
+    // Well, written before Pipe, would change too.
+    addObject(1, well, QStringLiteral("w2"), QString(), {{1, 2, 3}});
     ASSERT_TRUE(project.GetDabaBase()->commit());
     const WarningLog log;
     EXPECT_EQ(exporter.SaveDataToSHP(1, out), 0);
     EXPECT_TRUE(log.contains("Shapefile export")) << log.text().toStdString();
+    EXPECT_TRUE(exporter.GetFailure().startsWith(QStringLiteral("Survey/Pipe.shp could not be "
+                                                                "written: ")))
+        << exporter.GetFailure().toStdString();
     EXPECT_EQ(hashFiles(sondrix::test::smallCardPath()), before);
 }
 
