@@ -15,11 +15,31 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <sqlite3.h>
+
 namespace {
 
 constexpr int kMaxNameBytes = 31;
 constexpr int kMaxBadSuffix = 101;
 constexpr int kDamageLinesShown = 3;
+
+// True when another program holds a lock that keeps this one from writing the database: such a
+// file is sound and must stay where it is. Asked with no wait, on a connection of its own.
+bool heldByAnotherProgram(const QString& dbPath)
+{
+    sqlite3* db = nullptr;
+    const int opened =
+        sqlite3_open_v2(QFile::encodeName(dbPath).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    int rc = opened;
+    if (opened == SQLITE_OK) {
+        rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK)
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(db);
+    const int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
 
 // Creating a project writes its tables, then its row: a creation cut short between the two
 // leaves a sound file without the row. It is completed under the folder's name.
@@ -136,6 +156,14 @@ void CPProjectMgr::GetProjectsInfo(const QStringList& folders, bool onCard)
                 break;
             }
             delete project;
+            if (heldByAnotherProgram(dbPath)) {
+                // Sound but busy: it stays as it is and is found again at the next start.
+                qWarning().noquote()
+                    << "project" << dbPath << "is locked by another program and is left as it is";
+                m_unopened.append(
+                    {sub, QStringLiteral("the database is locked by another program"), QString()});
+                break;
+            }
             UnopenedProject unopened{sub, reason, QString()};
             const bool setAside = ReNameBadPrjectFile(dbPath, unopened.keptAs);
             qWarning().noquote() << "project" << dbPath << "cannot be used:" << reason

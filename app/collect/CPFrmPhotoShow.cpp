@@ -121,6 +121,7 @@ CPFrmPhotoShow::CPFrmPhotoShow(QWidget* parent) : CPFormBase(parent)
     m_dataNameLabel = sizedLabel(QStringLiteral("dataNameLabel"), QString(), 10, photoBox);
     m_dataNameLabel->setMinimumSize(80, 15);
     m_photoView = sizedLabel(QStringLiteral("photoView"), tr("photo"), 12, photoBox);
+    m_photoView->setWordWrap(true); // a photo that cannot be read is named there
     m_photoView->setAlignment(Qt::AlignCenter);
     m_photoView->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
     photoGrid->addWidget(m_dataNameLabel, 0, 0);
@@ -261,7 +262,8 @@ void CPFrmPhotoShow::ShowCurPhoto()
     const QImage image = reader.read();
     if (image.isNull()) {
         qDebug() << "photo not read:" << reader.error() << reader.errorString();
-        m_photoView->setText(tr("No Photos"));
+        m_photoView->setText(tr("No Photos") + QLatin1Char('\n') +
+                             tr("%1 cannot be read or decoded.").arg(attachment.name));
     } else {
         m_photoView->setPixmap(QPixmap::fromImage(
             image.scaled(m_photoView->size(), Qt::KeepAspectRatio, Qt::FastTransformation)));
@@ -411,10 +413,14 @@ void CPFrmPhotoShow::AttachNewPhoto()
         attachment.lon = QStringLiteral("___");
     }
     CPProject* project = currentProject();
-    if (project && project->InsertAttachment(attachment)) {
-        m_vecAttachIds.append(attachment.id);
-        m_iCurIndex = m_vecAttachIds.size() - 1;
+    if (!project || !project->InsertAttachment(attachment)) {
+        // A file no record names would never be shown or exported.
+        QFile::remove(path);
+        showMessage(tr("The photo could not be saved in the project!"));
+        return;
     }
+    m_vecAttachIds.append(attachment.id);
+    m_iCurIndex = m_vecAttachIds.size() - 1;
 }
 
 void CPFrmPhotoShow::DoMenu()

@@ -495,6 +495,9 @@ void CPDocument::OnCameraProcFinish(int exitCode, QProcess::ExitStatus exitStatu
     }
     if (taken && !cameraWrotePhoto()) {
         qWarning().noquote() << "camera reported a photo but wrote no JPEG: " + m_photoPath;
+        if (g_MainFrm)
+            g_MainFrm->ShowLaterLabel(tr("The camera's photo cannot be decoded; it was not kept."),
+                                      kNoSpaceMessageMs);
         taken = false;
     }
     emit CameraFinished(taken);

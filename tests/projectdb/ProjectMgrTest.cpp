@@ -1,6 +1,7 @@
 #include "projectdb/CPProject.h"
 #include "projectdb/CPProjectMgr.h"
 #include "tests/projectdb/SqlFixture.h"
+#include "tests/support/OtherProgramLock.h"
 #include "tests/support/TempDeviceRoot.h"
 
 #include <QDir>
@@ -123,6 +124,41 @@ TEST_F(ProjectMgrTest, DatabaseDamagedPastItsHeaderIsKeptAndReported)
     QFile kept(unopened.keptAs);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), damaged);
+}
+
+// A database another program holds locked is sound: it stays in place, untouched, the manager
+// says why the project is missing, and the next scan after the lock is gone finds it.
+TEST_F(ProjectMgrTest, LockedDatabaseIsLeftInPlace)
+{
+    makeProject(false, "Field");
+    const QString path = device + "/Field/Field.kzx2";
+    sondrix::test::runSqlOnFile(path, {"insert into Gis_Data (NAME, TYPE, STATE, PROJECT_ID) "
+                                       "values ('W1', 1, 0, 1)"});
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    {
+        sondrix::test::OtherProgramLock lock(path, sondrix::test::OtherProgramLock::Kind::Database);
+        ASSERT_TRUE(lock.held());
+        TestManager manager;
+        manager.Init(card, device);
+        EXPECT_EQ(manager.GetSinglePro("Field"), nullptr);
+        ASSERT_EQ(manager.GetUnopenedProjects().size(), 1);
+        const CPProjectMgr::UnopenedProject& unopened = manager.GetUnopenedProjects().front();
+        EXPECT_EQ(unopened.folderName, "Field");
+        EXPECT_EQ(unopened.reason, "the database is locked by another program");
+        EXPECT_TRUE(unopened.keptAs.isEmpty());
+    }
+    EXPECT_EQ(QDir(device + "/Field").entryList(QDir::Files), QStringList{"Field.kzx2"});
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    file.close();
+
+    TestManager later;
+    later.Init(card, device);
+    ASSERT_NE(later.GetSinglePro("Field"), nullptr);
+    EXPECT_EQ(sqliteOutput(path, "select NAME from Gis_Data"), "W1");
 }
 
 // A creation cut short after the tables and before the project's row: the project stays.

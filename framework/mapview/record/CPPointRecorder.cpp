@@ -297,21 +297,31 @@ bool CPPointRecorder::SavePointData(bool final)
     }
     m_point.m_pos.uUtcTime = static_cast<uint32_t>(m_point.m_createTime.toSecsSinceEpoch());
     if (!m_project->ModifyPoint(m_point) ||
-        !m_project->UpdatePointGeometry(m_point.m_pos, m_point.m_id))
+        !m_project->UpdatePointGeometry(m_point.m_pos, m_point.m_id)) {
+        ShowSaveFailed();
         return false;
+    }
     DisconnectGpsFeed();
     if (!final)
         return true;
     m_project->UpdateProjectInfo();
     if (notedId == kTemporaryId)
         m_project->ConvertAttachmentsDataId(kTemporaryId, m_point.m_id);
-    if (!m_project->FinishedCollectPt())
+    if (!m_project->FinishedCollectPt()) {
+        ShowSaveFailed();
         return false;
+    }
     emit HasSave(kPoint);
     emit ptrecordStop();
     m_initialised = false;
     m_point.m_id = kTemporaryId;
     return true;
+}
+
+void CPPointRecorder::ShowSaveFailed()
+{
+    qWarning() << "CPPointRecorder: the point could not be written to the project database";
+    ShowMessage(tr("Save Point Data Failed!"));
 }
 
 void CPPointRecorder::ResetStatus(bool)

@@ -84,6 +84,8 @@ private:
     QString CreateNewPointName();
     void SetPointIconID(bool notify);
     bool SavePointData(bool final);
+    // Says on screen that the project database refused the point.
+    void ShowSaveFailed();
     int ObservedSeconds() const;
     void ZeroMeans();
     void ZeroInput();

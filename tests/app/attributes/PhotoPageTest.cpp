@@ -197,6 +197,74 @@ TEST_F(PhotoPageTest, NothingIsStoredWhenTheCameraGivesNoNewPhoto)
     }
 }
 
+// Photos that cannot be decoded: the camera's is not kept and the screen says so; a stored one
+// that became unreadable keeps its file and its place in the list, and the photo area names it.
+TEST_F(PhotoPageTest, APhotoThatCannotBeDecodedSaysSo)
+{
+    if (!AttributesHarness::hasSqlite3())
+        GTEST_SKIP() << "sqlite3 is not installed (scripts/install-deps installs it)";
+    QByteArray broken("\xff\xd8\xff\xe0", 4);
+    for (int i = 0; i < 4096; ++i)
+        broken.append(static_cast<char>((i * 73) % 251));
+    const QString source = programs.filePath(QStringLiteral("broken.jpg"));
+    QFile file(source);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(broken);
+    file.close();
+    qputenv("PHOTO_SOURCE", QFile::encodeName(source));
+    qputenv("PHOTO_STANDIN", "photo");
+    CPFrmPhotoShow* page = openFor(-1, QStringLiteral("P1"));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(cameraDone(*page));
+    const QLabel* notice = h->harness().frame().LaterLabel();
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->text(),
+              QStringLiteral("The camera's photo cannot be decoded; it was not kept."));
+    EXPECT_EQ(rows(-1), 0);
+    EXPECT_EQ(imageFiles(), QStringList());
+    EXPECT_EQ(page->photoView()->text(), "No Photos");
+    QTest::mouseClick(page->backButton(), Qt::LeftButton);
+    ASSERT_TRUE(AttributesHarness::settle());
+
+    qputenv("PHOTO_SOURCE", QFile::encodeName(kPhoneJpeg));
+    page = openFor(-1, QStringLiteral("P1"));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(cameraDone(*page));
+    ASSERT_EQ(imageFiles().size(), 1);
+    const QString stored = h->project().GetDirPath() + "/images/" + imageFiles()[0];
+    QFile damaged(stored);
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(broken);
+    damaged.close();
+    QTest::mouseClick(page->backButton(), Qt::LeftButton);
+    ASSERT_TRUE(AttributesHarness::settle());
+    page = openFor(-1, QStringLiteral("P1"));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->photoView()->text(),
+              QStringLiteral("No Photos\n%1 cannot be read or decoded.").arg(imageFiles()[0]));
+    EXPECT_EQ(page->countLabel()->text(), "1/1");
+    EXPECT_EQ(rows(-1), 1);
+    EXPECT_EQ(readFile(stored), broken);
+}
+
+// The project refuses the photo's record: the copied file goes and the page says so.
+TEST_F(PhotoPageTest, APhotoTheProjectRefusesSaysSoAndLeavesNoFile)
+{
+    if (!AttributesHarness::hasSqlite3())
+        GTEST_SKIP() << "sqlite3 is not installed (scripts/install-deps installs it)";
+    h->sqlite(QStringLiteral("create trigger refuse before insert on Attachment begin "
+                             "select raise(abort, 'database or disk is full'); end;"));
+    qputenv("PHOTO_STANDIN", "photo");
+    BoxCloser box;
+    CPFrmPhotoShow* page = openFor(-1, QStringLiteral("P1"));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(cameraDone(*page));
+    EXPECT_EQ(box.seen, QStringLiteral("The photo could not be saved in the project!"));
+    EXPECT_EQ(rows(-1), 0);
+    EXPECT_EQ(imageFiles(), QStringList());
+    EXPECT_EQ(page->photoView()->text(), "No Photos");
+}
+
 TEST_F(PhotoPageTest, NoCameraProgramSaysSo)
 {
     QTemporaryDir empty;

@@ -294,6 +294,37 @@ TEST_F(PointPageTest, StatesAgainstActionsTable)
     }
 }
 
+// The project database refuses the write (as a full internal store does): the page says so and
+// the point stays unfinished, its fixes kept, to be saved again.
+TEST_F(PointPageTest, AFailedSaveSaysSoAndKeepsThePoint)
+{
+    if (!hasTool(QStringLiteral("sqlite3")))
+        GTEST_SKIP() << "sqlite3 missing (scripts/install-deps installs it)";
+    startAveraging();
+    ASSERT_EQ(pages->feedWalk(CollectPagesWalk(5)), 5);
+    CollectPages::tap(page->startButton()); // pause
+    const int id = recorder->GetPoint().m_id;
+    const QString name = page->nameEdit()->text();
+    for (const char* event : {"insert", "update"})
+        pages->sqlite(QStringLiteral("create trigger refuse_%1 before %1 on Gis_Data begin select "
+                                     "raise(abort, 'database or disk is full'); end;")
+                          .arg(QLatin1String(event)));
+    pages->harness().answerNextBox(QStringLiteral("Close"));
+    CollectPages::tap(page->saveButton());
+    ASSERT_TRUE(pages->harness().boxAnswered());
+    EXPECT_EQ(pages->harness().seenBox().text, QStringLiteral("Save Point Data Failed!"));
+    EXPECT_EQ(pages->sqlite(QStringLiteral("select STATE from Gis_Data where ID = %1;").arg(id)),
+              QStringList{QStringLiteral("1")});
+    EXPECT_EQ(page->nameEdit()->text(), name);
+
+    // Room again: the same point is saved.
+    pages->sqlite(QStringLiteral("drop trigger refuse_insert; drop trigger refuse_update;"));
+    CollectPages::tap(page->saveButton());
+    EXPECT_EQ(
+        pages->sqlite(QStringLiteral("select STATE, NAME from Gis_Data where ID = %1;").arg(id)),
+        QStringList{QStringLiteral("0|%1").arg(name)});
+}
+
 TEST_F(PointPageTest, NamesAreTrimmedBoundAndChecked)
 {
     if (!hasTool(QStringLiteral("sqlite3")))
