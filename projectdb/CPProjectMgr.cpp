@@ -23,24 +23,6 @@ constexpr int kMaxNameBytes = 31;
 constexpr int kMaxBadSuffix = 101;
 constexpr int kDamageLinesShown = 3;
 
-// True when another program holds a lock that keeps this one from writing the database: such a
-// file is sound and must stay where it is. Asked with no wait, on a connection of its own.
-bool heldByAnotherProgram(const QString& dbPath)
-{
-    sqlite3* db = nullptr;
-    const int opened =
-        sqlite3_open_v2(QFile::encodeName(dbPath).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    int rc = opened;
-    if (opened == SQLITE_OK) {
-        rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        if (rc == SQLITE_OK)
-            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    }
-    sqlite3_close(db);
-    const int primary = rc & 0xff;
-    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
-}
-
 // Creating a project writes its tables, then its row: a creation cut short between the two
 // leaves a sound file without the row. It is completed under the folder's name.
 bool completeCreation(CPProject& project, const QString& name)
@@ -156,7 +138,7 @@ void CPProjectMgr::GetProjectsInfo(const QStringList& folders, bool onCard)
                 break;
             }
             delete project;
-            if (heldByAnotherProgram(dbPath)) {
+            if (LockedByAnotherProgram(dbPath)) {
                 // Sound but busy: it stays as it is and is found again at the next start.
                 qWarning().noquote()
                     << "project" << dbPath << "is locked by another program and is left as it is";
@@ -189,6 +171,23 @@ bool CPProjectMgr::GetProjPath(const QString& folder, QString& dbPath, QString& 
         fileName = found.last();
     dbPath = folder + QLatin1Char('/') + fileName;
     return true;
+}
+
+// Asked with no wait, on a connection of its own.
+bool CPProjectMgr::LockedByAnotherProgram(const QString& dbPath)
+{
+    sqlite3* db = nullptr;
+    const int opened =
+        sqlite3_open_v2(QFile::encodeName(dbPath).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    int rc = opened;
+    if (opened == SQLITE_OK) {
+        rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK)
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(db);
+    const int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
 QString CPProjectMgr::DamageOf(QSqlDatabase* db)

@@ -45,6 +45,9 @@ public:
     static QString defaultDeviceFolder();
     // What "PRAGMA quick_check" finds wrong with an open database, its first lines; empty when
     // the file is sound.
+    // True when another program holds a lock on the database file that keeps this one from
+    // writing it: the file is sound and must stay where it is.
+    static bool LockedByAnotherProgram(const QString& dbPath);
     static QString DamageOf(QSqlDatabase* db);
 
     virtual ~CPProjectMgr();

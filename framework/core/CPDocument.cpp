@@ -364,7 +364,9 @@ bool CPDocument::InitLib()
     const QString path = m_settings.GetLibDbPath();
     qDebug().noquote() << " InitLib: " + path;
     const bool ok = m_featureLibMgr.InitDataBase(platform::resolvePath(path));
-    if (!ok)
+    if (!ok && CPProjectMgr::LockedByAnotherProgram(platform::resolvePath(path)))
+        showStartNotice(tr("The feature library %1 is locked by another program.").arg(path));
+    else if (!ok)
         showStartNotice(tr("The feature library %1 could not be opened: it is damaged, "
                            "unreadable or the memory is full.")
                             .arg(path));
