@@ -1,6 +1,7 @@
 #include "platform/CameraScript.h"
 
 #include "platform/DevicePaths.h"
+#include "platform/StoredVariantScreen.h"
 
 #include <QFile>
 #include <QSettings>
@@ -14,7 +15,7 @@ QString simulatedCameraFile()
 
 QString scriptedCameraAnswer()
 {
-    if (!QFile::exists(simulatedCameraFile()))
+    if (!QFile::exists(simulatedCameraFile()) || !screenSettingsFile(simulatedCameraFile()))
         return QString();
     const QSettings settings(simulatedCameraFile(), QSettings::IniFormat);
     return settings.value(QStringLiteral("camera/dialog")).toString().trimmed();

@@ -1,6 +1,7 @@
 #include "platform/ScreenSize.h"
 
 #include "platform/DevicePaths.h"
+#include "platform/StoredVariantScreen.h"
 
 #include <QSettings>
 #include <QtDebug>
@@ -47,8 +48,10 @@ QSize screenSize()
     QSize size;
     if (sizeFrom(qEnvironmentVariable(kScreenEnvironment), kScreenEnvironment, size))
         return size;
-    const QSettings ini(programFolder() + QStringLiteral("/app.ini"), QSettings::IniFormat);
-    if (sizeFrom(ini.value(QStringLiteral("Screen/size")).toString(), "app.ini", size))
+    // Read before the document screens app.ini: the file is left for it to set aside and report.
+    const QVariant value = screenedSettingValue(programFolder() + QStringLiteral("/app.ini"),
+                                                QStringLiteral("Screen/size"));
+    if (sizeFrom(value.toString(), "app.ini", size))
         return size;
     return kLargeScreen;
 }

@@ -3,6 +3,7 @@
 #include "platform/CameraScript.h"
 #include "platform/DevicePaths.h"
 #include "platform/FileCommit.h"
+#include "platform/StoredVariantScreen.h"
 
 #include <QDir>
 #include <QFile>
@@ -100,7 +101,7 @@ QString SimulatedCamera::configFile()
 
 std::unique_ptr<SimulatedCamera> SimulatedCamera::open()
 {
-    if (!QFile::exists(configFile()))
+    if (!QFile::exists(configFile()) || !platform::screenSettingsFile(configFile()))
         return nullptr;
     const QSettings settings(configFile(), QSettings::IniFormat);
     std::unique_ptr<SimulatedCamera> camera(new SimulatedCamera);

@@ -19,6 +19,7 @@
 #include "mapengine/ScreenSize.h"
 #include "platform/DevicePaths.h"
 #include "platform/ScreenSize.h"
+#include "platform/StoredVariantScreen.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -200,9 +201,13 @@ bool StartUp(CPApplication& app)
 
     if (!s_keyHook) {
         s_keyHook = std::make_unique<CPKeyHook>();
-        QSettings appIni(QDir(platform::programFolder()).filePath(QStringLiteral("app.ini")),
-                         QSettings::IniFormat);
-        s_keyHook->LoadKeyMap(appIni);
+        const QString appIniFile =
+            QDir(platform::programFolder()).filePath(QStringLiteral("app.ini"));
+        // Read again after the start: what was put there since is screened as at the start.
+        if (platform::screenSettingsFile(appIniFile)) {
+            QSettings appIni(appIniFile, QSettings::IniFormat);
+            s_keyHook->LoadKeyMap(appIni);
+        }
         s_keyHook->InstallKeyHook();
     }
     return true;

@@ -3375,6 +3375,14 @@ Recording stopped.</translation>
         <source>Remove All</source>
         <translation>Remove All</translation>
     </message>
+    <message>
+        <source>The photo could not be saved in the project!</source>
+        <translation>The photo could not be saved in the project!</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read or decoded.</source>
+        <translation>%1 cannot be read or decoded.</translation>
+    </message>
 </context>
 <context>
     <name>CPFrmPropertyMenu</name>

@@ -3374,6 +3374,14 @@ Recording stopped.</source>
         <source>Remove All</source>
         <translation>全部删除</translation>
     </message>
+    <message>
+        <source>The photo could not be saved in the project!</source>
+        <translation>照片无法保存到工程中！</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read or decoded.</source>
+        <translation>%1 无法读取或解码。</translation>
+    </message>
 </context>
 <context>
     <name>CPFrmPropertyMenu</name>

@@ -3,8 +3,8 @@
 #include "common/CPSystemFunc.h"
 #include "framework/core/IniFileWriter.h"
 #include "framework/core/SettingsFile.h"
-#include "framework/core/StoredVariantScreen.h"
 #include "platform/DevicePaths.h"
+#include "platform/StoredVariantScreen.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -132,7 +132,7 @@ int CPAppSettings::Load(const QString& path)
         return 0;
     }
     bool readable = true;
-    kelvane::setAsideUnsafeVariants(file, readable);
+    platform::setAsideUnsafeVariants(file, readable);
     if (!readable)
         return 0;
     QSettings settings(file, QSettings::IniFormat);
@@ -216,6 +216,9 @@ int CPAppSettings::Save(const QString& path)
     SaveKeys(writer);
     if (writer.faithful())
         return writer.commit() ? 0 : -1;
+    // QSettings reads the file it writes into, which may have changed since the load.
+    if (!platform::screenSettingsFile(file))
+        return -1;
     QSettings settings(file, QSettings::IniFormat);
     SaveKeys(settings);
     return kelvane::writeSettings(settings) ? 0 : -1;

@@ -7,7 +7,6 @@
 #include "framework/core/CPMachTypeConfig.h"
 #include "framework/core/CPMainFrame.h"
 #include "framework/core/SettingsFile.h"
-#include "framework/core/StoredVariantScreen.h"
 #include "framework/core/SystemLanguage.h"
 #include "framework/core/frameGlobal.h"
 #include "framework/mapview/CPMapUserDataMgr.h"
@@ -19,6 +18,7 @@
 #include "mapengine/MapMgr.h"
 #include "platform/DevicePaths.h"
 #include "platform/ProcessList.h"
+#include "platform/StoredVariantScreen.h"
 #include "projectdb/CPProject.h"
 #include "projectdb/CPProjectMgr.h"
 #include "projectdb/KZX2_Global.h"
@@ -163,7 +163,7 @@ void showStartNotice(const QString& text)
 void reportRejectedSettings(const QString& iniFile)
 {
     bool readable = true;
-    const QStringList rejected = kelvane::setAsideUnsafeVariants(iniFile, readable);
+    const QStringList rejected = platform::setAsideUnsafeVariants(iniFile, readable);
     if (rejected.isEmpty())
         return;
     showStartNotice(QCoreApplication::translate("CPDocument",

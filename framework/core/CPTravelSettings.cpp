@@ -1,6 +1,7 @@
 #include "framework/core/CPTravelSettings.h"
 
 #include "framework/core/SettingsFile.h"
+#include "platform/StoredVariantScreen.h"
 
 #include <QFileInfo>
 #include <QSettings>
@@ -47,6 +48,8 @@ int CPTravelSettings::Load(const QString& path)
         Save(path);
         return 0;
     }
+    if (!platform::screenSettingsFile(file))
+        return 0;
     const QSettings settings(file, QSettings::IniFormat);
     readSetting(settings, kMoveAverageSpeed, m_moveAverageSpeed);
     readSetting(settings, kTotalAverageSpeed, m_totalAverageSpeed);
@@ -61,7 +64,11 @@ int CPTravelSettings::Load(const QString& path)
 
 int CPTravelSettings::Save(const QString& path)
 {
-    QSettings settings(kelvane::settingsFilePath(path), QSettings::IniFormat);
+    const QString file = kelvane::settingsFilePath(path);
+    // QSettings reads the file it writes into: one put there since the load is screened too.
+    if (!platform::screenSettingsFile(file))
+        return -1;
+    QSettings settings(file, QSettings::IniFormat);
     settings.setValue(kMoveAverageSpeed, m_moveAverageSpeed);
     settings.setValue(kTotalAverageSpeed, m_totalAverageSpeed);
     settings.setValue(kMaxSpeed, m_maxSpeed);

@@ -82,6 +82,14 @@
         <source> has not enough space!</source>
         <translation> has not enough space!</translation>
     </message>
+    <message>
+        <source>The feature library %1 is locked by another program.</source>
+        <translation>The feature library %1 is locked by another program.</translation>
+    </message>
+    <message>
+        <source>The camera's photo cannot be decoded; it was not kept.</source>
+        <translation>The camera's photo cannot be decoded; it was not kept.</translation>
+    </message>
 </context>
 <context>
     <name>CPFileDialog</name>
@@ -333,6 +341,10 @@ Close First!</translation>
     <message>
         <source>The same named data has already exists!</source>
         <translation>The same named data has already exists!</translation>
+    </message>
+    <message>
+        <source>Save Point Data Failed!</source>
+        <translation>Save Point Data Failed!</translation>
     </message>
 </context>
 <context>

@@ -82,6 +82,14 @@
         <source> has not enough space!</source>
         <translation>空间不足!</translation>
     </message>
+    <message>
+        <source>The feature library %1 is locked by another program.</source>
+        <translation>要素库 %1 正被其他程序锁定。</translation>
+    </message>
+    <message>
+        <source>The camera's photo cannot be decoded; it was not kept.</source>
+        <translation>相机拍摄的照片无法解码，未予保存。</translation>
+    </message>
 </context>
 <context>
     <name>CPFileDialog</name>
@@ -333,6 +341,10 @@ Close First!</source>
     <message>
         <source>The same named data has already exists!</source>
         <translation>已存在同名数据！</translation>
+    </message>
+    <message>
+        <source>Save Point Data Failed!</source>
+        <translation>保存点数据失败！</translation>
     </message>
 </context>
 <context>

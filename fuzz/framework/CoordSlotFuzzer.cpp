@@ -6,7 +6,7 @@
 // zero-terminated names.
 
 #include "framework/core/CSetCoord.h"
-#include "framework/core/StoredVariantScreen.h"
+#include "platform/StoredVariantScreen.h"
 
 #include <QByteArray>
 #include <QDataStream>
@@ -86,7 +86,7 @@ void readScreened(const QByteArray& file)
     {
         QFile out(path);
         check(out.open(QIODevice::WriteOnly));
-        out.write(kelvane::screenStoredVariants(file).contents);
+        out.write(platform::screenStoredVariants(file).contents);
     }
     const QSettings settings(path, QSettings::IniFormat);
     for (const QString& key : settings.allKeys()) {

@@ -27,4 +27,62 @@
         <translation>Default</translation>
     </message>
 </context>
+<context>
+    <name>cpExportKzx2AsShp</name>
+    <message>
+        <source>The project database is not open.</source>
+        <translation>The project database is not open.</translation>
+    </message>
+    <message>
+        <source>No folder could be made beside %1.</source>
+        <translation>No folder could be made beside %1.</translation>
+    </message>
+    <message>
+        <source>The feature library %1 could not be read.</source>
+        <translation>The feature library %1 could not be read.</translation>
+    </message>
+    <message>
+        <source>%1 could not be written.</source>
+        <translation>%1 could not be written.</translation>
+    </message>
+    <message>
+        <source>%1 could not be written: the card is full or not writable.</source>
+        <translation>%1 could not be written: the card is full or not writable.</translation>
+    </message>
+    <message>
+        <source>%1 could not be written: %2</source>
+        <translation>%1 could not be written: %2</translation>
+    </message>
+    <message>
+        <source>The objects of %1 could not be read from the project database.</source>
+        <translation>The objects of %1 could not be read from the project database.</translation>
+    </message>
+    <message>
+        <source>Nothing was written: the project holds no finished object with a position.</source>
+        <translation>Nothing was written: the project holds no finished object with a position.</translation>
+    </message>
+</context>
+<context>
+    <name>StagedFolder</name>
+    <message>
+        <source>%1 could not be written: %2</source>
+        <translation>%1 could not be written: %2</translation>
+    </message>
+    <message>
+        <source>%1 could not be made: %2</source>
+        <translation>%1 could not be made: %2</translation>
+    </message>
+    <message>
+        <source>%1: a file of that name is in the way</source>
+        <translation>%1: a file of that name is in the way</translation>
+    </message>
+    <message>
+        <source>%1: a folder of that name is in the way</source>
+        <translation>%1: a folder of that name is in the way</translation>
+    </message>
+    <message>
+        <source>%1 could not be replaced: %2</source>
+        <translation>%1 could not be replaced: %2</translation>
+    </message>
+</context>
 </TS>

@@ -27,4 +27,62 @@
         <translation>默认</translation>
     </message>
 </context>
+<context>
+    <name>cpExportKzx2AsShp</name>
+    <message>
+        <source>The project database is not open.</source>
+        <translation>工程数据库未打开。</translation>
+    </message>
+    <message>
+        <source>No folder could be made beside %1.</source>
+        <translation>无法在 %1 旁创建文件夹。</translation>
+    </message>
+    <message>
+        <source>The feature library %1 could not be read.</source>
+        <translation>无法读取要素库 %1。</translation>
+    </message>
+    <message>
+        <source>%1 could not be written.</source>
+        <translation>%1 无法写入。</translation>
+    </message>
+    <message>
+        <source>%1 could not be written: the card is full or not writable.</source>
+        <translation>%1 无法写入：存储卡已满或不可写。</translation>
+    </message>
+    <message>
+        <source>%1 could not be written: %2</source>
+        <translation>%1 无法写入：%2</translation>
+    </message>
+    <message>
+        <source>The objects of %1 could not be read from the project database.</source>
+        <translation>无法从工程数据库读取 %1 的数据。</translation>
+    </message>
+    <message>
+        <source>Nothing was written: the project holds no finished object with a position.</source>
+        <translation>未写入任何数据：工程中没有带位置的已完成数据。</translation>
+    </message>
+</context>
+<context>
+    <name>StagedFolder</name>
+    <message>
+        <source>%1 could not be written: %2</source>
+        <translation>%1 无法写入：%2</translation>
+    </message>
+    <message>
+        <source>%1 could not be made: %2</source>
+        <translation>%1 无法创建：%2</translation>
+    </message>
+    <message>
+        <source>%1: a file of that name is in the way</source>
+        <translation>%1：已有同名文件</translation>
+    </message>
+    <message>
+        <source>%1: a folder of that name is in the way</source>
+        <translation>%1：已有同名文件夹</translation>
+    </message>
+    <message>
+        <source>%1 could not be replaced: %2</source>
+        <translation>%1 无法替换：%2</translation>
+    </message>
+</context>
 </TS>

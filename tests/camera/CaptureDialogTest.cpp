@@ -4,6 +4,7 @@
 #include "tests/camera/ProgramRun.h"
 #include "tests/support/TempDeviceRoot.h"
 
+#include <QDir>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -62,6 +63,27 @@ TEST(CaptureDialogTest, ScriptedAnswers)
         EXPECT_EQ(sondrix::test::decodableJpeg(folder + QStringLiteral("/b.jpg"), QSize(640, 480)),
                   testCase.result == platform::kCaptureTaken);
     }
+}
+
+// A stored variant naming a list of 4294967280 entries would make QSettings reserve gigabytes:
+// the line is set aside before it is read, the camera works with the rest.
+TEST(CaptureDialogTest, AValueNamingAHugeContainerIsSetAside)
+{
+    TempDeviceRoot root;
+    const QString folder = root.makeFolder(QStringLiteral("photos"));
+    const QByteArray ini = "[camera]\nstills=1600x1200, 640x480\ndialog=take\n"
+                           "zoom=@Variant(\\0\\0\\0\\t\\xff\\xff\\xff\\xf0)\n";
+    root.writeFile(QStringLiteral("devices/camera.ini"), ini);
+    const platform::CameraCaptureRequest request{folder, QStringLiteral("c.jpg"), QSize(640, 480)};
+    EXPECT_EQ(platform::cameraCapture(request), platform::kCaptureTaken);
+    EXPECT_TRUE(sondrix::test::decodableJpeg(folder + QStringLiteral("/c.jpg"), QSize(640, 480)));
+    const QStringList kept = QDir(root.filePath(QStringLiteral("devices")))
+                                 .entryList({QStringLiteral("camera.ini.*.bad")});
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(sondrix::test::readFile(root.filePath(QStringLiteral("devices/") + kept.front())),
+              ini);
+    EXPECT_FALSE(sondrix::test::readFile(root.filePath(QStringLiteral("devices/camera.ini")))
+                     .contains("zoom"));
 }
 
 } // namespace CaptureDialogTest_cpp

@@ -2,6 +2,9 @@
 
 #include "tests/support/TempDeviceRoot.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 namespace ScreenSizeTest_cpp {
@@ -43,6 +46,20 @@ TEST(ScreenSizeTest, SourcesInOrder)
         EXPECT_EQ(platform::screenSize(), row.expected) << row.name;
         qunsetenv(platform::kScreenEnvironment);
     }
+}
+
+// The size is read before the document screens app.ini: a value naming a huge container is not
+// read, and the file is left for the document to set aside and report.
+TEST(ScreenSizeTest, AppIniWithAHugeContainerStillGivesTheSize)
+{
+    TempDeviceRoot root;
+    qunsetenv(platform::kScreenEnvironment);
+    const QByteArray ini = "[COORD]\nDATUM0=@Variant(\\0\\0\\0\\t\\xff\\xff\\xff\\xf0)\n"
+                           "[Screen]\nsize=240x320\n";
+    const QString path = root.writeFile(QStringLiteral("Program Files/app/app.ini"), ini);
+    EXPECT_EQ(platform::screenSize(), QSize(240, 320));
+    EXPECT_EQ(sondrix::test::readFile(path), ini);
+    EXPECT_EQ(QFileInfo(path).dir().entryList({QStringLiteral("app.ini.*")}), QStringList());
 }
 
 TEST(ScreenSizeTest, OverrideReachesTheEnvironmentOfChildren)

@@ -2,6 +2,8 @@
 
 #include "tests/support/TempDeviceRoot.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 
 #include <gtest/gtest.h>
@@ -49,6 +51,33 @@ TEST(CPTravelSettingsTest, MissingPanelKeepsItsDefault)
     EXPECT_EQ(travel.GetMaxSpeed(), 12.5);
     EXPECT_EQ(travel.GetMoveTime(), 360);
     EXPECT_EQ(travel.GetDbJourney(), 0.0);
+}
+
+// A stored variant naming a list of 4294967280 entries would make QSettings reserve gigabytes:
+// the line is set aside before a load and before a save, and the other values are kept.
+TEST(CPTravelSettingsTest, AValueNamingAHugeContainerIsSetAside)
+{
+    TempDeviceRoot root;
+    const QByteArray huge = "MoveTime=@Variant(\\0\\0\\0\\t\\xff\\xff\\xff\\xf0)\n";
+    const QByteArray ini = "[TrackRecorder]\nMaxSpeed=12.5\n" + huge;
+    const QString path = root.writeFile(kTravelIni, ini);
+    CPTravelSettings travel;
+    EXPECT_EQ(travel.Load(QStringLiteral("travel.ini")), 1);
+    EXPECT_EQ(travel.GetMaxSpeed(), 12.5);
+    EXPECT_EQ(travel.GetMoveTime(), 0);
+    const QDir folder = QFileInfo(path).dir();
+    const QStringList kept = folder.entryList({QStringLiteral("travel.ini.*.bad")});
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(sondrix::test::readFile(folder.filePath(kept.front())), ini);
+
+    // Another such line put there while the program runs.
+    root.writeFile(kTravelIni, sondrix::test::readFile(path) + huge);
+    travel.SetDbJourney(42.5);
+    EXPECT_EQ(travel.Save(QStringLiteral("travel.ini")), 0);
+    CPTravelSettings again;
+    EXPECT_EQ(again.Load(QStringLiteral("travel.ini")), 1);
+    EXPECT_EQ(again.GetDbJourney(), 42.5);
+    EXPECT_EQ(again.GetMaxSpeed(), 12.5);
 }
 
 TEST(CPTravelSettingsTest, StatisticsRoundTrip)

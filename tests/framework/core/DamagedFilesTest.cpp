@@ -215,15 +215,17 @@ TEST(DamagedFilesTest, EachSaysSoAndNothingIsLost)
         harness->start();
         const QLabel* label = harness->frame().LaterLabel();
         ASSERT_NE(label, nullptr);
-        if (c.message.isEmpty())
+        if (c.message.isEmpty()) {
             EXPECT_FALSE(PageHarness::waitFor([&] { return label->isVisible(); }, 1000))
                 << label->text().toStdString();
-        else
+        } else {
             EXPECT_TRUE(PageHarness::waitFor(
                 [&] { return label->isVisible() && label->text().contains(c.message); }, 3000))
                 << label->text().toStdString();
-        if (c.opened)
+        }
+        if (c.opened) {
             EXPECT_TRUE(c.opened());
+        }
         if (c.keptPattern.isEmpty()) {
             EXPECT_TRUE(QFileInfo(path)
                             .dir()

@@ -1,7 +1,7 @@
 // Settings lines whose stored variant names a container with a huge count, in every spelling
 // QSettings's reader accepts, are dropped before QSettings sees them; slots and numbers stay.
 
-#include "framework/core/StoredVariantScreen.h"
+#include "platform/StoredVariantScreen.h"
 
 #include "tests/framework/core/SlotCodec.h"
 
@@ -47,7 +47,7 @@ TEST(StoredVariantScreenTest, OnlyStoredTypesPassInAnySpelling)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QByteArray file = "[General]\nbefore=1\n[COORD]\n" + c.line + "\nafter=2\n";
-        const kelvane::ScreenedSettings screened = kelvane::screenStoredVariants(file);
+        const platform::ScreenedSettings screened = platform::screenStoredVariants(file);
         EXPECT_EQ(screened.rejected.isEmpty(), c.kept);
         EXPECT_EQ(screened.contents.contains(c.line), c.kept);
         EXPECT_TRUE(screened.contents.startsWith("[General]\nbefore=1\n[COORD]\n"));

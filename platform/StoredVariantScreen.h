@@ -1,12 +1,11 @@
 #pragma once
 
-#include "kelvane_export.h"
-
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
-namespace kelvane {
+namespace platform {
 
 // Settings files travel between devices. QSettings turns a value "@Variant(...)" into whatever
 // type its bytes name, and for a container first reserves room for the count the bytes claim:
@@ -23,12 +22,20 @@ struct ScreenedSettings
     QStringList rejected; // each rejected line's key, as written
 };
 
-KELVANE_EXPORT ScreenedSettings screenStoredVariants(const QByteArray& file);
+ScreenedSettings screenStoredVariants(const QByteArray& file);
 
 // Screens the settings file at path. When a line is rejected, the file as it was is kept beside
 // it as "<file>.<yyyyMMdd-HHmmss>.bad", the rest is written in its place and each rejected key is
 // logged. The rejected keys; empty when the file was left as it is. readable is false when a
 // rejected file could not be kept or rewritten: then nothing of it may be read.
-KELVANE_EXPORT QStringList setAsideUnsafeVariants(const QString& path, bool& readable);
+QStringList setAsideUnsafeVariants(const QString& path, bool& readable);
 
-} // namespace kelvane
+// True when QSettings may read the settings file at path: it is missing, held nothing to reject,
+// or had its rejected lines set aside as setAsideUnsafeVariants does.
+bool screenSettingsFile(const QString& path);
+
+// The value of key as QSettings reads it from the file at path, with the rejected lines left
+// out and the file left as it is (for readers that run before the file's owner screens it).
+QVariant screenedSettingValue(const QString& path, const QString& key);
+
+} // namespace platform

@@ -1,4 +1,4 @@
-#include "framework/core/StoredVariantScreen.h"
+#include "platform/StoredVariantScreen.h"
 
 #include "platform/Clock.h"
 
@@ -7,15 +7,18 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSettings>
+#include <QTemporaryFile>
 
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
 
-namespace kelvane {
+namespace platform {
 namespace {
 
 const QByteArray kVariantMark = QByteArrayLiteral("@Variant(");
+constexpr int kMaxKeptPerSecond = 100;
 
 // A variant as QSettings streams it (data stream version 4.0) begins with its type id
 // (quint32, big-endian). A stored slot is the user type 127, then the type name as a length
@@ -185,9 +188,12 @@ QStringList setAsideUnsafeVariants(const QString& path, bool& readable)
         qWarning("settings: %s: the value of %s names a type this program does not store; "
                  "it is not read",
                  qPrintable(path), qPrintable(key));
-    const QString stamp = QDateTime::fromMSecsSinceEpoch(platform::Clock::nowMSecs(), Qt::UTC)
+    const QString stamp = QDateTime::fromMSecsSinceEpoch(Clock::nowMSecs(), Qt::UTC)
                               .toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    const QString kept = path + u'.' + stamp + QStringLiteral(".bad");
+    // A second set-aside within the same second gets a name of its own.
+    QString kept = path + u'.' + stamp + QStringLiteral(".bad");
+    for (int n = 1; QFileInfo::exists(kept) && n < kMaxKeptPerSecond; ++n)
+        kept = path + u'.' + stamp + u'-' + QString::number(n) + QStringLiteral(".bad");
     if (QFileInfo::exists(kept) || !QFile::copy(path, kept)) {
         qWarning("settings: %s cannot be kept as %s; the file is left as it is and not read",
                  qPrintable(path), qPrintable(kept));
@@ -206,4 +212,26 @@ QStringList setAsideUnsafeVariants(const QString& path, bool& readable)
     return screened.rejected;
 }
 
-} // namespace kelvane
+bool screenSettingsFile(const QString& path)
+{
+    bool readable = true;
+    setAsideUnsafeVariants(path, readable);
+    return readable;
+}
+
+QVariant screenedSettingValue(const QString& path, const QString& key)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QVariant();
+    const QByteArray bytes = file.readAll();
+    const ScreenedSettings screened = screenStoredVariants(bytes);
+    if (screened.rejected.isEmpty())
+        return QSettings(path, QSettings::IniFormat).value(key);
+    QTemporaryFile copy;
+    if (!copy.open() || copy.write(screened.contents) != screened.contents.size() || !copy.flush())
+        return QVariant();
+    return QSettings(copy.fileName(), QSettings::IniFormat).value(key);
+}
+
+} // namespace platform
