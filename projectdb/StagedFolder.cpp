@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -32,6 +33,23 @@ bool syncFileSystemOf(const QString& path)
     const bool synced = ::syncfs(fd) == 0;
     ::close(fd);
     return synced;
+}
+
+// The process's file-mode mask, read without changing it ("Umask:" in /proc/self/status).
+mode_t processUmask()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    return static_cast<mode_t>(mask & 0777);
+            }
+        }
+    }
+    return 022;
 }
 
 bool move(const QString& from, const QString& to)
@@ -69,6 +87,9 @@ bool StagedFolder::moveWholeIfMissing(bool& moved)
         return false;
     m_staging.setAutoRemove(false);
     moved = true;
+    // The staging folder was made for this user alone; the new folder gets what a folder made
+    // in its place would have had.
+    ::chmod(QFile::encodeName(m_target).constData(), 0777 & ~processUmask());
     return true;
 }
 

@@ -188,6 +188,12 @@ QString translated(const char* text)
     return QCoreApplication::translate("cpExportKzx2AsShp", text);
 }
 
+QString unreadObjects(const FeatureItem& item)
+{
+    return translated("The objects of %1 could not be read from the project database.")
+        .arg(platform::fromGb(item.GetTitle()));
+}
+
 bool isLinkOrOutside(const QString& path)
 {
     return path.isEmpty() || QFileInfo(path).isSymLink();
@@ -302,10 +308,12 @@ cpExportKzx2AsShp::Outcome cpExportKzx2AsShp::exportLibrary(cpFeatureLibMgr& lib
     const bool read =
         libs.getFeatureListFromLibId(libId, list) && libs.GetLibNameByLibID(libId, name);
     const QString libFolder = platform::joinSafe(folder, featurelibdb::safeComponent(name));
-    if (read && !isLinkOrOutside(libFolder) && QDir().mkdir(libFolder))
-        outcome = SaveFeaturnListToSHP(list, libFolder, projectId);
-    else
+    if (!read)
         m_failure = translated("The feature library %1 could not be read.").arg(name);
+    else if (isLinkOrOutside(libFolder) || !QDir().mkdir(libFolder))
+        m_failure = translated("%1 could not be written.").arg(QFileInfo(libFolder).fileName());
+    else
+        outcome = SaveFeaturnListToSHP(list, libFolder, projectId);
     libs.ReleaseFeatureTypeList(list);
     return outcome;
 }
@@ -369,8 +377,7 @@ cpExportKzx2AsShp::Outcome cpExportKzx2AsShp::writeFeatureType(const ShapefilePa
     SqliteRows values(*m_db, kValuesSql, selection);
     GDALDriver* driver = shapefileDriver();
     if (!objects.valid() || !geometry.valid() || !values.valid()) {
-        m_failure = translated("The objects of %1 could not be read from the project database.")
-                        .arg(platform::fromGb(item.GetTitle()));
+        m_failure = unreadObjects(item);
         return Outcome::Failed;
     }
     if (!driver)
@@ -419,8 +426,7 @@ cpExportKzx2AsShp::Outcome cpExportKzx2AsShp::writeFeatureType(const ShapefilePa
     // A read that broke off early must not pass for a complete export.
     if (!objects.failed() && !geometry.failed() && !values.failed())
         return Outcome::Written;
-    m_failure = translated("The objects of %1 could not be read from the project database.")
-                    .arg(platform::fromGb(item.GetTitle()));
+    m_failure = unreadObjects(item);
     return Outcome::Failed;
 }
 

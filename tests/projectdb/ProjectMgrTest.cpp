@@ -1,6 +1,7 @@
 #include "projectdb/CPProject.h"
 #include "projectdb/CPProjectMgr.h"
 #include "tests/projectdb/SqlFixture.h"
+#include "tests/support/CardFiles.h"
 #include "tests/support/OtherProgramLock.h"
 #include "tests/support/TempDeviceRoot.h"
 
@@ -12,6 +13,7 @@
 
 namespace ProjectMgrTest_cpp {
 
+using sondrix::test::readFile;
 using sondrix::test::sqliteCli;
 using sondrix::test::sqliteOutput;
 
@@ -30,6 +32,16 @@ QStringList treeOf(const QString& folder)
         entries << it.next();
     entries.sort();
     return entries;
+}
+
+// The scan's one unopened project, which must be "Field", not listed among the projects.
+CPProjectMgr::UnopenedProject unopenedField(TestManager& manager)
+{
+    EXPECT_EQ(manager.GetSinglePro("Field"), nullptr);
+    EXPECT_EQ(manager.GetUnopenedProjects().size(), 1);
+    const CPProjectMgr::UnopenedProject unopened = manager.GetUnopenedProjects().value(0);
+    EXPECT_EQ(unopened.folderName, "Field");
+    return unopened;
 }
 
 class ProjectMgrTest : public ::testing::Test
@@ -102,22 +114,12 @@ TEST_F(ProjectMgrTest, DatabaseDamagedPastItsHeaderIsKeptAndReported)
         path, {"create table filler(x)",
                "with recursive n(i) as (select 1 union all select i + 1 from n where i < 400) "
                "insert into filler select randomblob(200) from n"});
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    ASSERT_GT(file.size(), 16384);
-    file.seek(12288);
-    file.write(QByteArray(4096, '\x5a'));
-    file.close();
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray damaged = file.readAll();
-    file.close();
+    sondrix::test::damagePastHeader(path);
+    const QByteArray damaged = readFile(path);
 
     TestManager manager;
     manager.Init(card, device);
-    EXPECT_EQ(manager.GetSinglePro("Field"), nullptr);
-    ASSERT_EQ(manager.GetUnopenedProjects().size(), 1);
-    const CPProjectMgr::UnopenedProject& unopened = manager.GetUnopenedProjects().front();
-    EXPECT_EQ(unopened.folderName, "Field");
+    const CPProjectMgr::UnopenedProject unopened = unopenedField(manager);
     EXPECT_TRUE(unopened.reason.startsWith("the database is damaged"))
         << unopened.reason.toStdString();
     EXPECT_EQ(unopened.keptAs, path + ".bad");
@@ -134,26 +136,18 @@ TEST_F(ProjectMgrTest, LockedDatabaseIsLeftInPlace)
     const QString path = device + "/Field/Field.kzx2";
     sondrix::test::runSqlOnFile(path, {"insert into Gis_Data (NAME, TYPE, STATE, PROJECT_ID) "
                                        "values ('W1', 1, 0, 1)"});
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray before = file.readAll();
-    file.close();
+    const QByteArray before = readFile(path);
     {
         sondrix::test::OtherProgramLock lock(path, sondrix::test::OtherProgramLock::Kind::Database);
         ASSERT_TRUE(lock.held());
         TestManager manager;
         manager.Init(card, device);
-        EXPECT_EQ(manager.GetSinglePro("Field"), nullptr);
-        ASSERT_EQ(manager.GetUnopenedProjects().size(), 1);
-        const CPProjectMgr::UnopenedProject& unopened = manager.GetUnopenedProjects().front();
-        EXPECT_EQ(unopened.folderName, "Field");
+        const CPProjectMgr::UnopenedProject unopened = unopenedField(manager);
         EXPECT_EQ(unopened.reason, "the database is locked by another program");
         EXPECT_TRUE(unopened.keptAs.isEmpty());
     }
     EXPECT_EQ(QDir(device + "/Field").entryList(QDir::Files), QStringList{"Field.kzx2"});
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), before);
-    file.close();
+    EXPECT_EQ(readFile(path), before);
 
     TestManager later;
     later.Init(card, device);

@@ -7,6 +7,8 @@
 #include <QMutex>
 #include <QRandomGenerator>
 
+#include <gtest/gtest.h>
+
 namespace sondrix::test {
 
 namespace {
@@ -70,6 +72,15 @@ QString WarningLog::text() const
 {
     const QMutexLocker lock(&logMutex);
     return logged.join(QLatin1Char('\n'));
+}
+
+void damagePastHeader(const QString& database)
+{
+    QFile file(database);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_GT(file.size(), 16384);
+    file.seek(12288);
+    file.write(QByteArray(4096, '\x5a'));
 }
 
 } // namespace sondrix::test

@@ -13,6 +13,10 @@ namespace sondrix::test {
 using FolderHashes = QMap<QString, QByteArray>;
 FolderHashes hashFiles(const QString& folder);
 
+// Overwrites 4096 bytes at offset 12288 of a database grown past four pages: damage past its
+// header, which opens as if healthy and only an integrity check finds.
+void damagePastHeader(const QString& database);
+
 // Bytes that do not compress, so a file of them fills its size on any card.
 QByteArray randomBytes(qsizetype size);
 

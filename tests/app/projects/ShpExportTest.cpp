@@ -320,6 +320,31 @@ TEST_P(ShpExportTest, AFailedLayerSaysWhichAndChangesNothing)
     EXPECT_EQ(hashFiles(cardFolder("out/A")), before);
 }
 
+// A project database damaged past its header reads as if it held fewer objects: the export is
+// refused with what the integrity check found, and nothing is written.
+TEST_P(ShpExportTest, ADamagedProjectIsNotExported)
+{
+    ASSERT_TRUE(toolPresent("sqlite3")) << "sqlite3 is installed by scripts/install-deps";
+    CPProject* project = makeProject(QStringLiteral("A"), kPoints);
+    const QString db = project->GetDirPath() + "/A.kzx2";
+    sqlite(db, "create table filler(x); with recursive n(i) as (select 1 union all select i + 1 "
+               "from n where i < 400) insert into filler select randomblob(200) from n;");
+    damagePastHeader(db);
+    QDir().mkpath(cardFolder("out"));
+    auto* page = openAs<CPCurProSetFrm>(186);
+    ASSERT_NE(page, nullptr);
+    user().files.append({cardFolder("out"), QString()});
+    exportFromCurrent(page);
+    ASSERT_EQ(user().boxes.size(), 1);
+    EXPECT_TRUE(user().boxes.front().startsWith(
+        QStringLiteral("Export Failed! The project database is damaged: ")))
+        << user().boxes.front().toStdString();
+    EXPECT_EQ(page->progressBox(), nullptr);
+    EXPECT_EQ(
+        QDir(cardFolder("out")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList());
+}
+
 TEST_P(ShpExportTest, AProjectWithNothingToWriteIsNotASuccess)
 {
     makeProject(QStringLiteral("Empty"), 0);

@@ -89,11 +89,7 @@ QString makeFieldProject(PageHarness& harness)
 QByteArray damageFieldProject(PageHarness& harness)
 {
     const QString path = makeFieldProject(harness);
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadWrite));
-    file.seek(12288);
-    file.write(QByteArray(4096, '\x5a'));
-    file.close();
+    sondrix::test::damagePastHeader(path);
     return readFile(path);
 }
 

@@ -257,6 +257,9 @@ TEST_F(ShapefileExport, WritesOneLayerPerTypeWithFieldsAndValues)
             expected
                 << QStringLiteral("out/Survey/%1.%2").arg(QLatin1String(name), QLatin1String(ext));
     EXPECT_EQ(filesUnder(out), expected);
+    // Written beside it and moved in whole, the folder is as open as one made in its place.
+    const QString made = root.makeFolder(QStringLiteral("made"));
+    EXPECT_EQ(QFileInfo(out).permissions(), QFileInfo(made).permissions());
 
     const QString wellInfo = ogrinfo(
         {QStringLiteral("-al"), QStringLiteral("-so"), out + QStringLiteral("/Survey/Well.shp")});
