@@ -184,10 +184,18 @@ void CPProgressDialog::ReceviedComplete()
 void CPProgressDialog::ReceviedFailed(const QString& message)
 {
     m_state = kClosing;
-    // What failed may run past one line.
     m_label->setWordWrap(true);
     m_label->setText(message);
-    adjustSize();
+    // What failed may run over several lines: the box grows downwards to show them all.
+    const QRect text = m_label->fontMetrics().boundingRect(
+        QRect(0, 0, m_label->contentsRect().width(), height() * 4), Qt::TextWordWrap, message);
+    // One line more than the text: the grid's spacing takes its share of what the box gains.
+    const int extra =
+        text.height() + m_label->fontMetrics().lineSpacing() - m_label->contentsRect().height();
+    if (extra > 0) {
+        m_label->setMinimumHeight(m_label->height() + extra);
+        resize(width(), height() + extra);
+    }
     m_button->setEnabled(true);
     m_button->setText(tr("Close"));
 }
