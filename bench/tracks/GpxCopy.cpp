@@ -58,20 +58,21 @@ bool read(const char* path, TckPtList& points, TckInfo& info)
     return reader.ReadTrkFile(widePath(path), &info);
 }
 
-// The columns of gpsbabel's unicsv for a track: No,Latitude,Longitude,Altitude,Date,Time (UTC).
+// The columns of gpsbabel's unicsv for a track, CR LF ended as it writes them: No, Latitude,
+// Longitude, Altitude, Date, Time (UTC).
 bool writeCsv(const TckPtList& points, const char* path)
 {
     QFile out(QString::fromLocal8Bit(path));
     if (!out.open(QIODevice::WriteOnly))
         return false;
-    QByteArray text("No,Latitude,Longitude,Altitude,Date,Time\n");
+    QByteArray text("No,Latitude,Longitude,Altitude,Date,Time\r\n");
     char when[24];
     long number = 0;
     for (const TckPt& p : points) {
         const std::time_t seconds = p.lTime;
         std::tm utc{};
         gmtime_r(&seconds, &utc);
-        std::strftime(when, sizeof when, "%Y/%m/%d,%H:%M:%S\n", &utc);
+        std::strftime(when, sizeof when, "%Y/%m/%d,%H:%M:%S\r\n", &utc);
         // Numbers in the C locale whatever the user's: QByteArray::number never reads it.
         text += QByteArray::number(++number) + ',' + QByteArray::number(p.dLat, 'f', 6) + ',' +
                 QByteArray::number(p.dLon, 'f', 6) + ',' + QByteArray::number(p.dEle, 'f', 1) +

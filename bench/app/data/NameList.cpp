@@ -22,7 +22,8 @@ int main(int argc, char** argv)
         return 2;
     }
     CPProject project;
-    if (!project.Load(QString::fromLocal8Bit(argv[1]))) {
+    // The project's own row names the id its objects are filed under.
+    if (!project.Load(QString::fromLocal8Bit(argv[1])) || !project.GetProjectInfo()) {
         std::fprintf(stderr, "name_list: cannot open %s\n", argv[1]);
         return 1;
     }

@@ -470,6 +470,8 @@ void BM_GnssCloseTap(benchmark::State& state)
 }
 BENCHMARK(BM_GnssCloseTap)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
+// Per fix, the CPU of every thread of the process (the reader's and the map's as well as the
+// GUI thread's), beside the wall time.
 void BM_ReplayFixWithHomePage(benchmark::State& state)
 {
     Scene* s = scene(state);
@@ -479,7 +481,10 @@ void BM_ReplayFixWithHomePage(benchmark::State& state)
     for (auto _ : state)
         s->nextReplayFix();
 }
-BENCHMARK(BM_ReplayFixWithHomePage)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_ReplayFixWithHomePage)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(300);
 
 void BM_ReplayFixWithMapPage(benchmark::State& state)
 {
@@ -490,7 +495,10 @@ void BM_ReplayFixWithMapPage(benchmark::State& state)
     for (auto _ : state)
         s->nextReplayFix();
 }
-BENCHMARK(BM_ReplayFixWithMapPage)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_ReplayFixWithMapPage)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(300);
 
 // The point page averaging: Start pressed once, then the 10 Hz capture's epochs.
 void BM_PointPageAveraging10Hz(benchmark::State& state)

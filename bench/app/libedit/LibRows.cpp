@@ -9,6 +9,8 @@
 #include "featurelib/AttributeItem.h"
 #include "featurelib/FeatureItem.h"
 #include "featurelib/Kinds.h"
+#include "platform/Text.h"
+#include "projectdb/featurelibdb/AttributeParamText.h"
 #include "projectdb/featurelibdb/cpFeatureLibMgr.h"
 
 #include <QCoreApplication>
@@ -22,10 +24,11 @@
 
 namespace {
 
-QByteArray row(int id, const std::string& name, uint32_t kind, const std::string& styles)
+// The columns as the store keeps them: the title in UTF-8, the style text as written.
+QByteArray row(int id, const std::string& title, uint32_t kind, const QString& styles)
 {
-    return QByteArray::number(id) + '|' + QByteArray::fromStdString(name) + '|' +
-           QByteArray::number(kind) + '|' + QByteArray::fromStdString(styles);
+    return QByteArray::number(id) + '|' + platform::fromGb(title).toUtf8() + '|' +
+           QByteArray::number(kind) + '|' + styles.toUtf8();
 }
 
 bool printTypes(cpFeatureLibMgr& libs, int libId, QByteArray& text)
@@ -34,8 +37,8 @@ bool printTypes(cpFeatureLibMgr& libs, int libId, QByteArray& text)
     if (!libs.getFeatureListFromLibId(libId, types))
         return false;
     for (FeatureItem* item : types) {
-        std::string styles;
-        item->GetFeaturesStyle(styles);
+        QString styles;
+        libs.createFeaStyleStr(*item, styles);
         text += row(item->GetId(), item->GetTitle(), item->GetFeatureType(), styles) + '\n';
     }
     libs.ReleaseFeatureTypeList(types);
@@ -44,15 +47,19 @@ bool printTypes(cpFeatureLibMgr& libs, int libId, QByteArray& text)
 
 void printTemplates(const AttributeList& list, int groupId, QByteArray& text)
 {
-    for (const AttributeItem* item : list) {
-        std::string styles;
-        item->GetAttributeStyle(styles);
+    for (AttributeItem* item : list) {
+        const auto* group = item->GetAttributeType() == attrkind::Group
+                                ? static_cast<const AttributeGroup*>(item->GetAttributeData())
+                                : nullptr;
+        QString styles;
+        if (group)
+            styles = featurelibdb::groupParamText(*group);
+        else
+            featurelibdb::leafParamText(*item, styles);
         text += row(item->GetAid(), item->GetTitle(), item->GetAttributeType(), styles) + '|' +
                 QByteArray::number(groupId) + '\n';
-        if (item->GetAttributeType() == attrkind::Group) {
-            const auto* group = static_cast<const AttributeGroup*>(item->GetAttributeData());
+        if (group)
             printTemplates(group->m_members, item->GetAid(), text);
-        }
     }
 }
 
