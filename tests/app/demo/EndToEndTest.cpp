@@ -24,11 +24,14 @@
 #include "app/shell/CPfrmSetGpsCom.h"
 #include "app/tools/CPTrackDataFrm.h"
 #include "app/tools/CPTrackListFrm.h"
+#include "app/tools/CtrlBarometer.h"
+#include "app/tools/frmAltimeter.h"
 #include "framework/core/CPAppSettings.h"
 #include "framework/core/CPDocument.h"
 #include "framework/core/CPMainFrame.h"
 #include "framework/mapview/CPMapView.h"
 #include "framework/mapview/record/CPGisRecordCtrl.h"
+#include "framework/widgets/BarometerImp.h"
 #include "framework/widgets/CPImageItem.h"
 #include "framework/widgets/CPMapControlsPanel.h"
 #include "framework/widgets/CPMyLineEdit.h"
@@ -92,6 +95,8 @@ constexpr int kFixesAveraged = 30;
 constexpr int kLineSeconds = 12;
 constexpr int kCaptureFixes = 72;
 constexpr int kWalkFixes = 15;
+constexpr int kAltimeterPage = 243;
+constexpr int kBarometerSamples = 40;
 
 const QString kProjectName = QStringLiteral("E2E测试");
 
@@ -863,6 +868,43 @@ TEST_F(EndToEnd, ReceiverOnASerialPortReplacesTheReplay)
                                   "(select max(ID) from Gis_Data where TYPE = 1 and STATE = 0)")));
     EXPECT_NEAR(stored.lat, lat, 1e-6) << meanOf.size() << " fixes";
     EXPECT_NEAR(stored.lon, lon, 1e-6);
+}
+
+// The demo's barometer records from the start: the altimeter opened from the tools page a little
+// later draws the stored samples as its curve.
+TEST_F(EndToEnd, AltimeterDrawsTheRecordedSamples)
+{
+    ASSERT_TRUE(hasTool("sqlite3")) << "sqlite3 is installed by scripts/install-deps";
+    const QString store = env("SONDRIX_ROOT") + QStringLiteral("/Program Files/app/barometer.db");
+    const auto stored = [&store] {
+        return sqlite(store, QStringLiteral("select count(*) from barometer")).toInt();
+    };
+    ASSERT_TRUE(User::waitFor([&] { return stored() >= kBarometerSamples; }, 120000))
+        << stored() << " samples stored";
+
+    ASSERT_TRUE(User::tap(User::find<CPImageItem>(User::page(), QStringLiteral("toolBtn"))));
+    ASSERT_TRUE(User::waitForPage(kToolsPage));
+    auto* toolPage = qobject_cast<CPSondrixTool*>(User::page());
+    CPImageItem* altimeterTool = toolPage->toolButtons().at(4);
+    for (int guard = 0; guard < 4 && !altimeterTool->isVisible(); ++guard)
+        User::tap(toolPage->upDownButton());
+    ASSERT_TRUE(User::tap(altimeterTool));
+    ASSERT_TRUE(User::waitForPage(kAltimeterPage));
+    User::idle(1500);
+    auto* altimeter = qobject_cast<frmAltimeter*>(User::page());
+    ASSERT_NE(altimeter, nullptr);
+    EXPECT_GE(altimeter->chartHost()->chart()->loadedCount(), kBarometerSamples / 2);
+    const QImage chart =
+        altimeter->chartHost()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    chart.save(env("SONDRIX_E2E_OUT") + QStringLiteral("/altimeter.png"));
+    // The curve's green, as the 16-bit screen keeps it.
+    int curve = 0;
+    for (int y = 0; y < chart.height(); ++y)
+        for (int x = 0; x < chart.width(); ++x) {
+            const QColor c = chart.pixelColor(x, y);
+            curve += c.red() < 16 && c.blue() < 16 && std::abs(c.green() - 128) < 8;
+        }
+    EXPECT_GT(curve, kBarometerSamples) << "no curve drawn";
 }
 
 } // namespace
