@@ -96,6 +96,9 @@ constexpr int kLineSeconds = 12;
 constexpr int kCaptureFixes = 72;
 constexpr int kWalkFixes = 15;
 constexpr int kAltimeterPage = 243;
+// Places of the tools on the tools page.
+constexpr int kTrackTool = 3;
+constexpr int kAltimeterTool = 4;
 constexpr int kBarometerSamples = 40;
 
 const QString kProjectName = QStringLiteral("E2E测试");
@@ -211,6 +214,20 @@ protected:
                 row = r;
         ASSERT_GE(row, 0);
         activateRow(view, settings->model()->index(row, 0));
+    }
+
+    // From the home page, the tool of that place on the tools page, in the group the page shows
+    // or a later one.
+    static void openTool(int tool, int pageId)
+    {
+        ASSERT_TRUE(User::tap(User::find<CPImageItem>(User::page(), QStringLiteral("toolBtn"))));
+        ASSERT_TRUE(User::waitForPage(kToolsPage));
+        auto* toolPage = qobject_cast<CPSondrixTool*>(User::page());
+        CPImageItem* button = toolPage->toolButtons().at(tool);
+        for (int guard = 0; guard < 4 && !button->isVisible(); ++guard)
+            User::tap(toolPage->upDownButton());
+        ASSERT_TRUE(User::tap(button));
+        ASSERT_TRUE(User::waitForPage(pageId));
     }
 
     CPDocument* doc = nullptr;
@@ -530,15 +547,7 @@ TEST_F(EndToEnd, NewUserRecordsAndExports)
     ASSERT_TRUE(User::waitFor([this] { return seen.size() >= kCaptureFixes + kWalkFixes; }, 120000))
         << seen.size() << " fixes";
     User::idle(2000);
-    ASSERT_TRUE(User::tap(User::find<CPImageItem>(User::page(), QStringLiteral("toolBtn"))));
-    ASSERT_TRUE(User::waitForPage(kToolsPage));
-    // The track manager's button, in the group the page shows or the next one.
-    auto* toolPage = qobject_cast<CPSondrixTool*>(User::page());
-    CPImageItem* trackTool = toolPage->toolButtons().at(3);
-    for (int guard = 0; guard < 4 && !trackTool->isVisible(); ++guard)
-        User::tap(toolPage->upDownButton());
-    ASSERT_TRUE(User::tap(trackTool));
-    ASSERT_TRUE(User::waitForPage(kTrackListPage));
+    ASSERT_NO_FATAL_FAILURE(openTool(kTrackTool, kTrackListPage));
     auto* tracks = qobject_cast<CPTrackListFrm*>(User::page());
     ASSERT_GT(tracks->list()->count(), 0);
     activateRow(tracks->list(), tracks->list()->model()->index(0, 0));
@@ -882,14 +891,7 @@ TEST_F(EndToEnd, AltimeterDrawsTheRecordedSamples)
     ASSERT_TRUE(User::waitFor([&] { return stored() >= kBarometerSamples; }, 120000))
         << stored() << " samples stored";
 
-    ASSERT_TRUE(User::tap(User::find<CPImageItem>(User::page(), QStringLiteral("toolBtn"))));
-    ASSERT_TRUE(User::waitForPage(kToolsPage));
-    auto* toolPage = qobject_cast<CPSondrixTool*>(User::page());
-    CPImageItem* altimeterTool = toolPage->toolButtons().at(4);
-    for (int guard = 0; guard < 4 && !altimeterTool->isVisible(); ++guard)
-        User::tap(toolPage->upDownButton());
-    ASSERT_TRUE(User::tap(altimeterTool));
-    ASSERT_TRUE(User::waitForPage(kAltimeterPage));
+    ASSERT_NO_FATAL_FAILURE(openTool(kAltimeterTool, kAltimeterPage));
     User::idle(1500);
     auto* altimeter = qobject_cast<frmAltimeter*>(User::page());
     ASSERT_NE(altimeter, nullptr);
