@@ -115,6 +115,7 @@ void CPfrmSetGpsCom::setupForm()
     m_ui.portName->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_ui.portName->setSizePolicy(QSizePolicy::Expanding,
                                  m_ui.portName->sizePolicy().verticalPolicy());
+    m_ui.portName->installEventFilter(this);
     m_ui.label_2 = SettingsForm::label(m_ui.groupBox, QStringLiteral("label_2"));
     m_ui.portBaudrate = SettingsForm::combo(m_ui.groupBox, QStringLiteral("portBaudrate"));
     m_ui.portBaudrate->setMinimumWidth(110);
@@ -380,6 +381,13 @@ void CPfrmSetGpsCom::showEvent(QShowEvent* event)
     CPFormBase::showEvent(event);
     RefreshPorts();
     m_portPoll.start();
+}
+
+bool CPfrmSetGpsCom::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_ui.portName && event->type() == QEvent::Resize)
+        RefreshPorts();
+    return CPFormBase::eventFilter(watched, event);
 }
 
 void CPfrmSetGpsCom::hideEvent(QHideEvent* event)

@@ -812,7 +812,10 @@ TEST_F(EndToEnd, ReceiverOnASerialPortReplacesTheReplay)
     auto* prompt = User::find<QLabel>(User::page(), QStringLiteral("promptLabel"));
     ASSERT_NE(ports, nullptr);
     ASSERT_NE(prompt, nullptr);
-    EXPECT_TRUE(ports->currentText().contains(QStringLiteral("demo-walk.nmea")))
+    // The replay's entry: the word, and as much of the file's name as the field holds.
+    const QString replayWord = CPfrmSetGpsCom::tr("Replay %1").arg(QString()).trimmed();
+    EXPECT_TRUE(ports->currentText().startsWith(replayWord) &&
+                ports->currentText().endsWith(QStringLiteral(".nmea")))
         << ports->currentText().toStdString();
 
     // Plugged in while the page shows.
