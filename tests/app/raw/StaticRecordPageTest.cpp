@@ -102,10 +102,18 @@ public:
         // No pauses in the reader: the stream goes through as fast as it is written.
         doc().GetGpsMain()->Reader().SetPacing({0, 2, 0});
         platform::PseudoTerminal& receiver = harness->receiverTerminal();
-        receiver.write(nmeaWalk(straightWalk(30.5, 114.3, 2, 1e-5),
-                                QDateTime(QDate(2026, 5, 1), QTime(8, 0), Qt::UTC)));
+        receiver.write(nmeaWalk(straightWalk(30.5, 114.3, 2, 1e-5), kWalkStart));
         EXPECT_TRUE(PageHarness::waitFor([&] { return doc().GetGpsMain()->IsGPSNormal(); }, 5000));
         receiver.read(1 << 20, 50); // anything written so far is not ours
+        // A live receiver keeps sending: a silent one has no fix after a few seconds. Written
+        // from the event loop, so never inside a stream a test is writing.
+        m_fixesSent = 2;
+        QObject::connect(&m_liveFeed, &QTimer::timeout, [this, &receiver] {
+            const QList<WalkFix> walk = straightWalk(30.5, 114.3, m_fixesSent + 1, 1e-5);
+            receiver.write(nmeaWalk({walk.last()}, kWalkStart.addSecs(m_fixesSent)));
+            ++m_fixesSent;
+        });
+        m_liveFeed.start(1000);
         return receiver;
     }
 
@@ -158,6 +166,11 @@ public:
     }
 
     std::unique_ptr<PageHarness> harness;
+
+private:
+    inline static const QDateTime kWalkStart{QDate(2026, 5, 1), QTime(8, 0), Qt::UTC};
+    QTimer m_liveFeed; // stops before the harness and its terminal go
+    int m_fixesSent = 0;
 };
 
 QByteArray readAll(const QString& path)
