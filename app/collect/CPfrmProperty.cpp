@@ -14,7 +14,6 @@
 #include "framework/mapview/record/CPLineRecorder.h"
 #include "framework/mapview/record/CPPointRecorder.h"
 #include "framework/mapview/record/CPPolygonRecorder.h"
-#include "framework/widgets/CPMsgDialog.h"
 #include "framework/widgets/CPMyLineEdit.h"
 #include "framework/widgets/CPfrmPopupMenu.h"
 #include "framework/widgets/FlickCharm.h"
@@ -470,16 +469,8 @@ bool CPfrmProperty::EditedNumbersAcceptable()
     const int column = valueColumn();
     for (int row = 0; row < m_table->rowCount(); ++row) {
         auto* edit = qobject_cast<CPMyLineEdit*>(m_table->cellWidget(row, column));
-        if (!edit || !userEdited(edit) || edit->GetInputType() != CPMyLineEdit::kNumberOnly)
-            continue;
-        QValidatorDelgate check;
-        check.SetValidator(edit->validator());
-        if (check.GetValidator() && !check.IsAcceptable(edit->text())) {
+        if (edit && userEdited(edit) && !edit->AcceptTypedNumber()) {
             selectRow(row);
-            if (g_MainFrm) {
-                CPMsgDialog box(check.RefusalText());
-                g_MainFrm->ShowMessageBox(&box);
-            }
             return false;
         }
     }
