@@ -70,6 +70,16 @@ void seed(PageHarness& harness, const QString& port)
         ASSERT_TRUE(crudiniSet(ini, QLatin1String(key.section), QLatin1String(key.key), key.value));
 }
 
+// The settings list over app.ini seeded with the port; null when it does not show.
+CPfrmSet* openList(PageHarness& harness, const QString& port)
+{
+    registerSettingsPages(harness);
+    seed(harness, port);
+    harness.start(101);
+    EXPECT_TRUE(harness.frame().SwitchToView(180, CPPageMgr::SlideRight, false));
+    return currentPage<CPfrmSet>(harness);
+}
+
 // Columns of a row band that hold text (dark pixels), as a sorted list of x.
 QVector<int> inkColumns(const QImage& image, const QRect& band)
 {
@@ -102,11 +112,7 @@ TEST_P(SettingsListTest, RowsDescribeTheStoredSettings)
     if (!haveCrudini())
         GTEST_SKIP() << "crudini is not installed (scripts/install-deps installs it)";
     PageHarness harness(screen(GetParam().width(), GetParam().height()));
-    registerSettingsPages(harness);
-    seed(harness, QStringLiteral("COM3:"));
-    harness.start(101);
-    ASSERT_TRUE(harness.frame().SwitchToView(180, CPPageMgr::SlideRight, false));
-    auto* page = currentPage<CPfrmSet>(harness);
+    auto* page = openList(harness, QStringLiteral("COM3:"));
     ASSERT_NE(page, nullptr);
     QAbstractItemModelTester tester(page->model(),
                                     QAbstractItemModelTester::FailureReportingMode::Warning);
@@ -141,12 +147,9 @@ TEST_P(SettingsListTest, ShortDescriptionsStandRightLongOnesAfterTheTitle)
     if (!haveCrudini())
         GTEST_SKIP() << "crudini is not installed (scripts/install-deps installs it)";
     PageHarness harness(screen(GetParam().width(), GetParam().height()));
-    registerSettingsPages(harness);
     // Row 1 gets a port name far wider than the row.
-    seed(harness, QStringLiteral("/dev/serial/by-id/usb-u-blox_AG_GNSS_receiver-if00-port0"));
-    harness.start(101);
-    ASSERT_TRUE(harness.frame().SwitchToView(180, CPPageMgr::SlideRight, false));
-    auto* page = currentPage<CPfrmSet>(harness);
+    auto* page = openList(
+        harness, QStringLiteral("/dev/serial/by-id/usb-u-blox_AG_GNSS_receiver-if00-port0"));
     ASSERT_NE(page, nullptr);
     QListView* view = page->listView();
     const QImage image = view->viewport()->grab().toImage();
@@ -218,11 +221,7 @@ TEST_P(SettingsListTest, ReceiverRowFollowsAFeedThatStops)
     if (!haveCrudini())
         GTEST_SKIP() << "crudini is not installed (scripts/install-deps installs it)";
     PageHarness harness(screen(GetParam().width(), GetParam().height()));
-    registerSettingsPages(harness);
-    seed(harness, QStringLiteral("COM3:"));
-    harness.start(101);
-    ASSERT_TRUE(harness.frame().SwitchToView(180, CPPageMgr::SlideRight, false));
-    auto* page = currentPage<CPfrmSet>(harness);
+    auto* page = openList(harness, QStringLiteral("COM3:"));
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(PageHarness::waitFor(
         [&] { return description(page, 1) == QStringLiteral("Unplaced, COM3:"); }, 3000));
