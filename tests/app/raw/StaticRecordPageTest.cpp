@@ -116,6 +116,9 @@ public:
         m_liveFeed.start(1000);
         return receiver;
     }
+    // From here on the test writes the receiver's whole stream in pieces from the event loop:
+    // no fix may fall between two of them.
+    void stopLiveFeed() { m_liveFeed.stop(); }
 
     // Collects what the program writes to the receiver until count bytes came or the time
     // passed, while the event loop runs; arrival times (ms) and offsets of each piece, taken on a
@@ -520,6 +523,7 @@ int pullCardWhileRecording(RawPage& raw, platform::PseudoTerminal& receiver, con
                            const std::function<bool(const QStringList&)>& pullNow,
                            QStringList* boxes)
 {
+    raw.stopLiveFeed();
     QList<QByteArray> chunks = randomChunks(rest, 300, 6);
     QTimer feed;
     QObject::connect(&feed, &QTimer::timeout, [&] {
