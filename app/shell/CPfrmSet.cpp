@@ -9,6 +9,7 @@
 #include "framework/mapview/record/CPGisRecordCtrl.h"
 #include "framework/widgets/CPImageItem.h"
 #include "framework/widgets/FlickCharm.h"
+#include "gnss/CGPSMan.h"
 #include "projectdb/CPProject.h"
 
 #include <QCoreApplication>
@@ -136,14 +137,30 @@ void CPfrmSet::ConnectList()
     if (!m_activatedConnection)
         m_activatedConnection =
             connect(m_listView, &QListView::activated, this, &CPfrmSet::OnViewItemActivated);
+    if (!m_receiverConnection && GetDoc())
+        m_receiverConnection = connect(GetDoc()->GetGpsMain(), &CGPSMan::GPSUpdated, this,
+                                       &CPfrmSet::DescribeReceiver);
 }
 
 void CPfrmSet::DisconnectList()
 {
     disconnect(m_pressedConnection);
     disconnect(m_activatedConnection);
+    disconnect(m_receiverConnection);
     m_pressedConnection = {};
     m_activatedConnection = {};
+    m_receiverConnection = {};
+}
+
+void CPfrmSet::DescribeReceiver()
+{
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        if (m_model->PageId(row) != kGnssPage)
+            continue;
+        const QString now = DescriptionFor(kGnssPage);
+        if (m_model->data(m_model->index(row, 0), Qt::UserRole).toString() != now)
+            DescribeRow(row);
+    }
 }
 
 void CPfrmSet::DescribeRow(int row)

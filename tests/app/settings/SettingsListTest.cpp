@@ -8,11 +8,15 @@
 #include "framework/core/CPDocument.h"
 #include "framework/core/CPMainFrame.h"
 #include "framework/widgets/CPImageItem.h"
+#include "gnss/CGPSMan.h"
+#include "platform/PseudoTerminal.h"
 #include "tests/app/settings/SettingsTestSupport.h"
+#include "tests/support/NmeaWalk.h"
 
 #include <QAbstractItemModelTester>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QListView>
 #include <QPushButton>
 #include <QTest>
@@ -66,6 +70,16 @@ void seed(PageHarness& harness, const QString& port)
         ASSERT_TRUE(crudiniSet(ini, QLatin1String(key.section), QLatin1String(key.key), key.value));
 }
 
+// The settings list over app.ini seeded with the port; null when it does not show.
+CPfrmSet* openList(PageHarness& harness, const QString& port)
+{
+    registerSettingsPages(harness);
+    seed(harness, port);
+    harness.start(101);
+    EXPECT_TRUE(harness.frame().SwitchToView(180, CPPageMgr::SlideRight, false));
+    return currentPage<CPfrmSet>(harness);
+}
+
 // Columns of a row band that hold text (dark pixels), as a sorted list of x.
 QVector<int> inkColumns(const QImage& image, const QRect& band)
 {
@@ -98,11 +112,7 @@ TEST_P(SettingsListTest, RowsDescribeTheStoredSettings)
     if (!haveCrudini())
         GTEST_SKIP() << "crudini is not installed (scripts/install-deps installs it)";
     PageHarness harness(screen(GetParam().width(), GetParam().height()));
-    registerSettingsPages(harness);
-    seed(harness, QStringLiteral("COM3:"));
-    harness.start(101);
-    ASSERT_TRUE(harness.frame().SwitchToView(180, CPPageMgr::SlideRight, false));
-    auto* page = currentPage<CPfrmSet>(harness);
+    auto* page = openList(harness, QStringLiteral("COM3:"));
     ASSERT_NE(page, nullptr);
     QAbstractItemModelTester tester(page->model(),
                                     QAbstractItemModelTester::FailureReportingMode::Warning);
@@ -137,12 +147,9 @@ TEST_P(SettingsListTest, ShortDescriptionsStandRightLongOnesAfterTheTitle)
     if (!haveCrudini())
         GTEST_SKIP() << "crudini is not installed (scripts/install-deps installs it)";
     PageHarness harness(screen(GetParam().width(), GetParam().height()));
-    registerSettingsPages(harness);
     // Row 1 gets a port name far wider than the row.
-    seed(harness, QStringLiteral("/dev/serial/by-id/usb-u-blox_AG_GNSS_receiver-if00-port0"));
-    harness.start(101);
-    ASSERT_TRUE(harness.frame().SwitchToView(180, CPPageMgr::SlideRight, false));
-    auto* page = currentPage<CPfrmSet>(harness);
+    auto* page = openList(
+        harness, QStringLiteral("/dev/serial/by-id/usb-u-blox_AG_GNSS_receiver-if00-port0"));
     ASSERT_NE(page, nullptr);
     QListView* view = page->listView();
     const QImage image = view->viewport()->grab().toImage();
@@ -205,6 +212,47 @@ TEST_P(SettingsListTest, BackFromAcquisitionShowsTheNewValueAndARowSwitchesOnce)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_NE(harness.frame().GetCurrentView(), nullptr);
     EXPECT_EQ(currentPage<CPfrmSet>(harness), nullptr);
+}
+
+// A receiver that goes silent while the list shows: its row turns from positioning to unplaced
+// within a few epochs, on the list as it stands.
+TEST_P(SettingsListTest, ReceiverRowFollowsAFeedThatStops)
+{
+    if (!haveCrudini())
+        GTEST_SKIP() << "crudini is not installed (scripts/install-deps installs it)";
+    PageHarness harness(screen(GetParam().width(), GetParam().height()));
+    auto* page = openList(harness, QStringLiteral("COM3:"));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(PageHarness::waitFor(
+        [&] { return description(page, 1) == QStringLiteral("Unplaced, COM3:"); }, 3000));
+    const QRect row = page->listView()->visualRect(page->model()->index(1, 0));
+    const QRect band(page->listView()->viewport()->mapTo(&harness.frame(), row.topLeft()),
+                     row.size());
+
+    platform::PseudoTerminal& receiver = harness.receiverTerminal();
+    ASSERT_TRUE(receiver.write(nmeaWalk(straightWalk(30.5, 114.3, 3, 1e-5),
+                                        QDateTime(QDate(2026, 5, 1), QTime(8, 0), Qt::UTC))));
+    ASSERT_TRUE(PageHarness::waitFor(
+        [&] { return description(page, 1) == QStringLiteral("Has been positioning, COM3:"); },
+        5000));
+    QTest::qWait(50); // the repaint
+    const QImage positioning = harness.grab().copy(band);
+
+    // The sentences stop; the port stays open.
+    QElapsedTimer silent;
+    silent.start();
+    ASSERT_TRUE(PageHarness::waitFor(
+        [&] { return description(page, 1) == QStringLiteral("Unplaced, COM3:"); },
+        CGPSMan::kStaleFixMs + 5000));
+    EXPECT_LT(silent.elapsed(), CGPSMan::kStaleFixMs + 3000);
+    EXPECT_EQ(currentPage<CPfrmSet>(harness), page) << "on the list as it stands";
+    QTest::qWait(50);
+    const QImage shot = harness.grab();
+    EXPECT_NE(shot.copy(band), positioning) << "the row is drawn anew";
+    harness.savePng(shot, QStringLiteral("settings-list-silent-receiver-s%1x%2")
+                              .arg(GetParam().width())
+                              .arg(GetParam().height()));
+    harness.stopReceiver();
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, SettingsListTest,
