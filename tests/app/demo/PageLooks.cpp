@@ -14,8 +14,10 @@
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTextDocument>
+#include <QTreeView>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -115,10 +117,17 @@ QStringList textsOf(QWidget* widget)
     return texts;
 }
 
-// Shown header sections narrower than their title needs.
-QStringList cutHeaderSections(QHeaderView* header)
+// Header sections of a table or tree narrower than their title needs.
+QStringList cutHeaderSections(QAbstractItemView* view)
 {
     QStringList found;
+    QHeaderView* header = nullptr;
+    if (auto* table = qobject_cast<QTableView*>(view))
+        header = table->horizontalHeader();
+    else if (auto* tree = qobject_cast<QTreeView*>(view))
+        header = tree->header();
+    if (!header || header->isHidden())
+        return found;
     const QAbstractItemModel* model = header->model();
     for (int logical = 0; model && logical < header->count(); ++logical) {
         const int position = header->sectionViewportPosition(logical);
@@ -224,10 +233,9 @@ QStringList cutTexts(QWidget* top)
             if (!group->title().isEmpty() &&
                 metrics.horizontalAdvance(group->title()) > group->width() - 8)
                 found << describe(group, group->title());
-        } else if (auto* header = qobject_cast<QHeaderView*>(widget)) {
-            found << cutHeaderSections(header);
         } else if (auto* view = qobject_cast<QAbstractItemView*>(widget)) {
             found << cutItems(view);
+            found << cutHeaderSections(view);
         }
     }
     return found;
