@@ -182,7 +182,9 @@ QString CPfrmSetGpsCom::ReplayItemText() const
     if (file.isEmpty() || !QFileInfo::exists(CCom::NativePath(file)))
         return QString();
     static const QRegularExpression separator(QStringLiteral("[\\\\/]"));
-    return tr("Replay %1").arg(file.mid(file.lastIndexOf(separator) + 1));
+    // The name without its extension: the choice must fit its box at 240 x 320.
+    return tr("Replay %1")
+        .arg(QFileInfo(file.mid(file.lastIndexOf(separator) + 1)).completeBaseName());
 }
 
 QStringList CPfrmSetGpsCom::PortItems() const

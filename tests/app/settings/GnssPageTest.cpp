@@ -265,7 +265,7 @@ TEST_F(GnssPageTest, ReplayMakesWayForAPortThatAppearsWhileThePageShows)
     ASSERT_TRUE(m_harness->frame().GoBack(false));
     m_page = currentPage<CPfrmSetGpsCom>(*m_harness);
     ASSERT_NE(m_page, nullptr);
-    const QString replay = CPfrmSetGpsCom::tr("Replay %1").arg(QStringLiteral("walk.nmea"));
+    const QString replay = CPfrmSetGpsCom::tr("Replay %1").arg(QStringLiteral("walk"));
     EXPECT_EQ(combo("portName")->currentText(), replay);
     EXPECT_EQ(prompt(), QStringLiteral("Already opened GPS"));
     EXPECT_TRUE(m_harness->logLines().filter(QStringLiteral("Init Virtual GPS:")).size() > 0);
