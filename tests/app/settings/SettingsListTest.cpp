@@ -158,7 +158,7 @@ TEST_P(SettingsListTest, RowsDescribeTheStoredSettings)
         QStringLiteral("settings-list-s%1x%2").arg(GetParam().width()).arg(GetParam().height()));
 }
 
-TEST_P(SettingsListTest, ShortDescriptionsStandRightLongOnesAfterTheTitle)
+TEST_P(SettingsListTest, ShortDescriptionsStandRightLongOnesWrapAfterTheTitle)
 {
     if (!haveCrudini())
         GTEST_SKIP() << "crudini is not installed (scripts/install-deps installs it)";
@@ -190,30 +190,10 @@ TEST_P(SettingsListTest, ShortDescriptionsStandRightLongOnesAfterTheTitle)
     const int start = descriptionStart(longInk, 6);
     EXPECT_NEAR(start, titleEnd + 15, 3);
     EXPECT_LE(longInk.last(), longRow.right() - 15 + 1);
-}
 
-TEST_P(SettingsListTest, ALongDescriptionWrapsInsideItsTallerRowWithNothingCut)
-{
-    if (!haveCrudini())
-        GTEST_SKIP() << "crudini is not installed (scripts/install-deps installs it)";
-    PageHarness harness(screen(GetParam().width(), GetParam().height()));
-    registerSettingsPages(harness);
-    seed(harness, QStringLiteral("/dev/serial/by-id/usb-u-blox_AG_GNSS_receiver-if00-port0"));
-    harness.start(101);
-    ASSERT_TRUE(harness.frame().SwitchToView(180, CPPageMgr::SlideRight, false));
-    auto* page = currentPage<CPfrmSet>(harness);
-    ASSERT_NE(page, nullptr);
-    QListView* view = page->listView();
-    const QImage image = view->viewport()->grab().toImage();
-    const QFontMetrics titleMetrics(view->font());
-
-    const QRect longRow = view->visualRect(page->model()->index(1, 0));
-    const QRect shortRow = view->visualRect(page->model()->index(4, 0));
+    // It wraps: its row grows, and all of it is drawn inside the row, right of the title.
     EXPECT_GE(longRow.height(),
               shortRow.height() + page->delegate()->DescriptionFont().pixelSize());
-
-    // All of the description is drawn inside its row, right of the title.
-    const int titleEnd = longRow.left() + titleMetrics.horizontalAdvance(QStringLiteral("GNSS"));
     const QRect descriptionPart(titleEnd + 5, longRow.top(), longRow.right() - titleEnd - 5,
                                 longRow.height());
     const int drawn = inkPixels(image, descriptionPart);
