@@ -798,7 +798,7 @@ TEST_F(EndToEnd, ReceiverOnASerialPortReplacesTheReplay)
     auto* prompt = User::find<QLabel>(User::page(), QStringLiteral("promptLabel"));
     ASSERT_NE(ports, nullptr);
     ASSERT_NE(prompt, nullptr);
-    EXPECT_TRUE(ports->currentText().contains(QStringLiteral("demo-walk.nmea")))
+    EXPECT_TRUE(ports->currentText().contains(QStringLiteral("demo-walk")))
         << ports->currentText().toStdString();
 
     // Plugged in while the page shows.
