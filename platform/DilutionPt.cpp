@@ -6,7 +6,9 @@
 namespace platform {
 namespace {
 
-double distanceToSegment(const PlanarPoint& p, const PlanarPoint& a, const PlanarPoint& b)
+// Squared, so the thinning's many comparisons need no square root: the order of distances and
+// their order against a squared tolerance are those of the distances.
+double squaredDistanceToSegment(const PlanarPoint& p, const PlanarPoint& a, const PlanarPoint& b)
 {
     const double dx = b.x - a.x;
     const double dy = b.y - a.y;
@@ -18,7 +20,15 @@ double distanceToSegment(const PlanarPoint& p, const PlanarPoint& a, const Plana
         t = 0.0;
     else if (t > 1.0)
         t = 1.0;
-    return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+    const double ex = p.x - (a.x + t * dx);
+    const double ey = p.y - (a.y + t * dy);
+    return ex * ex + ey * ey;
+}
+
+// The bound a squared distance is compared with; a bound below zero is passed by every distance.
+double squaredBound(double bound)
+{
+    return bound > 0.0 ? bound * bound : bound;
 }
 
 } // namespace
@@ -36,19 +46,20 @@ std::vector<std::size_t> douglasPeucker(const std::vector<PlanarPoint>& points, 
     keep[0] = keep[n - 1] = true;
     // An explicit stack instead of recursion: a long straight-ish track must not exhaust the stack.
     std::vector<std::pair<std::size_t, std::size_t>> stack{{0, n - 1}};
+    const double limit = squaredBound(tolerance);
     while (!stack.empty()) {
         const auto [first, last] = stack.back();
         stack.pop_back();
         double farthest = -1.0;
         std::size_t index = first;
         for (std::size_t i = first + 1; i < last; ++i) {
-            const double d = distanceToSegment(points[i], points[first], points[last]);
+            const double d = squaredDistanceToSegment(points[i], points[first], points[last]);
             if (d > farthest) {
                 farthest = d;
                 index = i;
             }
         }
-        if (index != first && farthest > tolerance) {
+        if (index != first && farthest > limit) {
             keep[index] = true;
             stack.emplace_back(first, index);
             stack.emplace_back(index, last);
@@ -75,9 +86,12 @@ CDilutionPt::PtList CDilutionPt::thin(const PtList& points, double tolerance, bo
         // point always stays.
         source.reserve(points.size());
         source.push_back(points.front());
+        const double limit = platform::squaredBound(radius);
         for (std::size_t i = 1; i + 1 < points.size(); ++i) {
             const TckPt& last = source.back();
-            if (std::hypot(points[i].dLon - last.dLon, points[i].dLat - last.dLat) > radius)
+            const double dx = points[i].dLon - last.dLon;
+            const double dy = points[i].dLat - last.dLat;
+            if (dx * dx + dy * dy > limit)
                 source.push_back(points[i]);
         }
         source.push_back(points.back());

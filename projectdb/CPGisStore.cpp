@@ -432,10 +432,14 @@ bool CPGisStore::GetGeometryData(PosList& list, int dataId, int& rowOffset, int 
     if (!isDbOpen())
         return false;
     QSqlQuery q = query();
-    const QString sql = QStringLiteral("select PT_COUNT, GEOMETRY from Geometry where gis_data_id "
-                                       "= ? ORDER BY ID ASC  limit  %1,%2")
-                            .arg(rowOffset)
-                            .arg(rowCount);
+    // The object's index is ordered by kind and count before the row id: a page chosen by ID
+    // from the index alone, then read by row id, spares sorting every row's blob per page.
+    const QString sql =
+        QStringLiteral(
+            "select PT_COUNT, GEOMETRY from Geometry where ID in (select ID from "
+            "Geometry where gis_data_id = ? ORDER BY ID ASC limit %1,%2) ORDER BY ID ASC")
+            .arg(rowOffset)
+            .arg(rowCount);
     if (!sqlhelp::prepare(q, sql))
         return false;
     q.addBindValue(dataId);

@@ -1,6 +1,8 @@
 // GPX tracks of 10k, 100k and 500k points read and written again as whole processes: our
 // gpx_copy beside "gpsbabel -t -i gpx -f IN -o gpx -F OUT" on the same file in the same run,
 // each started through /usr/bin/time so its peak resident memory is reported beside its time.
+// The same tracks at 100k and 1M points (the track data page's 1x and 10x) read and written out as
+// unicsv rows: "gpx_copy csv" beside "gpsbabel -t -i gpx -f IN -o unicsv -F OUT".
 // In process: our writer and our reader alone on the 100k file.
 
 #include "tracks/GPXTransmit.h"
@@ -76,6 +78,23 @@ void BM_Process_Gpsbabel(benchmark::State& state)
                 {"-t", "-i", "gpx", "-f", in, "-o", "gpx", "-F", folder().filePath("babel.gpx")});
 }
 
+void BM_Process_GpxCsv(benchmark::State& state)
+{
+    const QString in = trackFile(state.range(0));
+    state.counters["file_MiB"] = static_cast<double>(QFileInfo(in).size()) / (1024.0 * 1024.0);
+    timeProcess(state, QStringLiteral(GPX_COPY_PATH),
+                {QStringLiteral("csv"), in, folder().filePath(QStringLiteral("ours.csv"))});
+}
+
+void BM_Process_GpsbabelUnicsv(benchmark::State& state)
+{
+    const QString in = trackFile(state.range(0));
+    state.counters["file_MiB"] = static_cast<double>(QFileInfo(in).size()) / (1024.0 * 1024.0);
+    timeProcess(
+        state, QStandardPaths::findExecutable(QStringLiteral("gpsbabel")),
+        {"-t", "-i", "gpx", "-f", in, "-o", "unicsv", "-F", folder().filePath("babel.csv")});
+}
+
 void BM_HarnexReadGpx(benchmark::State& state)
 {
     const QString in = trackFile(state.range(0));
@@ -114,6 +133,10 @@ void BM_HarnexWriteGpx(benchmark::State& state)
 #define SIZES ->Arg(10000)->Arg(100000)->Arg(500000)->Unit(benchmark::kMillisecond)->UseRealTime()
 BENCHMARK(BM_Process_GpxCopy) SIZES->Iterations(3);
 BENCHMARK(BM_Process_Gpsbabel) SIZES->Iterations(3);
+#undef SIZES
+#define SIZES ->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime()
+BENCHMARK(BM_Process_GpxCsv) SIZES->Iterations(3);
+BENCHMARK(BM_Process_GpsbabelUnicsv) SIZES->Iterations(3);
 #undef SIZES
 BENCHMARK(BM_HarnexReadGpx)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HarnexWriteGpx)->Arg(100000)->Unit(benchmark::kMillisecond);

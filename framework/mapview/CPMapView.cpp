@@ -275,7 +275,9 @@ void CPMapView::UpdateCurrentPostion()
     m_positionIcon->setRotation(fix.fCourse);
     m_positionIcon->moveCentreTo(QPoint(pixel.x, pixel.y));
     m_positionIcon->show();
-    m_positionIcon->repaint();
+    // Painted with the view's next paint: painting it at once flushed the whole window a second
+    // time on every fix.
+    m_positionIcon->update();
 }
 
 void CPMapView::ShowControlPanel(bool show, bool keepOnScreen)

@@ -189,10 +189,13 @@ bool isLinkOrOutside(const QString& path)
 const char* const kObjectsSql =
     "SELECT NAME, ID, REMARK FROM Gis_Data WHERE TYPE = ? AND FEATURE_TYPE_ID = ? AND "
     "PROJECT_ID = ? AND STATE = 0 ORDER BY ID";
+// Each object's row ids come from its index alone, the rows then by row id in that order: the
+// index is ordered by kind and count before the row id, so joining on it sorted every blob.
 const char* const kGeometrySql =
-    "SELECT g.Gis_Data_ID, g.GEOMETRY FROM Geometry g JOIN Gis_Data d ON d.ID = g.Gis_Data_ID "
+    "SELECT g.Gis_Data_ID, g.GEOMETRY FROM Gis_Data d JOIN Geometry g ON g.ID IN "
+    "(SELECT ID FROM Geometry WHERE Gis_Data_ID = d.ID) "
     "WHERE d.TYPE = ? AND d.FEATURE_TYPE_ID = ? AND d.PROJECT_ID = ? AND d.STATE = 0 "
-    "ORDER BY g.Gis_Data_ID, g.ID";
+    "ORDER BY d.ID, g.ID";
 const char* const kValuesSql =
     "SELECT v.Gis_Data_ID, v.ATTR_TYPE_ID, v.VALUE FROM ATTR_VALUE v JOIN Gis_Data d ON "
     "d.ID = v.Gis_Data_ID WHERE d.TYPE = ? AND d.FEATURE_TYPE_ID = ? AND d.PROJECT_ID = ? AND "

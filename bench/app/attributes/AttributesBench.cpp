@@ -1,7 +1,8 @@
 // The attribute page's Add on a repeatable group of 20 members holding 49 repetitions (the
 // table is rebuilt with 50 x 20 rows), beside filling the same 1000 rows of editors into a
-// plain QTableWidget; a photo from the camera's exit to its stored attachment row, beside
-// exiftool writing the same GPS tags into the same photo; one step of browsing the photos.
+// plain QTableWidget; a photo from the camera's exit to its stored attachment row (no outside
+// program does that job; the GPS tags written by a process beside exiftool are bench/exif's
+// bench_exif_process); one step of browsing the photos.
 
 #include "app/collect/CPFrmPhotoShow.h"
 #include "app/collect/CPfrmProperty.h"
@@ -25,8 +26,6 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -207,29 +206,6 @@ void BM_PhotoFromCameraExitToRow(benchmark::State& state)
     state.counters["bytes"] = double(photo.size());
 }
 BENCHMARK(BM_PhotoFromCameraExitToRow)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-// The peer: exiftool writes the same GPS tags into a copy of the same photo.
-void BM_ExiftoolWritesTheSameTags(benchmark::State& state)
-{
-    if (QStandardPaths::findExecutable(QStringLiteral("exiftool")).isEmpty()) {
-        state.SkipWithError("exiftool is not installed");
-        return;
-    }
-    QTemporaryDir dir;
-    const QByteArray photo = fiveMegapixelJpeg();
-    const QString path = dir.filePath(QStringLiteral("p.jpg"));
-    for (auto _ : state) {
-        state.PauseTiming();
-        writeFile(path, photo);
-        state.ResumeTiming();
-        QProcess tool;
-        tool.start(QStringLiteral("exiftool"),
-                   {"-overwrite_original", "-GPSLatitude=30.26", "-GPSLatitudeRef=N",
-                    "-GPSLongitude=120.17", "-GPSLongitudeRef=E", "-GPSAltitude=12", path});
-        tool.waitForFinished(60000);
-    }
-}
-BENCHMARK(BM_ExiftoolWritesTheSameTags)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_BrowseOneStep(benchmark::State& state)
 {

@@ -1,8 +1,11 @@
 // The data list (189) in mode 5 over a project of 100 000 objects (50 000 points, 25 000 lines,
 // 25 000 areas, 300 style texts), or --scale=N times as many: opening the page and one search
-// keystroke, beside the sqlite3 tool running the same query on the same file in the same run.
+// keystroke in the running program. As whole processes, in the same run: the list's question to
+// the project store (name_list) beside the sqlite3 tool running the same query on the same file,
+// each printing the same rows.
 #include "app/collect/PageHandOver.h"
 #include "app/projects/CPDataListFrm.h"
+#include "bench/support/ProcessBench.h"
 #include "bench/support/Scale.h"
 #include "framework/core/CPDocument.h"
 #include "framework/core/CPMainFrame.h"
@@ -14,7 +17,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QListWidget>
-#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QVariant>
@@ -119,12 +121,10 @@ QString listQuery(const QString& typed)
     return query.arg(1) + query.arg(2) + query.arg(3);
 }
 
-qsizetype runSqlite(const QString& query)
+// The search text of a process row: /0 the opening (no text), /1 the third keystroke ("123").
+QString typedOf(const benchmark::State& state)
 {
-    QProcess process;
-    process.start(QStringLiteral("sqlite3"), {setup().project->GetDbFullPath(), query});
-    process.waitForFinished(120000);
-    return process.readAllStandardOutput().size();
+    return state.range(0) == 0 ? QString() : QStringLiteral("123");
 }
 
 void OpenModeFive(benchmark::State& state)
@@ -142,15 +142,6 @@ void OpenModeFive(benchmark::State& state)
     state.counters["rows"] = rows;
 }
 BENCHMARK(OpenModeFive)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-void Sqlite3ListsModeFive(benchmark::State& state)
-{
-    qsizetype bytes = 0;
-    for (auto _ : state)
-        bytes = runSqlite(listQuery(QString()));
-    state.counters["bytes"] = static_cast<double>(bytes);
-}
-BENCHMARK(Sqlite3ListsModeFive)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // Typing "1", "12", "123": each keystroke reloads the rows for the longer text.
 void SearchKeystroke(benchmark::State& state)
@@ -174,18 +165,36 @@ void SearchKeystroke(benchmark::State& state)
 }
 BENCHMARK(SearchKeystroke)->Iterations(5)->Unit(benchmark::kMillisecond);
 
-void Sqlite3Searches(benchmark::State& state)
+// The list's rows printed by our store as a program, and by the sqlite3 tool: same file, same rows.
+void Process_NameList(benchmark::State& state)
 {
-    const QString typed = QStringLiteral("123");
-    qsizetype bytes = 0;
-    for (auto _ : state) {
-        for (int i = 1; i <= typed.size(); ++i)
-            bytes = runSqlite(listQuery(typed.left(i)));
-    }
-    state.counters["bytes"] = static_cast<double>(bytes);
-    state.counters["keys"] = static_cast<double>(typed.size());
+    sondrix::bench::ProcessRun run;
+    run.program = QStringLiteral(NAME_LIST_PATH);
+    run.arguments = {setup().project->GetDbFullPath()};
+    if (state.range(0) != 0)
+        run.arguments.append(typedOf(state));
+    sondrix::bench::timeProcess(state, run);
 }
-BENCHMARK(Sqlite3Searches)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(Process_NameList)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(5)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+void Process_Sqlite3List(benchmark::State& state)
+{
+    sondrix::bench::ProcessRun run;
+    run.program = sondrix::bench::findTool("sqlite3");
+    run.arguments = {setup().project->GetDbFullPath(), listQuery(typedOf(state))};
+    sondrix::bench::timeProcess(state, run);
+}
+BENCHMARK(Process_Sqlite3List)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(5)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

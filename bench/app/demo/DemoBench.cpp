@@ -1,13 +1,18 @@
 // The program on the demo device root (SONDRIX_BENCH_DEMO_ROOT, made by scripts/make-demo-root):
-// start-up to the home page beside a minimal Qt window; the first opening of the map page; the
-// map page's work per fix of the demo replay beside the home page's (the floor); and the point
-// page averaging the receiver capture re-timed to 10 Hz.
+// start-up to the home page beside a minimal Qt window and SIGTERM to the end of the process;
+// the first openings of the map, point and input pages; the taps that stop an area and close the
+// receiver; the map page's work per fix of the demo replay beside the home page's (the floor);
+// and the point page averaging the receiver capture re-timed to 10 Hz.
 
+#include "app/collect/CPPgRecorderFrm.h"
 #include "app/collect/CPPtRecorderFrm.h"
 #include "app/shell/CPMapPage.h"
+#include "app/shell/CPfrmSetGpsCom.h"
 #include "framework/core/CPDocument.h"
 #include "framework/core/CPMainFrame.h"
 #include "framework/mapview/CPMapView.h"
+#include "framework/widgets/CPInputDialog.h"
+#include "framework/widgets/CPMyLineEdit.h"
 #include "gnss/CGPSMan.h"
 #include "mapengine/MapDrawer.h"
 #include "mapengine/ScreenSize.h"
@@ -20,6 +25,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QSet>
@@ -42,11 +48,24 @@ using sondrix::test::PageHarness;
 constexpr int kMapPage = 100;
 constexpr int kHomePage = 101;
 constexpr int kPointPage = 103;
+constexpr int kAreaPage = 105;
+constexpr int kGnssPage = 182;
+constexpr int kInputPage = 333;
+constexpr int kAreaVertices = 20;
+constexpr int kFixSearch = 500;
 constexpr int kCaptureEpochs = 2000;
 
 QString demoRoot()
 {
     return qEnvironmentVariable("SONDRIX_BENCH_DEMO_ROOT");
+}
+
+// The platform the started programs use: the one this bench was started with (xcb under
+// xvfb-run), offscreen without one. The bench itself always runs offscreen.
+QString& childPlatform()
+{
+    static QString platform = QStringLiteral("offscreen");
+    return platform;
 }
 
 // Every file of the demo root under another folder; the receiver off when the bench feeds it.
@@ -122,16 +141,21 @@ QList<QByteArray> retimedTo10Hz(const QList<QByteArray>& epochs, int count)
 class Scene
 {
 public:
-    Scene()
+    // receiverOn: the root's replay receiver runs with its own pacing, as in the program;
+    // otherwise only the epochs the bench feeds reach the pages.
+    explicit Scene(bool receiverOn = false)
     {
         HarnessOptions options;
         options.screen = QSize(480, 640);
         m_harness = std::make_unique<PageHarness>(options);
-        m_ok = copyRoot(m_harness->root().path(), true);
+        m_ok = copyRoot(m_harness->root().path(), !receiverOn);
         m_harness->registerPage(kMapPage, [] { return new CPMapPage(); });
         m_harness->registerPage(kPointPage, [] { return new CPPtRecorderFrm(); });
+        m_harness->registerPage(kAreaPage, [] { return new CPPgRecorderFrm(); });
+        m_harness->registerPage(kGnssPage, [] { return new CPfrmSetGpsCom(); });
         m_harness->start(kHomePage);
-        gps().Reader().SetPacing(CGpsAnaThread::Pacing{0, 0, 0});
+        if (!receiverOn)
+            gps().Reader().SetPacing(CGpsAnaThread::Pacing{0, 0, 0});
         QFile replay(m_harness->root().path() +
                      QStringLiteral("/Program Files/app/demo-walk.nmea"));
         m_ok = m_ok && replay.open(QIODevice::ReadOnly);
@@ -149,10 +173,18 @@ public:
     {
         return qobject_cast<Page*>(m_harness->frame().getPageMgr().GetPageFromType(id));
     }
+    CPMainFrame& frame() { return m_harness->frame(); }
     void show(int id)
     {
         m_harness->frame().SwitchToView(id, CPPageMgr::NoEffect, false);
         QCoreApplication::processEvents();
+    }
+    // A tap's answer: the click, the events it posts, and the frame painted with the result.
+    void tap(QWidget* widget)
+    {
+        QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(5, 5));
+        QCoreApplication::processEvents();
+        m_harness->frame().repaint();
     }
     // One epoch through the receiver and everything the GUI thread then does for it.
     void feed(const QList<QByteArray>& epochs, int& next)
@@ -204,36 +236,104 @@ bool logShowsHome(const QString& log)
     return file.open(QIODevice::ReadOnly) && file.readAll().contains("SwitchToMainPg use");
 }
 
-// From the start of the process to the log line written once the home page is shown, on a
-// fresh copy of the demo root each time (replay, map, library and project).
+// `sondrix` on a fresh copy of the demo root (replay, map, library and project).
+class DemoProgram
+{
+public:
+    DemoProgram()
+    {
+        ::chmod(QFile::encodeName(m_runtime.path()).constData(), 0700);
+        copyRoot(m_root.path(), false);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("SONDRIX_ROOT"), m_root.path());
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), childPlatform());
+        m_program.setProcessEnvironment(env);
+    }
+    ~DemoProgram()
+    {
+        if (m_program.state() != QProcess::NotRunning) {
+            ::kill(static_cast<pid_t>(m_program.processId()), SIGTERM);
+            m_program.waitForFinished(30000);
+        }
+    }
+    DemoProgram(const DemoProgram&) = delete;
+    DemoProgram& operator=(const DemoProgram&) = delete;
+
+    void start() { m_program.start(QStringLiteral(SONDRIX_PROGRAM), {}); }
+    // Until the log line written once the home page is shown; false when the program ended.
+    bool waitForHome()
+    {
+        const QString log = m_root.filePath(QStringLiteral("Program Files/app/log.txt"));
+        while (!logShowsHome(log)) {
+            if (m_program.state() == QProcess::NotRunning)
+                return false;
+            QThread::usleep(500);
+        }
+        return true;
+    }
+    void terminate() { ::kill(static_cast<pid_t>(m_program.processId()), SIGTERM); }
+    bool waitForEnd()
+    {
+        return m_program.waitForFinished(30000) && m_program.exitStatus() == QProcess::NormalExit;
+    }
+
+private:
+    QTemporaryDir m_root;
+    QTemporaryDir m_runtime;
+    QProcess m_program;
+};
+
+// From the start of the process to the log line written once the home page is shown.
 void BM_DemoStartToHome(benchmark::State& state)
 {
     if (!haveRoot(state))
         return;
     for (auto _ : state) {
         state.PauseTiming();
-        QTemporaryDir root;
-        QTemporaryDir runtime;
-        ::chmod(QFile::encodeName(runtime.path()).constData(), 0700);
-        copyRoot(root.path(), false);
-        const QString log = root.filePath(QStringLiteral("Program Files/app/log.txt"));
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("SONDRIX_ROOT"), root.path());
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        QProcess program;
-        program.setProcessEnvironment(env);
+        auto program = std::make_unique<DemoProgram>();
         state.ResumeTiming();
-        program.start(QStringLiteral(SONDRIX_PROGRAM), {});
-        while (!logShowsHome(log) && program.state() != QProcess::NotRunning)
-            QThread::usleep(500);
+        program->start();
+        const bool home = program->waitForHome();
         state.PauseTiming();
-        ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
-        program.waitForFinished(30000);
+        program.reset();
         state.ResumeTiming();
+        if (!home) {
+            state.SkipWithError("the program ended before its home page");
+            return;
+        }
     }
 }
 BENCHMARK(BM_DemoStartToHome)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// SIGTERM, a second after the home page showed (the replay reader resting between its fixes),
+// to the end of the process: what Exit does too once its box is answered.
+void BM_DemoSigtermToEnd(benchmark::State& state)
+{
+    if (!haveRoot(state))
+        return;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto program = std::make_unique<DemoProgram>();
+        program->start();
+        if (!program->waitForHome()) {
+            state.SkipWithError("the program ended before its home page");
+            return;
+        }
+        QThread::msleep(1000);
+        state.ResumeTiming();
+        program->terminate();
+        const bool ended = program->waitForEnd();
+        state.PauseTiming();
+        program.reset();
+        state.ResumeTiming();
+        if (!ended) {
+            state.SkipWithError("the program did not end on SIGTERM");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_DemoSigtermToEnd)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 // The peer: a minimal Qt Widgets program to the first paint of one 480 x 640 window.
 void BM_MinimalWindowShown(benchmark::State& state)
@@ -241,7 +341,7 @@ void BM_MinimalWindowShown(benchmark::State& state)
     for (auto _ : state) {
         QProcess program;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), childPlatform());
         program.setProcessEnvironment(env);
         program.start(QStringLiteral(MINIMAL_WINDOW_PROGRAM),
                       {QStringLiteral("480"), QStringLiteral("640")});
@@ -267,30 +367,111 @@ double colourCount(const QImage& image)
     return static_cast<double>(colours.size());
 }
 
-// The map page's first showing in a fresh program: the map (opened with the document, as in
-// the program) drawn at the opening scale. A harness per iteration, outside the timing.
-void BM_MapPageFirstOpening(benchmark::State& state)
+// A page's first showing in a fresh program (a harness per iteration, outside the timing), from
+// the home page: the switch and the paint. The map (opened with the document, as in the
+// program) is drawn at the opening scale; the input page opens from a tap on the point page's
+// name field, the point page shown beforehand.
+void BM_PageFirstOpening(benchmark::State& state)
 {
     if (!haveRoot(state))
         return;
     g_scene.reset();
+    const int id = static_cast<int>(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
         auto fresh = std::make_unique<Scene>();
+        if (id == kInputPage)
+            fresh->show(kPointPage);
         state.ResumeTiming();
-        fresh->show(kMapPage);
-        CPMapView* view = fresh->page<CPMapPage>(kMapPage)->mapView();
-        view->NeedRefreshMap(false, true);
-        view->repaint();
+        if (id == kInputPage) {
+            fresh->tap(fresh->page<CPPtRecorderFrm>(kPointPage)->nameEdit());
+        } else {
+            fresh->show(id);
+            fresh->frame().repaint();
+        }
         state.PauseTiming();
-        state.counters["colours"] = colourCount(view->grab().toImage());
-        state.counters["names"] = CMapDrawer::GetAnnoCount();
+        if (id == kMapPage) {
+            CPMapView* view = fresh->page<CPMapPage>(kMapPage)->mapView();
+            state.counters["colours"] = colourCount(view->grab().toImage());
+            state.counters["names"] = CMapDrawer::GetAnnoCount();
+        }
+        const bool shown = id == kInputPage
+                               ? fresh->frame().GetMyKeyBoard()->isVisible()
+                               : fresh->frame().getPageMgr().GetCurrentPageType() == id;
         fresh.reset();
         state.ResumeTiming();
+        if (!shown) {
+            state.SkipWithError("the page did not show");
+            return;
+        }
     }
 }
-BENCHMARK(BM_MapPageFirstOpening)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_PageFirstOpening)
+    ->Arg(kMapPage)
+    ->Arg(kPointPage)
+    ->Arg(kInputPage)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
 
+// Stop on the area page after 20 fed fixes: the recorder stopped and its area saved, the page
+// showing Start again.
+void BM_AreaStopTap(benchmark::State& state)
+{
+    Scene* s = scene(state);
+    if (!s)
+        return;
+    s->show(kAreaPage);
+    auto* area = s->page<CPPgRecorderFrm>(kAreaPage);
+    for (auto _ : state) {
+        state.PauseTiming();
+        // Start asks for a fix: the replay's first epochs have none yet.
+        for (int i = 0; i < kFixSearch && !s->gps().IsGPSNormal(); ++i)
+            s->nextReplayFix();
+        s->tap(area->startButton());
+        for (int i = 0; i < kAreaVertices; ++i)
+            s->nextReplayFix();
+        const bool started = area->IsCollecting();
+        state.ResumeTiming();
+        s->tap(area->startButton());
+        if (!started || area->IsCollecting()) {
+            state.SkipWithError("the area page did not start and stop");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_AreaStopTap)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// "Close" on the GNSS page with the replay receiver running at its own pace: the reader stopped
+// and the page showing the receiver closed. Open again between the taps, outside the timing.
+void BM_GnssCloseTap(benchmark::State& state)
+{
+    if (!haveRoot(state))
+        return;
+    g_scene.reset();
+    Scene s(true);
+    s.show(kGnssPage);
+    auto* button = s.page<CPfrmSetGpsCom>(kGnssPage)->findChild<QPushButton*>("gpsEnable");
+    for (auto _ : state) {
+        state.PauseTiming();
+        const bool running = PageHarness::waitFor([&s] { return s.gps().isRunning(); }, 5000);
+        QThread::msleep(700);
+        state.ResumeTiming();
+        s.tap(button);
+        state.PauseTiming();
+        const bool closed = !s.gps().isRunning();
+        s.tap(button);
+        state.ResumeTiming();
+        if (!running || !closed) {
+            state.SkipWithError("the receiver did not run and close");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_GnssCloseTap)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// Per fix, the CPU of every thread of the process (the reader's and the map's as well as the
+// GUI thread's), beside the wall time.
 void BM_ReplayFixWithHomePage(benchmark::State& state)
 {
     Scene* s = scene(state);
@@ -300,7 +481,10 @@ void BM_ReplayFixWithHomePage(benchmark::State& state)
     for (auto _ : state)
         s->nextReplayFix();
 }
-BENCHMARK(BM_ReplayFixWithHomePage)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_ReplayFixWithHomePage)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(300);
 
 void BM_ReplayFixWithMapPage(benchmark::State& state)
 {
@@ -311,7 +495,10 @@ void BM_ReplayFixWithMapPage(benchmark::State& state)
     for (auto _ : state)
         s->nextReplayFix();
 }
-BENCHMARK(BM_ReplayFixWithMapPage)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_ReplayFixWithMapPage)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(300);
 
 // The point page averaging: Start pressed once, then the 10 Hz capture's epochs.
 void BM_PointPageAveraging10Hz(benchmark::State& state)
@@ -339,6 +526,8 @@ BENCHMARK(BM_PointPageAveraging10Hz)->Unit(benchmark::kMillisecond)->Iterations(
 
 int main(int argc, char** argv)
 {
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        childPlatform() = qEnvironmentVariable("QT_QPA_PLATFORM");
     qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("FONTCONFIG_FILE"))
         qputenv("FONTCONFIG_FILE", SONDRIX_SOURCE_DIR "/framework/assets/fonts.conf");

@@ -1,12 +1,14 @@
 // The feature list page (196) over 500 feature types and the attribute list page (198) over 300
-// attribute templates, each beside sqlite3 reading the same rows, and the library export through
-// the information page (195) beside the library manager's export alone, in the same run.
+// attribute templates, and the library export through the information page (195) beside the
+// library manager's export alone, in the same run. As whole processes: the pages' questions to
+// the library store (lib_rows) beside the sqlite3 tool reading the same rows of the same file.
 // --scale=N: N times the feature types, the exported types and the attribute templates.
 
 #include "app/libedit/LibEditWords.h"
 #include "app/libedit/featurePropertyListFrm.h"
 #include "app/libedit/libInfoFrm.h"
 #include "app/libedit/modifyLibFrm.h"
+#include "bench/support/ProcessBench.h"
 #include "bench/support/Scale.h"
 #include "featurelib/AttributeGroup.h"
 #include "featurelib/AttributeItem.h"
@@ -27,7 +29,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QListWidget>
-#include <QProcess>
 #include <QSqlDatabase>
 
 #include <benchmark/benchmark.h>
@@ -124,21 +125,26 @@ void FeatureListShow(benchmark::State& state)
 }
 BENCHMARK(FeatureListShow)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void Sqlite3ReadsTheRows(benchmark::State& state)
+// The types' rows printed by our store as a program, and by the sqlite3 tool.
+void Process_LibRowsTypes(benchmark::State& state)
 {
-    const QString query = QStringLiteral("select ID, Name, Type, Styles from Feature_TYPE where "
-                                         "LIB_ID = %1 order by ID")
-                              .arg(setup().listLib);
-    qsizetype bytes = 0;
-    for (auto _ : state) {
-        QProcess process;
-        process.start(QStringLiteral("sqlite3"), {libDb(), query});
-        process.waitForFinished(60000);
-        bytes = process.readAllStandardOutput().size();
-    }
-    state.counters["bytes"] = static_cast<double>(bytes);
+    sondrix::bench::ProcessRun run;
+    run.program = QStringLiteral(LIB_ROWS_PATH);
+    run.arguments = {libDb(), QStringLiteral("types"), QString::number(setup().listLib)};
+    sondrix::bench::timeProcess(state, run);
 }
-BENCHMARK(Sqlite3ReadsTheRows)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(Process_LibRowsTypes)->Iterations(10)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void Process_Sqlite3Types(benchmark::State& state)
+{
+    sondrix::bench::ProcessRun run;
+    run.program = sondrix::bench::findTool("sqlite3");
+    run.arguments = {libDb(), QStringLiteral("select ID, Name, Type, Styles from Feature_TYPE "
+                                             "where LIB_ID = %1 order by ID")
+                                  .arg(setup().listLib)};
+    sondrix::bench::timeProcess(state, run);
+}
+BENCHMARK(Process_Sqlite3Types)->Iterations(10)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // A library of one point type with templates of the four kinds in turn; every group holds two
 // members.
@@ -226,21 +232,28 @@ void AttributeListShow(benchmark::State& state)
 }
 BENCHMARK(AttributeListShow)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void Sqlite3ReadsTheAttributeRows(benchmark::State& state)
+// The templates' rows (members included) printed by our store as a program, and by sqlite3.
+void Process_LibRowsAttributes(benchmark::State& state)
 {
-    const QString query = QStringLiteral("select ID, Name, Type, Styles, Group_ID from ATTR_TYPE "
-                                         "where FEATURE_TYPE_ID = %1 order by ID")
-                              .arg(setup().attributeFeature);
-    qsizetype bytes = 0;
-    for (auto _ : state) {
-        QProcess process;
-        process.start(QStringLiteral("sqlite3"), {libDb(), query});
-        process.waitForFinished(60000);
-        bytes = process.readAllStandardOutput().size();
-    }
-    state.counters["bytes"] = static_cast<double>(bytes);
+    sondrix::bench::ProcessRun run;
+    run.program = QStringLiteral(LIB_ROWS_PATH);
+    run.arguments = {libDb(), QStringLiteral("attributes"),
+                     QString::number(setup().attributeFeature)};
+    sondrix::bench::timeProcess(state, run);
 }
-BENCHMARK(Sqlite3ReadsTheAttributeRows)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(Process_LibRowsAttributes)->Iterations(10)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void Process_Sqlite3Attributes(benchmark::State& state)
+{
+    sondrix::bench::ProcessRun run;
+    run.program = sondrix::bench::findTool("sqlite3");
+    run.arguments = {libDb(),
+                     QStringLiteral("select ID, Name, Type, Styles, Group_ID from ATTR_TYPE "
+                                    "where FEATURE_TYPE_ID = %1 order by ID")
+                         .arg(setup().attributeFeature)};
+    sondrix::bench::timeProcess(state, run);
+}
+BENCHMARK(Process_Sqlite3Attributes)->Iterations(10)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void ExportThroughPage(benchmark::State& state)
 {

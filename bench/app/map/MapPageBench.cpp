@@ -163,8 +163,15 @@ void BM_TapToBubble(benchmark::State& state)
     state.counters["hits"] = static_cast<double>(scene().mapPage()->hits().size());
 }
 
-BENCHMARK(BM_FixWithHomePage)->Unit(benchmark::kMillisecond)->Iterations(300);
-BENCHMARK(BM_FixWithMapPage)->Unit(benchmark::kMillisecond)->Iterations(300);
+// The CPU of every thread of the process: Qt's image threads draw part of each repaint.
+BENCHMARK(BM_FixWithHomePage)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(300);
+BENCHMARK(BM_FixWithMapPage)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(300);
 BENCHMARK(BM_TapToBubble)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 } // namespace

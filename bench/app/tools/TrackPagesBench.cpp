@@ -1,8 +1,8 @@
 // TrackList/1000 and /10000: the track manager page shown over that many stored tracks, from the
 // switch until its list holds every row. TrackData/100000 and /1000000: the track data page
 // opened on a stored track of that many points (its GPX file read, every point turned into a map
-// position), beside `gpsbabel -t -i gpx -f FILE -o unicsv -F /dev/null` reading the same file in
-// the same run under /usr/bin/time (its peak resident memory as gpsbabel_peak_MiB).
+// position). A switch inside the running program has no outside peer; the same read as a whole
+// process beside gpsbabel is bench/tracks' Process_GpxCsv.
 
 #include "app/tools/CPTrackDataFrm.h"
 #include "app/tools/CPTrackListFrm.h"
@@ -10,18 +10,14 @@
 #include "framework/core/CPMainFrame.h"
 #include "framework/mapview/record/CPGisRecordCtrl.h"
 #include "tests/support/PageHarness.h"
-#include "tracks/TrackHelpers.h"
 #include "tracks/TrackMan.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QListWidget>
-#include <QProcess>
-#include <QStandardPaths>
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -94,12 +90,10 @@ void TrackData(benchmark::State& state)
     auto harness = startHarness();
     storeTrack("Long", points);
     CTrackProxy* proxy = CTrackMan::Instance()->GetTrack(std::string("Long"));
-    const QString file = proxy ? HarnexNativePath(proxy->GetTrackPath()) : QString();
-    const QString gpsbabel = QStandardPaths::findExecutable(QStringLiteral("gpsbabel"));
-    double pageSeconds = 0;
-    double peerSeconds = 0;
-    double peerPeakKiB = 0;
-    int64_t runs = 0;
+    if (!proxy) {
+        state.SkipWithError("the track was not stored");
+        return;
+    }
     for (auto _ : state) {
         CPTrackDataWords::g_selTrackNo = 1;
         CPTrackDataWords::g_selTrackName = QStringLiteral("Long");
@@ -107,42 +101,12 @@ void TrackData(benchmark::State& state)
         timer.start();
         harness->frame().SwitchToView(217, CPPageMgr::SwitchEffect(2), false);
         auto* page = qobject_cast<CPTrackDataFrm*>(harness->frame().GetCurrentView());
-        const double seconds = timer.nsecsElapsed() * 1e-9;
-        state.SetIterationTime(seconds);
-        pageSeconds += seconds;
+        state.SetIterationTime(timer.nsecsElapsed() * 1e-9);
         if (!page || page->trackObject().m_posList.size() != static_cast<size_t>(points))
             state.SkipWithError("the page did not load every point");
         settle(*harness);
         harness->frame().GoBack(true);
         settle(*harness);
-
-        state.PauseTiming();
-        if (!gpsbabel.isEmpty()) {
-            QProcess peer;
-            QElapsedTimer peerTimer;
-            peerTimer.start();
-            peer.start(QStringLiteral("/usr/bin/time"),
-                       {QStringLiteral("-f"), QStringLiteral("peak %M"), gpsbabel,
-                        QStringLiteral("-t"), QStringLiteral("-i"), QStringLiteral("gpx"),
-                        QStringLiteral("-f"), file, QStringLiteral("-o"), QStringLiteral("unicsv"),
-                        QStringLiteral("-F"), QStringLiteral("/dev/null")});
-            peer.waitForFinished(600000);
-            peerSeconds += peerTimer.nsecsElapsed() * 1e-9;
-            // "/usr/bin/time -f 'peak %M'" ends its output with the peak resident set in KiB.
-            const QByteArray err = peer.readAllStandardError();
-            const qsizetype at = err.lastIndexOf("peak ");
-            if (at >= 0)
-                peerPeakKiB = std::max(peerPeakKiB, err.mid(at + 5).trimmed().toDouble());
-        }
-        ++runs;
-        state.ResumeTiming();
-    }
-    if (runs > 0) {
-        state.counters["page_ms"] = pageSeconds * 1000 / runs;
-        state.counters["gpsbabel_ms"] = peerSeconds * 1000 / runs;
-        if (peerSeconds > 0)
-            state.counters["page_to_gpsbabel"] = pageSeconds / peerSeconds;
-        state.counters["gpsbabel_peak_MiB"] = peerPeakKiB / 1024;
     }
     CTrackMan::Instance()->DelAllTrack();
 }

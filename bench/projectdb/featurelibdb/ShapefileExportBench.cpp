@@ -1,6 +1,9 @@
 // Shapefile export of a project of 10 000 points and 2 000 lines of 200 vertices (scale 1) and of
 // ten times that (scale 10), beside ogr2ogr converting the same features from a GeoPackage (the
-// bench writes both from the same loop) into shapefiles, as one process with the same encoding.
+// bench writes both from the same loop) into shapefiles with the same encoding. The comparison is
+// between whole processes: shp_export against ogr2ogr, each under /usr/bin/time for its peak.
+// The export in this process is listed alone, without a peer.
+#include "bench/support/ProcessBench.h"
 #include "projectdb/featurelibdb/cpExportKzx2AsShp.h"
 #include "projectdb/featurelibdb/cpFeatureLibMgr.h"
 
@@ -15,10 +18,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QVariant>
 
@@ -220,24 +221,37 @@ void BM_ExportProject(benchmark::State& state)
     }
 }
 
-void BM_Ogr2ogrFromGeoPackage(benchmark::State& state)
+// Our export as a program: the project file read, every shapefile written and flushed.
+void BM_Process_ShpExport(benchmark::State& state)
 {
     Data& d = data(static_cast<int>(state.range(0)));
-    const QString ogr2ogr = QStandardPaths::findExecutable(QStringLiteral("ogr2ogr"));
-    if (ogr2ogr.isEmpty()) {
-        state.SkipWithError("ogr2ogr is not installed");
-        return;
-    }
-    const QString out = d.dir.filePath(QStringLiteral("ogr"));
-    for (auto _ : state) {
-        QProcess::execute(ogr2ogr, {QStringLiteral("-overwrite"), QStringLiteral("-lco"),
-                                    QStringLiteral("ENCODING=CP936"), QStringLiteral("-f"),
-                                    QStringLiteral("ESRI Shapefile"), out,
-                                    d.dir.filePath(QStringLiteral("features.gpkg"))});
-    }
+    sondrix::bench::ProcessRun run;
+    run.program = QStringLiteral(SHP_EXPORT_PATH);
+    run.arguments = {d.dir.filePath(QStringLiteral("p/p.kzx2")),
+                     d.dir.filePath(QStringLiteral("ours"))};
+    sondrix::bench::timeProcess(state, run);
 }
 
-BENCHMARK(BM_ExportProject)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Ogr2ogrFromGeoPackage)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(3);
+// The peer: the same features from the GeoPackage into shapefiles (no flush).
+void BM_Process_Ogr2ogrFromGeoPackage(benchmark::State& state)
+{
+    Data& d = data(static_cast<int>(state.range(0)));
+    sondrix::bench::ProcessRun run;
+    run.program = sondrix::bench::findTool("ogr2ogr");
+    run.arguments = {QStringLiteral("-overwrite"),
+                     QStringLiteral("-lco"),
+                     QStringLiteral("ENCODING=CP936"),
+                     QStringLiteral("-f"),
+                     QStringLiteral("ESRI Shapefile"),
+                     d.dir.filePath(QStringLiteral("ogr")),
+                     d.dir.filePath(QStringLiteral("features.gpkg"))};
+    sondrix::bench::timeProcess(state, run);
+}
+
+#define SCALES ->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)
+BENCHMARK(BM_ExportProject) SCALES;
+BENCHMARK(BM_Process_ShpExport) SCALES;
+BENCHMARK(BM_Process_Ogr2ogrFromGeoPackage) SCALES;
+#undef SCALES
 
 } // namespace
