@@ -87,6 +87,8 @@ CPfrmSet::CPfrmSet(QWidget* parent)
     m_listView->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     m_listView->setSelectionMode(QAbstractItemView::NoSelection);
     m_listView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Row heights follow the wrapped descriptions, which follow the view's width.
+    m_listView->setResizeMode(QListView::Adjust);
     m_flick->activateOn(m_listView);
 }
 
@@ -127,6 +129,8 @@ void CPfrmSet::slotFinishShow()
 {
     for (int row = 0; row < m_model->rowCount(); ++row)
         DescribeRow(row);
+    // A wrapped description makes its row taller, and the model tells the view nothing.
+    m_listView->doItemsLayout();
 }
 
 void CPfrmSet::ConnectList()

@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QListView>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 
@@ -105,6 +106,31 @@ int descriptionStart(const QVector<int>& columns, int gap)
     return -1;
 }
 
+// Dark pixels of a band of an image.
+int inkPixels(const QImage& image, const QRect& band)
+{
+    int count = 0;
+    for (int y = band.top(); y <= band.bottom(); ++y) {
+        for (int x = band.left(); x <= band.right(); ++x)
+            count += qGray(image.pixel(x, y)) < 110 ? 1 : 0;
+    }
+    return count;
+}
+
+// Dark pixels of a text drawn on one line in a font, with room to spare.
+int inkPixelsOfText(const QString& text, const QFont& font)
+{
+    const QFontMetrics metrics(font);
+    QImage image(metrics.horizontalAdvance(text) + 20, metrics.height() + 20, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QPoint(10, 10 + metrics.ascent()), text);
+    painter.end();
+    return inkPixels(image, image.rect());
+}
+
 } // namespace
 
 TEST_P(SettingsListTest, RowsDescribeTheStoredSettings)
@@ -142,7 +168,7 @@ TEST_P(SettingsListTest, RowsDescribeTheStoredSettings)
         QStringLiteral("settings-list-s%1x%2").arg(GetParam().width()).arg(GetParam().height()));
 }
 
-TEST_P(SettingsListTest, ShortDescriptionsStandRightLongOnesAfterTheTitle)
+TEST_P(SettingsListTest, ShortDescriptionsStandRightLongOnesWrapAfterTheTitle)
 {
     if (!haveCrudini())
         GTEST_SKIP() << "crudini is not installed (scripts/install-deps installs it)";
@@ -171,6 +197,23 @@ TEST_P(SettingsListTest, ShortDescriptionsStandRightLongOnesAfterTheTitle)
     const int start = descriptionStart(longInk, 6);
     EXPECT_NEAR(start, titleEnd + 15, 3);
     EXPECT_LE(longInk.last(), longRow.right() - 15 + 1);
+
+    // It wraps: its row grows, and all of it is drawn inside the row, right of the title.
+    EXPECT_GE(longRow.height(),
+              shortRow.height() + page->delegate()->DescriptionFont().pixelSize());
+    const QRect descriptionPart(titleEnd + 5, longRow.top(), longRow.right() - titleEnd - 5,
+                                longRow.height());
+    const int drawn = inkPixels(image, descriptionPart);
+    const int whole = inkPixelsOfText(description(page, 1), page->delegate()->DescriptionFont());
+    EXPECT_GT(drawn, whole * 8 / 10) << drawn << " of " << whole;
+    EXPECT_LT(drawn, whole * 12 / 10) << drawn << " of " << whole;
+
+    // The row below shows its title alone: nothing of the description spills into it.
+    const QRect nextRow = view->visualRect(page->model()->index(2, 0));
+    const QVector<int> nextInk = inkColumns(image, nextRow);
+    ASSERT_FALSE(nextInk.isEmpty());
+    EXPECT_LE(nextInk.last(),
+              nextRow.left() + titleMetrics.horizontalAdvance(QStringLiteral("calibration")) + 2);
 }
 
 TEST_P(SettingsListTest, BackFromAcquisitionShowsTheNewValueAndARowSwitchesOnce)
