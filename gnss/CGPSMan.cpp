@@ -4,6 +4,7 @@
 #include "common/PositionInfo.h"
 
 #include <QDateTime>
+#include <QtDebug>
 
 #include <cmath>
 
@@ -47,6 +48,11 @@ CGPSMan::CGPSMan()
     connect(&m_reader, &CGpsAnaThread::GPSFailed, this, &CGPSMan::FailedGPS);
     connect(&m_reader, &CGpsAnaThread::GpsNoData, this, &CGPSMan::NoDataOfGps);
     connect(&m_reader, &CGpsAnaThread::GPSBINUpdated, this, &CGPSMan::GPSbinUpdated);
+    m_staleTimer.setSingleShot(true);
+    m_staleTimer.setTimerType(Qt::PreciseTimer);
+    m_staleTimer.setInterval(kStaleFixMs);
+    // Queued: a fix the reader published before the timer ran out is handled before the check.
+    connect(&m_staleTimer, &QTimer::timeout, this, &CGPSMan::CheckFeedAlive, Qt::QueuedConnection);
 }
 
 CGPSMan::~CGPSMan()
@@ -187,7 +193,34 @@ void CGPSMan::OnGpsRefresh(const CPGpsInfo& gpsInfo)
     ReSetGpsAzimuth();
     ReSetGpsHeight();
     m_bNoData = false;
+    m_sinceFix.start();
+    m_staleTimer.start(kStaleFixMs);
     // Emitted under the lock (it is re-entrant): slots connected directly may call the getters.
+    emit GPSUpdated(CPGpsInfo(m_gpsInfo));
+}
+
+void CGPSMan::CheckFeedAlive()
+{
+    if (!m_sinceFix.isValid())
+        return;
+    const qint64 quiet = m_sinceFix.elapsed();
+    if (quiet < kStaleFixMs) {
+        m_staleTimer.start(static_cast<int>(kStaleFixMs - quiet));
+        return;
+    }
+    // Without a running reader the held fix is the empty one it published when it ended.
+    if (m_reader.isRunning())
+        DropStaleFix();
+}
+
+// The port is open but the receiver went silent: its last fix says nothing of where we are now.
+void CGPSMan::DropStaleFix()
+{
+    qInfo() << "no fix from the receiver for" << m_sinceFix.elapsed() << "ms: fix dropped";
+    m_sinceFix.invalidate();
+    CBaseCriticalSection lock(&m_fixLock);
+    m_gpsInfo.GpsInfoInit();
+    m_bNoData = true;
     emit GPSUpdated(CPGpsInfo(m_gpsInfo));
 }
 

@@ -6,8 +6,10 @@
 #include "gnss/CPGpsInfo.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <atomic>
 #include <cstdint>
@@ -33,6 +35,9 @@ public:
 
     // Fixes between two offers of the clock once it has been set.
     static constexpr int kClockEveryFixes = 30;
+    // A receiver that publishes nothing for this long while its port stays open has lost its
+    // fix: three epochs of a 1 Hz receiver. The held fix is then dropped, as gpsd does.
+    static constexpr int kStaleFixMs = 3000;
 
     CGPSMan();
     ~CGPSMan() override;
@@ -86,7 +91,12 @@ protected:
     void ReSetGpsAzimuth();
     void ReSetGpsHeight();
 
+private slots:
+    void CheckFeedAlive();
+
 private:
+    void DropStaleFix();
+
     CPGpsInfo m_gpsInfo;
     // Lock order: the fix lock is taken first. While it is held the slots call the registered
     // functions, the barometer function among them, which takes the barometer sampler's lock.
@@ -100,6 +110,9 @@ private:
     QByteArray m_rawCopy;
     std::tm m_tmLastMoving{};
     int16_t m_nAzimuth = 0;
+    // Started by every fix; when it runs out, the feed is checked after the fixes still queued.
+    QTimer m_staleTimer;
+    QElapsedTimer m_sinceFix;
 
     CompassTimeDifAndSpdFun m_pCompassTimeDifAndSpd = nullptr;
     CompassAzimuthFun m_pCompassAzimuth = nullptr;

@@ -49,7 +49,8 @@ bool allZero(double value)
 
 bool GpxTrackWriter::Write(const GpxMetadata& metadata, const TckInfo& info)
 {
-    Put("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\n");
+    // No byte-order mark: GPX readers and XML tools expect the declaration first.
+    Put("<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\n");
     Open(0, "gpx", kGpxAttributes);
     Metadata(metadata);
     Open(1, "trk");

@@ -290,7 +290,9 @@ void AddAveragePt::UpdateTime()
         return;
     const int s = m_seconds;
     m_timerBtn->setText(QString::asprintf("%02d:%02d:%02d", s / 3600, (s / 60) % 60, s % 60));
-    ++m_seconds;
+    // Only seconds with a fix are averaging time.
+    if (m_gps && m_gps->IsValidGpsData())
+        ++m_seconds;
 }
 
 void AddAveragePt::InsertAveragePoint()
@@ -330,6 +332,15 @@ void AddAveragePt::Done()
 
 void AddAveragePt::Exit()
 {
+    // Averaged fixes are field work: they are thrown away only when the user says so.
+    if (m_averaging && m_count > 0 && g_MainFrm) {
+        CPMsgDialog box(tr("Discard the averaged point?"));
+        box.AddButton(tr("Yes"));
+        box.AddButton(tr("No"));
+        g_MainFrm->ShowMessageBox(&box);
+        if (box.Result() != 0)
+            return;
+    }
     ResetAverage();
     if (g_MainFrm)
         g_MainFrm->GoBack(true);

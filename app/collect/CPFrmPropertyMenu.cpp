@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalMapper>
+#include <QStringList>
 #include <QVBoxLayout>
 
 #include <vector>
@@ -229,16 +230,16 @@ void CPFrmPropertyMenu::onCBSel(int level)
 
 void CPFrmPropertyMenu::onBtnOk()
 {
-    QString path;
+    // The chosen texts joined by ":" with nothing after the last: older values that end in ":"
+    // still read, since ShowMenuValue drops empty parts.
+    QStringList chosen;
     for (int level = 0; level < kLevels; ++level) {
         const QString text = m_combos[level]->currentText();
         if (text.isEmpty())
             break;
-        path += text;
-        if (level < kLevels - 1)
-            path += QLatin1Char(':');
+        chosen << text;
     }
-    emit returnStr(path);
+    emit returnStr(chosen.join(QLatin1Char(':')));
     if (g_MainFrm)
         g_MainFrm->GoBack(true);
 }

@@ -5,6 +5,7 @@
 #include "common/CPSound.h"
 #include "framework/core/CPDocument.h"
 #include "framework/core/CPMainFrame.h"
+#include "framework/core/frameGlobal.h"
 #include "framework/mapview/record/CPGisRecordCtrl.h"
 #include "framework/mapview/record/CPPointRecorder.h"
 #include "framework/widgets/CImgMan.h"
@@ -15,6 +16,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -26,6 +28,16 @@ namespace {
 
 constexpr int kPointPage = 103;
 constexpr int kFeatureEditPage = 197;
+
+// A symbol's bitmap is drawn for the 240 x 320 screen: it grows pixel for pixel on a larger one.
+QImage grownWithTheScreen(const QImage& image)
+{
+    const QSize size(int(image.width() * frameGlobal::GetResizeX()),
+                     int(image.height() * frameGlobal::GetResizeY()));
+    if (size == image.size() || size.isEmpty())
+        return image;
+    return image.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
 
 // Class names by class index; classes past the table are numbered.
 QString className(int index)
@@ -69,7 +81,8 @@ CPfrmPointIcon::CPfrmPointIcon(QWidget* parent) : CPFormBase(parent)
     m_iconListWidget->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_iconListWidget->setResizeMode(QListView::Adjust);
     m_iconListWidget->setSpacing(0);
-    m_iconListWidget->setGridSize(QSize(46, 43));
+    // The design's cell, grown with the screen as the symbols are.
+    m_iconListWidget->setGridSize(QSize(int(46 * GetResizeX()), int(43 * GetResizeY())));
     m_iconListWidget->setMouseTracking(true);
     listGrid->addWidget(m_iconListWidget, 0, 0);
     grid->addWidget(group, 1, 0);
@@ -173,7 +186,7 @@ void CPfrmPointIcon::updateImageList(int index)
         const std::unique_ptr<QImage> image(MAP_BITMAP2QImage(g_ImgMan.GetGUIBitmap(index, i)));
         auto* item = new QListWidgetItem(m_iconListWidget);
         if (image)
-            item->setIcon(QIcon(QPixmap::fromImage(*image)));
+            item->setIcon(QIcon(QPixmap::fromImage(grownWithTheScreen(*image))));
         item->setSizeHint(cell);
     }
     m_iconListWidget->setIconSize(cell);

@@ -463,19 +463,35 @@ void CPfrmProperty::SaveCellValue(CAttrValue& value, const AttributeItem* item, 
     m_changed = true;
 }
 
-void CPfrmProperty::SaveTableValues()
+// A number typed straight into a cell (not through the input page) gets the same check.
+bool CPfrmProperty::EditedNumbersAcceptable()
 {
+    const int column = valueColumn();
+    for (int row = 0; row < m_table->rowCount(); ++row) {
+        auto* edit = qobject_cast<CPMyLineEdit*>(m_table->cellWidget(row, column));
+        if (edit && userEdited(edit) && !edit->AcceptTypedNumber()) {
+            selectRow(row);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CPfrmProperty::SaveTableValues()
+{
+    if (!EditedNumbersAcceptable())
+        return false;
     if (m_groupId == 0) {
         if (!m_values || !m_ids)
-            return;
+            return true;
         const int rows = std::min(m_table->rowCount(), int(m_ids->size()));
         for (int i = 0; i < rows && size_t(i) < m_values->size(); ++i)
             SaveCellValue((*m_values)[size_t(i)], templateById((*m_ids)[i]), i, 1);
-        return;
+        return true;
     }
     const int m = memberCount();
     if (!m_group || m == 0)
-        return;
+        return true;
     for (int k = 0; k < m_table->rowCount(); ++k) {
         AttrValueList& repetition = m_group->getVals(k / m);
         const int j = k % m;
@@ -483,6 +499,7 @@ void CPfrmProperty::SaveTableValues()
             SaveCellValue(repetition[size_t(j)], templateById(m_group->getTypes()[size_t(j)]), k,
                           2);
     }
+    return true;
 }
 
 void CPfrmProperty::SaveToProject()
@@ -501,7 +518,8 @@ void CPfrmProperty::SaveToProject()
 void CPfrmProperty::returnBtnClick()
 {
     CPSound::Beep();
-    SaveTableValues();
+    if (!SaveTableValues())
+        return;
     if (m_groupId != 0) {
         m_values = m_topValues;
         m_ids = m_topIds;
@@ -526,9 +544,10 @@ void CPfrmProperty::groupItemClicked(CPSgClkLineEdit* pEdit)
     const AttributeItem* item = templateById(groupId);
     if (!item || item->GetAttributeType() != attrkind::Group)
         return;
+    if (!SaveTableValues())
+        return;
     selectRow(row);
     WaitCursor wait;
-    SaveTableValues();
     const auto* groupTemplate = static_cast<const AttributeGroup*>(item->GetAttributeData());
     m_repeatable = groupTemplate && groupTemplate->m_repeat;
     m_group = &groupOf((*m_values)[size_t(row)], groupId);
@@ -606,9 +625,8 @@ void CPfrmProperty::PopMenuClicked(int index)
 
 void CPfrmProperty::onBtnAddClick()
 {
-    if (m_groupId == 0 || !m_repeatable || !m_group)
+    if (m_groupId == 0 || !m_repeatable || !m_group || !SaveTableValues())
         return;
-    SaveTableValues();
     AttrValueList defaults;
     s_groupIds.clear();
     CPGisRecorder::SetAttriValueAsDefault(m_featureId, defaults, s_groupIds, m_groupId);
@@ -630,9 +648,8 @@ void CPfrmProperty::onBtnAddClick()
 
 void CPfrmProperty::onBtnDelClick()
 {
-    if (m_groupId == 0 || !m_group || m_group->getCount() < 2)
+    if (m_groupId == 0 || !m_group || m_group->getCount() < 2 || !SaveTableValues())
         return;
-    SaveTableValues();
     const int m = memberCount();
     const int row = m_table->currentRow();
     if (m > 0 && row >= 0)

@@ -62,7 +62,9 @@ protected:
 private:
     void LoadAttributes(int groupId);
     void RefreshTable(int groupId);
-    void SaveTableValues();
+    // False, with the refusal shown and nothing saved, when an edited number is not acceptable.
+    bool SaveTableValues();
+    bool EditedNumbersAcceptable();
     void SaveCellValue(CAttrValue& value, const AttributeItem* item, int row, int column);
     void SaveToProject();
     QWidget* AddNumberEdit(int row, int column, const AttributeItem& item, const CAttrValue& value);

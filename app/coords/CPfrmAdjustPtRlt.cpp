@@ -34,6 +34,7 @@ constexpr int kLabelHeight = 20;
 constexpr int kEditWidth = 120;
 constexpr int kButtonWidth = 78;
 constexpr int kButtonHeight = 37;
+constexpr int kMenuIconSide = 24;
 
 struct Row
 {
@@ -110,6 +111,10 @@ void CPfrmAdjustPtRlt::buildForm()
     auto* group = new QGroupBox(this);
     group->setObjectName(QStringLiteral("groupBox"));
     auto* grid = new QGridLayout(group);
+    // A label and its edit take 220 of the 240 design pixels: the margins share the rest.
+    column->setContentsMargins(3, 3, 3, 3);
+    grid->setContentsMargins(3, 3, 3, 3);
+    grid->setHorizontalSpacing(3);
     for (int i = 0; i < 7; ++i) {
         auto* label = new QLabel(group);
         label->setObjectName(QLatin1String(kRows[i].label));
@@ -133,6 +138,7 @@ void CPfrmAdjustPtRlt::buildForm()
     m_menuBtn =
         new QPushButton(QIcon(QStringLiteral(":/images/common/MenuEdit.PNG")), QString(), this);
     m_menuBtn->setObjectName(QStringLiteral("menuBtn"));
+    m_menuBtn->setIconSize(QSize(int(kMenuIconSide * fx), int(kMenuIconSide * fy)));
     m_saveBtn = new QPushButton(this);
     m_saveBtn->setObjectName(QStringLiteral("SaveBtn"));
     for (QPushButton* button : {m_backBtn, m_menuBtn, m_saveBtn}) {

@@ -166,6 +166,8 @@ void CPfrmSetProj::loadRows()
             edit->setStyleSheet(QStringLiteral("font-size:16pt;"));
         m_table->setCellWidget(r, 1, edit);
     }
+    // The labels are read whole; the values take the rest of the width.
+    m_table->resizeColumnToContents(0);
 }
 
 void CPfrmSetProj::OnPrjectionChanged(int index)

@@ -8,9 +8,6 @@
 #include "framework/core/CPMainFrame.h"
 #include "framework/core/frameGlobal.h"
 #include "framework/mapview/record/CPGisRecordCtrl.h"
-#include "framework/mapview/record/CPLineRecorder.h"
-#include "framework/mapview/record/CPPointRecorder.h"
-#include "framework/mapview/record/CPPolygonRecorder.h"
 #include "framework/widgets/CPFileDialog.h"
 #include "framework/widgets/CPMsgDialog.h"
 #include "framework/widgets/CPProgressDialog.h"
@@ -221,9 +218,7 @@ void libInfoFrm::resetRecorders()
     CPGisRecordCtrl* ctrl = GetDoc()->GetRecordCtrl();
     if (!ctrl)
         return;
-    ctrl->GetPointRecorder()->ResetStatus(true);
-    ctrl->GetLineRecorder()->ResetStatus();
-    ctrl->GetPolygonRecorder()->ResetStatus();
+    ctrl->EndCollections();
 }
 
 bool libInfoFrm::Export()

@@ -2,6 +2,7 @@
 
 #include "featurelib/FeatureStyles.h"
 #include "framework/core/frameGlobal.h"
+#include "platform/Numbers.h"
 #include "platform/Text.h"
 #include "projectdb/CPProject.h"
 #include "projectdb/ListRecords.h"
@@ -60,6 +61,13 @@ QString CPWayPointImporter::decodeField(const char* field, size_t size, FILETYPE
     return platform::fromGb(field, bytes);
 }
 
+// The record keeps the elevation as a float: widened to the decimal the file wrote (52.3, not
+// 52.2999992), which float's seven significant digits still hold.
+double CPWayPointImporter::elevationOf(const StGpxWayPoint& record)
+{
+    return platform::parseDouble(platform::formatNumber(double(record.elevation), 'g', 7));
+}
+
 QString CPWayPointImporter::uniqueName(const QString& wanted)
 {
     QString candidate = wanted;
@@ -74,6 +82,7 @@ bool CPWayPointImporter::Store(const StGpxWayPoint& record, FILETYPE encoding)
     CPGpsPoint point = m_point;
     point.m_pos.dLon = record.longitude;
     point.m_pos.dLat = record.latitude;
+    point.m_pos.dHeight = elevationOf(record);
     point.m_name = uniqueName(decodeField(record.name, sizeof record.name, encoding));
     point.m_remark = decodeField(record.description, sizeof record.description, encoding);
     if (!m_project.InsertPoint(point, true))

@@ -34,6 +34,7 @@ public:
 
     // The name the text of a record's field gets (at most size bytes, zero-ended or not).
     static QString decodeField(const char* field, size_t size, FILETYPE encoding);
+    static double elevationOf(const StGpxWayPoint& record);
 
 private:
     QString uniqueName(const QString& wanted);

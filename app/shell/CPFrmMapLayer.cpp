@@ -1,5 +1,6 @@
 #include "app/shell/CPFrmMapLayer.h"
 
+#include "app/shell/CheckCellDelegate.h"
 #include "common/CPSound.h"
 #include "framework/core/CPMainFrame.h"
 
@@ -33,6 +34,7 @@ CPFrmMapLayer::CPFrmMapLayer(QWidget* parent) : CPFormBase(parent)
         button->setEnabled(false);
     }
     m_layerView->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_layerView->setItemDelegate(new CheckCellDelegate(m_layerView));
     m_flickCharm.activateOn(m_layerView);
     connect(m_layerView, &QTableView::clicked, this, &CPFrmMapLayer::listViewSelected);
 }

@@ -16,6 +16,7 @@
 #include "framework/mapview/record/CPPolygonRecorder.h"
 #include "framework/mapview/record/CPTrackRecorder.h"
 #include "framework/widgets/CPFrmMapDataToolbar.h"
+#include "framework/widgets/CPMapControlsPanel.h"
 #include "framework/widgets/CPMapInfoWidget.h"
 #include "framework/widgets/CPPixmapWidget.h"
 #include "mapengine/DispEnv.h"
@@ -142,6 +143,12 @@ CPMapPage::CPMapPage(QWidget* parent)
     layoutToolBar();
     connect(m_mapView, &CPMapView::smallInfoButtonClicked, this,
             &CPMapPage::SmallInfoButtonClicked);
+    // A zoom is a touch on the map too: were the bar left to hide meanwhile, the next tap meant
+    // for one of its buttons would only bring it back.
+    if (CPMapControlsPanel* zoomPanel = m_mapView->controlPanel()) {
+        for (QPushButton* zoom : {zoomPanel->GetZoomInButton(), zoomPanel->GetZoomOutButton()})
+            connect(zoom, &QPushButton::clicked, this, &CPMapPage::keepToolBarShown);
+    }
 
     m_toolBarTimer.setInterval(kToolBarHideMs);
     m_toolBarTimer.setSingleShot(true);
@@ -347,6 +354,12 @@ void CPMapPage::relayoutMapView()
     m_mapView->setGeometry(0, 0, scaled(GetResizeX(), width), scaled(GetResizeY(), 260));
 }
 
+void CPMapPage::keepToolBarShown()
+{
+    showToolbar(true, true);
+    m_toolBarTimer.start();
+}
+
 void CPMapPage::OnToolBarVisTimerOut()
 {
     m_toolBar->hide();
@@ -473,8 +486,7 @@ void CPMapPage::OnDataClicked()
 
 void CPMapPage::OnMapClicked(QPointF position)
 {
-    showToolbar(true, true);
-    m_toolBarTimer.start();
+    keepToolBarShown();
 
     int mapX = 0;
     int mapY = 0;

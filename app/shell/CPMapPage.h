@@ -94,6 +94,7 @@ private:
     void layoutToolBar();
     void zoomToSavedView();
     void relayoutMapView();
+    void keepToolBarShown();
     void updateCollectButtons(bool forceEnabled);
     void collectClicked(int kind);
     void connectFeeds(bool connect);

@@ -58,8 +58,6 @@ CPfrmNaviSet::CPfrmNaviSet(QWidget* parent) : CPFormBase(parent)
         ReSetComboxItemHeight(itemHeight, box);
 
     connect(m_ui.backBtn, &QPushButton::clicked, this, &CPfrmNaviSet::GoBack);
-    connect(m_ui.disParaCombo, &QComboBox::editTextChanged, this,
-            &CPfrmNaviSet::disComboEditChanged);
 }
 
 CPfrmNaviSet::~CPfrmNaviSet() = default;
@@ -122,24 +120,18 @@ void CPfrmNaviSet::slotBeforeShow()
 {
     retranslateForm();
     const CPAppSettings& settings = GetDoc()->GetSettings();
-    m_ui.disParaCombo->setEditText(QString::number(settings.GetPointNaviMinDis()));
+    SettingsForm::showNumber(m_ui.disParaCombo, settings.GetPointNaviMinDis());
     m_ui.stopNaviCombo->setCurrentIndex(settings.GetIsStopNaviOnArravied() ? 0 : 1);
     m_ui.curPosVisCombo->setCurrentIndex(settings.GetCurPosVisInMap() ? 0 : 1);
     UpdateTitleBarPageName();
 }
 
-void CPfrmNaviSet::disComboEditChanged()
-{
-    const int value = SettingsForm::editNumber(m_ui.disParaCombo);
-    if (value < kMinDistance)
-        m_ui.disParaCombo->setEditText(QString::number(kMinDistance));
-    else if (value > kMaxDistance)
-        m_ui.disParaCombo->setEditText(QString::number(kMaxDistance));
-}
-
 void CPfrmNaviSet::GoBack()
 {
     CPSound::Beep();
+    // A distance outside its limits is refused, never pulled onto one: the page stays open.
+    if (!SettingsForm::typedNumbersAccepted({m_ui.disParaCombo}))
+        return;
     CPDocument* doc = GetDoc();
     CPAppSettings& settings = doc->GetSettings();
     settings.SetPointNaviMinDis(static_cast<int>(m_ui.disParaCombo->currentText().toDouble()));

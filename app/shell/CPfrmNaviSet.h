@@ -21,7 +21,6 @@ public:
 
 public slots:
     void GoBack();
-    void disComboEditChanged();
 
 private:
     struct Form

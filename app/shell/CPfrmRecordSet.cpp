@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -40,10 +41,11 @@ const char* const kRowNames[] = {"label",           "label_2",        "timeParaL
                                  "disParaLabel",    "label_pt_index", "label_line_index",
                                  "label_poly_index"};
 
-void keepPositive(QComboBox* combo)
+// A stored interval without its fraction; a value that is no number reads as 0.
+qint64 truncated(double value)
 {
-    if (SettingsForm::editNumber(combo) < 1)
-        combo->setEditText(QStringLiteral("1"));
+    return std::isfinite(value) ? static_cast<qint64>(std::clamp(std::trunc(value), -1e15, 1e15))
+                                : 0;
 }
 
 void selectMode(QComboBox* combo, GIS_MODE mode)
@@ -98,16 +100,6 @@ CPfrmRecordSet::CPfrmRecordSet(QWidget* parent) : CPFormBase(parent)
         ReSetComboxItemHeight(itemHeight, combo);
 
     connect(m_ui.backBtn, &QPushButton::clicked, this, &CPfrmRecordSet::GoBack);
-    connect(m_ui.disParaCombo, &QComboBox::editTextChanged, this,
-            &CPfrmRecordSet::disComboEditChanged);
-    connect(m_ui.timeParaCombo, &QComboBox::editTextChanged, this,
-            &CPfrmRecordSet::timeComboEditChanged);
-    connect(m_ui.ptIndexCombo, &QComboBox::editTextChanged, this,
-            &CPfrmRecordSet::ptIndexComboEditChanged);
-    connect(m_ui.lineIndexCombo, &QComboBox::editTextChanged, this,
-            &CPfrmRecordSet::lineIndexComboEditChanged);
-    connect(m_ui.polyIndexCombo, &QComboBox::editTextChanged, this,
-            &CPfrmRecordSet::polyIndexComboEditChanged);
 }
 
 CPfrmRecordSet::~CPfrmRecordSet() = default;
@@ -194,37 +186,11 @@ void CPfrmRecordSet::LoadControls()
     const CPAppSettings& settings = GetDoc()->GetSettings();
     selectMode(m_ui.lineModeCombo, settings.GetGisLineMode());
     selectMode(m_ui.polyModeCombo, settings.GetGisPolyMode());
-    m_ui.timeParaCombo->setEditText(QString::number(settings.GetGisTimePara()));
-    m_ui.disParaCombo->setEditText(
-        QString::number(static_cast<long long>(std::trunc(settings.GetGisDisPara()))));
-    m_ui.ptIndexCombo->setEditText(QString::number(settings.GetptIndexPara()));
-    m_ui.lineIndexCombo->setEditText(QString::number(settings.GetlineIndexPara()));
-    m_ui.polyIndexCombo->setEditText(QString::number(settings.GetpolyIndexPara()));
-}
-
-void CPfrmRecordSet::disComboEditChanged()
-{
-    keepPositive(m_ui.disParaCombo);
-}
-
-void CPfrmRecordSet::timeComboEditChanged()
-{
-    keepPositive(m_ui.timeParaCombo);
-}
-
-void CPfrmRecordSet::ptIndexComboEditChanged()
-{
-    keepPositive(m_ui.ptIndexCombo);
-}
-
-void CPfrmRecordSet::lineIndexComboEditChanged()
-{
-    keepPositive(m_ui.lineIndexCombo);
-}
-
-void CPfrmRecordSet::polyIndexComboEditChanged()
-{
-    keepPositive(m_ui.polyIndexCombo);
+    SettingsForm::showNumber(m_ui.timeParaCombo, settings.GetGisTimePara());
+    SettingsForm::showNumber(m_ui.disParaCombo, truncated(settings.GetGisDisPara()));
+    SettingsForm::showNumber(m_ui.ptIndexCombo, settings.GetptIndexPara());
+    SettingsForm::showNumber(m_ui.lineIndexCombo, settings.GetlineIndexPara());
+    SettingsForm::showNumber(m_ui.polyIndexCombo, settings.GetpolyIndexPara());
 }
 
 void CPfrmRecordSet::StoreControls()
@@ -267,6 +233,11 @@ void CPfrmRecordSet::StoreControls()
 void CPfrmRecordSet::GoBack()
 {
     CPSound::Beep();
+    // A number outside its limits, or none, is refused, never replaced: the page stays open.
+    if (!SettingsForm::typedNumbersAccepted({m_ui.timeParaCombo, m_ui.disParaCombo,
+                                             m_ui.ptIndexCombo, m_ui.lineIndexCombo,
+                                             m_ui.polyIndexCombo}))
+        return;
     StoreControls();
     SaveFormImage();
     g_MainFrm->GoBack(true);

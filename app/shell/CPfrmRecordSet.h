@@ -21,11 +21,6 @@ public:
 
 public slots:
     void GoBack();
-    void disComboEditChanged();
-    void timeComboEditChanged();
-    void ptIndexComboEditChanged();
-    void lineIndexComboEditChanged();
-    void polyIndexComboEditChanged();
 
 private:
     struct Form

@@ -9,6 +9,7 @@
 #include "framework/mapview/record/CPGisRecordCtrl.h"
 #include "framework/widgets/CPImageItem.h"
 #include "framework/widgets/FlickCharm.h"
+#include "gnss/CGPSMan.h"
 #include "projectdb/CPProject.h"
 
 #include <QCoreApplication>
@@ -86,6 +87,8 @@ CPfrmSet::CPfrmSet(QWidget* parent)
     m_listView->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     m_listView->setSelectionMode(QAbstractItemView::NoSelection);
     m_listView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Row heights follow the wrapped descriptions, which follow the view's width.
+    m_listView->setResizeMode(QListView::Adjust);
     m_flick->activateOn(m_listView);
 }
 
@@ -126,6 +129,8 @@ void CPfrmSet::slotFinishShow()
 {
     for (int row = 0; row < m_model->rowCount(); ++row)
         DescribeRow(row);
+    // A wrapped description makes its row taller, and the model tells the view nothing.
+    m_listView->doItemsLayout();
 }
 
 void CPfrmSet::ConnectList()
@@ -136,14 +141,30 @@ void CPfrmSet::ConnectList()
     if (!m_activatedConnection)
         m_activatedConnection =
             connect(m_listView, &QListView::activated, this, &CPfrmSet::OnViewItemActivated);
+    if (!m_receiverConnection && GetDoc())
+        m_receiverConnection = connect(GetDoc()->GetGpsMain(), &CGPSMan::GPSUpdated, this,
+                                       &CPfrmSet::DescribeReceiver);
 }
 
 void CPfrmSet::DisconnectList()
 {
     disconnect(m_pressedConnection);
     disconnect(m_activatedConnection);
+    disconnect(m_receiverConnection);
     m_pressedConnection = {};
     m_activatedConnection = {};
+    m_receiverConnection = {};
+}
+
+void CPfrmSet::DescribeReceiver()
+{
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        if (m_model->PageId(row) != kGnssPage)
+            continue;
+        const QString now = DescriptionFor(kGnssPage);
+        if (m_model->data(m_model->index(row, 0), Qt::UserRole).toString() != now)
+            DescribeRow(row);
+    }
 }
 
 void CPfrmSet::DescribeRow(int row)

@@ -33,6 +33,9 @@ public slots:
     void returnBtnClick();
     void OnViewPressed(const QModelIndex& index);
     void OnViewItemActivated(const QModelIndex& index);
+    // The receiver's row follows its state while the list shows: a receiver gone silent reads
+    // as unplaced without leaving the list.
+    void DescribeReceiver();
 
 private:
     void FillRows();
@@ -49,4 +52,5 @@ private:
     CPImageItem* m_backBtn = nullptr;
     QMetaObject::Connection m_pressedConnection;
     QMetaObject::Connection m_activatedConnection;
+    QMetaObject::Connection m_receiverConnection;
 };

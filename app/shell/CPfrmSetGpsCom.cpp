@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QVBoxLayout>
 
 namespace {
@@ -109,6 +111,11 @@ void CPfrmSetGpsCom::setupForm()
     m_ui.label = SettingsForm::label(m_ui.groupBox, QStringLiteral("label"));
     m_ui.portName = SettingsForm::combo(m_ui.groupBox, QStringLiteral("portName"));
     m_ui.portName->setMinimumWidth(110);
+    // The list takes its row whatever its entries hold; a long replay entry gives way instead.
+    m_ui.portName->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_ui.portName->setSizePolicy(QSizePolicy::Expanding,
+                                 m_ui.portName->sizePolicy().verticalPolicy());
+    m_ui.portName->installEventFilter(this);
     m_ui.label_2 = SettingsForm::label(m_ui.groupBox, QStringLiteral("label_2"));
     m_ui.portBaudrate = SettingsForm::combo(m_ui.groupBox, QStringLiteral("portBaudrate"));
     m_ui.portBaudrate->setMinimumWidth(110);
@@ -182,7 +189,15 @@ QString CPfrmSetGpsCom::ReplayItemText() const
     if (file.isEmpty() || !QFileInfo::exists(CCom::NativePath(file)))
         return QString();
     static const QRegularExpression separator(QStringLiteral("[\\\\/]"));
-    return tr("Replay %1").arg(file.mid(file.lastIndexOf(separator) + 1));
+    const QString text = tr("Replay %1").arg(file.mid(file.lastIndexOf(separator) + 1));
+    // Shortened in its middle to the field, so that both the word and the file's end show.
+    QStyleOptionComboBox option;
+    option.initFrom(m_ui.portName);
+    const QRect field = m_ui.portName->style()->subControlRect(
+        QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, m_ui.portName);
+    const QString fitted =
+        m_ui.portName->fontMetrics().elidedText(text, Qt::ElideMiddle, field.width());
+    return fitted.isEmpty() ? text : fitted;
 }
 
 QStringList CPfrmSetGpsCom::PortItems() const
@@ -366,6 +381,13 @@ void CPfrmSetGpsCom::showEvent(QShowEvent* event)
     CPFormBase::showEvent(event);
     RefreshPorts();
     m_portPoll.start();
+}
+
+bool CPfrmSetGpsCom::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_ui.portName && event->type() == QEvent::Resize)
+        RefreshPorts();
+    return CPFormBase::eventFilter(watched, event);
 }
 
 void CPfrmSetGpsCom::hideEvent(QHideEvent* event)

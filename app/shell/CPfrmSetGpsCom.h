@@ -39,6 +39,8 @@ public slots:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    // The replay entry follows the width of the port list.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct Form

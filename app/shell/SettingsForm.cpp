@@ -3,8 +3,11 @@
 #include "framework/widgets/CPMyLineEdit.h"
 
 #include <QComboBox>
+#include <QIntValidator>
 #include <QLabel>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace SettingsForm {
 namespace {
@@ -60,6 +63,24 @@ int editNumber(const QComboBox* combo)
     bool ok = false;
     const int value = combo->currentText().toInt(&ok, 10);
     return ok ? value : 0;
+}
+
+void showNumber(QComboBox* combo, qint64 stored)
+{
+    qint64 shown = stored;
+    if (const auto* limits = qobject_cast<const QIntValidator*>(combo->validator()))
+        shown = std::clamp<qint64>(stored, limits->bottom(), limits->top());
+    combo->setEditText(QString::number(shown));
+}
+
+bool typedNumbersAccepted(std::initializer_list<QComboBox*> combos)
+{
+    for (QComboBox* combo : combos) {
+        auto* edit = qobject_cast<CPMyLineEdit*>(combo->lineEdit());
+        if (edit && !edit->AcceptTypedNumber())
+            return false;
+    }
+    return true;
 }
 
 } // namespace SettingsForm

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <initializer_list>
+
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -19,5 +21,10 @@ QPushButton* backButton(QWidget* parent, const QString& name, float resizeX, flo
 CPMyLineEdit* numberEdit(QComboBox* combo, int bottom, int top);
 // The edit text read as a decimal integer, 0 when it is none.
 int editNumber(const QComboBox* combo);
+// Shows a stored number in the combo's number edit, on the nearer limit when it lies outside.
+void showNumber(QComboBox* combo, qint64 stored);
+// Whether the numbers typed into the combos lie in their limits; the first that does not shows
+// the refusal and keeps its text.
+bool typedNumbersAccepted(std::initializer_list<QComboBox*> combos);
 
 } // namespace SettingsForm

@@ -5,7 +5,8 @@
 // The program's widget style: the desktop's own look, with the behaviour of a touch screen.
 // A tap opens a list row: rows open on `itemActivated`, and a list that scrolls by flicking turns
 // every tap into a replayed click and swallows double clicks, so a desktop that activates on
-// double click would leave such rows unreachable by finger or mouse.
+// double click would leave such rows unreachable by finger or mouse. Check boxes and radio
+// buttons grow with the screen, as the rows and texts beside them do.
 class TouchStyle : public QProxyStyle
 {
     Q_OBJECT
@@ -16,4 +17,6 @@ public:
     int styleHint(StyleHint hint, const QStyleOption* option = nullptr,
                   const QWidget* widget = nullptr,
                   QStyleHintReturn* returnData = nullptr) const override;
+    int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr,
+                    const QWidget* widget = nullptr) const override;
 };

@@ -132,7 +132,7 @@ void CPfrmPlanetView::buildLayout()
     m_backBtn->setFixedSize(41, 41);
     m_info = new CPMapInfoWidget(this);
     m_info->setObjectName(QStringLiteral("info"));
-    m_info->setFixedSize(static_cast<int>(120 * GetResizeX()), static_cast<int>(41 * GetResizeY()));
+    m_info->setFixedSize(120, 41); // design size: ResizeLayout scales it
     auto* bottomRow = new QHBoxLayout();
     bottomRow->addWidget(m_backBtn);
     bottomRow->addStretch(1);

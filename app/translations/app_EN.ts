@@ -3297,6 +3297,18 @@ Recording stopped.</translation>
 <context>
     <name>AddAveragePt</name>
     <message>
+        <source>Discard the averaged point?</source>
+        <translation>Discard the averaged point?</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>No</translation>
+    </message>
+    <message>
         <source>Height:</source>
         <translation>Height:</translation>
     </message>

@@ -3296,6 +3296,18 @@ Recording stopped.</source>
 <context>
     <name>AddAveragePt</name>
     <message>
+        <source>Discard the averaged point?</source>
+        <translation>放弃已平均的点？</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>否</translation>
+    </message>
+    <message>
         <source>Height:</source>
         <translation>高程：</translation>
     </message>

@@ -47,6 +47,7 @@ void NaviState::StartNavi()
 {
     m_navigating = true;
     m_arrived = false;
+    m_current = false;
     CPDocument* doc = document();
     if (!doc)
         return;
@@ -99,8 +100,11 @@ double NaviState::SteerCourse(double bearing)
 
 void NaviState::OnNewPos(CPGpsInfo fix)
 {
-    // An invalid fix carries no position: the values stay as they were, as while idle.
-    if (!m_navigating || !fix.IsValidGpsData())
+    if (!m_navigating)
+        return;
+    // An invalid fix carries no position: the values stay, but no longer count as current.
+    m_current = fix.IsValidGpsData();
+    if (!m_current)
         return;
     NaviData& data = m_computation->data;
     data.course = fix.dCourse;

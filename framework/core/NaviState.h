@@ -41,6 +41,9 @@ public:
     void StartNavi();
     void StopNavi();
     bool IsNavi() const { return m_navigating; }
+    // The values belong to the receiver's current fix: false until the first fix after
+    // StartNavi, and again while the receiver has no fix.
+    bool HasCurrentValues() const { return m_navigating && m_current; }
     const NaviData& getInfo() const;
     TARGRT_POS GetNavPt() const;
 
@@ -69,6 +72,7 @@ private:
     std::unique_ptr<Computation> m_computation;
     bool m_navigating = false;
     bool m_arrived = false;
+    bool m_current = false;
     QString m_targetName;
     double m_targetX = 0;
     double m_targetY = 0;

@@ -312,6 +312,10 @@ Close First!</translation>
 <context>
     <name>CPLineRecorder</name>
     <message>
+        <source>A line needs at least two different vertices.</source>
+        <translation>A line needs at least two different vertices.</translation>
+    </message>
+    <message>
         <source>GPS Uplaced</source>
         <translation>GPS Uplaced</translation>
     </message>
@@ -349,6 +353,10 @@ Close First!</translation>
 </context>
 <context>
     <name>CPPolygonRecorder</name>
+    <message>
+        <source>An area needs at least three different vertices.</source>
+        <translation>An area needs at least three different vertices.</translation>
+    </message>
     <message>
         <source>GPS Unplaced!</source>
         <translation>GPS Unplaced!</translation>
@@ -601,6 +609,13 @@ Close First!</translation>
     <message>
         <source>No handwriting dictionary: nothing can be recognised. Looked for %1</source>
         <translation>No handwriting dictionary: nothing can be recognised. Looked for %1</translation>
+    </message>
+</context>
+<context>
+    <name>QValidatorDelgate</name>
+    <message>
+        <source>Not accepted: enter a number from %1 to %2.</source>
+        <translation>Not accepted: enter a number from %1 to %2.</translation>
     </message>
 </context>
 <context>

@@ -312,6 +312,10 @@ Close First!</source>
 <context>
     <name>CPLineRecorder</name>
     <message>
+        <source>A line needs at least two different vertices.</source>
+        <translation>线至少需要两个不同的节点。</translation>
+    </message>
+    <message>
         <source>GPS Uplaced</source>
         <translation>GPS未定位</translation>
     </message>
@@ -349,6 +353,10 @@ Close First!</source>
 </context>
 <context>
     <name>CPPolygonRecorder</name>
+    <message>
+        <source>An area needs at least three different vertices.</source>
+        <translation>面至少需要三个不同的节点。</translation>
+    </message>
     <message>
         <source>GPS Unplaced!</source>
         <translation>GPS未定位！</translation>
@@ -601,6 +609,13 @@ Close First!</source>
     <message>
         <source>No handwriting dictionary: nothing can be recognised. Looked for %1</source>
         <translation>没有手写字典,无法识别。查找位置: %1</translation>
+    </message>
+</context>
+<context>
+    <name>QValidatorDelgate</name>
+    <message>
+        <source>Not accepted: enter a number from %1 to %2.</source>
+        <translation>未接受：请输入 %1 到 %2 之间的数字。</translation>
     </message>
 </context>
 <context>

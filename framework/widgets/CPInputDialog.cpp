@@ -6,6 +6,7 @@
 #include "framework/core/frameGlobal.h"
 #include "framework/widgets/CPKeyBoard.h"
 #include "framework/widgets/CPLgPrsPushBtn.h"
+#include "framework/widgets/CPMsgDialog.h"
 #include "framework/widgets/CPfrmPopupMenu.h"
 #include "framework/widgets/KeyBoardTypes.h"
 #include "platform/Text.h"
@@ -492,12 +493,19 @@ void CPInputDialog::closePage()
 
 void CPInputDialog::CompleteInput()
 {
+    QString text = m_lineEdit->text();
+    if (numberOnly() && m_numberCheck.GetValidator()) {
+        // A number outside its range is refused, never pulled onto a limit: the field keeps
+        // its value and the user types again or cancels.
+        if (!m_numberCheck.IsAcceptable(text)) {
+            RefuseNumber();
+            return;
+        }
+        m_numberCheck.CheckNumString(text);
+    }
     hide();
     if (g_MainFrm && g_MainFrm->GetCurrentView())
         g_MainFrm->GetCurrentView()->show();
-    QString text = m_lineEdit->text();
-    if (numberOnly())
-        m_numberCheck.CheckNumString(text);
     switch (m_kind) {
     case TargetWidget:
         emit SendCompleteStr(text);
@@ -513,6 +521,17 @@ void CPInputDialog::CompleteInput()
         break;
     }
     closePage();
+}
+
+void CPInputDialog::RefuseNumber()
+{
+    qInfo().noquote() << "number refused: " + m_lineEdit->text();
+    if (!g_MainFrm)
+        return;
+    CPMsgDialog box(m_numberCheck.RefusalText());
+    g_MainFrm->ShowMessageBox(&box);
+    m_lineEdit->setFocus();
+    m_lineEdit->selectAll();
 }
 
 void CPInputDialog::GoBack()

@@ -110,6 +110,8 @@ private:
     void buildForm();
     void InitKeyBoard();
     void resizeEx();
+    // Tells the user the typed number is refused and why; the page stays open.
+    void RefuseNumber();
     void fallBackToAllowed();
     bool fitsMaxLength(const QString& added) const;
     void takeTarget(QWidget* widget, TargetKind kind, const QString& text);

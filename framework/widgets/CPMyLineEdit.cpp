@@ -4,12 +4,15 @@
 #include "framework/core/CPDocument.h"
 #include "framework/core/CPMainFrame.h"
 #include "framework/widgets/CPInputDialog.h"
+#include "framework/widgets/CPMsgDialog.h"
 #include "framework/widgets/CPMyDoubleValidator.h"
+#include "framework/widgets/QValidatorDelgate.h"
 #include "platform/Numbers.h"
 
 #include <QDoubleValidator>
 #include <QIntValidator>
 #include <QLocale>
+#include <QtDebug>
 
 #include <algorithm>
 #include <climits>
@@ -78,6 +81,24 @@ void CPMyLineEdit::OnDataPresChged(unsigned decimals)
         SetIntForEdit(truncatedInt(bottom), truncatedInt(top));
         setText(QString::number(truncatedInt(value)));
     }
+}
+
+bool CPMyLineEdit::AcceptTypedNumber()
+{
+    if (m_inputType != kNumberOnly || !validator())
+        return true;
+    QValidatorDelgate check;
+    check.SetValidator(validator());
+    if (!check.GetValidator() || check.IsAcceptable(text()))
+        return true;
+    qInfo().noquote() << "typed number refused: " + text();
+    if (g_MainFrm) {
+        CPMsgDialog box(check.RefusalText());
+        g_MainFrm->ShowMessageBox(&box);
+    }
+    setFocus(Qt::OtherFocusReason);
+    selectAll();
+    return false;
 }
 
 void CPMyLineEdit::OnClicked()

@@ -26,6 +26,10 @@ public:
     void SetDoubleForEdit(double bottom, double top, int decimals);
     // Rewrites the field for another number of decimals (0 makes it an integer field).
     void OnDataPresChged(unsigned decimals);
+    // A number-only field typed into straight (not through the input page) is checked as the
+    // input page checks: true when its text is a number inside its limits; otherwise the refusal
+    // naming the limits is shown, the field keeps its text and gets the focus, and false returned.
+    bool AcceptTypedNumber();
 
 public slots:
     void OnClicked() override;

@@ -78,6 +78,8 @@ void CPSNRControl::DrawSNR(QRect& rect)
     m_pixmap.fill(m_backgroundColour);
 
     QPainter painter(&m_pixmap);
+    // The numbers take the widget's font, which grows with the screen as the bars do.
+    painter.setFont(font());
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(m_gridPenColour);
     for (int k = 0; k < kGridLines; ++k) {

@@ -80,6 +80,8 @@ void CPSatControl::DrawSat(QPainter& target, QRect& rect)
     painter.resetTransform();
     painter.translate(m_cx, m_cy);
     painter.rotate(m_rotation);
+    // The numbers take the widget's font, which grows with the screen as the discs do.
+    painter.setFont(font());
     const int count = qMin(m_drawnCount, static_cast<int>(m_satellites.size()));
     for (int i = 0; i < count; ++i)
         drawSatellite(painter, m_satellites[i]);

@@ -1,5 +1,7 @@
 #include "framework/widgets/QKeyBoardBtn.h"
 
+#include "framework/core/frameGlobal.h"
+
 #include <QFont>
 #include <QIcon>
 #include <QPainter>
@@ -9,7 +11,8 @@
 
 namespace {
 
-const char kKeyStyle[] = "QPushButton#QKeyBoardBtn{font-size:13pt;border:1px solid black;"
+// The font size is that of the 240 x 320 design, grown with the screen as the keys grow.
+const char kKeyStyle[] = "QPushButton#QKeyBoardBtn{font-size:%1pt;border:1px solid black;"
                          "background-color:qlineargradient(x1:0,y1:1,x2:0,y2:0,"
                          "stop:0 rgba(195,195,195,255),stop:1 rgba(255,255,255,255));}"
                          "QPushButton#QKeyBoardBtn:pressed{background-color:rgba(247,120,80,255);}"
@@ -40,7 +43,7 @@ QKeyBoardBtn::QKeyBoardBtn(const QString& text, int minimumHeight, QWidget* pare
     setFont(keyFont);
     setMinimumHeight(minimumHeight);
     SetKeyText(text);
-    setStyleSheet(QLatin1String(kKeyStyle));
+    setStyleSheet(QString::fromLatin1(kKeyStyle).arg(13.0 * frameGlobal::GetResizeY()));
     connect(this, &QPushButton::clicked, this, &QKeyBoardBtn::BtnClicked);
     connect(this, &QPushButton::pressed, this, &QKeyBoardBtn::BtnPressed);
     connect(this, &QPushButton::released, this, &QKeyBoardBtn::BtnReleased);

@@ -2,6 +2,7 @@
 
 #include "platform/Numbers.h"
 
+#include <QCoreApplication>
 #include <QDoubleValidator>
 #include <QIntValidator>
 #include <QLocale>
@@ -131,4 +132,36 @@ bool QValidatorDelgate::CheckDoubleData(QString& text) const
         return true;
     text = result;
     return false;
+}
+
+bool QValidatorDelgate::IsAcceptable(const QString& text) const
+{
+    bool ok = false;
+    if (const auto* i = qobject_cast<const QIntValidator*>(m_validator); i && m_type == IntType) {
+        const qint64 value = platform::parseInt(text.trimmed(), &ok);
+        return ok && value >= i->bottom() && value <= i->top();
+    }
+    if (const auto* d = qobject_cast<const QDoubleValidator*>(m_validator);
+        d && m_type == DoubleType) {
+        const double value = platform::parseDouble(text.trimmed(), &ok);
+        return ok && std::isfinite(value) && value >= d->bottom() && value <= d->top();
+    }
+    return false;
+}
+
+QString QValidatorDelgate::RefusalText() const
+{
+    QString bottom;
+    QString top;
+    if (const auto* i = qobject_cast<const QIntValidator*>(m_validator)) {
+        bottom = QString::number(i->bottom());
+        top = QString::number(i->top());
+    } else if (const auto* d = qobject_cast<const QDoubleValidator*>(m_validator)) {
+        const int decimals = std::clamp(d->decimals(), 0, kMaxDecimals);
+        bottom = platform::formatNumber(d->bottom(), 'f', decimals);
+        top = platform::formatNumber(d->top(), 'f', decimals);
+    }
+    return QCoreApplication::translate("QValidatorDelgate",
+                                       "Not accepted: enter a number from %1 to %2.")
+        .arg(bottom, top);
 }

@@ -30,6 +30,10 @@ public:
 
     // By the data type; false and text unchanged without a validator.
     bool CheckNumString(QString& text) const;
+    // Whether the text, as typed, is a number inside the range; nothing is corrected.
+    bool IsAcceptable(const QString& text) const;
+    // The refusal a user reads for a text that is not acceptable: it names the range.
+    QString RefusalText() const;
     const QValidator* GetValidator() const { return m_validator; }
     enumDataTp GetDataType() const { return m_type; }
 

@@ -1,8 +1,10 @@
 // The program's touch style: a tap opens a row of a list that scrolls by flicking.
 
 #include "app/shell/TouchStyle.h"
+#include "framework/core/frameGlobal.h"
 #include "framework/widgets/FlickCharm.h"
 
+#include <QCheckBox>
 #include <QListWidget>
 #include <QSignalSpy>
 #include <QTest>
@@ -71,6 +73,23 @@ TEST(TouchStyleTest, AFlickedListNeverSeesADoubleClick)
     QCoreApplication::processEvents();
     EXPECT_GE(flicked.clicked.count(), 1) << "the taps arrive as clicks";
     EXPECT_EQ(flicked.doubleClicked.count(), 0);
+}
+
+// Check boxes grow with the screen: a tap on the box of a 480 x 640 screen meets as much of it
+// as on the small screen.
+TEST(TouchStyleTest, CheckBoxesGrowWithTheScreen)
+{
+    const float before = frameGlobal::GetResizeY();
+    TouchStyle style;
+    QCheckBox box(QStringLiteral("Visible"));
+    box.setStyle(&style);
+    frameGlobal::SetResizeY(1.0f);
+    const int small = style.pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &box);
+    frameGlobal::SetResizeY(2.0f);
+    EXPECT_EQ(style.pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &box), 2 * small);
+    EXPECT_EQ(style.pixelMetric(QStyle::PM_ExclusiveIndicatorHeight, nullptr, &box),
+              2 * style.baseStyle()->pixelMetric(QStyle::PM_ExclusiveIndicatorHeight));
+    frameGlobal::SetResizeY(before);
 }
 
 } // namespace

@@ -315,6 +315,13 @@ void PageHarness::pollForBox()
     }
 }
 
+void PageHarness::tap(QWidget* widget)
+{
+    QWidget* window = widget->window();
+    const QPoint point = widget->mapTo(window, widget->rect().center());
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, point);
+}
+
 QImage PageHarness::grab()
 {
     return m_frame->grab().toImage().convertToFormat(QImage::Format_RGB32);

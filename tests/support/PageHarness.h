@@ -127,6 +127,10 @@ public:
     bool boxAnswered() const { return m_boxAnswered; }
     const SeenBox& seenBox() const { return m_seenBox; }
 
+    // A finger on the middle of the widget: the window finds what lies under that point, so a
+    // widget that is hidden or covered there misses the tap, as on the screen.
+    static void tap(QWidget* widget);
+
     QImage grab();
     // Writes the image under the build tree's grab folder; returns the file's path.
     QString savePng(const QImage& image, const QString& name) const;

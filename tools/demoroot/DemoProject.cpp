@@ -183,6 +183,14 @@ bool openOnDemoLibrary(CPProject& project)
     return project.GetCurLibID() == libId && project.UpdateProjectInfo();
 }
 
+// The manager makes "Default Project" when it finds the folder empty; beside the demo project,
+// which the program opens, it would only stand there unused.
+bool dropStandInProject(CPProjectMgr& manager)
+{
+    const int standIn = manager.GetProIndex(QStringLiteral("Default Project"), FIND_PRJ_BY_NAME);
+    return standIn < 0 || manager.DelProject(standIn);
+}
+
 } // namespace
 
 QString projectName()
@@ -209,8 +217,8 @@ bool writeLibraryAndProject()
     CPProject* project =
         manager->CreateProject(kProjectName, QStringLiteral("Bend, Oregon"), false);
     QVector<FeatureLibList> libs{{kLibraryName, libId}};
-    const bool ok =
-        project && project->ImportLib(libs) && openOnDemoLibrary(*project) && addObjects(*project);
+    const bool ok = project && project->ImportLib(libs) && openOnDemoLibrary(*project) &&
+                    addObjects(*project) && dropStandInProject(*manager);
     CPProjectMgr::Release();
     CPProjectMgr::m_pLibMgr = nullptr;
     if (!ok)

@@ -67,6 +67,9 @@ public:
     // Whether the point, line or area recorder holds a feature not yet saved: collecting,
     // paused, or taken up again from the project.
     bool RecordersHoldFeature();
+    // The point, line and area in progress end unsaved (their library is gone): the recorders
+    // start afresh and the map drops what it drew of them.
+    void EndCollections();
     int GetDefIconID() const { return m_defIconId; }
     CPMapUserDataMgr* GetMapUserDatMgr() { return &m_userDataMgr; }
     CPMapActivityLayer* GetActivityLayer() const { return m_activityLayer; }

@@ -2,6 +2,7 @@
 #include "framework/mapview/record/CPGisRecordCtrl.h"
 
 #include "framework/core/CPDocument.h"
+#include "framework/mapview/CPMapActivityLayer.h"
 #include "framework/mapview/record/CPLineRecorder.h"
 #include "framework/mapview/record/CPPointRecorder.h"
 #include "framework/mapview/record/CPPolygonRecorder.h"
@@ -109,6 +110,15 @@ void CPGisRecordCtrl::ResetKindRecorders()
             vertices->ResetStatus();
         }
     }
+}
+
+void CPGisRecordCtrl::EndCollections()
+{
+    GetPointRecorder()->ResetStatus(true);
+    GetLineRecorder()->ResetStatus();
+    GetPolygonRecorder()->ResetStatus();
+    m_activityLayer->Clear();
+    emit MapNeedUpdate();
 }
 
 CPGpsLine* CPGisRecordCtrl::CollectingLine() const

@@ -194,6 +194,11 @@ bool CPGisRecorder::ReleaseCollectionState(ThreadBelong own)
     return true;
 }
 
+bool CPGisRecorder::HasLiveFix() const
+{
+    return m_pGpsMan && m_pGpsMan->IsValidGpsData();
+}
+
 void CPGisRecorder::ConnectGpsFeed()
 {
     if (m_pGpsMan)

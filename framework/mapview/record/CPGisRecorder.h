@@ -117,6 +117,9 @@ protected:
     // feed is cut, the state freed and true returned (the caller stops its timer and signals).
     bool ReleaseCollectionState(ThreadBelong own);
 
+    // Whether the receiver holds a fix now: observation time runs only while it does.
+    bool HasLiveFix() const;
+
     // The receiver feed into OnGps: connected at most once, however often Start runs.
     void ConnectGpsFeed();
     void DisconnectGpsFeed();

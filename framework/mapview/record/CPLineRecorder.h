@@ -34,6 +34,11 @@ protected:
     QString NoFixText() const override { return tr("GPS Uplaced"); }
     QString NoProjectText() const override { return tr("Create New Project Failed"); }
     QString SameNameText() const override { return tr("The same named data has already exists!"); }
+    QString TooFewVerticesText() const override
+    {
+        return tr("A line needs at least two different vertices.");
+    }
+    int LeastVertices() const override { return 2; }
     QString DefaultWord() const override { return QObject::tr("Line"); }
     int RunningIndexSetting() const override;
     int DefaultFeatureId() const override;

@@ -204,7 +204,13 @@ void CPPointRecorder::TimeUpdata()
 {
     if (threadBelong != ThreadBelongPoint)
         return;
-    m_point.m_observeTime = ObservedSeconds();
+    if (HasLiveFix()) {
+        m_point.m_observeTime = ObservedSeconds();
+    } else {
+        // Seconds without a fix add nothing to the average: the count resumes from here.
+        m_baseObserveTime = m_point.m_observeTime;
+        m_startTime = Globe::GetCurrentUTCTime();
+    }
     emit TimeUpdated(m_point.m_observeTime);
 }
 

@@ -37,6 +37,11 @@ protected:
     QString NoFixText() const override { return tr("GPS Unplaced!"); }
     QString NoProjectText() const override { return tr("Create Project Failed！"); }
     QString SameNameText() const override { return tr("The same named data has already exists!"); }
+    QString TooFewVerticesText() const override
+    {
+        return tr("An area needs at least three different vertices.");
+    }
+    int LeastVertices() const override { return 3; }
     QString DefaultWord() const override { return QObject::tr("Area"); }
     int RunningIndexSetting() const override;
     int DefaultFeatureId() const override;

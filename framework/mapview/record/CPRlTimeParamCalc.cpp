@@ -315,6 +315,9 @@ QString CPRlTimeParamCalc::NaviText(CPInfoType type)
     NaviState* navi = NaviState::Inst();
     if (!navi->IsNavi())
         return type == InfoTarget ? tr("NULL") : QStringLiteral("--");
+    // Values from a fix the receiver no longer has would point the user the wrong way.
+    if (type != InfoTarget && !navi->HasCurrentValues())
+        return kNoFix;
     const NaviData& data = navi->getInfo();
     switch (type) {
     case InfoBearing:

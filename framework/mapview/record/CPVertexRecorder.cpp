@@ -110,6 +110,11 @@ ERR_THREAD CPVertexRecorder::Start()
     TakeCurrentProject();
     if (!TakeCollectionState(Own(), NoFixText()))
         return ERR_THREAD_REFUSED;
+    // An object without vertices is created now, not when its row was prepared.
+    if (m_fresh) {
+        if (CPDocument* doc = Document())
+            Object().m_createTime = doc->GetCurrentTime();
+    }
     if (m_project)
         BeginCollect(*m_project);
     m_timer.start(kTimerMs);
@@ -304,6 +309,11 @@ bool CPVertexRecorder::SaveData(bool final)
         DisconnectGpsFeed();
         return true;
     }
+    // A line of one point or an area without a surface is no geometry: it stays collecting.
+    if (!HasLeastVertices()) {
+        ShowMessage(TooFewVerticesText());
+        return false;
+    }
     m_project->UpdateProjectInfo();
     MoveTempAttachments(hadTempId);
     if (!FinishCollect(*m_project))
@@ -312,6 +322,23 @@ bool CPVertexRecorder::SaveData(bool final)
     emit HasSave(Kind());
     object.m_id = TempId();
     return true;
+}
+
+bool CPVertexRecorder::HasLeastVertices()
+{
+    PosList stored;
+    if (!m_project || Object().m_id < 1 || !m_project->GetGeometryData(stored, Object().m_id))
+        return false;
+    QVector<QPair<double, double>> distinct;
+    for (const PositionInfo* vertex : stored) {
+        const QPair<double, double> at(vertex->dLat, vertex->dLon);
+        if (!distinct.contains(at))
+            distinct.append(at);
+        if (distinct.size() >= LeastVertices())
+            break;
+    }
+    KZX2_Global::ClearPosLst(stored);
+    return distinct.size() >= LeastVertices();
 }
 
 void CPVertexRecorder::ForgetProject(CPProject* replacement)
@@ -377,7 +404,13 @@ void CPVertexRecorder::TimeUpdata()
 {
     if (threadBelong != Own())
         return;
-    Object().m_observeTime = m_baseObserveTime + ObservedSeconds();
+    if (HasLiveFix()) {
+        Object().m_observeTime = m_baseObserveTime + ObservedSeconds();
+    } else {
+        // Seconds without a fix observe nothing: the count resumes from here.
+        m_baseObserveTime = Object().m_observeTime;
+        m_startTime = Globe::GetCurrentUTCTime();
+    }
     emit TimeUpdated(Object().m_observeTime);
 }
 

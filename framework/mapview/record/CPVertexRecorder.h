@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 // What the line and the area recorder share: one object collected at a time from the fixes,
 // its database row in the collecting state from initialisation on, vertices through the
@@ -97,6 +98,9 @@ protected:
     virtual QString NoFixText() const = 0;
     virtual QString NoProjectText() const = 0;
     virtual QString SameNameText() const = 0;
+    // Fewest different vertices a finished object of the kind has, and the refusal below it.
+    virtual int LeastVertices() const = 0;
+    virtual QString TooFewVerticesText() const = 0;
     virtual QString DefaultWord() const = 0;
     virtual int RunningIndexSetting() const = 0;
     virtual int DefaultFeatureId() const = 0;
@@ -135,6 +139,8 @@ private:
     void MoveTempAttachments(bool hadTempId);
     void UpdateBorder(const PositionInfo& position);
     void TakeCurrentProject();
+    // Whether the stored object has LeastVertices different vertices.
+    bool HasLeastVertices();
     void DropPending();
     int ObservedSeconds() const;
 };

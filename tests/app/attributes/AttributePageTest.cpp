@@ -199,7 +199,7 @@ TEST_P(AttributePageSizes, StoredObjectEditsEveryKindAndWritesTheTable)
     type(cell(*page, "Depth"), "7.25");
     type(cell(*page, "Note"), "hello");
     pickMenu(h, cell(*page, "Kind"), {"Iron", "Steel", "Copper"}, 1);
-    EXPECT_EQ(cell(*page, "Kind")->text(), "Steel:");
+    EXPECT_EQ(cell(*page, "Kind")->text(), "Steel") << "no separator after the last level";
 
     tap(cell(*page, "Parts"));
     ASSERT_EQ(page->shownGroupId(), t.groupId);
@@ -216,7 +216,7 @@ TEST_P(AttributePageSizes, StoredObjectEditsEveryKindAndWritesTheTable)
         QStringLiteral("attributes-group-%1x%2").arg(GetParam().width()).arg(GetParam().height()));
     type(cellAt(*page, 2), "5");
     pickMenu(h, cellAt(*page, 3), {"Round", "Square"}, 1);
-    EXPECT_EQ(cellAt(*page, 3)->text(), "Square:");
+    EXPECT_EQ(cellAt(*page, 3)->text(), "Square");
 
     QTest::mouseClick(page->returnButton(), Qt::LeftButton);
     ASSERT_EQ(h.currentId(), 255) << "the first return only leaves the group";
@@ -227,10 +227,10 @@ TEST_P(AttributePageSizes, StoredObjectEditsEveryKindAndWritesTheTable)
     EXPECT_EQ(h.currentId(), 101);
 
     const QStringList expected = {
-        QStringLiteral("%1|0|").arg(t.groupId),        QStringLiteral("%1|0|3").arg(t.countId),
-        QStringLiteral("%1|1|5").arg(t.countId),       QStringLiteral("%1|0|Round:").arg(t.shapeId),
-        QStringLiteral("%1|1|Square:").arg(t.shapeId), QStringLiteral("%1|0|7.25").arg(t.depthId),
-        QStringLiteral("%1|0|hello").arg(t.noteId),    QStringLiteral("%1|0|Steel:").arg(t.kindId),
+        QStringLiteral("%1|0|").arg(t.groupId),       QStringLiteral("%1|0|3").arg(t.countId),
+        QStringLiteral("%1|1|5").arg(t.countId),      QStringLiteral("%1|0|Round:").arg(t.shapeId),
+        QStringLiteral("%1|1|Square").arg(t.shapeId), QStringLiteral("%1|0|7.25").arg(t.depthId),
+        QStringLiteral("%1|0|hello").arg(t.noteId),   QStringLiteral("%1|0|Steel").arg(t.kindId),
         QStringLiteral("%1|0|").arg(remarkId)};
     EXPECT_EQ(storedTable(h), expected);
 }

@@ -78,6 +78,10 @@ TEST(AveragedVertexTest, HeightIsTheMeanOfTheThreeDimensionalFixes)
     if (!AttributesHarness::hasSqlite3())
         GTEST_SKIP() << "sqlite3 missing (scripts/install-deps installs it)";
     const int id = line.GetLine().m_id;
+    // A line is saved with two different vertices at least: one more from the receiver.
+    ASSERT_EQ(line.Start(), ERR_THREAD_OK);
+    receiver.feed({fixAt(30.6, 114.4, 7)});
+    line.Stop();
     ASSERT_TRUE(line.Save(true));
     QList<DecodedPosition> stored;
     const QString sql = QStringLiteral("select hex(Geometry) from Geometry where Gis_Data_ID = "
@@ -88,10 +92,10 @@ TEST(AveragedVertexTest, HeightIsTheMeanOfTheThreeDimensionalFixes)
         ASSERT_TRUE(records.has_value());
         stored += *records;
     }
-    ASSERT_EQ(stored.size(), countBefore + 1);
-    EXPECT_NEAR(stored.last().height, 20, 1e-6);
-    EXPECT_NEAR(stored.last().lat, lat, 1e-12);
-    EXPECT_NEAR(stored.last().lon, lon, 1e-12);
+    ASSERT_EQ(stored.size(), countBefore + 2);
+    EXPECT_NEAR(stored[countBefore].height, 20, 1e-6);
+    EXPECT_NEAR(stored[countBefore].lat, lat, 1e-12);
+    EXPECT_NEAR(stored[countBefore].lon, lon, 1e-12);
 }
 
 TEST(AveragedVertexTest, CancelAndAStartWithoutAFixInsertNothing)
@@ -105,8 +109,18 @@ TEST(AveragedVertexTest, CancelAndAStartWithoutAFixInsertNothing)
     ASSERT_NE(page, nullptr);
     QTest::mouseClick(page->startButton(), Qt::LeftButton);
     receiver.feed({fixAt(30.6, 114.4, 12)});
+    // Averaged fixes go only when the user says so.
+    h.harness().answerNextBox(QStringLiteral("No"));
     QTest::mouseClick(page->cancelButton(), Qt::LeftButton);
+    EXPECT_TRUE(h.harness().boxAnswered());
+    EXPECT_EQ(h.harness().seenBox().text, QStringLiteral("Discard the averaged point?"));
+    EXPECT_EQ(h.currentId(), 109) << "No keeps the averaged point";
+    EXPECT_EQ(page->averagedCount(), 1);
+    h.harness().answerNextBox(QStringLiteral("Yes"));
+    QTest::mouseClick(page->cancelButton(), Qt::LeftButton);
+    EXPECT_TRUE(h.harness().boxAnswered());
     ASSERT_TRUE(AttributesHarness::settle());
+    EXPECT_EQ(h.currentId(), 101);
     EXPECT_EQ(line.GetLine().m_count, countBefore) << "Cancel keeps the count";
     EXPECT_EQ(AddAveragePt::m_iRecordMode, 0);
 
@@ -124,18 +138,25 @@ TEST(AveragedVertexTest, CancelAndAStartWithoutAFixInsertNothing)
     ASSERT_TRUE(AttributesHarness::settle());
 }
 
-TEST(AveragedVertexTest, ClockReadsTheTimeSinceTheStart)
+TEST(AveragedVertexTest, ClockReadsTheTimeWithAFixSinceTheStart)
 {
     AttributesHarness h;
+    Receiver receiver(h);
     AddAveragePt* page = openAveraging(h, 0);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->pdopLabel()->text(), "___") << "no fix yet";
     QTest::mouseClick(page->startButton(), Qt::LeftButton);
+    for (int tick = 1; tick <= 5; ++tick)
+        page->timeoutUpdate();
+    page->timeoutUpdate();
+    EXPECT_EQ(page->startButton()->text(), "00:00:00") << "seconds without a fix do not count";
+    receiver.feed({fixAt(30.5, 114.3, 5)});
     page->timeoutUpdate();
     EXPECT_EQ(page->startButton()->text(), "00:00:00");
     for (int tick = 2; tick <= 3661; ++tick)
         page->timeoutUpdate();
     EXPECT_EQ(page->startButton()->text(), "01:01:00");
+    h.harness().answerNextBox(QStringLiteral("Yes"));
     QTest::mouseClick(page->cancelButton(), Qt::LeftButton);
     ASSERT_TRUE(AttributesHarness::settle());
 }

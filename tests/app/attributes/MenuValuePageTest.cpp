@@ -78,11 +78,14 @@ TEST(MenuValuePageTest, TreeAndValueGiveLevelsSelectionsAndPath)
         setTree(m, {node("A", {node("B"), node("C")}), node("X")});
     };
     const Case cases[] = {
-        {"two levels", abx, "A:B:", 2, {"A", "B"}, "A:B:"},
-        {"second item", abx, "A:C:", 2, {"A", "C"}, "A:C:"},
-        {"empty value picks first items", abx, "", 2, {"A", "B"}, "A:B:"},
-        {"unknown part picks the first", abx, "Q:", 2, {"A", "B"}, "A:B:"},
-        {"leaf on level one", abx, "X:", 1, {"X"}, "X:"},
+        // Older values end in ":"; what OK returns never does.
+        {"two levels", abx, "A:B:", 2, {"A", "B"}, "A:B"},
+        {"second item", abx, "A:C:", 2, {"A", "C"}, "A:C"},
+        {"value without a final separator", abx, "A:C", 2, {"A", "C"}, "A:C"},
+        {"empty value picks first items", abx, "", 2, {"A", "B"}, "A:B"},
+        {"unknown part picks the first", abx, "Q:", 2, {"A", "B"}, "A:B"},
+        {"leaf on level one", abx, "X:", 1, {"X"}, "X"},
+        {"leaf on level one, newer value", abx, "X", 1, {"X"}, "X"},
         {"one level",
          [](AttributeMenu& m) {
              setTree(m, {node("A"), node("Z")});
@@ -90,7 +93,7 @@ TEST(MenuValuePageTest, TreeAndValueGiveLevelsSelectionsAndPath)
          "",
          1,
          {"A"},
-         "A:"},
+         "A"},
         {"three levels",
          [](AttributeMenu& m) {
              setTree(m, {node("A", {node("B", {node("C"), node("D")})})});

@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
@@ -267,6 +268,29 @@ TEST_P(CalibrationPages, SixEmptyRowsThenSevenAndAddThroughTheInputPage)
     list->table()->selectRow(7);
     QTest::mouseClick(button(list, "btn_dell"), Qt::LeftButton);
     EXPECT_EQ(list->GetPtPairs().size(), 7u);
+}
+
+TEST_P(CalibrationPages, HeaderTitlesAndPairsReadWholeInTheScreensFonts)
+{
+    FormCalibration* list = openList(0);
+    QTableWidget* table = list->table();
+    QHeaderView* header = table->horizontalHeader();
+    const QFontMetrics titleMetrics(header->font());
+    for (int column = 0; column < table->columnCount(); ++column) {
+        const QString title = table->horizontalHeaderItem(column)->text();
+        EXPECT_GT(header->sectionSize(column), titleMetrics.horizontalAdvance(title))
+            << title.toStdString();
+    }
+
+    pages->harness().root().writeFile(QStringLiteral("Storage Card/one.csv"),
+                                      "30.5,114.25,20,12.5,34.25,18\n");
+    importFile(list, QStringLiteral("one.csv"));
+    const QFontMetrics itemMetrics(table->font());
+    for (int column = 1; column < table->columnCount(); ++column) {
+        const QString text = table->item(0, column)->text();
+        EXPECT_GT(header->sectionSize(column), itemMetrics.horizontalAdvance(text))
+            << text.toStdString();
+    }
 }
 
 TEST_P(CalibrationPages, ExportWritesTheCLocaleLineUnderTheNextFreeName)

@@ -24,11 +24,14 @@
 #include "app/shell/CPfrmSetGpsCom.h"
 #include "app/tools/CPTrackDataFrm.h"
 #include "app/tools/CPTrackListFrm.h"
+#include "app/tools/CtrlBarometer.h"
+#include "app/tools/frmAltimeter.h"
 #include "framework/core/CPAppSettings.h"
 #include "framework/core/CPDocument.h"
 #include "framework/core/CPMainFrame.h"
 #include "framework/mapview/CPMapView.h"
 #include "framework/mapview/record/CPGisRecordCtrl.h"
+#include "framework/widgets/BarometerImp.h"
 #include "framework/widgets/CPImageItem.h"
 #include "framework/widgets/CPMapControlsPanel.h"
 #include "framework/widgets/CPMyLineEdit.h"
@@ -92,6 +95,11 @@ constexpr int kFixesAveraged = 30;
 constexpr int kLineSeconds = 12;
 constexpr int kCaptureFixes = 72;
 constexpr int kWalkFixes = 15;
+constexpr int kAltimeterPage = 243;
+// Places of the tools on the tools page.
+constexpr int kTrackTool = 3;
+constexpr int kAltimeterTool = 4;
+constexpr int kBarometerSamples = 40;
 
 const QString kProjectName = QStringLiteral("E2E测试");
 
@@ -206,6 +214,20 @@ protected:
                 row = r;
         ASSERT_GE(row, 0);
         activateRow(view, settings->model()->index(row, 0));
+    }
+
+    // From the home page, the tool of that place on the tools page, in the group the page shows
+    // or a later one.
+    static void openTool(int tool, int pageId)
+    {
+        ASSERT_TRUE(User::tap(User::find<CPImageItem>(User::page(), QStringLiteral("toolBtn"))));
+        ASSERT_TRUE(User::waitForPage(kToolsPage));
+        auto* toolPage = qobject_cast<CPSondrixTool*>(User::page());
+        CPImageItem* button = toolPage->toolButtons().at(tool);
+        for (int guard = 0; guard < 4 && !button->isVisible(); ++guard)
+            User::tap(toolPage->upDownButton());
+        ASSERT_TRUE(User::tap(button));
+        ASSERT_TRUE(User::waitForPage(pageId));
     }
 
     CPDocument* doc = nullptr;
@@ -525,15 +547,7 @@ TEST_F(EndToEnd, NewUserRecordsAndExports)
     ASSERT_TRUE(User::waitFor([this] { return seen.size() >= kCaptureFixes + kWalkFixes; }, 120000))
         << seen.size() << " fixes";
     User::idle(2000);
-    ASSERT_TRUE(User::tap(User::find<CPImageItem>(User::page(), QStringLiteral("toolBtn"))));
-    ASSERT_TRUE(User::waitForPage(kToolsPage));
-    // The track manager's button, in the group the page shows or the next one.
-    auto* toolPage = qobject_cast<CPSondrixTool*>(User::page());
-    CPImageItem* trackTool = toolPage->toolButtons().at(3);
-    for (int guard = 0; guard < 4 && !trackTool->isVisible(); ++guard)
-        User::tap(toolPage->upDownButton());
-    ASSERT_TRUE(User::tap(trackTool));
-    ASSERT_TRUE(User::waitForPage(kTrackListPage));
+    ASSERT_NO_FATAL_FAILURE(openTool(kTrackTool, kTrackListPage));
     auto* tracks = qobject_cast<CPTrackListFrm*>(User::page());
     ASSERT_GT(tracks->list()->count(), 0);
     activateRow(tracks->list(), tracks->list()->model()->index(0, 0));
@@ -798,7 +812,10 @@ TEST_F(EndToEnd, ReceiverOnASerialPortReplacesTheReplay)
     auto* prompt = User::find<QLabel>(User::page(), QStringLiteral("promptLabel"));
     ASSERT_NE(ports, nullptr);
     ASSERT_NE(prompt, nullptr);
-    EXPECT_TRUE(ports->currentText().contains(QStringLiteral("demo-walk.nmea")))
+    // The replay's entry: the word, and as much of the file's name as the field holds.
+    const QString replayWord = CPfrmSetGpsCom::tr("Replay %1").arg(QString()).trimmed();
+    EXPECT_TRUE(ports->currentText().startsWith(replayWord) &&
+                ports->currentText().endsWith(QStringLiteral(".nmea")))
         << ports->currentText().toStdString();
 
     // Plugged in while the page shows.
@@ -863,6 +880,36 @@ TEST_F(EndToEnd, ReceiverOnASerialPortReplacesTheReplay)
                                   "(select max(ID) from Gis_Data where TYPE = 1 and STATE = 0)")));
     EXPECT_NEAR(stored.lat, lat, 1e-6) << meanOf.size() << " fixes";
     EXPECT_NEAR(stored.lon, lon, 1e-6);
+}
+
+// The demo's barometer records from the start: the altimeter opened from the tools page a little
+// later draws the stored samples as its curve.
+TEST_F(EndToEnd, AltimeterDrawsTheRecordedSamples)
+{
+    ASSERT_TRUE(hasTool("sqlite3")) << "sqlite3 is installed by scripts/install-deps";
+    const QString store = env("SONDRIX_ROOT") + QStringLiteral("/Program Files/app/barometer.db");
+    const auto stored = [&store] {
+        return sqlite(store, QStringLiteral("select count(*) from barometer")).toInt();
+    };
+    ASSERT_TRUE(User::waitFor([&] { return stored() >= kBarometerSamples; }, 120000))
+        << stored() << " samples stored";
+
+    ASSERT_NO_FATAL_FAILURE(openTool(kAltimeterTool, kAltimeterPage));
+    User::idle(1500);
+    auto* altimeter = qobject_cast<frmAltimeter*>(User::page());
+    ASSERT_NE(altimeter, nullptr);
+    EXPECT_GE(altimeter->chartHost()->chart()->loadedCount(), kBarometerSamples / 2);
+    const QImage chart =
+        altimeter->chartHost()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    chart.save(env("SONDRIX_E2E_OUT") + QStringLiteral("/altimeter.png"));
+    // The curve's green, as the 16-bit screen keeps it.
+    int curve = 0;
+    for (int y = 0; y < chart.height(); ++y)
+        for (int x = 0; x < chart.width(); ++x) {
+            const QColor c = chart.pixelColor(x, y);
+            curve += c.red() < 16 && c.blue() < 16 && std::abs(c.green() - 128) < 8;
+        }
+    EXPECT_GT(curve, kBarometerSamples) << "no curve drawn";
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHash>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -13,8 +14,10 @@
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTextDocument>
+#include <QTreeView>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -114,6 +117,62 @@ QStringList textsOf(QWidget* widget)
     return texts;
 }
 
+// Header sections of a table or tree narrower than their title needs.
+QStringList cutHeaderSections(QAbstractItemView* view)
+{
+    QStringList found;
+    QHeaderView* header = nullptr;
+    if (auto* table = qobject_cast<QTableView*>(view))
+        header = table->horizontalHeader();
+    else if (auto* tree = qobject_cast<QTreeView*>(view))
+        header = tree->header();
+    if (!header || header->isHidden())
+        return found;
+    const QAbstractItemModel* model = header->model();
+    for (int logical = 0; model && logical < header->count(); ++logical) {
+        const int position = header->sectionViewportPosition(logical);
+        if (header->isSectionHidden(logical) || position >= header->viewport()->width() ||
+            position + header->sectionSize(logical) <= 0)
+            continue;
+        const QString title = model->headerData(logical, header->orientation()).toString();
+        if (!title.isEmpty() && header->sectionSize(logical) < header->sectionSizeHint(logical))
+            found << describe(header, title) + QStringLiteral(" section %1 of %2 px")
+                                                   .arg(logical)
+                                                   .arg(header->sectionSize(logical));
+    }
+    return found;
+}
+
+// Shown items with a text lower than their delegate asks: what the delegate draws there (a
+// wrapped text, a second line) is cut at the row's edge.
+QStringList cutItems(QAbstractItemView* view)
+{
+    QStringList found;
+    const QAbstractItemModel* model = view->model();
+    for (int row = 0; model && row < std::min(model->rowCount(view->rootIndex()), 200); ++row) {
+        for (int column = 0; column < model->columnCount(view->rootIndex()); ++column) {
+            const QModelIndex index = model->index(row, column, view->rootIndex());
+            const QRect rect = view->visualRect(index);
+            if (index.data().toString().isEmpty() || rect.isEmpty() ||
+                !rect.intersects(view->viewport()->rect()))
+                continue;
+            QStyleOptionViewItem option;
+            option.initFrom(view);
+            option.font = view->font();
+            option.widget = view;
+            option.rect = rect;
+            const int need = view->itemDelegateForIndex(index)->sizeHint(option, index).height();
+            if (need > rect.height())
+                found << describe(view, index.data().toString()) +
+                             QStringLiteral(" row %1 of %2 px needs %3")
+                                 .arg(row)
+                                 .arg(rect.height())
+                                 .arg(need);
+        }
+    }
+    return found;
+}
+
 } // namespace
 
 QStringList blankButtons(QWidget* top)
@@ -174,6 +233,9 @@ QStringList cutTexts(QWidget* top)
             if (!group->title().isEmpty() &&
                 metrics.horizontalAdvance(group->title()) > group->width() - 8)
                 found << describe(group, group->title());
+        } else if (auto* view = qobject_cast<QAbstractItemView*>(widget)) {
+            found << cutItems(view);
+            found << cutHeaderSections(view);
         }
     }
     return found;

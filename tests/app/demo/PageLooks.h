@@ -11,7 +11,8 @@ namespace PageLooks {
 QStringList blankButtons(QWidget* top);
 
 // Shown labels, buttons, check boxes, combo boxes and group boxes whose text is wider (or, for
-// labels, taller) than the widget gives it.
+// labels, taller) than the widget gives it; header sections narrower than their title; list and
+// table items lower than their delegate asks (the texts a delegate draws itself).
 QStringList cutTexts(QWidget* top);
 
 // Shown texts with a Chinese character, other than those holding one of the user's names.

@@ -174,6 +174,26 @@ protected:
         QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(5, 5));
         typeOnInput(text);
     }
+    // Types a text the input page refuses: its message is answered, the page stays open on the
+    // text and Cancel leaves it.
+    void refusedInto(CPMyLineEdit* field, const QString& text, const QString& refusal)
+    {
+        field->setFocus(Qt::MouseFocusReason);
+        QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(5, 5));
+        CPInputDialog* input = harness->frame().GetMyKeyBoard();
+        ASSERT_TRUE(input->isVisible()) << "the input page is open";
+        input->LineEdit()->clear();
+        input->LineEdit()->insert(text);
+        const qsizetype before = driver->boxTexts().size();
+        driver->answerBoxes({QStringLiteral("Close")});
+        QTest::mouseClick(input->OkButton(), Qt::LeftButton);
+        ASSERT_EQ(driver->boxTexts().size(), before + 1);
+        EXPECT_EQ(driver->boxTexts().last(), refusal);
+        ASSERT_TRUE(input->isVisible());
+        EXPECT_EQ(input->LineEdit()->text(), text);
+        QTest::mouseClick(input->CancelButton(), Qt::LeftButton);
+        ASSERT_FALSE(input->isVisible());
+    }
     static CPMyLineEdit* fieldOf(modifyFeaturePropertyFrm* page, Field field)
     {
         switch (field) {
@@ -303,16 +323,19 @@ struct NumberEditCase
     QList<QPair<Field, QString>> delivered;
     Field checked;
     const char* expected;
+    // The message the input page refuses the last typed text with; none when it takes it.
+    const char* refusal = nullptr;
 };
 
 TEST_F(AttributePages, NumberEditsCorrectWhatIsTyped)
 {
     const NumberEditCase cases[] = {
-        {"precision 0 turns 2.5 into the minimum",
+        {"precision 0 refuses 2.5 and keeps the default",
          {{Field::Accuracy, "0"}, {Field::Min, "0"}, {Field::Max, "10"}, {Field::Default, "2.5"}},
          {},
          Field::Default,
-         "0"},
+         "0",
+         "Not accepted: enter a number from -999999999 to 999999999."},
         {"precision 2 writes two decimals",
          {{Field::Accuracy, "2"}, {Field::Default, "2.5"}},
          {},
@@ -351,8 +374,14 @@ TEST_F(AttributePages, NumberEditsCorrectWhatIsTyped)
         SCOPED_TRACE(c.name);
         modifyFeaturePropertyFrm* page = add(list);
         ASSERT_NE(page, nullptr);
-        for (const auto& [field, text] : c.typed)
+        for (qsizetype i = 0; i < c.typed.size(); ++i) {
+            const auto& [field, text] = c.typed[i];
+            if (c.refusal && i == c.typed.size() - 1) {
+                refusedInto(fieldOf(page, field), text, QString::fromLatin1(c.refusal));
+                break;
+            }
             tapInto(fieldOf(page, field), text);
+        }
         for (const auto& [field, text] : c.delivered) {
             QString finished = text;
             fieldOf(page, field)->ReceivedStr(finished);
@@ -392,7 +421,7 @@ TEST_F(AttributePages, TextMaxCountCutsTheDefaultAndMayNotBeZero)
     EXPECT_FALSE(page->numberBox()->isVisible());
     EXPECT_EQ(page->maxCountEdit()->text(), QStringLiteral("60"));
 
-    // The input page keeps the count within 1 to 60; the page still refuses 0 or nothing.
+    // The input page refuses a count outside 1 to 60; the page still refuses 0 or nothing.
     for (const QString& count : {QStringLiteral("0"), QString()}) {
         QString finished = count;
         page->maxCountEdit()->ReceivedStr(finished);

@@ -12,6 +12,7 @@
 #include "framework/core/CPAppSettings.h"
 #include "framework/core/CPDocument.h"
 #include "framework/core/CPMainFrame.h"
+#include "framework/mapview/CPMapActivityLayer.h"
 #include "framework/mapview/record/CPGisRecordCtrl.h"
 #include "framework/mapview/record/CPPointRecorder.h"
 #include "framework/widgets/CPFileDialog.h"
@@ -31,6 +32,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -457,6 +459,33 @@ TEST_F(LibraryPages, DeleteRefusesTheDefaultAndChangesNothingWithoutOk)
                                   QString::number(id)),
               QStringLiteral("0"));
     EXPECT_NE(harness->frame().GetCurrentView(), page) << "the page leaves after a deletion";
+}
+
+// A deleted library ends the collections in progress unsaved: the map no longer draws the point
+// being averaged.
+TEST_F(LibraryPages, ADeleteEndsTheCollectionAndTheMapDropsItsPoint)
+{
+    ASSERT_TRUE(haveTool("sqlite3"));
+    open();
+    const int id = makeLibrary(QStringLiteral("Roads"));
+    CPGisRecordCtrl* records = harness->document().GetRecordCtrl();
+    CPPointRecorder* recorder = records->GetPointRecorder();
+    ASSERT_TRUE(startPointCollection(*harness, recorder));
+    ASSERT_TRUE(records->GetActivityLayer()->DataExist(CPGisRecordCtrl::kActivityPointId));
+
+    auto* page = showInfo(id, QStringLiteral("Roads"));
+    ASSERT_NE(page, nullptr);
+    QSignalSpy redraws(records, &CPGisRecordCtrl::MapNeedUpdate);
+    driver->answerBoxes({QStringLiteral("OK")});
+    emit page->popupMenu()->MenuClicked(0);
+    EXPECT_EQ(sqlite(libDb(),
+                     QStringLiteral("select count(*) from LIB where ID = ") + QString::number(id)),
+              QStringLiteral("0"));
+    EXPECT_FALSE(recorder->IsRecording());
+    EXPECT_FALSE(records->GetActivityLayer()->DataExist(CPGisRecordCtrl::kActivityPointId))
+        << "the map draws only what is stored";
+    EXPECT_GE(redraws.count(), 1);
+    harness->stopReceiver();
 }
 
 TEST_F(LibraryPages, ADeleteRefusedByALockedStoreLeavesTheCollectionRunning)

@@ -223,6 +223,37 @@ TEST_F(MapLayersPageTest, TickingOptionalShowsAHiddenLayer)
     EXPECT_EQ(m_page->layerView()->model(), nullptr) << "the next show fills afresh";
 }
 
+TEST_F(MapLayersPageTest, ATapOnTheWordsOfACheckCellSwitchesItAsTheBoxDoes)
+{
+    CPMapUserLayer* areas = layers().GetDefaultPolygonLayer();
+    ASSERT_TRUE(areas->IsVisible());
+    const int r = rowOf(areas->GetUserLayer()->GetID());
+    ASSERT_GE(r, 0);
+    QTableView* view = m_page->layerView();
+    const QRect cell = view->visualRect(view->model()->index(r, 1));
+    const QRect box = checkBox(r, 1);
+    // On "Visible", right of the box.
+    const QPoint words(std::max(box.right() + 12, cell.center().x()), cell.center().y());
+    ASSERT_TRUE(cell.contains(words));
+    ASSERT_FALSE(box.contains(words));
+
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, words);
+    ASSERT_TRUE(
+        PageHarness::waitFor([&] { return !m_page->model().GetLayers()[r].visible; }, 1000));
+    EXPECT_EQ(view->model()->index(r, 1).data().toString(), QStringLiteral("Not Visible"));
+    QTest::qWait(400); // two taps, not a double tap
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, words);
+    ASSERT_TRUE(PageHarness::waitFor([&] { return m_page->model().GetLayers()[r].visible; }, 1000));
+
+    // A tap on the layer's name switches nothing.
+    QTest::qWait(400);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(view->model()->index(r, 0)).center());
+    QTest::qWait(50);
+    EXPECT_TRUE(m_page->model().GetLayers()[r].visible);
+    EXPECT_FALSE(m_page->model().GetLayers()[r].selectable) << "hiding the layer cleared it";
+}
+
 } // namespace
 
 } // namespace MapLayersTest_cpp

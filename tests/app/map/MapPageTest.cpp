@@ -18,6 +18,7 @@
 #include "framework/mapview/record/CPPointRecorder.h"
 #include "framework/widgets/CPBubbleInfoPanel.h"
 #include "framework/widgets/CPFrmMapDataToolbar.h"
+#include "framework/widgets/CPMapControlsPanel.h"
 #include "framework/widgets/CPMapInfoWidget.h"
 #include "framework/widgets/CPPixmapWidget.h"
 #include "framework/widgets/CPfrmPopupMenu.h"
@@ -176,6 +177,37 @@ TEST_P(MapPageLayoutTest, PanelsToolBarAndVisibility)
 INSTANTIATE_TEST_SUITE_P(Screens, MapPageLayoutTest,
                          testing::Values(QSize(240, 320), QSize(480, 640)),
                          [](const auto& info) { return std::to_string(info.param.width()); });
+
+// Zoom taps are taps on the map: the tool bar stays up 10 s past the last of them, so the next
+// tap meant for one of its buttons reaches that button.
+TEST(MapPageToolBarTest, TheFirstToolBarTapAfterAZoomIsTaken)
+{
+    MapPageFixture fixture(QSize(240, 320));
+    PageHarness& h = fixture.harness();
+    CPMapPage* page = fixture.page();
+    fixture.centreOn(kCityLon, kCityLat, 1000);
+    CPMapControlsPanel* zoomPanel = page->mapView()->controlPanel();
+    ASSERT_NE(zoomPanel, nullptr);
+
+    // Long after the page showed the bar has gone; zooming brings it back with the map narrowed.
+    page->toolBarTimer().start(1);
+    ASSERT_TRUE(PageHarness::waitFor([&] { return page->toolBar()->isHidden(); }, 2000));
+    page->toolBarTimer().setInterval(CPMapPage::kToolBarHideMs);
+    const double before = page->mapView()->GetScale();
+    PageHarness::tap(zoomPanel->GetZoomInButton());
+    EXPECT_NE(page->mapView()->GetScale(), before);
+    EXPECT_TRUE(page->toolBar()->isVisible());
+    EXPECT_EQ(page->mapView()->width(), h.sx(200));
+
+    // Each zoom gives the bar its 10 s again.
+    QTest::qWait(1500);
+    const int left = page->toolBarTimer().remainingTime();
+    PageHarness::tap(zoomPanel->GetZoomOutButton());
+    EXPECT_GT(page->toolBarTimer().remainingTime(), left);
+
+    PageHarness::tap(page->toolBar()->layoutBtn());
+    EXPECT_EQ(h.frame().getPageMgr().GetCurrentPageType(), 260);
+}
 
 // The .chk reports of a capture: altitude and speed of the last TPV of each epoch's time.
 struct EpochReport

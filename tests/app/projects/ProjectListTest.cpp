@@ -130,6 +130,25 @@ TEST_P(ProjectListTest, CreationDateReadsYearMonthDay)
     EXPECT_EQ(rows.first()->text(1), QStringLiteral("2014-07-03"));
 }
 
+TEST_P(ProjectListTest, RowsAreAFingerHighOnEitherScreen)
+{
+    makeProject(QStringLiteral("A"));
+    makeProject(QStringLiteral("B"));
+    CPProjectListFrm* list = openList();
+    ASSERT_NE(list, nullptr);
+    QTreeWidget* tree = list->tree();
+    const QList<QTreeWidgetItem*> rows = tree->findItems("B", Qt::MatchExactly);
+    ASSERT_EQ(rows.size(), 1);
+    const QRect row = tree->visualItemRect(rows.first());
+    const double factor = GetParam().height() / 320.0;
+    EXPECT_GE(row.height(), int(30 * factor)) << "row " << row.height() << " px";
+
+    // A tap near the row's lower edge picks that row.
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                      QPoint(row.center().x(), row.bottom() - 2));
+    ASSERT_TRUE(PageHarness::waitFor([&] { return tree->currentItem() == rows.first(); }, 1000));
+}
+
 INSTANTIATE_TEST_SUITE_P(BothScreens, ProjectListTest,
                          testing::Values(QSize(240, 320), QSize(480, 640)), screenName);
 

@@ -10,6 +10,7 @@
 #include "tests/app/projects/ProjectPagesFixture.h"
 
 #include <QFile>
+#include <QHash>
 #include <QPushButton>
 #include <QTest>
 
@@ -83,6 +84,39 @@ TEST_P(WayPointImportTest, GeocachingPointsMatchGpsbabel)
     EXPECT_EQ(sqlite(db(), "select L.NAME || ':' || F.Name || ':' || F.Styles from Feature_TYPE F "
                            "join LIB L on L.ID = F.Lib_Id where F.Name = 'WayPt'"),
               QStringLiteral("WayPt:WayPt:103"));
+}
+
+TEST_P(WayPointImportTest, ElevationsAreKeptAsGpsbabelReadsThem)
+{
+    ASSERT_TRUE(toolPresent("gpsbabel")) << "gpsbabel is installed by scripts/install-deps";
+    const QString file = QStringLiteral("NegElev.~tpo.gpx");
+    copyToCard(file);
+    import(file);
+    ASSERT_EQ(user().boxes, QStringList{QStringLiteral("5 WayPoints imported.")});
+    const QString csv = runTool(
+        "gpsbabel", {"-i", "gpx", "-f", cardFolder("gpx/" + file), "-o", "unicsv", "-F", "-"});
+    QStringList lines = csv.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 6) << csv.toStdString();
+    const QStringList header = lines.takeFirst().trimmed().split(',');
+    const int nameColumn = header.indexOf("Name");
+    const int altColumn = header.indexOf("Altitude");
+    ASSERT_GE(nameColumn, 0);
+    ASSERT_GE(altColumn, 0) << csv.toStdString();
+    QList<GisDataBaseInfo> stored;
+    ASSERT_TRUE(m_project->GetNameList(READ_POINT, stored));
+    QHash<QString, int> idOf;
+    for (const GisDataBaseInfo& info : stored)
+        idOf.insert(info.name, info.id);
+    for (const QString& line : lines) {
+        const QStringList fields = line.trimmed().split(',');
+        const QString name = QString(fields.at(nameColumn)).remove(QLatin1Char('"'));
+        CPGpsPoint point;
+        ASSERT_TRUE(m_project->GetPoint(point, idOf.value(name, -1), true))
+            << name.toStdString() << " among " << QStringList(idOf.keys()).join(",").toStdString();
+        // A waypoint without <ele> has no altitude in gpsbabel's table and 0 here.
+        const double expected = fields.value(altColumn).toDouble();
+        EXPECT_EQ(point.m_pos.dHeight, expected) << name.toStdString();
+    }
 }
 
 TEST_P(WayPointImportTest, RemarksAreDecodedByTheFileEncoding)

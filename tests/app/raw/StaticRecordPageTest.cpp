@@ -102,12 +102,23 @@ public:
         // No pauses in the reader: the stream goes through as fast as it is written.
         doc().GetGpsMain()->Reader().SetPacing({0, 2, 0});
         platform::PseudoTerminal& receiver = harness->receiverTerminal();
-        receiver.write(nmeaWalk(straightWalk(30.5, 114.3, 2, 1e-5),
-                                QDateTime(QDate(2026, 5, 1), QTime(8, 0), Qt::UTC)));
+        receiver.write(nmeaWalk(straightWalk(30.5, 114.3, 2, 1e-5), kWalkStart));
         EXPECT_TRUE(PageHarness::waitFor([&] { return doc().GetGpsMain()->IsGPSNormal(); }, 5000));
         receiver.read(1 << 20, 50); // anything written so far is not ours
+        // A live receiver keeps sending: a silent one has no fix after a few seconds. Written
+        // from the event loop, so never inside a stream a test is writing.
+        m_fixesSent = 2;
+        QObject::connect(&m_liveFeed, &QTimer::timeout, [this, &receiver] {
+            const QList<WalkFix> walk = straightWalk(30.5, 114.3, m_fixesSent + 1, 1e-5);
+            receiver.write(nmeaWalk({walk.last()}, kWalkStart.addSecs(m_fixesSent)));
+            ++m_fixesSent;
+        });
+        m_liveFeed.start(1000);
         return receiver;
     }
+    // From here on the test writes the receiver's whole stream in pieces from the event loop:
+    // no fix may fall between two of them.
+    void stopLiveFeed() { m_liveFeed.stop(); }
 
     // Collects what the program writes to the receiver until count bytes came or the time
     // passed, while the event loop runs; arrival times (ms) and offsets of each piece, taken on a
@@ -158,6 +169,11 @@ public:
     }
 
     std::unique_ptr<PageHarness> harness;
+
+private:
+    inline static const QDateTime kWalkStart{QDate(2026, 5, 1), QTime(8, 0), Qt::UTC};
+    QTimer m_liveFeed; // stops before the harness and its terminal go
+    int m_fixesSent = 0;
 };
 
 QByteArray readAll(const QString& path)
@@ -507,6 +523,7 @@ int pullCardWhileRecording(RawPage& raw, platform::PseudoTerminal& receiver, con
                            const std::function<bool(const QStringList&)>& pullNow,
                            QStringList* boxes)
 {
+    raw.stopLiveFeed();
     QList<QByteArray> chunks = randomChunks(rest, 300, 6);
     QTimer feed;
     QObject::connect(&feed, &QTimer::timeout, [&] {

@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -295,6 +297,35 @@ TEST_F(GnssPageTest, ReplayMakesWayForAPortThatAppearsWhileThePageShows)
     EXPECT_EQ(ini("gps", "opened"), QStringLiteral("true"));
     EXPECT_EQ(prompt(), QStringLiteral("Already opened GPS"));
     EXPECT_TRUE(doc.GetGpsMain()->isRunning());
+}
+
+// A replay file of a long name: its entry fits the list's field, the word and the file's end
+// shown, and choosing it brings the replay back.
+TEST_F(GnssPageTest, ALongReplayNameFitsTheField)
+{
+    const QString name = QStringLiteral("bend-oregon-loop-walk-recorded-on-2017-01-10.nmea");
+    m_harness->root().writeFile(QStringLiteral("Program Files/app/") + name,
+                                readFile(testDataPath(QStringLiteral("nmea/ublox-8.log"))));
+    CPDocument& doc = m_harness->document();
+    doc.GetSettings().SetGPSDiskFile(QStringLiteral("\\Program Files\\app\\") + name);
+    doc.SaveConfig();
+    ASSERT_TRUE(m_harness->frame().SwitchToView(186, CPPageMgr::SlideRight, false));
+    ASSERT_TRUE(m_harness->frame().GoBack(false));
+    m_page = currentPage<CPfrmSetGpsCom>(*m_harness);
+    ASSERT_NE(m_page, nullptr);
+
+    QComboBox* ports = combo("portName");
+    const QString entry = ports->itemText(ports->count() - 1);
+    EXPECT_TRUE(entry.startsWith(QStringLiteral("Replay "))) << qPrintable(entry);
+    EXPECT_TRUE(entry.endsWith(QStringLiteral("10.nmea"))) << qPrintable(entry);
+    chooseByKeys(ports, entry);
+    QStyleOptionComboBox option;
+    option.initFrom(ports);
+    const QRect field = ports->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                       QStyle::SC_ComboBoxEditField, ports);
+    EXPECT_LE(ports->fontMetrics().horizontalAdvance(ports->currentText()), field.width());
+    EXPECT_EQ(ini("gps", "is_diskfile"), QStringLiteral("true"));
+    EXPECT_EQ(prompt(), QStringLiteral("Already opened GPS"));
 }
 
 TEST_F(GnssPageTest, MachineTypeSetsTheRawRecorderItem)

@@ -8,12 +8,17 @@
 #include "framework/core/CPDocument.h"
 #include "framework/core/CPMainFrame.h"
 #include "framework/widgets/CPImageItem.h"
+#include "gnss/CGPSMan.h"
+#include "platform/PseudoTerminal.h"
 #include "tests/app/settings/SettingsTestSupport.h"
+#include "tests/support/NmeaWalk.h"
 
 #include <QAbstractItemModelTester>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QListView>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 
@@ -66,6 +71,16 @@ void seed(PageHarness& harness, const QString& port)
         ASSERT_TRUE(crudiniSet(ini, QLatin1String(key.section), QLatin1String(key.key), key.value));
 }
 
+// The settings list over app.ini seeded with the port; null when it does not show.
+CPfrmSet* openList(PageHarness& harness, const QString& port)
+{
+    registerSettingsPages(harness);
+    seed(harness, port);
+    harness.start(101);
+    EXPECT_TRUE(harness.frame().SwitchToView(180, CPPageMgr::SlideRight, false));
+    return currentPage<CPfrmSet>(harness);
+}
+
 // Columns of a row band that hold text (dark pixels), as a sorted list of x.
 QVector<int> inkColumns(const QImage& image, const QRect& band)
 {
@@ -91,6 +106,31 @@ int descriptionStart(const QVector<int>& columns, int gap)
     return -1;
 }
 
+// Dark pixels of a band of an image.
+int inkPixels(const QImage& image, const QRect& band)
+{
+    int count = 0;
+    for (int y = band.top(); y <= band.bottom(); ++y) {
+        for (int x = band.left(); x <= band.right(); ++x)
+            count += qGray(image.pixel(x, y)) < 110 ? 1 : 0;
+    }
+    return count;
+}
+
+// Dark pixels of a text drawn on one line in a font, with room to spare.
+int inkPixelsOfText(const QString& text, const QFont& font)
+{
+    const QFontMetrics metrics(font);
+    QImage image(metrics.horizontalAdvance(text) + 20, metrics.height() + 20, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QPoint(10, 10 + metrics.ascent()), text);
+    painter.end();
+    return inkPixels(image, image.rect());
+}
+
 } // namespace
 
 TEST_P(SettingsListTest, RowsDescribeTheStoredSettings)
@@ -98,11 +138,7 @@ TEST_P(SettingsListTest, RowsDescribeTheStoredSettings)
     if (!haveCrudini())
         GTEST_SKIP() << "crudini is not installed (scripts/install-deps installs it)";
     PageHarness harness(screen(GetParam().width(), GetParam().height()));
-    registerSettingsPages(harness);
-    seed(harness, QStringLiteral("COM3:"));
-    harness.start(101);
-    ASSERT_TRUE(harness.frame().SwitchToView(180, CPPageMgr::SlideRight, false));
-    auto* page = currentPage<CPfrmSet>(harness);
+    auto* page = openList(harness, QStringLiteral("COM3:"));
     ASSERT_NE(page, nullptr);
     QAbstractItemModelTester tester(page->model(),
                                     QAbstractItemModelTester::FailureReportingMode::Warning);
@@ -132,17 +168,14 @@ TEST_P(SettingsListTest, RowsDescribeTheStoredSettings)
         QStringLiteral("settings-list-s%1x%2").arg(GetParam().width()).arg(GetParam().height()));
 }
 
-TEST_P(SettingsListTest, ShortDescriptionsStandRightLongOnesAfterTheTitle)
+TEST_P(SettingsListTest, ShortDescriptionsStandRightLongOnesWrapAfterTheTitle)
 {
     if (!haveCrudini())
         GTEST_SKIP() << "crudini is not installed (scripts/install-deps installs it)";
     PageHarness harness(screen(GetParam().width(), GetParam().height()));
-    registerSettingsPages(harness);
     // Row 1 gets a port name far wider than the row.
-    seed(harness, QStringLiteral("/dev/serial/by-id/usb-u-blox_AG_GNSS_receiver-if00-port0"));
-    harness.start(101);
-    ASSERT_TRUE(harness.frame().SwitchToView(180, CPPageMgr::SlideRight, false));
-    auto* page = currentPage<CPfrmSet>(harness);
+    auto* page = openList(
+        harness, QStringLiteral("/dev/serial/by-id/usb-u-blox_AG_GNSS_receiver-if00-port0"));
     ASSERT_NE(page, nullptr);
     QListView* view = page->listView();
     const QImage image = view->viewport()->grab().toImage();
@@ -164,6 +197,23 @@ TEST_P(SettingsListTest, ShortDescriptionsStandRightLongOnesAfterTheTitle)
     const int start = descriptionStart(longInk, 6);
     EXPECT_NEAR(start, titleEnd + 15, 3);
     EXPECT_LE(longInk.last(), longRow.right() - 15 + 1);
+
+    // It wraps: its row grows, and all of it is drawn inside the row, right of the title.
+    EXPECT_GE(longRow.height(),
+              shortRow.height() + page->delegate()->DescriptionFont().pixelSize());
+    const QRect descriptionPart(titleEnd + 5, longRow.top(), longRow.right() - titleEnd - 5,
+                                longRow.height());
+    const int drawn = inkPixels(image, descriptionPart);
+    const int whole = inkPixelsOfText(description(page, 1), page->delegate()->DescriptionFont());
+    EXPECT_GT(drawn, whole * 8 / 10) << drawn << " of " << whole;
+    EXPECT_LT(drawn, whole * 12 / 10) << drawn << " of " << whole;
+
+    // The row below shows its title alone: nothing of the description spills into it.
+    const QRect nextRow = view->visualRect(page->model()->index(2, 0));
+    const QVector<int> nextInk = inkColumns(image, nextRow);
+    ASSERT_FALSE(nextInk.isEmpty());
+    EXPECT_LE(nextInk.last(),
+              nextRow.left() + titleMetrics.horizontalAdvance(QStringLiteral("calibration")) + 2);
 }
 
 TEST_P(SettingsListTest, BackFromAcquisitionShowsTheNewValueAndARowSwitchesOnce)
@@ -205,6 +255,47 @@ TEST_P(SettingsListTest, BackFromAcquisitionShowsTheNewValueAndARowSwitchesOnce)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_NE(harness.frame().GetCurrentView(), nullptr);
     EXPECT_EQ(currentPage<CPfrmSet>(harness), nullptr);
+}
+
+// A receiver that goes silent while the list shows: its row turns from positioning to unplaced
+// within a few epochs, on the list as it stands.
+TEST_P(SettingsListTest, ReceiverRowFollowsAFeedThatStops)
+{
+    if (!haveCrudini())
+        GTEST_SKIP() << "crudini is not installed (scripts/install-deps installs it)";
+    PageHarness harness(screen(GetParam().width(), GetParam().height()));
+    auto* page = openList(harness, QStringLiteral("COM3:"));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(PageHarness::waitFor(
+        [&] { return description(page, 1) == QStringLiteral("Unplaced, COM3:"); }, 3000));
+    const QRect row = page->listView()->visualRect(page->model()->index(1, 0));
+    const QRect band(page->listView()->viewport()->mapTo(&harness.frame(), row.topLeft()),
+                     row.size());
+
+    platform::PseudoTerminal& receiver = harness.receiverTerminal();
+    ASSERT_TRUE(receiver.write(nmeaWalk(straightWalk(30.5, 114.3, 3, 1e-5),
+                                        QDateTime(QDate(2026, 5, 1), QTime(8, 0), Qt::UTC))));
+    ASSERT_TRUE(PageHarness::waitFor(
+        [&] { return description(page, 1) == QStringLiteral("Has been positioning, COM3:"); },
+        5000));
+    QTest::qWait(50); // the repaint
+    const QImage positioning = harness.grab().copy(band);
+
+    // The sentences stop; the port stays open.
+    QElapsedTimer silent;
+    silent.start();
+    ASSERT_TRUE(PageHarness::waitFor(
+        [&] { return description(page, 1) == QStringLiteral("Unplaced, COM3:"); },
+        CGPSMan::kStaleFixMs + 5000));
+    EXPECT_LT(silent.elapsed(), CGPSMan::kStaleFixMs + 3000);
+    EXPECT_EQ(currentPage<CPfrmSet>(harness), page) << "on the list as it stands";
+    QTest::qWait(50);
+    const QImage shot = harness.grab();
+    EXPECT_NE(shot.copy(band), positioning) << "the row is drawn anew";
+    harness.savePng(shot, QStringLiteral("settings-list-silent-receiver-s%1x%2")
+                              .arg(GetParam().width())
+                              .arg(GetParam().height()));
+    harness.stopReceiver();
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, SettingsListTest,

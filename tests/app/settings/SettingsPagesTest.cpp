@@ -100,6 +100,7 @@ struct LoadCase
     const char* typed; // null: leave the field as loaded
     const char* shown;
     const char* saved;
+    bool refused = false; // Back shows the field's limits and stores nothing
 };
 
 class AcquisitionLoadTest : public testing::TestWithParam<LoadCase>
@@ -114,9 +115,19 @@ TEST_P(AcquisitionLoadTest, FieldShowsAndStores)
     ASSERT_NE(page, nullptr);
     auto* combo = child<QComboBox>(page, c.combo);
     if (c.typed)
-        typeInto(combo, QString::fromLatin1(c.typed));
+        typeKeys(combo, QString::fromLatin1(c.typed));
     EXPECT_EQ(combo->currentText(), QString::fromLatin1(c.shown)) << c.name;
+    if (c.refused)
+        harness.answerNextBox(QStringLiteral("Close"));
     leave(page, "backBtn");
+    if (c.refused) {
+        EXPECT_TRUE(harness.boxAnswered()) << c.name;
+        EXPECT_TRUE(harness.seenBox().text.startsWith(
+            QStringLiteral("Not accepted: enter a number from 1 to ")))
+            << harness.seenBox().text.toStdString();
+        EXPECT_EQ(harness.frame().GetCurrentView(), page) << "the page stays open";
+        EXPECT_EQ(combo->currentText(), QString::fromLatin1(c.shown)) << "the field keeps its text";
+    }
     EXPECT_EQ(ini(harness, "GisModeSet", c.key).toDouble(), QByteArray(c.saved).toDouble())
         << c.name;
 }
@@ -125,9 +136,14 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, AcquisitionLoadTest,
     testing::Values(
         LoadCase{"DistanceTruncated", "DisPara", "2.5", "disParaCombo", nullptr, "2", "2"},
-        LoadCase{"EmptyDistance", "DisPara", "2", "disParaCombo", "", "1", "1"},
-        LoadCase{"ZeroTime", "TimePara", "5", "timeParaCombo", "0", "1", "1"},
-        LoadCase{"EmptyPointIndex", "PointIndex", "4", "ptIndexCombo", "", "1", "1"},
+        LoadCase{"StoredZeroTimeShowsTheLimit", "TimePara", "0", "timeParaCombo", nullptr, "1",
+                 "1"},
+        LoadCase{"EmptyDistanceRefused", "DisPara", "2", "disParaCombo", "", "", "2", true},
+        LoadCase{"ZeroTimeRefused", "TimePara", "5", "timeParaCombo", "0", "0", "5", true},
+        LoadCase{"TimeAboveLimitRefused", "TimePara", "5", "timeParaCombo", "601", "601", "5",
+                 true},
+        LoadCase{"EmptyPointIndexRefused", "PointIndex", "4", "ptIndexCombo", "", "", "4", true},
+        LoadCase{"TypedDistance", "DisPara", "2", "disParaCombo", "25", "25", "25"},
         LoadCase{"UnknownLineMode", "LineMode", "3", "lineModeCombo", nullptr, "Time Mode", "1"}),
     [](const testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
 
@@ -337,7 +353,9 @@ TEST_F(TrackPageTest, BackWritesAllSevenKeysAndNothingBefore)
 
 // Navigation ------------------------------------------------------------------------------------
 
-TEST(NaviPageTest, DistanceIsKeptBetweenTwoAndThousand)
+// A distance typed outside 2 to 1000, or none, is refused on Back with the limits and nothing is
+// stored; a stored one outside is shown on the nearer limit.
+TEST(NaviPageTest, DistanceOutsideTwoToThousandIsRefused)
 {
     SKIP_WITHOUT_CRUDINI();
     PageHarness harness(screen(240, 320));
@@ -346,21 +364,26 @@ TEST(NaviPageTest, DistanceIsKeptBetweenTwoAndThousand)
     ASSERT_NE(page, nullptr);
     auto* distance = child<QComboBox>(page, "disParaCombo");
     EXPECT_EQ(distance->currentText(), QStringLiteral("2"));
-    const struct
-    {
-        const char* typed;
-        const char* shown;
-    } cases[] = {{"1", "2"}, {"1500", "1000"}, {"", "2"}, {"x", "2"}, {"37", "37"}};
-    for (const auto& c : cases) {
-        typeInto(distance, QString::fromLatin1(c.typed));
-        EXPECT_EQ(distance->currentText(), QLatin1String(c.shown)) << c.typed;
+    for (const char* typed : {"0", "1500", ""}) {
+        SCOPED_TRACE(typed);
+        typeKeys(distance, QString::fromLatin1(typed));
+        EXPECT_EQ(distance->currentText(), QLatin1String(typed));
+        harness.answerNextBox(QStringLiteral("Close"));
+        leave(page, "backBtn");
+        EXPECT_TRUE(harness.boxAnswered());
+        EXPECT_EQ(harness.seenBox().text,
+                  QStringLiteral("Not accepted: enter a number from 2 to 1000."));
+        ASSERT_EQ(harness.frame().GetCurrentView(), page) << "the page stays open";
+        EXPECT_EQ(distance->currentText(), QLatin1String(typed)) << "the field keeps its text";
+        EXPECT_EQ(ini(harness, "Navigation", "PtNaviMinDis"), QStringLiteral("1"));
     }
     EXPECT_EQ(child<QLabel>(page, "IsStopNavilabel")->width(), harness.sx(160));
     harness.savePng(harness.grab(), QStringLiteral("navi-s240x320"));
-    typeInto(distance, QStringLiteral("1"));
+    typeKeys(distance, QStringLiteral("37"));
     child<QComboBox>(page, "curPosVisCombo")->setCurrentIndex(0);
     leave(page, "backBtn");
-    EXPECT_EQ(ini(harness, "Navigation", "PtNaviMinDis"), QStringLiteral("2"));
+    EXPECT_NE(harness.frame().GetCurrentView(), page);
+    EXPECT_EQ(ini(harness, "Navigation", "PtNaviMinDis"), QStringLiteral("37"));
     EXPECT_EQ(ini(harness, "Navigation", "StopNaviOnArrivaed"), QStringLiteral("true"));
     EXPECT_EQ(ini(harness, "map", "curPosVisOfMap"), QStringLiteral("true"));
 }

@@ -11,6 +11,7 @@
 #include "app/shell/FrmSetCalib.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
@@ -77,6 +78,18 @@ void choose(QComboBox* combo, const QString& text)
 void typeInto(QComboBox* combo, const QString& text)
 {
     combo->setEditText(text);
+}
+
+void typeKeys(QComboBox* combo, const QString& text)
+{
+    QLineEdit* edit = combo->lineEdit();
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(edit, Qt::Key_Backspace);
+    else
+        QTest::keyClicks(edit, text);
 }
 
 void clickOn(QWidget* widget)

@@ -39,6 +39,9 @@ T* child(QWidget* page, const char* name)
 void choose(QComboBox* combo, const QString& text);
 // Replaces the edit text as the input page does when typing ends.
 void typeInto(QComboBox* combo, const QString& text);
+// Types into the combo's edit with a keyboard beside the screen: the whole text is replaced by
+// the keys of text (Backspace when it is empty); keys the field's check refuses change nothing.
+void typeKeys(QComboBox* combo, const QString& text);
 // Clicks the centre of a widget.
 void clickOn(QWidget* widget);
 

@@ -151,6 +151,14 @@ TEST_P(PlanetViewTest, FixesShowStateAndPdop)
     EXPECT_GT(sondrix::test::countPixels(image, plot, QColor(188, 196, 201)), 0);
 }
 
+TEST_P(PlanetViewTest, TheSkyPlotKeepsItsShareOfThePageOnEitherScreen)
+{
+    CPfrmPlanetView* page = open();
+    ASSERT_NE(page, nullptr);
+    const double share = double(page->skyPlot()->height()) / page->height();
+    EXPECT_GT(share, 0.42) << page->skyPlot()->height() << " of " << page->height();
+}
+
 TEST_P(PlanetViewTest, HiddenPageReceivesNoFixAndShowRedrawsTheLastOne)
 {
     CPfrmPlanetView* page = open();

@@ -183,6 +183,19 @@ TEST_P(TrackPagesTest, ListShowsTheTemporaryTrackThenStoredTracksAndHandsOverThe
     harness->savePng(harness->grab(), QStringLiteral("track-data-stored-") + sizeTag());
 }
 
+TEST_P(TrackPagesTest, ListRowsAreAFingerHighOnEitherScreen)
+{
+    storeTrack(QStringLiteral("Alpha"));
+    CPTrackListFrm* list = openList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->list()->count(), 2);
+    const double factor = GetParam().height() / 320.0;
+    for (int row = 0; row < list->list()->count(); ++row) {
+        EXPECT_GE(list->list()->visualItemRect(list->list()->item(row)).height(), int(30 * factor))
+            << list->list()->item(row)->text().toStdString();
+    }
+}
+
 TEST_P(TrackPagesTest, ATrackGoneFromTheStoreSaysSoAndTheUserIsBackOnTheList)
 {
     storeTrack(QStringLiteral("Alpha"));

@@ -194,12 +194,26 @@ TEST(LineRecorderTest, Cases)
                                       .arg(f.line->GetLine().m_id)),
                  QStringLiteral("100"));
          }},
-        {"a final save without pending vertices writes no block and finishes", GisModeDistance,
+        {"a final save of a line without two different vertices is refused and keeps it",
+         GisModeDistance,
          [](LineFixture& f) {
              const int id = f.line->GetLine().m_id;
              f.line->GetLine().m_name = QStringLiteral("Empty1");
-             ASSERT_TRUE(f.line->Save(true));
+             f.harness.answerNextBox(QStringLiteral("Close"));
+             EXPECT_FALSE(f.line->Save(true));
+             EXPECT_EQ(f.harness.seenBox().text,
+                       QStringLiteral("A line needs at least two different vertices."));
              EXPECT_TRUE(geometryRows(f.db(), id).isEmpty());
+             EXPECT_EQ(sqlValue(f.db(),
+                                QStringLiteral("select state from Gis_Data where id = %1").arg(id)),
+                       QStringLiteral("1"))
+                 << "still collecting";
+             ASSERT_EQ(f.start(), ERR_THREAD_OK);
+             f.fix(3);
+             f.harness.answerNextBox(QStringLiteral("Close"));
+             EXPECT_FALSE(f.line->Save(true)) << "one vertex";
+             f.fix(6);
+             EXPECT_TRUE(f.line->Save(true));
              EXPECT_EQ(sqlValue(f.db(),
                                 QStringLiteral("select state from Gis_Data where id = %1").arg(id)),
                        QStringLiteral("0"));
@@ -207,6 +221,8 @@ TEST(LineRecorderTest, Cases)
         {"after saving Road7 the next name is Road8 on a new collecting row", GisModeDistance,
          [](LineFixture& f) {
              ASSERT_EQ(f.start(), ERR_THREAD_OK);
+             f.fix(3);
+             f.fix(6);
              const int id = f.line->GetLine().m_id;
              f.line->GetLine().m_name = QStringLiteral("Road7");
              ASSERT_TRUE(f.line->Save(true));
@@ -219,6 +235,9 @@ TEST(LineRecorderTest, Cases)
         {"a taken name fails with the message and keeps the feed; renamed it saves",
          GisModeDistance,
          [](LineFixture& f) {
+             ASSERT_EQ(f.start(), ERR_THREAD_OK);
+             f.fix(3);
+             f.fix(6);
              f.line->GetLine().m_name = QStringLiteral("Road1");
              ASSERT_TRUE(f.line->Save(true));
              ASSERT_EQ(f.start(), ERR_THREAD_OK);
@@ -231,6 +250,7 @@ TEST(LineRecorderTest, Cases)
              f.fix(10);
              EXPECT_EQ(f.line->GetLine().m_count, count + 1)
                  << "the feed stays after a failed save";
+             f.fix(13);
              f.line->GetLine().m_name = QStringLiteral("Road2");
              EXPECT_TRUE(f.line->Save(true));
          }},

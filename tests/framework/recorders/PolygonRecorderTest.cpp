@@ -126,7 +126,13 @@ TEST(PolygonRecorderTest, Cases)
         {"Area7 saved, Area8 next",
          [](PolygonFixture& f) {
              ASSERT_TRUE(f.area->insertPtDataToPolygon(vertexAt(45.0, 7.0)));
+             ASSERT_TRUE(f.area->insertPtDataToPolygon(vertexAt(45.001, 7.0)));
              f.area->GetPolygon().m_name = QStringLiteral("Area7");
+             f.harness.answerNextBox(QStringLiteral("Close"));
+             EXPECT_FALSE(f.area->Save(true)) << "two vertices are no area";
+             EXPECT_EQ(f.harness.seenBox().text,
+                       QStringLiteral("An area needs at least three different vertices."));
+             ASSERT_TRUE(f.area->insertPtDataToPolygon(vertexAt(45.0, 7.001)));
              ASSERT_TRUE(f.area->Save(true));
              EXPECT_EQ(f.area->GetPolygon().m_name, QStringLiteral("Area8"));
              EXPECT_GT(f.area->GetPolygon().m_id, 0) << "the next row is begun at once";

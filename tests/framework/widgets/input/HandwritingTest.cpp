@@ -1,5 +1,6 @@
 #include "tests/framework/widgets/input/InputFixture.h"
 
+#include "framework/widgets/CPfrmPopupMenu.h"
 #include "framework/widgets/QHandFrame.h"
 #include "handwriting/HZRecog.h"
 #include "tests/handwriting/TestDictionary.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QImage>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -260,6 +262,46 @@ TEST(HandwritingTest, DictionaryPathHasNoLengthLimit)
 }
 
 #ifdef WRENLO_WRITINGS
+// Points from one corner of a stroke to the other, as a finger draws it.
+std::vector<QPoint> straight(QPoint from, QPoint to)
+{
+    std::vector<QPoint> points;
+    for (int i = 0; i <= 8; ++i)
+        points.push_back(from + (to - from) * i / 8);
+    return points;
+}
+
+// With the program's own dictionary: the handwriting keyboard chosen from the page's menu, 十
+// written across and then down, and the best candidate is the one in the line.
+TEST(HandwritingTest, TenWrittenOnTheInputPageComesFirst)
+{
+    ASSERT_TRUE(QFile::exists(QHandFrame::DictionaryPath()))
+        << qPrintable(QHandFrame::DictionaryPath());
+    InputPageFixture f(QSize(480, 640), 0);
+    f.tapField();
+    QTest::mouseClick(f.input()->SwitchButton(), Qt::LeftButton);
+    QListWidget* menu = f.input()->Menu()->menuList();
+    const QList<QListWidgetItem*> hand =
+        menu->findItems(QStringLiteral("Hand Input"), Qt::MatchExactly);
+    ASSERT_EQ(hand.size(), 1);
+    QTest::mouseClick(menu->viewport(), Qt::LeftButton, {},
+                      menu->visualItemRect(hand.first()).center());
+    QHandFrame* frame = f.keyboard()->HandFrame();
+    ASSERT_TRUE(frame->isVisible());
+
+    const int w = frame->width();
+    const int h = frame->height();
+    stroke(frame, straight(QPoint(w / 4, h / 2), QPoint(w * 3 / 4, h / 2)));
+    stroke(frame, straight(QPoint(w / 2, h / 5), QPoint(w / 2, h * 4 / 5)));
+    ASSERT_TRUE(waitForRecognition(frame));
+    EXPECT_EQ(f.input()->LineEdit()->text(), QStringLiteral("十"));
+    EXPECT_EQ(f.keyboard()->Key(0)->text(), QStringLiteral("十"));
+    f.harness->savePng(f.harness->grab(), QStringLiteral("handwriting-ten-480x640"));
+
+    QTest::mouseClick(f.input()->OkButton(), Qt::LeftButton);
+    EXPECT_EQ(f.field->text(), QStringLiteral("十"));
+}
+
 // The real recogniser on writings of its own generated set, written on the frame.
 TEST(HandwritingTest, RealRecogniserFindsWrittenCharacters)
 {

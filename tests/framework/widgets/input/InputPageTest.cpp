@@ -19,6 +19,7 @@ namespace {
 
 using sondrix::test::countPixels;
 using sondrix::test::InputPageFixture;
+using sondrix::test::PageHarness;
 
 TEST(InputPageTest, PageZeroThreeThreeIsTheInputPage)
 {
@@ -68,17 +69,24 @@ TEST(InputPageTest, TappedFieldIsEditedOnThePageUnderTheTitleBar)
     }
 }
 
-TEST(InputPageTest, NumberOnlyFieldIsCorrectedOnDone)
+// A number outside the field's limits, or no number at all, is refused with a message naming
+// the limits: the page stays open on what was typed and the field keeps its value.
+TEST(InputPageTest, NumberOnlyFieldRefusesWhatIsNoNumberInItsLimits)
 {
     InputPageFixture f;
     f.field->SetIntForEdit(1, 10);
     f.field->SetInputType(CPMyLineEdit::kNumberOnly);
+    f.field->setText(QStringLiteral("7"));
     struct Case
     {
         const char* typed;
-        const char* sent;
+        bool refused;
+        const char* kept;
     };
-    for (const Case& c : {Case{"15", "10"}, Case{"abc", "1"}, Case{"5", "5"}}) {
+    for (const Case& c : {Case{"15", true, "7"}, Case{"abc", true, "7"}, Case{"0", true, "7"},
+                          Case{"", true, "7"}, Case{"5", false, "5"}}) {
+        SCOPED_TRACE(c.typed);
+        QSignalSpy received(f.field, qOverload<>(&CPMyLineEdit::ReceivedStr));
         f.tapField();
         ASSERT_TRUE(f.input()->isVisible());
         f.input()->LineEdit()->clear();
@@ -87,8 +95,20 @@ TEST(InputPageTest, NumberOnlyFieldIsCorrectedOnDone)
             if (!f.clickKey(QString(ch)))
                 f.input()->LineEdit()->insert(QString(ch));
         }
+        if (c.refused)
+            f.harness->answerNextBox(QStringLiteral("Close"));
         QTest::mouseClick(f.input()->OkButton(), Qt::LeftButton);
-        EXPECT_EQ(f.field->text(), QString::fromUtf8(c.sent)) << c.typed;
+        if (c.refused) {
+            ASSERT_TRUE(PageHarness::waitFor([&] { return f.harness->boxAnswered(); }, 3000));
+            EXPECT_EQ(f.harness->seenBox().text,
+                      QStringLiteral("Not accepted: enter a number from 1 to 10."));
+            EXPECT_TRUE(f.input()->isVisible()) << "the user types again or cancels";
+            EXPECT_EQ(f.input()->LineEdit()->text(), QString::fromUtf8(c.typed));
+            QTest::mouseClick(f.input()->CancelButton(), Qt::LeftButton);
+        }
+        EXPECT_FALSE(f.input()->isVisible());
+        EXPECT_EQ(f.field->text(), QString::fromUtf8(c.kept));
+        EXPECT_EQ(received.count(), c.refused ? 0 : 1);
     }
 }
 
