@@ -137,7 +137,7 @@ TEST_F(StaleFixTest, StaleFixRecordingByTimeAddsNoVertex)
     ASSERT_TRUE(send(3, 3));
     ASSERT_TRUE(PageHarness::waitFor([&] { return line->GetLine().m_count >= 2; }, 10000));
     waitForNoFix();
-    const unsigned vertices = line->GetLine().m_count;
+    const auto vertices = line->GetLine().m_count;
     const int observed = line->GetLine().m_observeTime;
     PageHarness::waitFor([] { return false; }, 2500);
     EXPECT_EQ(line->GetLine().m_count, vertices);
