@@ -112,7 +112,8 @@ TEST(DamagedFilesTest, EachSaysSoAndNothingIsLost)
         std::function<QByteArray(PageHarness&, QString& path)> place;
         QString message;     // a part of the text on screen; empty: no notice at all
         QString keptPattern; // the dated name it is kept under; empty: it stays in place
-        std::function<bool()> opened = nullptr; // what shows that the file was used as usual
+        std::function<bool(PageHarness&)> opened =
+            nullptr; // what shows that the file was used as usual
     };
     // Another program's lock, held from placing the file to the row's end.
     std::unique_ptr<sondrix::test::OtherProgramLock> lock;
@@ -201,7 +202,17 @@ TEST(DamagedFilesTest, EachSaysSoAndNothingIsLost)
              lockedBy(path, Kind::File);
              return readFile(path);
          },
-         QString(), QString(), [] { return CMapMgr::GetMapMgr()->Count() == 1; }},
+         QString(), QString(), [](PageHarness&) { return CMapMgr::GetMapMgr()->Count() == 1; }},
+        // Settings are read past another program's lock too: its values are used.
+        {"app.ini locked by another program",
+         [&](PageHarness& h, QString& path) {
+             path = h.root().filePath(QStringLiteral("Program Files/app/app.ini"));
+             writeBytes(path, readFile(path) + "\n[compass]\ncompassTime=17\n");
+             lockedBy(path, Kind::File);
+             return readFile(path);
+         },
+         QString(), QString(),
+         [](PageHarness& h) { return h.document().GetSettings().GetCompassTime() == 17; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -220,7 +231,7 @@ TEST(DamagedFilesTest, EachSaysSoAndNothingIsLost)
                 << label->text().toStdString();
         }
         if (c.opened) {
-            EXPECT_TRUE(c.opened());
+            EXPECT_TRUE(c.opened(*harness));
         }
         if (c.keptPattern.isEmpty()) {
             EXPECT_TRUE(QFileInfo(path)
