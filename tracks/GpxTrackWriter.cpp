@@ -49,8 +49,7 @@ bool allZero(double value)
 
 bool GpxTrackWriter::Write(const GpxMetadata& metadata, const TckInfo& info)
 {
-    // No byte-order mark: GPX readers and XML tools expect the declaration first.
-    Put("<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\n");
+    Put("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\n");
     Open(0, "gpx", kGpxAttributes);
     Metadata(metadata);
     Open(1, "trk");

@@ -69,13 +69,13 @@ const char kTwoSegments[] =
 
 } // namespace
 
-TEST(Gpx, WrittenFileIsValidGpx10WithoutByteOrderMark)
+TEST(Gpx, WrittenFileIsValidGpx10WithBom)
 {
     QTemporaryDir dir;
     TckPtList points;
     const QString path = writeSample(dir.path(), points);
     const QByteArray bytes = readFile(path);
-    ASSERT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"utf-8\" "
+    ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\" "
                                  "standalone=\"yes\"?>"))
         << bytes.left(8).toHex().toStdString();
     EXPECT_TRUE(bytes.contains("\t\t<trkseg>"));
