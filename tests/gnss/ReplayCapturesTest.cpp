@@ -126,6 +126,18 @@ QVector<CPGpsInfo> replay(const QString& path)
         QCoreApplication::processEvents();
         QThread::msleep(2);
     }
+    // The raw bytes are announced before their epochs are published, and an exit drops the
+    // epochs still to come: wait until the publications have been quiet for a while.
+    QElapsedTimer quiet;
+    quiet.start();
+    for (int seen = fixes.size(); quiet.elapsed() < 1000 && timer.elapsed() < 60000;) {
+        QCoreApplication::processEvents();
+        QThread::msleep(2);
+        if (fixes.size() != seen) {
+            seen = fixes.size();
+            quiet.restart();
+        }
+    }
     man.RequestExit();
     man.wait(60000);
     QCoreApplication::processEvents();
