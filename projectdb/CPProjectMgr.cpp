@@ -119,6 +119,15 @@ void CPProjectMgr::GetProjectsInfo(const QStringList& folders, bool onCard)
     for (const QString& sub : folders) {
         const QString folder = rootOf(onCard) + QLatin1Char('/') + sub;
         QString fileName = sub + CPProject::projectFileSuffix;
+        const QFileInfo ownFile(folder + QLatin1Char('/') + fileName);
+        if (ownFile.exists() && !ownFile.isFile()) {
+            // Something else stands where its database belongs: nothing to open or set aside.
+            qWarning().noquote() << "project" << ownFile.filePath()
+                                 << "is not a file that can be read and is left as it is";
+            m_unopened.append(
+                {sub, QStringLiteral("the database is not a file that can be read"), QString()});
+            continue;
+        }
         QString dbPath;
         while (GetProjPath(folder, dbPath, fileName)) {
             auto* project = new CPProject;

@@ -170,6 +170,14 @@ TEST(DamagedFilesTest, EachSaysSoAndNothingIsLost)
          },
          QStringLiteral("The project \"Field\" could not be opened: the database is damaged"),
          QStringLiteral("Field.kzx2.bad")},
+        {"current project unreadable",
+         [](PageHarness& h, QString& path) {
+             path = makeFieldProject(h);
+             QFile::remove(path);
+             QDir().mkpath(path + QStringLiteral("/pages"));
+             return QByteArray();
+         },
+         QStringLiteral("The project \"Field\" could not be opened"), QString()},
         {"current project locked by another program",
          [&](PageHarness& h, QString& path) {
              path = makeFieldProject(h);
