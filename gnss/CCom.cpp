@@ -4,13 +4,6 @@
 #include "platform/SerialPortList.h"
 
 #include <QDebug>
-#include <QThread>
-
-namespace {
-
-constexpr int kSettleMs = 200; // the port driver wants a moment after opening
-
-} // namespace
 
 CCom::~CCom()
 {
@@ -38,7 +31,6 @@ bool CCom::Open(const QString& name, int baudRate, bool diskFile)
         return false;
     }
     m_bDiskFile = diskFile;
-    QThread::msleep(kSettleMs);
     if (diskFile)
         return true;
     return ChangeBaudRateLocked(baudRate);

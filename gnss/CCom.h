@@ -16,6 +16,9 @@ class CURVALE_EXPORT CCom
 public:
     // How long a read waits for the first byte.
     static constexpr int kReadWaitMs = 100;
+    // How long the port driver wants after opening before the port is used. Open does not wait:
+    // the reader waits it out on its own thread, so the window is never held up by it.
+    static constexpr int kSettleMs = 200;
 
     CCom() = default;
     virtual ~CCom();

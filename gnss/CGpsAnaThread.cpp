@@ -134,8 +134,7 @@ bool CGpsAnaThread::InitGPS(const QString& name, int baudRate, bool diskFile)
         emit GPSFailed();
         return false;
     }
-    if (!diskFile)
-        SendSetupCommands();
+    // The port's settling and the receiver's set-up commands follow on the reader thread.
     return Start();
 }
 
@@ -214,6 +213,10 @@ void CGpsAnaThread::run()
 {
     BeginRun();
     emit GPSStart();
+    // The port is left to settle before its first use; an exit asked meanwhile cuts the wait.
+    Pause(CCom::kSettleMs);
+    if (m_liveReceiver && !m_bExit)
+        SendSetupCommands();
     CReadFailures failures;
     while (!m_bExit) {
         ReadPass(failures);

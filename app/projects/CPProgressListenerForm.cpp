@@ -8,7 +8,7 @@
 #include "framework/widgets/CPProgressDialog.h"
 #include "projectdb/CPProject.h"
 #include "projectdb/CPProjectMgr.h"
-#include "projectdb/featurelibdb/cpExportKzx2AsShp.h"
+#include "projectdb/featurelibdb/ShapefileExport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -167,17 +167,14 @@ void CPProgressListenerForm::RunShpExport(CPProject* project, int projectId, con
         emit SaveKzxStart(path.constData());
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
-        cpExportKzx2AsShp exporter;
-        exporter.SetProgressEventListener(this);
-        exporter.SetProject(project);
-        const int result = exporter.SaveDataToSHP(projectId, target);
+        const ShapefileExportOutcome outcome =
+            ExportProjectShapefiles(project, this, projectId, target);
         disconnect(this, &CPProgressListenerForm::SaveKzxStart, this,
                    &CPProgressListenerForm::AcceptSaveKzx);
-        exporter.FreeProgressEventListener();
 
         if (GetProgressStatus() != PROGRESS_CANCELED) {
-            const QString failure = exporter.GetFailure();
-            if (result == 1)
+            const QString& failure = outcome.failure;
+            if (outcome.result == 1)
                 emit SaveKzxEnd();
             else if (failure.isEmpty())
                 emit saveFailed(tr("Export Failed!"));

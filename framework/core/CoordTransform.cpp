@@ -1,116 +1,15 @@
 #include "framework/core/CoordTransform.h"
 
-#include "framework/core/ProjectionSetup.h"
-
-#include <QByteArray>
-#include <QtDebug>
-
-#include <cpl_error.h>
-#include <ogr_spatialref.h>
-
-#include <cmath>
-#include <map>
-#include <memory>
+#include "framework/core/GdalTransform.h"
+#include "platform/LazyModule.h"
 
 namespace kelvane {
 namespace {
 
-struct TransformDeleter
+template <typename Fn>
+Fn gdalEntry(const char* symbol)
 {
-    void operator()(OGRCoordinateTransformation* transform) const
-    {
-        OGRCoordinateTransformation::DestroyCT(transform);
-    }
-};
-using TransformPtr = std::unique_ptr<OGRCoordinateTransformation, TransformDeleter>;
-
-// Enough for the slots, WGS84 and the forms the fitting asks for; emptied when full.
-constexpr size_t kCacheLimit = 64;
-bool g_cacheEnabled = true;
-
-// GUI thread only, as every conversion.
-std::map<QByteArray, TransformPtr>& cache()
-{
-    static std::map<QByteArray, TransformPtr> transforms;
-    return transforms;
-}
-
-// The fields that shape a reference: form, ellipsoid, seven parameters, projection.
-void appendRecordKey(QByteArray& key, const ST_COORSYSPARA* record)
-{
-    if (record == nullptr) {
-        key.append('W');
-        return;
-    }
-    const ST_NATION_PROJECTION& p = record->nationProj;
-    const ST_BURSA_PARA& b = record->bursaPara;
-    const double values[] = {record->ellipsePara.longAxis,
-                             record->ellipsePara.rate,
-                             b.DX,
-                             b.DY,
-                             b.DZ,
-                             b.RX,
-                             b.RY,
-                             b.RZ,
-                             b.K,
-                             p.falseNorthing,
-                             p.falseEasting,
-                             p.originLatitude,
-                             p.centralMeridian,
-                             p.scaleFactor,
-                             p.stdParallel1,
-                             p.stdParallel2,
-                             p.zone};
-    const int32_t codes[] = {record->coordType, p.type};
-    key.append('R');
-    key.append(reinterpret_cast<const char*>(codes), sizeof codes);
-    key.append(reinterpret_cast<const char*>(values), sizeof values);
-}
-
-void fillReference(const ST_COORSYSPARA* record, bool threeD, OGRSpatialReference& reference)
-{
-    if (record == nullptr)
-        reference.SetWellKnownGeogCS("WGS84");
-    else
-        FillSpatialRef(*record, &reference);
-    if (threeD)
-        reference.PromoteTo3D(nullptr);
-    reference.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
-}
-
-TransformPtr buildTransform(const ST_COORSYSPARA* source, const ST_COORSYSPARA* target, bool threeD)
-{
-    // GDAL's own complaints stay quiet; a failure is reported once by the caller.
-    CPLPushErrorHandler(CPLQuietErrorHandler);
-    OGRSpatialReference from;
-    OGRSpatialReference to;
-    fillReference(source, threeD, from);
-    fillReference(target, threeD, to);
-    TransformPtr transform(OGRCreateCoordinateTransformation(&from, &to));
-    CPLPopErrorHandler();
-    return transform;
-}
-
-OGRCoordinateTransformation* findTransform(const ST_COORSYSPARA* source,
-                                           const ST_COORSYSPARA* target, bool threeD,
-                                           TransformPtr& owned)
-{
-    if (!g_cacheEnabled) {
-        owned = buildTransform(source, target, threeD);
-        return owned.get();
-    }
-    QByteArray key(1, threeD ? '3' : '2');
-    appendRecordKey(key, source);
-    appendRecordKey(key, target);
-    auto found = cache().find(key);
-    if (found != cache().end())
-        return found->second.get();
-    TransformPtr transform = buildTransform(source, target, threeD);
-    if (!transform)
-        return nullptr;
-    if (cache().size() >= kCacheLimit)
-        cache().clear();
-    return cache().emplace(key, std::move(transform)).first->second.get();
+    return reinterpret_cast<Fn>(platform::moduleSymbol(KELVANE_GDAL_MODULE, symbol));
 }
 
 } // namespace
@@ -118,34 +17,15 @@ OGRCoordinateTransformation* findTransform(const ST_COORSYSPARA* source,
 bool transformPoint(const ST_COORSYSPARA* source, const ST_COORSYSPARA* target, bool threeD,
                     double& x, double& y, double* z)
 {
-    TransformPtr owned;
-    OGRCoordinateTransformation* transform = findTransform(source, target, threeD, owned);
-    if (transform == nullptr) {
-        qWarning() << "No coordinate transformation between the two systems";
-        return false;
-    }
-    double tx = x;
-    double ty = y;
-    double tz = z != nullptr ? *z : 0.0;
-    int success = FALSE;
-    CPLPushErrorHandler(CPLQuietErrorHandler);
-    const int transformed =
-        transform->Transform(1, &tx, &ty, z != nullptr ? &tz : nullptr, &success);
-    CPLPopErrorHandler();
-    if (!transformed || !success || !std::isfinite(tx) || !std::isfinite(ty) || !std::isfinite(tz))
-        return false;
-    x = tx;
-    y = ty;
-    if (z != nullptr)
-        *z = tz;
-    return true;
+    static const auto entry = gdalEntry<GdalTransformPointFn>(KELVANE_GDAL_TRANSFORM_POINT);
+    return entry && entry(source, target, threeD ? 1 : 0, &x, &y, z) == 1;
 }
 
 void setTransformCacheEnabled(bool enabled)
 {
-    g_cacheEnabled = enabled;
-    if (!enabled)
-        cache().clear();
+    static const auto entry = gdalEntry<GdalSetTransformCacheFn>(KELVANE_GDAL_SET_TRANSFORM_CACHE);
+    if (entry)
+        entry(enabled ? 1 : 0);
 }
 
 } // namespace kelvane

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "kelvane_export.h"
-
 #include "framework/core/CoordRecords.h"
 
 class OGRSpatialReference;
@@ -9,5 +7,5 @@ class OGRSpatialReference;
 // Turns a coordinate-system record into a GDAL spatial reference: a geographic system on the
 // record's ellipsoid tied to WGS84 by its seven parameters, with its national projection on top
 // for plane coordinates. Every reference keeps x as longitude or easting (traditional GIS order).
-KELVANE_EXPORT void FillSpatialRef(const ST_COORSYSPARA& record, OGRSpatialReference* reference);
-KELVANE_EXPORT void FillProjection(const ST_COORSYSPARA& record, OGRSpatialReference* reference);
+void FillSpatialRef(const ST_COORSYSPARA& record, OGRSpatialReference* reference);
+void FillProjection(const ST_COORSYSPARA& record, OGRSpatialReference* reference);

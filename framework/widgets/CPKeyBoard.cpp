@@ -121,11 +121,6 @@ void CPKeyBoard::InitKeys()
     layout->setSpacing(1);
     layout->setContentsMargins(1, 1, 1, 1);
 
-    m_handFrame = new QHandFrame(this);
-    m_handFrame->hide();
-    connect(m_handFrame, &QHandFrame::ReturnStr, this, &CPKeyBoard::ReceivedStr);
-    connect(m_handFrame, &QHandFrame::BeginWrite, this, &CPKeyBoard::BeginWrite);
-
     m_keyPanel = new QWidget(this);
     auto* grid = new QGridLayout(m_keyPanel);
     grid->setSpacing(1);
@@ -164,8 +159,21 @@ void CPKeyBoard::InitKeys()
         candidateLayout->addWidget(key);
         m_candidateKeys.push_back(key);
     }
+}
 
-    layout->addWidget(m_handFrame);
+QHandFrame* CPKeyBoard::HandFrame()
+{
+    // The writing pad maps the recogniser's dictionary, which takes a while: it is made when
+    // handwriting is first chosen, not with the keyboard.
+    if (!m_handFrame) {
+        m_handFrame = new QHandFrame(this);
+        m_handFrame->hide();
+        m_handFrame->lower();
+        connect(m_handFrame, &QHandFrame::ReturnStr, this, &CPKeyBoard::ReceivedStr);
+        connect(m_handFrame, &QHandFrame::BeginWrite, this, &CPKeyBoard::BeginWrite);
+        layout()->addWidget(m_handFrame);
+    }
+    return m_handFrame;
 }
 
 void CPKeyBoard::SetKeyBoardType(int type)
@@ -213,7 +221,10 @@ void CPKeyBoard::labelKeys(int type)
 void CPKeyBoard::UpdateKeyBoard()
 {
     const int t = validType(g_KeyBoardType) ? g_KeyBoardType : KeyBoardCapitals;
-    m_handFrame->setVisible(t == KeyBoardHand);
+    if (t == KeyBoardHand)
+        HandFrame()->show();
+    else if (m_handFrame)
+        m_handFrame->hide();
     m_rows = RowsOfType(t);
     m_candidateRow->setVisible(t == KeyBoardPinyin);
     m_pinyinRow->setVisible(t == KeyBoardPinyin);

@@ -40,7 +40,8 @@ public:
     QWidget* KeyPanel() const { return m_keyPanel; }
     QWidget* CandidateRow() const { return m_candidateRow; }
     QWidget* PinyinRow() const { return m_pinyinRow; }
-    QHandFrame* HandFrame() const { return m_handFrame; }
+    // The writing pad, made on first use.
+    QHandFrame* HandFrame();
     int CandidateCount() const { return m_candidateCount; }
     int PageOffset() const { return m_pageOffset; }
     // Number of keys and rows of a keyboard type.
