@@ -29,6 +29,7 @@
 #include <QResource>
 #include <QSettings>
 #include <QSplashScreen>
+#include <QTimer>
 #include <QtDebug>
 
 #include <atomic>
@@ -171,7 +172,8 @@ void InitMainFrame()
     PageRegistry::ConnectRecordController();
     QElapsedTimer clock;
     clock.start();
-    g_MainFrm->PreInitViews();
+    // The keyboard page and the pages kept from the start are made once the home page shows.
+    g_MainFrm->LoadViews();
     qDebug() << " main frame preInit views use " << clock.elapsed();
     const int machine = g_MainFrm->GetDoc()->GetSettings().GetMachineType();
     if ((machine == 2 || machine == 3) && g_MainFrm->GetTitlebar())
@@ -191,6 +193,7 @@ bool StartUp(CPApplication& app)
     g_MainFrm->SwitchToView(kHomePage, CPPageMgr::NoEffect, false);
     qDebug() << "SwitchToMainPg use " << clock.elapsed();
     app.FinishSplash(g_MainFrm);
+    QTimer::singleShot(0, g_MainFrm, &CPMainFrame::CreateStartViews);
 
     s_providerFrame.store(g_MainFrm);
     Barometer_RegisterGPSFunc(&GetGpsInfoForBarometer);

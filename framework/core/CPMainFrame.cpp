@@ -129,14 +129,36 @@ void CPMainFrame::InitLaterLabel()
 
 void CPMainFrame::PreInitViews()
 {
+    LoadViews();
+    CreateStartViews();
+}
+
+void CPMainFrame::LoadViews()
+{
     QElapsedTimer clock;
     m_pageMgr.RegsterAppForms();
     clock.start();
     m_doc->Load();
-    qDebug() << " doc load fun use " << clock.restart();
-    m_inputPage = new CPInputDialog(this);
-    qDebug() << " CPInputDialog new  use " << clock.restart();
-    m_inputPage->hide();
+    qDebug() << " doc load fun use " << clock.elapsed();
+}
+
+CPInputDialog* CPMainFrame::GetMyKeyBoard()
+{
+    if (!m_inputPage) {
+        QElapsedTimer clock;
+        clock.start();
+        m_inputPage = new CPInputDialog(this);
+        qDebug() << " CPInputDialog new  use " << clock.elapsed();
+        m_inputPage->hide();
+    }
+    return m_inputPage;
+}
+
+void CPMainFrame::CreateStartViews()
+{
+    GetMyKeyBoard();
+    QElapsedTimer clock;
+    clock.start();
     m_pageMgr.GetPageFromType(CPPageMgr::kPointPage);
     qDebug("create POINT");
     m_pageMgr.GetPageFromType(CPPageMgr::kLinePage);
@@ -459,6 +481,7 @@ int CPMainFrame::hideProgressBox(CPProgressDialog* box)
 void CPMainFrame::ShowMyKeyboard()
 {
     m_modal = true;
+    GetMyKeyBoard();
     m_inputPage->setGeometry(PageArea());
     m_inputPage->slotBeforeShow();
     if (m_currentPage)

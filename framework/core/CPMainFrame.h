@@ -37,6 +37,10 @@ public:
     // Registers the pages, loads the document, creates the keyboard page and the pages that
     // live as long as the program.
     void PreInitViews();
+    // PreInitViews in its two steps, so that the program can show its home page between them:
+    // the pages and the document, then the keyboard page and the pages kept from the start.
+    void LoadViews();
+    void CreateStartViews();
     void InitDoc();
     void StartServices();
 
@@ -69,7 +73,8 @@ public:
     int hideProgressBox(CPProgressDialog* box);
     void ShowMyKeyboard();
     void HideMyKeyboard();
-    CPInputDialog* GetMyKeyBoard() const { return m_inputPage; }
+    // The keyboard page, created on first use.
+    CPInputDialog* GetMyKeyBoard();
     // Shows the wait label at once; with a time other than -1 it hides itself after that long.
     void ShowLaterLabel(const QString& text, int milliseconds);
     void HideLaterLabel();

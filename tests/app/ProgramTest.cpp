@@ -282,6 +282,24 @@ TEST(ProgramTest, StartDuringShutdownShowsTheProgram)
     EXPECT_EQ(second.exitCode(), 0);
 }
 
+// GDAL and the libraries it needs are loaded by the first coordinate conversion or Shapefile
+// export, not by the start: the running program on its home page has none of them mapped.
+TEST(ProgramTest, TheStartLoadsNoGdal)
+{
+    DeviceRun run;
+    QProcess program;
+    run.start(program, QStringLiteral(SONDRIX_PROGRAM),
+              {QStringLiteral("--screen"), QStringLiteral("240x320")});
+    ASSERT_TRUE(run.waitForHome(program));
+    const QByteArray maps = readFile(QStringLiteral("/proc/%1/maps").arg(program.processId()));
+    ASSERT_TRUE(maps.contains("libKelvane.so")) << "the maps of the running program were not read";
+    EXPECT_FALSE(maps.contains("libgdal")) << maps.toStdString();
+    EXPECT_FALSE(maps.contains("libKelvaneGdal.so"));
+    EXPECT_FALSE(maps.contains("libMorvaskShp.so"));
+    ASSERT_TRUE(terminate(program));
+    EXPECT_EQ(program.exitCode(), 0);
+}
+
 TEST(ProgramTest, AcceleratorOnlyFromTheInstallFolder)
 {
     InstallFolder install({QStringLiteral("app_Sondrix.rcc"), QStringLiteral("style_Q418.rcc")});
