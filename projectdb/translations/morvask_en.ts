@@ -30,6 +30,10 @@
 <context>
     <name>cpExportKzx2AsShp</name>
     <message>
+        <source>The Shapefile export could not be loaded: %1</source>
+        <translation>The Shapefile export could not be loaded: %1</translation>
+    </message>
+    <message>
         <source>The project database is not open.</source>
         <translation>The project database is not open.</translation>
     </message>

@@ -30,6 +30,10 @@
 <context>
     <name>cpExportKzx2AsShp</name>
     <message>
+        <source>The Shapefile export could not be loaded: %1</source>
+        <translation>无法加载 Shapefile 导出模块：%1</translation>
+    </message>
+    <message>
         <source>The project database is not open.</source>
         <translation>工程数据库未打开。</translation>
     </message>

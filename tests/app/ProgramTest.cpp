@@ -78,6 +78,13 @@ public:
         ASSERT_TRUE(process.waitForStarted(5000));
     }
 
+    // The built program on the small screen.
+    void startProgram(QProcess& process)
+    {
+        start(process, QStringLiteral(SONDRIX_PROGRAM),
+              {QStringLiteral("--screen"), QStringLiteral("240x320")});
+    }
+
     QString log() const
     {
         return QString::fromUtf8(
@@ -208,8 +215,7 @@ TEST(ProgramTest, SigtermDuringStartUpEndsTheProgram)
     for (int round = 0; round < 3; ++round) {
         DeviceRun run;
         QProcess program;
-        run.start(program, QStringLiteral(SONDRIX_PROGRAM),
-                  {QStringLiteral("--screen"), QStringLiteral("240x320")});
+        run.startProgram(program);
         QElapsedTimer clock;
         clock.start();
         while (!run.log().contains(QLatin1String("Start Begin Frm use")) &&
@@ -228,15 +234,13 @@ TEST(ProgramTest, SecondStartEndsAtOnceAndAStaleLockIsTakenOver)
 {
     DeviceRun run;
     QProcess first;
-    run.start(first, QStringLiteral(SONDRIX_PROGRAM),
-              {QStringLiteral("--screen"), QStringLiteral("240x320")});
+    run.startProgram(first);
     ASSERT_TRUE(run.waitForHome(first));
 
     QProcess second;
     QElapsedTimer clock;
     clock.start();
-    run.start(second, QStringLiteral(SONDRIX_PROGRAM),
-              {QStringLiteral("--screen"), QStringLiteral("240x320")});
+    run.startProgram(second);
     ASSERT_TRUE(second.waitForFinished(kStartMs));
     const qint64 secondMs = clock.elapsed();
     // Under 1 s in an optimised build (bench/app); the sanitizers' load and exit checks alone
@@ -249,8 +253,7 @@ TEST(ProgramTest, SecondStartEndsAtOnceAndAStaleLockIsTakenOver)
     ::kill(static_cast<pid_t>(first.processId()), SIGKILL);
     ASSERT_TRUE(first.waitForFinished(5000));
     QProcess third;
-    run.start(third, QStringLiteral(SONDRIX_PROGRAM),
-              {QStringLiteral("--screen"), QStringLiteral("240x320")});
+    run.startProgram(third);
     EXPECT_TRUE(run.waitForHome(third, 1)) << "the lock of the killed run is taken over";
     ASSERT_TRUE(terminate(third));
     EXPECT_EQ(third.exitCode(), 0);
@@ -262,8 +265,7 @@ TEST(ProgramTest, StartDuringShutdownShowsTheProgram)
 {
     DeviceRun run;
     QProcess first;
-    run.start(first, QStringLiteral(SONDRIX_PROGRAM),
-              {QStringLiteral("--screen"), QStringLiteral("240x320")});
+    run.startProgram(first);
     ASSERT_TRUE(run.waitForHome(first));
     ::kill(static_cast<pid_t>(first.processId()), SIGTERM);
     QElapsedTimer clock;
@@ -273,8 +275,7 @@ TEST(ProgramTest, StartDuringShutdownShowsTheProgram)
         QThread::msleep(1);
 
     QProcess second;
-    run.start(second, QStringLiteral(SONDRIX_PROGRAM),
-              {QStringLiteral("--screen"), QStringLiteral("240x320")});
+    run.startProgram(second);
     ASSERT_TRUE(first.waitForFinished(kStartMs));
     EXPECT_EQ(first.exitCode(), 0);
     EXPECT_TRUE(run.waitForHome(second, 1)) << run.log().toStdString();
@@ -288,8 +289,7 @@ TEST(ProgramTest, TheStartLoadsNoGdal)
 {
     DeviceRun run;
     QProcess program;
-    run.start(program, QStringLiteral(SONDRIX_PROGRAM),
-              {QStringLiteral("--screen"), QStringLiteral("240x320")});
+    run.startProgram(program);
     ASSERT_TRUE(run.waitForHome(program));
     const QByteArray maps = readFile(QStringLiteral("/proc/%1/maps").arg(program.processId()));
     ASSERT_TRUE(maps.contains("libKelvane.so")) << "the maps of the running program were not read";
