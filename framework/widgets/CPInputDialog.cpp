@@ -107,8 +107,10 @@ CPInputDialog::CPInputDialog(QWidget* parent) : CPFormBase(parent)
     const float rx = frameGlobal::GetResizeX();
     const float ry = frameGlobal::GetResizeY();
     m_waitLabel->setGeometry(scaled(rx, 32), scaled(ry, 70), scaled(rx, 176), scaled(ry, 40));
-    m_waitLabel->show();
+    // Into the layout before it is shown: shown without a parent it would open a window of its
+    // own for a moment and take the activation from the program's window.
     m_keyBoardLayout->addWidget(m_waitLabel);
+    m_waitLabel->show();
 
     m_menu = new CPfrmPopupMenu(this);
     m_menu->Clear();
