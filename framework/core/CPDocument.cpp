@@ -172,6 +172,23 @@ void reportRejectedSettings(const QString& iniFile)
                         .arg(rejected.join(QStringLiteral(", "))));
 }
 
+// A settings file that cannot be read leaves the defaults in use; the user hears so, and where
+// the file was kept, before a save writes the defaults in its place.
+void reportUnreadableSettings(const QString& iniFile)
+{
+    const platform::UnreadableSettings unreadable = platform::setAsideUnreadable(iniFile);
+    if (!unreadable.unreadable)
+        return;
+    const QString kept =
+        unreadable.keptAs.isEmpty()
+            ? QCoreApplication::translate("CPDocument", "The file stays where it is.")
+            : QCoreApplication::translate("CPDocument", "The file was kept as %1.")
+                  .arg(unreadable.keptAs);
+    showStartNotice(QCoreApplication::translate(
+                        "CPDocument", "app.ini could not be read and the defaults are used. %1")
+                        .arg(kept));
+}
+
 // The current project of the settings did not open at the scan: the user hears which and why
 // before anything is recorded in another one.
 void reportUnopenedProject(const QString& name)
@@ -230,6 +247,7 @@ CPDocument::~CPDocument()
 void CPDocument::Load()
 {
     CPMachTypeConfig::Instance();
+    reportUnreadableSettings(kelvane::settingsFilePath(kAppIni));
     reportRejectedSettings(kelvane::settingsFilePath(kAppIni));
     m_settings.Load(kAppIni);
     m_travelSettings.Load(kTravelIni);
