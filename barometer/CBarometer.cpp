@@ -377,12 +377,29 @@ void CBarometer::Store(const BAROMETER_DATA& sample, int64_t utcTime, bool timeA
             m_db->trim(kTrimAfterCoarsest);
     }
     m_db->commit();
+    NoteStoreRoom();
 }
 
-// A file another program held at start is opened again now and then; it is never replaced.
+// Samples that find no room on the store are lost; the page says so until one is stored again.
+void CBarometer::NoteStoreRoom()
+{
+    using Outcome = BaroDatabase::OpenOutcome;
+    if (m_db->storeFull() && m_dbResult.outcome == Outcome::Opened) {
+        qWarning("barometer: no room on the store; samples are not stored");
+        m_dbResult.outcome = Outcome::Full;
+    } else if (!m_db->storeFull() && m_db->isOpen() && m_dbResult.outcome == Outcome::Full) {
+        m_dbResult.outcome = Outcome::Opened;
+    }
+}
+
+// A file another program held at start, or one a full store kept from opening, is opened again
+// now and then; it is never replaced.
 void CBarometer::ReopenLockedDatabase()
 {
-    if (!m_db || m_dbResult.outcome != BaroDatabase::OpenOutcome::Locked || --m_passesToReopen > 0)
+    using Outcome = BaroDatabase::OpenOutcome;
+    const bool waiting =
+        m_dbResult.outcome == Outcome::Locked || m_dbResult.outcome == Outcome::Full;
+    if (!m_db || m_db->isOpen() || !waiting || --m_passesToReopen > 0)
         return;
     m_passesToReopen = kReopenLockedPasses;
     m_dbResult = m_db->openOrSetAside(kReopenBusyWaitMs);

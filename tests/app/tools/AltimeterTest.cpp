@@ -14,10 +14,12 @@
 #include "platform/DevicePaths.h"
 #include "tests/app/tools/ToolsTestSupport.h"
 #include "tests/support/PageHarness.h"
+#include "tests/support/SmallCard.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -35,6 +37,7 @@ namespace AltimeterTest_cpp {
 using sondrix::test::BoxAnswers;
 using sondrix::test::HarnessOptions;
 using sondrix::test::PageHarness;
+using sondrix::test::readFile;
 
 namespace {
 
@@ -98,6 +101,9 @@ class AltimeterTest : public ::testing::TestWithParam<QSize>
 protected:
     void SetUp() override
     {
+        // A test run on a small card keeps its device root there.
+        if (!sondrix::test::smallCardPath().isEmpty())
+            qputenv("TMPDIR", QFile::encodeName(sondrix::test::smallCardPath()));
         HarnessOptions options;
         options.screen = GetParam();
         harness = std::make_unique<PageHarness>(options);
@@ -384,6 +390,40 @@ TEST_P(AltimeterTest, ARecordThatDoesNotOpenIsKeptAsideAndThePageSaysSo)
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), damaged);
     harness->savePng(harness->grab(), QStringLiteral("altimeter-record-aside-%1").arg(tag()));
+}
+
+// A store with no byte free: the record opens as usual and keeps every sample it held, new
+// samples cannot be added and the page says so.
+TEST_P(AltimeterTest, AFullStoreKeepsTheRecordAndThePageSaysSamplesAreNotStored)
+{
+    SONDRIX_RUN_ON_SMALL_CARD(24 * 1024 * 1024);
+    startSampler(true);
+    Barometer_Stop();
+    const QByteArray before = readFile(databasePath());
+    const int64_t rows = countRows("barometer");
+    ASSERT_GT(rows, 80000);
+    const QString filler = QFileInfo(databasePath()).path() + QStringLiteral("/filler");
+    ASSERT_TRUE(sondrix::test::fillUp(QFileInfo(filler).path(), QFileInfo(filler).fileName()));
+    Barometer_SetIsSaveData(1);
+    startSampler(false);
+    nextSample();
+    nextSample();
+    frmAltimeter* page = open<frmAltimeter>(kAltimeterPage);
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->noticeLabel()->isVisible());
+    EXPECT_EQ(page->noticeLabel()->text(),
+              QStringLiteral("The store is full: barometer samples are not stored until there is "
+                             "room again."));
+    harness->savePng(harness->grab(), QStringLiteral("altimeter-store-full-%1").arg(tag()));
+    Barometer_Stop();
+    EXPECT_TRUE(QDir(platform::programFolder())
+                    .entryList({QStringLiteral("barometer.db*.bad")},
+                               QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)
+                    .isEmpty());
+    EXPECT_EQ(readFile(databasePath()), before);
+    // Even a reader needs room for the record's shared index: it reads once there is some.
+    QFile::remove(filler);
+    EXPECT_EQ(countRows("barometer"), rows);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, AltimeterTest,

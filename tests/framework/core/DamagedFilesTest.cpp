@@ -297,16 +297,6 @@ bool copyTree(const QString& from, const QString& to)
                              {QStringLiteral("-a"), from + QStringLiteral("/."), to}) == 0;
 }
 
-// Fills the folder's file system until nothing is free, with a new file of that name.
-void fillUp(const QString& folder, const QString& name)
-{
-    QFile filler(folder + QLatin1Char('/') + name);
-    ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::NewOnly));
-    const QByteArray block(4096, 'f');
-    while (filler.write(block) == block.size() && filler.flush()) {
-    }
-}
-
 // What the sqlite3 tool reads from the database; empty when it reads nothing.
 QString sqliteReads(const QString& database, const QString& sql)
 {
@@ -365,7 +355,7 @@ TEST(DamagedFilesTest, FullStoreKeepsEveryFileAndSaysWhatFailed)
     ASSERT_TRUE(libraryBefore.startsWith(QStringLiteral("ok / "))) << libraryBefore.toStdString();
     PageHarness harness;
     ASSERT_TRUE(copyTree(earlier.path(), harness.root().path()));
-    fillUp(earlier.path(), QStringLiteral("filler.bin"));
+    ASSERT_TRUE(sondrix::test::fillUp(earlier.path(), QStringLiteral("filler.bin")));
     ASSERT_EQ(QStorageInfo(earlier.path()).bytesAvailable(), 0);
     // The program's own log is the one file that may change.
     const auto kept = [&] {
@@ -393,7 +383,7 @@ TEST(DamagedFilesTest, FullStoreKeepsEveryFileAndSaysWhatFailed)
     EXPECT_EQ(kept(), before);
 
     // The start renews the program's log, which frees its old blocks: none stays free.
-    fillUp(earlier.path(), QStringLiteral("filler-after-start.bin"));
+    ASSERT_TRUE(sondrix::test::fillUp(earlier.path(), QStringLiteral("filler-after-start.bin")));
     harness.document().GetSettings().SetGisDisPara(25);
     harness.document().SaveConfig();
     EXPECT_TRUE(label->isVisible());
