@@ -392,38 +392,61 @@ TEST_P(AltimeterTest, ARecordThatDoesNotOpenIsKeptAsideAndThePageSaysSo)
     harness->savePng(harness->grab(), QStringLiteral("altimeter-record-aside-%1").arg(tag()));
 }
 
-// A store with no byte free: the record opens as usual and keeps every sample it held, new
-// samples cannot be added and the page says so.
+// A store with no byte free: the record keeps every sample it held and is not taken for damage,
+// new samples cannot be added and the page says so; once there is room they are stored again.
+// The program leaves its record in write-ahead-log mode, which cannot even be opened without room
+// for its shared index; a record in rollback-journal mode (from elsewhere) opens, and its writes
+// fail.
 TEST_P(AltimeterTest, AFullStoreKeepsTheRecordAndThePageSaysSamplesAreNotStored)
 {
     SONDRIX_RUN_ON_SMALL_CARD(24 * 1024 * 1024);
     startSampler(true);
     Barometer_Stop();
-    const QByteArray before = readFile(databasePath());
-    const int64_t rows = countRows("barometer");
-    ASSERT_GT(rows, 80000);
     const QString filler = QFileInfo(databasePath()).path() + QStringLiteral("/filler");
-    ASSERT_TRUE(sondrix::test::fillUp(QFileInfo(filler).path(), QFileInfo(filler).fileName()));
-    Barometer_SetIsSaveData(1);
-    startSampler(false);
-    nextSample();
-    nextSample();
-    frmAltimeter* page = open<frmAltimeter>(kAltimeterPage);
-    ASSERT_NE(page, nullptr);
-    EXPECT_TRUE(page->noticeLabel()->isVisible());
-    EXPECT_EQ(page->noticeLabel()->text(),
-              QStringLiteral("The store is full: barometer samples are not stored until there is "
-                             "room again."));
-    harness->savePng(harness->grab(), QStringLiteral("altimeter-store-full-%1").arg(tag()));
-    Barometer_Stop();
-    EXPECT_TRUE(QDir(platform::programFolder())
-                    .entryList({QStringLiteral("barometer.db*.bad")},
-                               QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)
-                    .isEmpty());
-    EXPECT_EQ(readFile(databasePath()), before);
-    // Even a reader needs room for the record's shared index: it reads once there is some.
-    QFile::remove(filler);
-    EXPECT_EQ(countRows("barometer"), rows);
+    // A second later than the sampler's last, storing, and two samples on.
+    const auto restart = [this] {
+        now += 1000;
+        harness->setClock(now);
+        Barometer_SetIsSaveData(1);
+        startSampler(false);
+        nextSample();
+        nextSample();
+    };
+    for (const char* mode : {"wal", "delete"}) {
+        SCOPED_TRACE(mode);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(databasePath()).constData(), &db), SQLITE_OK);
+        sqlite3_exec(db, (std::string("PRAGMA journal_mode=") + mode).c_str(), nullptr, nullptr,
+                     nullptr);
+        sqlite3_close(db);
+        const QByteArray before = readFile(databasePath());
+        const int64_t rows = countRows("barometer");
+        ASSERT_GT(rows, 80000);
+        ASSERT_TRUE(sondrix::test::fillUp(QFileInfo(filler).path(), QFileInfo(filler).fileName()));
+        restart();
+        open<frmAltimeterJz>(kCalibrationPage);
+        frmAltimeter* page = open<frmAltimeter>(kAltimeterPage);
+        ASSERT_NE(page, nullptr);
+        EXPECT_TRUE(page->noticeLabel()->isVisible());
+        EXPECT_EQ(page->noticeLabel()->text(),
+                  QStringLiteral("The store is full: barometer samples are not stored until "
+                                 "there is room again."));
+        harness->savePng(harness->grab(),
+                         QStringLiteral("altimeter-store-full-%1-%2").arg(mode, tag()));
+        Barometer_Stop();
+        EXPECT_TRUE(QDir(platform::programFolder())
+                        .entryList({QStringLiteral("barometer.db*.bad")},
+                                   QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)
+                        .isEmpty());
+        EXPECT_EQ(readFile(databasePath()), before);
+        // Even a reader needs room for the shared index of a write-ahead log.
+        QFile::remove(filler);
+        EXPECT_EQ(countRows("barometer"), rows);
+        restart();
+        EXPECT_EQ(Barometer_GetDatabaseState(nullptr, 0), 0);
+        Barometer_Stop();
+        EXPECT_GT(countRows("barometer"), rows);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, AltimeterTest,
