@@ -191,7 +191,15 @@ bool BaroDatabase::isStoreFull(int rc) const
 
 void BaroDatabase::noteWrite(int rc)
 {
-    m_storeFull = rc != SQLITE_OK && rc != SQLITE_DONE && isStoreFull(rc);
+    const int primary = rc & 0xff;
+    if (rc == SQLITE_OK || rc == SQLITE_DONE)
+        m_writeFault = WriteFault::None;
+    else if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        m_writeFault = WriteFault::Locked;
+    else if (isStoreFull(rc))
+        m_writeFault = WriteFault::Full;
+    else
+        m_writeFault = WriteFault::None;
 }
 
 // The history is the user's: the file goes to a dated name beside it, together with its
@@ -332,7 +340,9 @@ bool BaroDatabase::commit()
     if (!m_db || sqlite3_get_autocommit(m_db) != 0)
         return true;
     const bool committed = prepared("COMMIT").run();
-    noteWrite(committed ? SQLITE_OK : sqlite3_extended_errcode(m_db));
+    // A commit after an insert that failed must not hide why it failed.
+    if (!committed)
+        noteWrite(sqlite3_extended_errcode(m_db));
     return committed;
 }
 

@@ -58,8 +58,14 @@ public:
     bool open();
     void close();
     bool isOpen() const { return m_db != nullptr; }
-    // True when the last insert or commit failed for want of room on the store.
-    bool storeFull() const { return m_storeFull; }
+    // Why the last insert or commit failed, where the file is not at fault.
+    enum class WriteFault
+    {
+        None,
+        Full,   // no room on the store
+        Locked, // another program holds the file
+    };
+    WriteFault writeFault() const { return m_writeFault; }
 
     // Groups the writes that follow into one commit (one sync of the file instead of one per
     // statement); commit ends the group.
@@ -106,7 +112,7 @@ private:
     bool exec(const char* sql);
     // True when rc is a failure for want of room on the store, not a fault of the file.
     bool isStoreFull(int rc) const;
-    // Notes whether a write that gave rc failed for want of room.
+    // Notes why a write that gave rc failed.
     void noteWrite(int rc);
     // The dated name the file went to; empty when it could not be renamed.
     QString setAside() const;
@@ -124,7 +130,7 @@ private:
 
     QString m_path;
     sqlite3* m_db = nullptr;
-    bool m_storeFull = false;
+    WriteFault m_writeFault = WriteFault::None;
     std::array<SqliteStatement, 4> m_inserts;
     std::unordered_map<std::string, SqliteStatement> m_statements;
 };

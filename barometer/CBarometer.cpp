@@ -377,17 +377,23 @@ void CBarometer::Store(const BAROMETER_DATA& sample, int64_t utcTime, bool timeA
             m_db->trim(kTrimAfterCoarsest);
     }
     m_db->commit();
-    NoteStoreRoom();
+    NoteWriteFault();
 }
 
-// Samples that find no room on the store are lost; the page says so until one is stored again.
-void CBarometer::NoteStoreRoom()
+// Samples that cannot be stored (no room on the store, another program holding the file) are
+// lost; the page says why until one is stored again.
+void CBarometer::NoteWriteFault()
 {
     using Outcome = BaroDatabase::OpenOutcome;
-    if (m_db->storeFull() && m_dbResult.outcome == Outcome::Opened) {
-        qWarning("barometer: no room on the store; samples are not stored");
-        m_dbResult.outcome = Outcome::Full;
-    } else if (!m_db->storeFull() && m_db->isOpen() && m_dbResult.outcome == Outcome::Full) {
+    using Fault = BaroDatabase::WriteFault;
+    const Fault fault = m_db->writeFault();
+    const bool waiting =
+        m_dbResult.outcome == Outcome::Full || m_dbResult.outcome == Outcome::Locked;
+    if (fault != Fault::None && m_dbResult.outcome == Outcome::Opened) {
+        qWarning("barometer: %s; samples are not stored",
+                 fault == Fault::Full ? "no room on the store" : "another program holds the file");
+        m_dbResult.outcome = fault == Fault::Full ? Outcome::Full : Outcome::Locked;
+    } else if (fault == Fault::None && m_db->isOpen() && waiting) {
         m_dbResult.outcome = Outcome::Opened;
     }
 }
