@@ -1,8 +1,10 @@
-// Files found damaged or unreadable at start: each says so on screen, and none that existed is
-// deleted or replaced without its bytes kept. The tests run as root, which ignores file modes,
-// so "unreadable" is a folder standing where the file should be: every open fails on it as it
-// fails on a file without read permission. The barometer record's rows (damaged, unreadable,
-// locked) are in tests/barometer/DatabaseTest.cpp, its page in tests/app/tools.
+// Files found damaged, unreadable, locked by another program or on a full store at start: each
+// says so on screen (or is used as usual where nothing failed), and none that existed is deleted
+// or replaced without its bytes kept. The tests run as root, which ignores file modes, so
+// "unreadable" is a folder standing where the file should be: every open fails on it as it fails
+// on a file without read permission. The barometer record's rows (damaged, unreadable, locked,
+// full) are in tests/app/tools/AltimeterTest.cpp, where its page says so, and
+// tests/barometer/DatabaseTest.cpp.
 
 #include "framework/core/CPAppSettings.h"
 #include "framework/core/CPDocument.h"
