@@ -157,6 +157,27 @@ TEST(DamagedFilesTest, EachSaysSoAndNothingIsLost)
          QStringLiteral("app.ini could not be read and the defaults are used. The file was kept "
                         "as"),
          QStringLiteral("app.ini.*.bad")},
+        {"travel.ini with a value naming a list of 4294967280 entries",
+         [](PageHarness& h, QString& path) {
+             path = h.root().filePath(QStringLiteral("Program Files/app/travel.ini"));
+             const QByteArray bytes = "[TrackRecorder]\nMaxSpeed=12.5\n"
+                                      "MoveTime=@Variant(\\0\\0\\0\\t\\xff\\xff\\xff\\xf0)\n";
+             writeBytes(path, bytes);
+             return bytes;
+         },
+         QStringLiteral("travel.ini: MoveTime could not be read"),
+         QStringLiteral("travel.ini.*.bad"),
+         [](PageHarness& h) { return h.document().GetTravelSettings().GetMaxSpeed() == 12.5; }},
+        {"travel.ini unreadable (a folder in its place)",
+         [](PageHarness& h, QString& path) {
+             path = h.root().filePath(QStringLiteral("Program Files/app/travel.ini"));
+             QFile::remove(path);
+             QDir().mkpath(path + QStringLiteral("/sections"));
+             return QByteArray();
+         },
+         QStringLiteral("travel.ini could not be read and the defaults are used. The file was "
+                        "kept as"),
+         QStringLiteral("travel.ini.*.bad")},
         {"map.img damaged",
          [](PageHarness&, QString& path) {
              path = platform::resolvePath(QStringLiteral("\\storage card\\map.img"));
@@ -280,8 +301,9 @@ TEST(DamagedFilesTest, EachSaysSoAndNothingIsLost)
                 {c.keptPattern}, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
             ASSERT_EQ(kept.size(), 1);
             const QString keptPath = QFileInfo(path).dir().filePath(kept.front());
-            if (label->text().contains(QStringLiteral(".bad")))
+            if (label->text().contains(QStringLiteral(".bad"))) {
                 EXPECT_TRUE(label->text().contains(keptPath)) << label->text().toStdString();
+            }
             if (before.isEmpty())
                 EXPECT_TRUE(QFileInfo(keptPath).isDir()) << "the folder in its place is kept";
             else
