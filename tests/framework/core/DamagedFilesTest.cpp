@@ -4,7 +4,8 @@
 // "unreadable" is a folder standing where the file should be: every open fails on it as it fails
 // on a file without read permission. The barometer record's rows (damaged, unreadable, locked,
 // full) are in tests/app/tools/AltimeterTest.cpp, where its page says so, and
-// tests/barometer/DatabaseTest.cpp.
+// tests/barometer/DatabaseTest.cpp; the camera program's camera.ini rows are in
+// tests/camera/CameraProgramTest.cpp, where its window says so.
 
 #include "framework/core/CPAppSettings.h"
 #include "framework/core/CPDocument.h"
@@ -117,6 +118,17 @@ void makeLibrary(const QString& path)
     EXPECT_TRUE(libraries.CreateDefaultLib(QStringLiteral("Default")));
 }
 
+// Places a folder where the program's settings file name should be.
+std::function<QByteArray(PageHarness&, QString& path)> settingsFolderInPlace(const QString& name)
+{
+    return [name](PageHarness& h, QString& path) {
+        path = h.root().filePath(QStringLiteral("Program Files/app/") + name);
+        QFile::remove(path);
+        QDir().mkpath(path + QStringLiteral("/sections"));
+        return QByteArray();
+    };
+}
+
 TEST(DamagedFilesTest, EachSaysSoAndNothingIsLost)
 {
     struct Case
@@ -148,12 +160,7 @@ TEST(DamagedFilesTest, EachSaysSoAndNothingIsLost)
          },
          QStringLiteral("app.ini: DATUM0 could not be read"), QStringLiteral("app.ini.*.bad")},
         {"app.ini unreadable (a folder in its place)",
-         [](PageHarness& h, QString& path) {
-             path = h.root().filePath(QStringLiteral("Program Files/app/app.ini"));
-             QFile::remove(path);
-             QDir().mkpath(path + QStringLiteral("/sections"));
-             return QByteArray();
-         },
+         settingsFolderInPlace(QStringLiteral("app.ini")),
          QStringLiteral("app.ini could not be read and the defaults are used. The file was kept "
                         "as"),
          QStringLiteral("app.ini.*.bad")},
@@ -169,12 +176,7 @@ TEST(DamagedFilesTest, EachSaysSoAndNothingIsLost)
          QStringLiteral("travel.ini.*.bad"),
          [](PageHarness& h) { return h.document().GetTravelSettings().GetMaxSpeed() == 12.5; }},
         {"travel.ini unreadable (a folder in its place)",
-         [](PageHarness& h, QString& path) {
-             path = h.root().filePath(QStringLiteral("Program Files/app/travel.ini"));
-             QFile::remove(path);
-             QDir().mkpath(path + QStringLiteral("/sections"));
-             return QByteArray();
-         },
+         settingsFolderInPlace(QStringLiteral("travel.ini")),
          QStringLiteral("travel.ini could not be read and the defaults are used. The file was "
                         "kept as"),
          QStringLiteral("travel.ini.*.bad")},
