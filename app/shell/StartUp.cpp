@@ -56,6 +56,28 @@ QString factorText(double factor)
     return QString::number(factor, 'f', 1);
 }
 
+// The resource files registered at the start, given back at the end.
+QStringList& registeredResources()
+{
+    static QStringList files;
+    return files;
+}
+
+bool registerResource(const QString& file)
+{
+    if (!QResource::registerResource(file))
+        return false;
+    registeredResources().append(file);
+    return true;
+}
+
+void unregisterResources()
+{
+    for (const QString& file : registeredResources())
+        QResource::unregisterResource(file);
+    registeredResources().clear();
+}
+
 void stopSampler()
 {
     s_providerFrame.store(nullptr);
@@ -114,9 +136,9 @@ bool LoadResources()
                        << "+" << files.at(1);
     // Only the install folder: a file of the same name in the working folder is never taken.
     const QDir folder(installFolder());
-    if (!QResource::registerResource(folder.filePath(files.at(0))))
+    if (!registerResource(folder.filePath(files.at(0))))
         qDebug("app rcc open failed!\n");
-    const bool style = QResource::registerResource(folder.filePath(files.at(1)));
+    const bool style = registerResource(folder.filePath(files.at(1)));
     if (!style)
         qDebug("style rcc open failed!\n");
     return style;
@@ -252,6 +274,7 @@ void ShutdownApp(CPApplication& app)
     delete g_MainFrm;
     g_MainFrm = nullptr;
     CMapDrawer::DestroyDrawer();
+    unregisterResources();
 }
 
 CPKeyHook* KeyHook()
