@@ -241,6 +241,31 @@ QStringList cutTexts(QWidget* top)
     return found;
 }
 
+QStringList lowComboRows(QWidget* top, int least)
+{
+    QStringList found;
+    for (QWidget* widget : shownWidgets(top)) {
+        auto* combo = qobject_cast<QComboBox*>(widget);
+        if (!combo || combo->count() == 0)
+            continue;
+        QAbstractItemView* rows = combo->view();
+        for (int row = 0; row < combo->count(); ++row) {
+            QStyleOptionViewItem option;
+            option.initFrom(rows);
+            option.font = rows->font();
+            option.widget = rows;
+            const QModelIndex index = combo->model()->index(row, combo->modelColumn());
+            const int height = rows->itemDelegateForIndex(index)->sizeHint(option, index).height();
+            if (height < least) {
+                found << describe(combo, combo->itemText(row)) +
+                             QStringLiteral(" drop-down row %1 of %2 px").arg(row).arg(height);
+                break;
+            }
+        }
+    }
+    return found;
+}
+
 QStringList chineseTexts(QWidget* top, const QStringList& userNames)
 {
     static const QRegularExpression han(QStringLiteral("\\p{Han}"));

@@ -15,6 +15,9 @@ QStringList blankButtons(QWidget* top);
 // table items lower than their delegate asks (the texts a delegate draws itself).
 QStringList cutTexts(QWidget* top);
 
+// Shown combo boxes whose drop-down rows would be lower than least pixels: finger targets.
+QStringList lowComboRows(QWidget* top, int least);
+
 // Shown texts with a Chinese character, other than those holding one of the user's names.
 QStringList chineseTexts(QWidget* top, const QStringList& userNames);
 
