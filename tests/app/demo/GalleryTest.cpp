@@ -75,6 +75,8 @@ const QStringList kDemoNames = {QStringLiteral("演示项目 Demo"), QStringLite
 std::string looksFindings(QWidget* window, bool english, int leastRow)
 {
     QStringList findings;
+    for (const QString& line : PageLooks::shrunkPictures(window))
+        findings << QStringLiteral("shrunk picture: ") + line;
     for (const QString& line : PageLooks::lowComboRows(window, leastRow))
         findings << QStringLiteral("low row: ") + line;
     for (const QString& line : PageLooks::blankButtons(window))

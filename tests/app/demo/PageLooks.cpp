@@ -188,6 +188,25 @@ QStringList blankButtons(QWidget* top)
     return found;
 }
 
+QStringList shrunkPictures(QWidget* top)
+{
+    QStringList found;
+    for (QWidget* widget : shownWidgets(top)) {
+        auto* button = qobject_cast<QPushButton*>(widget);
+        if (!button || !shownText(button).trimmed().isEmpty() || button->icon().isNull())
+            continue;
+        const QSize own = button->icon().actualSize(QSize(1024, 1024));
+        const QSize drawn = button->iconSize();
+        if (3 * drawn.width() < 2 * own.width() && 3 * drawn.height() < 2 * own.height())
+            found << describe(button, QString()) + QStringLiteral(" picture %1x%2 drawn at %3x%4")
+                                                       .arg(own.width())
+                                                       .arg(own.height())
+                                                       .arg(drawn.width())
+                                                       .arg(drawn.height());
+    }
+    return found;
+}
+
 QStringList cutTexts(QWidget* top)
 {
     QStringList found;

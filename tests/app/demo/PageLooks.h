@@ -10,6 +10,10 @@ namespace PageLooks {
 // Shown push buttons that draw neither a text, an icon nor a picture of their style sheet.
 QStringList blankButtons(QWidget* top);
 
+// Shown push buttons with a picture and no text that draw the picture at less than two thirds of
+// its own size: a small mark in a large button.
+QStringList shrunkPictures(QWidget* top);
+
 // Shown labels, buttons, check boxes, combo boxes and group boxes whose text is wider (or, for
 // labels, taller) than the widget gives it; header sections narrower than their title; list and
 // table items lower than their delegate asks (the texts a delegate draws itself).
