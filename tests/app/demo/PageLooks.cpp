@@ -60,8 +60,9 @@ int widestLine(const QFontMetrics& metrics, const QString& text)
     return widest;
 }
 
-// Whether the grab holds more than its background: a glyph, a picture or a text.
-bool drawsSomething(QWidget* widget)
+// Whether the grab holds more than its background: at least `least` pixels that differ from it by
+// more than `difference` in a colour channel.
+bool drawsSomething(QWidget* widget, int difference, int least)
 {
     const QImage image = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QRect inside = image.rect().adjusted(3, 3, -3, -3);
@@ -83,13 +84,13 @@ bool drawsSomething(QWidget* widget)
     int marked = 0;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
         const QRgb colour = it.key();
-        const int difference = std::max({std::abs(qRed(colour) - qRed(ground)),
-                                         std::abs(qGreen(colour) - qGreen(ground)),
-                                         std::abs(qBlue(colour) - qBlue(ground))});
-        if (difference > 60)
+        const int channel = std::max({std::abs(qRed(colour) - qRed(ground)),
+                                      std::abs(qGreen(colour) - qGreen(ground)),
+                                      std::abs(qBlue(colour) - qBlue(ground))});
+        if (channel > difference)
             marked += it.value();
     }
-    return marked >= 6;
+    return marked >= least;
 }
 
 // The texts a widget shows: its own, its items' and its headers'.
@@ -180,10 +181,16 @@ QStringList blankButtons(QWidget* top)
     QStringList found;
     for (QWidget* widget : shownWidgets(top)) {
         auto* button = qobject_cast<QPushButton*>(widget);
-        if (!button || !shownText(button).trimmed().isEmpty() || !button->icon().isNull())
+        if (!button)
             continue;
-        if (!drawsSomething(button))
-            found << describe(button, QString());
+        // A picture stands out from its ground; a text, also a disabled one in its paler grey,
+        // at least reads against it (a grey text on a face of the same grey does not).
+        const QString text = shownText(button).trimmed();
+        const bool drawn = text.isEmpty() && button->icon().isNull()
+                               ? drawsSomething(button, 60, 6)
+                               : drawsSomething(button, 30, 3);
+        if (!drawn)
+            found << describe(button, text);
     }
     return found;
 }

@@ -7,7 +7,8 @@ class QWidget;
 // What a user sees wrong on a shown page: each finding is one line naming the widget.
 namespace PageLooks {
 
-// Shown push buttons that draw neither a text, an icon nor a picture of their style sheet.
+// Shown push buttons that draw neither a text, an icon nor a picture of their style sheet, or
+// whose text does not stand out from their face.
 QStringList blankButtons(QWidget* top);
 
 // Shown push buttons with a picture and no text that draw the picture at less than two thirds of
