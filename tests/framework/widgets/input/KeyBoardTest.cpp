@@ -77,6 +77,9 @@ TEST(KeyBoardTest, DisabledKeysShowTheirLabels)
             ASSERT_FALSE(key->isEnabled()) << c.label;
             EXPECT_EQ(key->text(), QString::fromLatin1(c.label));
             EXPECT_GE(labelInk(key), 8 * f.harness->scaleY()) << c.label << " draws as a blank key";
+            f.harness->savePng(f.harness->grab(), QStringLiteral("keyboard-disabled-%1-%2")
+                                                      .arg(QString::fromLatin1(c.label))
+                                                      .arg(screen.width()));
         }
     }
 }
