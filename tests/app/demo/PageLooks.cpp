@@ -292,6 +292,28 @@ QStringList lowComboRows(QWidget* top, int least)
     return found;
 }
 
+QStringList lowListRows(QWidget* top, int least)
+{
+    QStringList found;
+    for (QWidget* widget : shownWidgets(top)) {
+        auto* view = qobject_cast<QAbstractItemView*>(widget);
+        const QAbstractItemModel* model = view ? view->model() : nullptr;
+        if (!model || qobject_cast<QHeaderView*>(view))
+            continue;
+        for (int row = 0; row < std::min(model->rowCount(view->rootIndex()), 200); ++row) {
+            const QRect rect = view->visualRect(model->index(row, 0, view->rootIndex()));
+            if (rect.isEmpty() || !rect.intersects(view->viewport()->rect()))
+                continue;
+            if (rect.height() < least) {
+                found << describe(view, model->index(row, 0, view->rootIndex()).data().toString()) +
+                             QStringLiteral(" row %1 of %2 px").arg(row).arg(rect.height());
+                break;
+            }
+        }
+    }
+    return found;
+}
+
 QStringList chineseTexts(QWidget* top, const QStringList& userNames)
 {
     static const QRegularExpression han(QStringLiteral("\\p{Han}"));

@@ -23,6 +23,9 @@ QStringList cutTexts(QWidget* top);
 // Shown combo boxes whose drop-down rows would be lower than least pixels: finger targets.
 QStringList lowComboRows(QWidget* top, int least);
 
+// Shown rows of lists and tables lower than least pixels: finger targets.
+QStringList lowListRows(QWidget* top, int least);
+
 // Shown texts with a Chinese character, other than those holding one of the user's names.
 QStringList chineseTexts(QWidget* top, const QStringList& userNames);
 
