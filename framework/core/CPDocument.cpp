@@ -157,9 +157,9 @@ void showStartNotice(const QString& text)
     pendingStartNotices() << text;
 }
 
-// Values of app.ini that name a type the program does not store are dropped before the settings
-// are read (a coordinate system falls back to the default datum); the user learns which, and
-// that the file as it was is kept beside it.
+// Values of a settings file that name a type the program does not store are dropped before the
+// settings are read (a coordinate system falls back to the default datum); the user learns which,
+// and that the file as it was is kept beside it.
 void reportRejectedSettings(const QString& iniFile)
 {
     bool readable = true;
@@ -167,9 +167,40 @@ void reportRejectedSettings(const QString& iniFile)
     if (rejected.isEmpty())
         return;
     showStartNotice(QCoreApplication::translate("CPDocument",
-                                                "app.ini: %1 could not be read and the defaults "
+                                                "%1: %2 could not be read and the defaults "
                                                 "are used. The file as it was is kept beside it.")
-                        .arg(rejected.join(QStringLiteral(", "))));
+                        .arg(QFileInfo(iniFile).fileName(), rejected.join(QStringLiteral(", "))));
+}
+
+// Where a file that did not open was kept: under keptAs, or in place when that is empty.
+QString keptSentence(const QString& keptAs)
+{
+    return keptAs.isEmpty()
+               ? QCoreApplication::translate("CPDocument", "The file stays where it is.")
+               : QCoreApplication::translate("CPDocument", "The file was kept as %1.").arg(keptAs);
+}
+
+// A settings file that cannot be read leaves the defaults in use; the user hears so, and where
+// the file was kept, before a save writes the defaults in its place.
+void reportUnreadableSettings(const QString& iniFile)
+{
+    const platform::UnreadableSettings unreadable = platform::setAsideUnreadable(iniFile);
+    if (!unreadable.unreadable)
+        return;
+    showStartNotice(QCoreApplication::translate(
+                        "CPDocument", "%1 could not be read and the defaults are used. %2")
+                        .arg(QFileInfo(iniFile).fileName(), keptSentence(unreadable.keptAs)));
+}
+
+// The program's settings files, each set aside when it cannot be read and screened for values it
+// does not store, before anything reads or writes them.
+void reportDamagedSettings(const QStringList& iniNames)
+{
+    for (const QString& name : iniNames) {
+        const QString iniFile = kelvane::settingsFilePath(name);
+        reportUnreadableSettings(iniFile);
+        reportRejectedSettings(iniFile);
+    }
 }
 
 // The current project of the settings did not open at the scan: the user hears which and why
@@ -180,15 +211,10 @@ void reportUnopenedProject(const QString& name)
          CPProjectMgr::Instance()->GetUnopenedProjects()) {
         if (unopened.folderName != name)
             continue;
-        const QString kept =
-            unopened.keptAs.isEmpty()
-                ? QCoreApplication::translate("CPDocument", "The file stays where it is.")
-                : QCoreApplication::translate("CPDocument", "The file was kept as %1.")
-                      .arg(unopened.keptAs);
         showStartNotice(QCoreApplication::translate("CPDocument",
                                                     "The project \"%1\" could not be opened: "
                                                     "%2. %3")
-                            .arg(name, unopened.reason, kept));
+                            .arg(name, unopened.reason, keptSentence(unopened.keptAs)));
         return;
     }
 }
@@ -230,7 +256,7 @@ CPDocument::~CPDocument()
 void CPDocument::Load()
 {
     CPMachTypeConfig::Instance();
-    reportRejectedSettings(kelvane::settingsFilePath(kAppIni));
+    reportDamagedSettings({kAppIni, kTravelIni});
     m_settings.Load(kAppIni);
     m_travelSettings.Load(kTravelIni);
     CheckSdCard();
