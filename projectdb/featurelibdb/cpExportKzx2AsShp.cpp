@@ -3,6 +3,7 @@
 #include "projectdb/featurelibdb/ExportNames.h"
 #include "projectdb/featurelibdb/ShapefileParts.h"
 #include "projectdb/featurelibdb/SqliteRows.h"
+#include "projectdb/featurelibdb/WriteBackFile.h"
 #include "projectdb/featurelibdb/cpFeatureLibMgr.h"
 
 #include "featurelib/AttributeItem.h"
@@ -385,8 +386,8 @@ cpExportKzx2AsShp::Outcome cpExportKzx2AsShp::writeFeatureType(const ShapefilePa
     }
     if (!driver)
         return Outcome::Failed;
-    const DatasetPtr dataset(driver->Create(QFile::encodeName(parts.temporaryPath()).constData(), 0,
-                                            0, 0, GDT_Unknown, nullptr));
+    const QByteArray path = writeBackPath(QFile::encodeName(parts.temporaryPath()));
+    const DatasetPtr dataset(driver->Create(path.constData(), 0, 0, 0, GDT_Unknown, nullptr));
     if (!dataset)
         return Outcome::Failed;
     OGRSpatialReference wgs84;
