@@ -290,7 +290,7 @@ bool GpxTrackReader::HeadValue(TckInfo& values, unsigned& seen)
         return Skip();
     seen |= bit;
     QString text;
-    if (!ElementText(text))
+    if (!ElementText([&text](QStringView value) { text = value.toString(); }))
         return false;
     if (bit == kName) {
         std::memset(values.szName, 0, sizeof values.szName);
@@ -376,16 +376,16 @@ bool GpxTrackReader::TrackPoint()
         if (token != QXmlStreamReader::StartElement)
             continue;
         const QStringView name = m_xml.qualifiedName();
-        QString text;
         bool ok = true;
+        // Read where the reader holds the text: no string per value.
         if (name == u"ele" && !hasEle) {
             hasEle = true;
-            ok = ElementText(text);
-            point.dEle = leadingDouble(asciiPrefix(text, number));
+            ok = ElementText(
+                [&](QStringView text) { point.dEle = leadingDouble(asciiPrefix(text, number)); });
         } else if (name == u"time" && !hasTime) {
             hasTime = true;
-            ok = ElementText(text);
-            point.lTime = timeOf(asciiPrefix(text, number));
+            ok = ElementText(
+                [&](QStringView text) { point.lTime = timeOf(asciiPrefix(text, number)); });
         } else {
             ok = Skip();
         }
@@ -397,8 +397,10 @@ bool GpxTrackReader::TrackPoint()
     return true;
 }
 
-// The element just started: its first text of its own (not of a child), trimmed.
-bool GpxTrackReader::ElementText(QString& text)
+// The element just started: its first text of its own (not of a child), trimmed; nothing when
+// it has none.
+template <typename Take>
+bool GpxTrackReader::ElementText(Take&& take)
 {
     if (!Enter())
         return false;
@@ -419,7 +421,7 @@ bool GpxTrackReader::ElementText(QString& text)
         } else if (token == QXmlStreamReader::Characters && m_depth == own && !found) {
             const QStringView value = trimmedView(m_xml.text());
             if (!value.isEmpty()) {
-                text = value.toString();
+                take(value);
                 found = true;
             }
         }

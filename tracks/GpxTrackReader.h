@@ -42,7 +42,9 @@ private:
     bool HeadValue(TckInfo& values, unsigned& seen);
     bool Extensions();
     bool Skip();
-    bool ElementText(QString& text);
+    // take gets the text while the reader still holds it.
+    template <typename Take>
+    bool ElementText(Take&& take);
     bool Enter();
     void Leave() { --m_depth; }
     void Commit(TckInfo& info);
