@@ -16,8 +16,9 @@
 
 namespace {
 
-// Pieces in which files are read and texts handed to the parser.
-constexpr qint64 kReadPiece = 256 * 1024;
+// Pieces in which files are read and texts handed to the parser: small enough that the parser's
+// buffers are reused from piece to piece instead of taking fresh memory each time.
+constexpr qint64 kReadPiece = 16 * 1024;
 
 bool hasGpxSuffix(const std::u16string& path, bool needBaseName)
 {
