@@ -124,7 +124,8 @@ bool CGPXTransmit::Read(const std::u16string& path, TckInfo* info, ReadPart part
     QFile file(HarnexNativePath(QString::fromStdU16String(path)));
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileBytes)
         return false;
-    return ReadFrom([&file] { return file.read(kReadPiece); }, *info, part);
+    return ReadFrom([&file] { return file.read(kReadPiece); }, [&file] { return file.seek(0); },
+                    *info, part);
 }
 
 bool CGPXTransmit::ReadTrkData(const QByteArray& bytes, TckInfo* info, ReadPart part)
@@ -139,14 +140,26 @@ bool CGPXTransmit::ReadTrkData(const QByteArray& bytes, TckInfo* info, ReadPart 
             at += piece.size();
             return piece;
         },
+        [&at] {
+            at = 0;
+            return true;
+        },
         *info, part);
 }
 
-bool CGPXTransmit::ReadFrom(const std::function<QByteArray()>& source, TckInfo& info, ReadPart part)
+// The plain scanner reads most files, the full XML reader those it gives up on, from the start.
+bool CGPXTransmit::ReadFrom(const std::function<QByteArray()>& source,
+                            const std::function<bool()>& rewind, TckInfo& info, ReadPart part)
 {
     try {
-        GpxTrackReader reader(source, part);
-        return reader.Read(info);
+        GpxTrackReader plain(source, part, GpxTrackReader::Tokens::Plain);
+        const bool read = plain.Read(info);
+        if (!plain.GaveUp())
+            return read;
+        if (!rewind())
+            return false;
+        GpxTrackReader full(source, part);
+        return full.Read(info);
     } catch (const std::bad_alloc&) {
         return false;
     }

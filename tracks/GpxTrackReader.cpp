@@ -126,11 +126,22 @@ QStringView trimmedView(QStringView text)
 
 } // namespace
 
-GpxTrackReader::GpxTrackReader(Source source, CGPXTransmit::ReadPart part)
+GpxTrackReader::GpxTrackReader(Source source, CGPXTransmit::ReadPart part, Tokens tokens)
     : m_source(std::move(source)), m_part(part)
 {
+    if (tokens == Tokens::Plain)
+        m_plain = std::make_unique<PlainXmlScanner>(m_source);
     // Names are matched as written, prefixes included, whatever namespaces they declare.
     m_xml.setNamespaceProcessing(false);
+}
+
+QStringView GpxTrackReader::Attribute(QLatin1StringView name) const
+{
+    if (m_plain)
+        return m_plain->attribute(name);
+    // The view points into the attributes, so they are kept until the next call.
+    m_attributes = m_xml.attributes();
+    return m_attributes.value(name);
 }
 
 bool GpxTrackReader::Feed()
@@ -173,6 +184,11 @@ bool GpxTrackReader::Feed()
 
 QXmlStreamReader::TokenType GpxTrackReader::Next()
 {
+    if (m_plain) {
+        const QXmlStreamReader::TokenType token = m_plain->readNext();
+        m_bad = m_bad || token == QXmlStreamReader::Invalid;
+        return token;
+    }
     for (;;) {
         const QXmlStreamReader::TokenType token = m_xml.readNext();
         if (token == QXmlStreamReader::Invalid &&
@@ -207,7 +223,7 @@ bool GpxTrackReader::Document()
             return false;
         if (token != QXmlStreamReader::StartElement)
             continue;
-        if (m_xml.qualifiedName() != u"gpx" || !Enter())
+        if (Name() != u"gpx" || !Enter())
             return false;
         break;
     }
@@ -220,7 +236,7 @@ bool GpxTrackReader::Document()
             return true; // the root ends; what follows it is not read
         if (token != QXmlStreamReader::StartElement)
             continue;
-        const bool ok = !m_hasTrack && m_xml.qualifiedName() == u"trk" ? Track() : Skip();
+        const bool ok = !m_hasTrack && Name() == u"trk" ? Track() : Skip();
         if (!ok)
             return false;
     }
@@ -242,7 +258,7 @@ bool GpxTrackReader::Track()
         }
         if (token != QXmlStreamReader::StartElement)
             continue;
-        const QStringView name = m_xml.qualifiedName();
+        const QStringView name = Name();
         bool ok = true;
         if (name == u"trkseg") {
             ok = Segment(firstSegment);
@@ -274,9 +290,8 @@ bool GpxTrackReader::Extensions()
         }
         if (token != QXmlStreamReader::StartElement)
             continue;
-        const bool ok = headBit(m_xml.qualifiedName()) != 0
-                            ? HeadValue(m_head.extensions, m_head.seenExt)
-                            : Skip();
+        const bool ok =
+            headBit(Name()) != 0 ? HeadValue(m_head.extensions, m_head.seenExt) : Skip();
         if (!ok)
             return false;
     }
@@ -285,7 +300,7 @@ bool GpxTrackReader::Extensions()
 // One head element: only the first of its name is taken.
 bool GpxTrackReader::HeadValue(TckInfo& values, unsigned& seen)
 {
-    const unsigned bit = headBit(m_xml.qualifiedName());
+    const unsigned bit = headBit(Name());
     if (seen & bit)
         return Skip();
     seen |= bit;
@@ -344,7 +359,7 @@ bool GpxTrackReader::Segment(bool first)
         if (token != QXmlStreamReader::StartElement)
             continue;
         bool ok = true;
-        if (m_xml.qualifiedName() == u"trkpt") {
+        if (Name() == u"trkpt") {
             m_firstSegmentHasPoint = m_firstSegmentHasPoint || first;
             ok = keep ? TrackPoint() : Skip();
         } else {
@@ -362,9 +377,8 @@ bool GpxTrackReader::TrackPoint()
         return false;
     TckPt point;
     char number[kMaxAsciiValue + 1];
-    const QXmlStreamAttributes attributes = m_xml.attributes();
-    point.dLat = leadingDouble(asciiPrefix(attributes.value(QLatin1StringView("lat")), number));
-    point.dLon = leadingDouble(asciiPrefix(attributes.value(QLatin1StringView("lon")), number));
+    point.dLat = leadingDouble(asciiPrefix(Attribute(QLatin1StringView("lat")), number));
+    point.dLon = leadingDouble(asciiPrefix(Attribute(QLatin1StringView("lon")), number));
     bool hasEle = false;
     bool hasTime = false;
     for (;;) {
@@ -375,7 +389,7 @@ bool GpxTrackReader::TrackPoint()
             break;
         if (token != QXmlStreamReader::StartElement)
             continue;
-        const QStringView name = m_xml.qualifiedName();
+        const QStringView name = Name();
         bool ok = true;
         // Read where the reader holds the text: no string per value.
         if (name == u"ele" && !hasEle) {
@@ -419,7 +433,7 @@ bool GpxTrackReader::ElementText(Take&& take)
             if (ownEnd)
                 return true;
         } else if (token == QXmlStreamReader::Characters && m_depth == own && !found) {
-            const QStringView value = trimmedView(m_xml.text());
+            const QStringView value = trimmedView(Text());
             if (!value.isEmpty()) {
                 take(value);
                 found = true;
