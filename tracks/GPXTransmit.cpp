@@ -125,7 +125,7 @@ bool CGPXTransmit::Read(const std::u16string& path, TckInfo* info, ReadPart part
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileBytes)
         return false;
     return ReadFrom([&file] { return file.read(kReadPiece); }, [&file] { return file.seek(0); },
-                    *info, part);
+                    file.size(), *info, part);
 }
 
 bool CGPXTransmit::ReadTrkData(const QByteArray& bytes, TckInfo* info, ReadPart part)
@@ -144,21 +144,24 @@ bool CGPXTransmit::ReadTrkData(const QByteArray& bytes, TckInfo* info, ReadPart 
             at = 0;
             return true;
         },
-        *info, part);
+        bytes.size(), *info, part);
 }
 
 // The plain scanner reads most files, the full XML reader those it gives up on, from the start.
 bool CGPXTransmit::ReadFrom(const std::function<QByteArray()>& source,
-                            const std::function<bool()>& rewind, TckInfo& info, ReadPart part)
+                            const std::function<bool()>& rewind, qint64 bytes, TckInfo& info,
+                            ReadPart part)
 {
     try {
         GpxTrackReader plain(source, part, GpxTrackReader::Tokens::Plain);
+        plain.ExpectBytes(bytes);
         const bool read = plain.Read(info);
         if (!plain.GaveUp())
             return read;
         if (!rewind())
             return false;
         GpxTrackReader full(source, part);
+        full.ExpectBytes(bytes);
         return full.Read(info);
     } catch (const std::bad_alloc&) {
         return false;

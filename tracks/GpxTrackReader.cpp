@@ -13,6 +13,8 @@ namespace {
 // Deeper nesting than this is no track file.
 constexpr int kMaxNesting = 256;
 constexpr std::size_t kMaxAsciiValue = 127;
+// A point with elevation and time takes some 100 to 120 bytes in the files programs write.
+constexpr qint64 kBytesPerPointGuess = 96;
 
 // Head elements, as bits of Head::seen: only the first of each counts.
 enum HeadBit : unsigned
@@ -133,6 +135,12 @@ GpxTrackReader::GpxTrackReader(Source source, CGPXTransmit::ReadPart part, Token
         m_plain = std::make_unique<PlainXmlScanner>(m_source);
     // Names are matched as written, prefixes included, whatever namespaces they declare.
     m_xml.setNamespaceProcessing(false);
+}
+
+void GpxTrackReader::ExpectBytes(qint64 bytes)
+{
+    if (m_part != CGPXTransmit::ReadPart::HeadOnly && bytes > 0)
+        m_points.reserve(static_cast<std::size_t>(bytes / kBytesPerPointGuess));
 }
 
 QStringView GpxTrackReader::Attribute(QLatin1StringView name) const
@@ -498,6 +506,9 @@ void GpxTrackReader::Commit(TckInfo& info)
         for (const int start : m_segmentStarts)
             info.pSegmentStarts->push_back(base + start);
     }
+    // A document of few points for its size leaves no room unused with the caller.
+    if (m_points.capacity() / 2 > m_points.size())
+        m_points.shrink_to_fit();
     if (info.pPtList->empty())
         info.pPtList->swap(m_points);
     else

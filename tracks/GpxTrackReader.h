@@ -32,6 +32,10 @@ public:
 
     bool GaveUp() const { return m_plain && m_plain->gaveUp(); }
 
+    // Sizes the point list for a document of that many bytes, so that it rarely grows by copying
+    // (each copy takes fresh memory).
+    void ExpectBytes(qint64 bytes);
+
     // True when the document is well formed and holds what the part asks for; info then holds
     // the head and its list the points.
     bool Read(TckInfo& info);
