@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 
 #include <algorithm>
 #include <cmath>
@@ -149,8 +150,14 @@ BaroDatabase::OpenResult BaroDatabase::openOrSetAside(int busyWaitMs)
         result.outcome = OpenOutcome::Locked;
         return result;
     }
-    // A full disk or a missing folder is no fault of the file: it stays as it is.
-    if (primary == SQLITE_FULL || !QFileInfo(m_path).exists()) {
+    if (isStoreFull(rc)) {
+        qWarning("barometer: no room on the store for %s (%s); opening it again later",
+                 qPrintable(m_path), sqlite3_errstr(rc));
+        result.outcome = OpenOutcome::Full;
+        return result;
+    }
+    // A missing folder is no fault of the file either: it stays as it is.
+    if (!QFileInfo(m_path).exists()) {
         qWarning("barometer: %s does not open (%s); running without a database", qPrintable(m_path),
                  sqlite3_errstr(rc));
         result.outcome = OpenOutcome::Failed;
@@ -169,6 +176,30 @@ BaroDatabase::OpenResult BaroDatabase::openOrSetAside(int busyWaitMs)
     result.outcome =
         openCode(busyWaitMs) == SQLITE_OK ? OpenOutcome::SetAside : OpenOutcome::Failed;
     return result;
+}
+
+// A full store is no fault of the file. Without room even a file in write-ahead-log mode cannot
+// be read: its shared index cannot be sized.
+bool BaroDatabase::isStoreFull(int rc) const
+{
+    const int primary = rc & 0xff;
+    if (primary == SQLITE_FULL || rc == SQLITE_IOERR_SHMSIZE)
+        return true;
+    const QStorageInfo store(QFileInfo(m_path).path());
+    return primary == SQLITE_IOERR && store.isValid() && store.bytesAvailable() == 0;
+}
+
+void BaroDatabase::noteWrite(int rc)
+{
+    const int primary = rc & 0xff;
+    if (rc == SQLITE_OK || rc == SQLITE_DONE)
+        m_writeFault = WriteFault::None;
+    else if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        m_writeFault = WriteFault::Locked;
+    else if (isStoreFull(rc))
+        m_writeFault = WriteFault::Full;
+    else
+        m_writeFault = WriteFault::None;
 }
 
 // The history is the user's: the file goes to a dated name beside it, together with its
@@ -207,6 +238,7 @@ int BaroDatabase::openCode(int busyWaitMs)
     if (rc == SQLITE_OK) {
         // Another program reading the file briefly is waited for, not taken for damage.
         sqlite3_busy_timeout(m_db, busyWaitMs);
+        sqlite3_extended_result_codes(m_db, 1);
         rc = integrityCode();
     }
     if (rc == SQLITE_OK)
@@ -305,7 +337,13 @@ void BaroDatabase::begin()
 bool BaroDatabase::commit()
 {
     // A connection reopened after a fault has no group open any more.
-    return !m_db || sqlite3_get_autocommit(m_db) != 0 || prepared("COMMIT").run();
+    if (!m_db || sqlite3_get_autocommit(m_db) != 0)
+        return true;
+    const bool committed = prepared("COMMIT").run();
+    // A commit after an insert that failed must not hide why it failed.
+    if (!committed)
+        noteWrite(sqlite3_extended_errcode(m_db));
+    return committed;
 }
 
 bool BaroDatabase::insert(int level, const BAROMETER_DATA& sample)
@@ -322,6 +360,7 @@ bool BaroDatabase::insert(int level, const BAROMETER_DATA& sample)
         .bind(6, static_cast<double>(sample.altitude));
     const int rc = insert.step();
     insert.reset();
+    noteWrite(rc);
     if (rc == SQLITE_DONE)
         return true;
     if (isConnectionFault(rc)) {

@@ -40,6 +40,7 @@ public:
         SetAside, // the old file was damaged or unreadable: kept under asidePath, a new one opened
         Locked,   // another program holds the file: left alone, closed, to be opened again later
         Failed,   // closed; the file (if any) stays as it was
+        Full,     // the store has no room: left as it is; closed when it did not open
     };
     struct OpenResult
     {
@@ -50,13 +51,21 @@ public:
 
     // Opens the file and creates the tables. A file that is damaged or cannot be read is never
     // deleted: it is renamed "<file>.<yyyyMMdd-HHmmss>.bad" with its journal or log and a new
-    // one is created. A locked or full one stays as it is.
+    // one is created. A locked one or one on a full store stays as it is.
     // busyWaitMs is how long a lock held by another program is waited for.
     OpenResult openOrSetAside(int busyWaitMs = kBusyWaitMs);
     // Opens the file and creates the tables; false leaves the database closed.
     bool open();
     void close();
     bool isOpen() const { return m_db != nullptr; }
+    // Why the last insert or commit failed, where the file is not at fault.
+    enum class WriteFault
+    {
+        None,
+        Full,   // no room on the store
+        Locked, // another program holds the file
+    };
+    WriteFault writeFault() const { return m_writeFault; }
 
     // Groups the writes that follow into one commit (one sync of the file instead of one per
     // statement); commit ends the group.
@@ -101,6 +110,10 @@ private:
     int execCode(const char* sql);
     int preparationFault() const;
     bool exec(const char* sql);
+    // True when rc is a failure for want of room on the store, not a fault of the file.
+    bool isStoreFull(int rc) const;
+    // Notes why a write that gave rc failed.
+    void noteWrite(int rc);
     // The dated name the file went to; empty when it could not be renamed.
     QString setAside() const;
     // The connection's statement for that text, prepared once, reset and unbound.
@@ -117,6 +130,7 @@ private:
 
     QString m_path;
     sqlite3* m_db = nullptr;
+    WriteFault m_writeFault = WriteFault::None;
     std::array<SqliteStatement, 4> m_inserts;
     std::unordered_map<std::string, SqliteStatement> m_statements;
 };

@@ -111,6 +111,8 @@ int Barometer_GetDatabaseState(wchar_t* asidePath, int chars)
         return 2;
     case Outcome::Failed:
         return 3;
+    case Outcome::Full:
+        return 4;
     default:
         return 0;
     }

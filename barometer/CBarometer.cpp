@@ -377,12 +377,35 @@ void CBarometer::Store(const BAROMETER_DATA& sample, int64_t utcTime, bool timeA
             m_db->trim(kTrimAfterCoarsest);
     }
     m_db->commit();
+    NoteWriteFault();
 }
 
-// A file another program held at start is opened again now and then; it is never replaced.
+// Samples that cannot be stored (no room on the store, another program holding the file) are
+// lost; the page says why until one is stored again.
+void CBarometer::NoteWriteFault()
+{
+    using Outcome = BaroDatabase::OpenOutcome;
+    using Fault = BaroDatabase::WriteFault;
+    const Fault fault = m_db->writeFault();
+    const bool waiting =
+        m_dbResult.outcome == Outcome::Full || m_dbResult.outcome == Outcome::Locked;
+    if (fault != Fault::None && m_dbResult.outcome == Outcome::Opened) {
+        qWarning("barometer: %s; samples are not stored",
+                 fault == Fault::Full ? "no room on the store" : "another program holds the file");
+        m_dbResult.outcome = fault == Fault::Full ? Outcome::Full : Outcome::Locked;
+    } else if (fault == Fault::None && m_db->isOpen() && waiting) {
+        m_dbResult.outcome = Outcome::Opened;
+    }
+}
+
+// A file another program held at start, or one a full store kept from opening, is opened again
+// now and then; it is never replaced.
 void CBarometer::ReopenLockedDatabase()
 {
-    if (!m_db || m_dbResult.outcome != BaroDatabase::OpenOutcome::Locked || --m_passesToReopen > 0)
+    using Outcome = BaroDatabase::OpenOutcome;
+    const bool waiting =
+        m_dbResult.outcome == Outcome::Locked || m_dbResult.outcome == Outcome::Full;
+    if (!m_db || m_db->isOpen() || !waiting || --m_passesToReopen > 0)
         return;
     m_passesToReopen = kReopenLockedPasses;
     m_dbResult = m_db->openOrSetAside(kReopenBusyWaitMs);

@@ -82,6 +82,7 @@ private:
     bool ReadPressure(int32_t& pressure);
     void CalibrateAutomatically(const BAROMETER_GPS& gps, float rawHeight);
     void Store(const BAROMETER_DATA& sample, int64_t utcTime, bool timeAdjusted);
+    void NoteWriteFault();
     void ReopenLockedDatabase();
     void ClearTablesNow();
     void InvalidateCurrent();

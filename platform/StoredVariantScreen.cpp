@@ -174,6 +174,47 @@ ScreenedSettings screenStoredVariants(const QByteArray& file)
     return result;
 }
 
+namespace {
+
+// "<file>.<yyyyMMdd-HHmmss>.bad", not yet taken; empty when every name of this second is.
+QString keptName(const QString& path)
+{
+    const QString stamp = QDateTime::fromMSecsSinceEpoch(Clock::nowMSecs(), Qt::UTC)
+                              .toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    // A second set-aside within the same second gets a name of its own.
+    QString kept = path + u'.' + stamp + QStringLiteral(".bad");
+    for (int n = 1; QFileInfo(kept).exists() || QFileInfo(kept).isSymLink(); ++n) {
+        if (n == kMaxKeptPerSecond)
+            return QString();
+        kept = path + u'.' + stamp + u'-' + QString::number(n) + QStringLiteral(".bad");
+    }
+    return kept;
+}
+
+} // namespace
+
+UnreadableSettings setAsideUnreadable(const QString& path)
+{
+    UnreadableSettings result;
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return result;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly))
+        return result;
+    result.unreadable = true;
+    const QString kept = keptName(path);
+    if (!kept.isEmpty() && QDir().rename(path, kept)) {
+        result.keptAs = kept;
+        qWarning("settings: %s cannot be read (%s); kept as %s, the defaults are used",
+                 qPrintable(path), qPrintable(file.errorString()), qPrintable(kept));
+    } else {
+        qWarning("settings: %s cannot be read (%s) nor moved aside; the defaults are used",
+                 qPrintable(path), qPrintable(file.errorString()));
+    }
+    return result;
+}
+
 QStringList setAsideUnsafeVariants(const QString& path, bool& readable)
 {
     readable = true;
@@ -188,13 +229,8 @@ QStringList setAsideUnsafeVariants(const QString& path, bool& readable)
         qWarning("settings: %s: the value of %s names a type this program does not store; "
                  "it is not read",
                  qPrintable(path), qPrintable(key));
-    const QString stamp = QDateTime::fromMSecsSinceEpoch(Clock::nowMSecs(), Qt::UTC)
-                              .toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    // A second set-aside within the same second gets a name of its own.
-    QString kept = path + u'.' + stamp + QStringLiteral(".bad");
-    for (int n = 1; QFileInfo::exists(kept) && n < kMaxKeptPerSecond; ++n)
-        kept = path + u'.' + stamp + u'-' + QString::number(n) + QStringLiteral(".bad");
-    if (QFileInfo::exists(kept) || !QFile::copy(path, kept)) {
+    const QString kept = keptName(path);
+    if (kept.isEmpty() || !QFile::copy(path, kept)) {
         qWarning("settings: %s cannot be kept as %s; the file is left as it is and not read",
                  qPrintable(path), qPrintable(kept));
         readable = false;

@@ -30,6 +30,17 @@ ScreenedSettings screenStoredVariants(const QByteArray& file);
 // rejected file could not be kept or rewritten: then nothing of it may be read.
 QStringList setAsideUnsafeVariants(const QString& path, bool& readable);
 
+// A settings file that is there but cannot be read (no permission, a folder in its place) would
+// be replaced by the defaults at the next save: it is moved to "<file>.<yyyyMMdd-HHmmss>.bad"
+// first, so that its bytes stay.
+struct UnreadableSettings
+{
+    bool unreadable = false;
+    QString keptAs; // where it was moved; empty when it could not be moved and stays in place
+};
+
+UnreadableSettings setAsideUnreadable(const QString& path);
+
 // True when QSettings may read the settings file at path: it is missing, held nothing to reject,
 // or had its rejected lines set aside as setAsideUnsafeVariants does.
 bool screenSettingsFile(const QString& path);

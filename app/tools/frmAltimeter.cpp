@@ -91,6 +91,10 @@ void frmAltimeter::ShowDatabaseNotice()
     case 3:
         text = tr("The barometer record could not be opened. Samples are not stored.");
         break;
+    case 4:
+        text = tr("The store is full: barometer samples are not stored until there is room "
+                  "again.");
+        break;
     default:
         break;
     }

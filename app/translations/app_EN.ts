@@ -2637,6 +2637,10 @@ Recording stopped.</translation>
         <translation>The barometer record could not be opened. Samples are not stored.</translation>
     </message>
     <message>
+        <source>The store is full: barometer samples are not stored until there is room again.</source>
+        <translation>The store is full: barometer samples are not stored until there is room again.</translation>
+    </message>
+    <message>
         <source>Altimeter</source>
         <translation>Altimeter</translation>
     </message>

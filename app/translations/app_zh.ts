@@ -2636,6 +2636,10 @@ Recording stopped.</source>
         <translation>气压记录无法打开，数据不会保存。</translation>
     </message>
     <message>
+        <source>The store is full: barometer samples are not stored until there is room again.</source>
+        <translation>存储空间已满：腾出空间之前气压数据不会保存。</translation>
+    </message>
+    <message>
         <source>Altimeter</source>
         <translation>高度计</translation>
     </message>

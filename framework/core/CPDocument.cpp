@@ -172,6 +172,26 @@ void reportRejectedSettings(const QString& iniFile)
                         .arg(rejected.join(QStringLiteral(", "))));
 }
 
+// Where a file that did not open was kept: under keptAs, or in place when that is empty.
+QString keptSentence(const QString& keptAs)
+{
+    return keptAs.isEmpty()
+               ? QCoreApplication::translate("CPDocument", "The file stays where it is.")
+               : QCoreApplication::translate("CPDocument", "The file was kept as %1.").arg(keptAs);
+}
+
+// A settings file that cannot be read leaves the defaults in use; the user hears so, and where
+// the file was kept, before a save writes the defaults in its place.
+void reportUnreadableSettings(const QString& iniFile)
+{
+    const platform::UnreadableSettings unreadable = platform::setAsideUnreadable(iniFile);
+    if (!unreadable.unreadable)
+        return;
+    showStartNotice(QCoreApplication::translate(
+                        "CPDocument", "app.ini could not be read and the defaults are used. %1")
+                        .arg(keptSentence(unreadable.keptAs)));
+}
+
 // The current project of the settings did not open at the scan: the user hears which and why
 // before anything is recorded in another one.
 void reportUnopenedProject(const QString& name)
@@ -180,15 +200,10 @@ void reportUnopenedProject(const QString& name)
          CPProjectMgr::Instance()->GetUnopenedProjects()) {
         if (unopened.folderName != name)
             continue;
-        const QString kept =
-            unopened.keptAs.isEmpty()
-                ? QCoreApplication::translate("CPDocument", "The file stays where it is.")
-                : QCoreApplication::translate("CPDocument", "The file was kept as %1.")
-                      .arg(unopened.keptAs);
         showStartNotice(QCoreApplication::translate("CPDocument",
                                                     "The project \"%1\" could not be opened: "
                                                     "%2. %3")
-                            .arg(name, unopened.reason, kept));
+                            .arg(name, unopened.reason, keptSentence(unopened.keptAs)));
         return;
     }
 }
@@ -230,6 +245,7 @@ CPDocument::~CPDocument()
 void CPDocument::Load()
 {
     CPMachTypeConfig::Instance();
+    reportUnreadableSettings(kelvane::settingsFilePath(kAppIni));
     reportRejectedSettings(kelvane::settingsFilePath(kAppIni));
     m_settings.Load(kAppIni);
     m_travelSettings.Load(kTravelIni);

@@ -55,6 +55,10 @@
         <translation>The settings could not be saved!</translation>
     </message>
     <message>
+        <source>app.ini could not be read and the defaults are used. %1</source>
+        <translation>app.ini could not be read and the defaults are used. %1</translation>
+    </message>
+    <message>
         <source>app.ini: %1 could not be read and the defaults are used. The file as it was is kept beside it.</source>
         <translation>app.ini: %1 could not be read and the defaults are used. The file as it was is kept beside it.</translation>
     </message>

@@ -1,6 +1,7 @@
 #include "tests/support/SmallCard.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -54,6 +55,17 @@ Finished runInNamespace(qint64 bytes, const QString& mountPoint, const QStringLi
 QString smallCardPath()
 {
     return qEnvironmentVariable(kCardVariable);
+}
+
+bool fillUp(const QString& folder, const QString& name)
+{
+    QFile filler(folder + QLatin1Char('/') + name);
+    if (!filler.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    const QByteArray block(4096, 'f');
+    while (filler.write(block) == block.size() && filler.flush()) {
+    }
+    return true;
 }
 
 SmallCardRun runCurrentTestOnSmallCard(qint64 bytes)

@@ -31,6 +31,10 @@ QString smallCardPath();
 // Runs the current test in a child with a card of the given size and waits for it.
 SmallCardRun runCurrentTestOnSmallCard(qint64 bytes);
 
+// Fills the file system of folder until nothing is free, with a new file of that name; false
+// when the file cannot be made.
+bool fillUp(const QString& folder, const QString& name);
+
 } // namespace sondrix::test
 
 #define SONDRIX_RUN_ON_SMALL_CARD(bytes)                                                           \

@@ -13,11 +13,14 @@
 #include "framework/widgets/CPfrmPopupMenu.h"
 #include "platform/DevicePaths.h"
 #include "tests/app/tools/ToolsTestSupport.h"
+#include "tests/support/OtherProgramLock.h"
 #include "tests/support/PageHarness.h"
+#include "tests/support/SmallCard.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -35,6 +38,7 @@ namespace AltimeterTest_cpp {
 using sondrix::test::BoxAnswers;
 using sondrix::test::HarnessOptions;
 using sondrix::test::PageHarness;
+using sondrix::test::readFile;
 
 namespace {
 
@@ -93,11 +97,24 @@ void fillDay(qint64 endMSecs)
     sqlite3_close(db);
 }
 
+void setJournalMode(const char* mode)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(databasePath()).constData(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, (std::string("PRAGMA journal_mode=") + mode).c_str(), nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+}
+
 class AltimeterTest : public ::testing::TestWithParam<QSize>
 {
 protected:
     void SetUp() override
     {
+        // A test run on a small card keeps its device root there.
+        if (!sondrix::test::smallCardPath().isEmpty())
+            qputenv("TMPDIR", QFile::encodeName(sondrix::test::smallCardPath()));
         HarnessOptions options;
         options.screen = GetParam();
         harness = std::make_unique<PageHarness>(options);
@@ -360,30 +377,150 @@ TEST_P(AltimeterTest, CancelStoresNothing)
     EXPECT_FLOAT_EQ(nextSample().barometerheight, height);
 }
 
-// A record that does not open is kept under a dated name and the page says where it went.
-TEST_P(AltimeterTest, ARecordThatDoesNotOpenIsKeptAsideAndThePageSaysSo)
+// A record that does not open is never deleted: a damaged or unreadable one is kept under a dated
+// name and the page says where it went; one another program holds stays as it is and the page says
+// so. The tests run as root, which ignores file modes: "unreadable" is a folder in its place.
+TEST_P(AltimeterTest, ARecordThatDoesNotOpenIsKeptAndThePageSaysSo)
 {
+    startSampler(true);
+    Barometer_Stop();
+    const int64_t rows = countRows("barometer");
+    const QByteArray healthy = readFile(databasePath());
     const QByteArray damaged = QByteArray("SQLite format 3") + QByteArray(8192, '\x5a');
-    QFile file(databasePath());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(damaged);
-    file.close();
-    startSampler(false);
-    frmAltimeter* page = open<frmAltimeter>(kAltimeterPage);
-    ASSERT_NE(page, nullptr);
-    EXPECT_TRUE(page->noticeLabel()->isVisible());
-    const QString text = page->noticeLabel()->text();
-    EXPECT_TRUE(text.startsWith(QStringLiteral("The barometer record could not be read")))
-        << text.toStdString();
-    const QStringList aside = QDir(platform::programFolder())
-                                  .entryList({QStringLiteral("barometer.db.*.bad")}, QDir::Files);
-    ASSERT_EQ(aside.size(), 1);
-    const QString asidePath = platform::programFolder() + u'/' + aside.front();
-    EXPECT_TRUE(text.contains(asidePath)) << text.toStdString();
-    QFile kept(asidePath);
-    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), damaged);
-    harness->savePng(harness->grab(), QStringLiteral("altimeter-record-aside-%1").arg(tag()));
+    enum class State
+    {
+        Damaged,
+        Unreadable,
+        LockedWhileOpening,
+        LockedWhileWriting
+    };
+    for (const State state : {State::Damaged, State::Unreadable, State::LockedWhileOpening,
+                              State::LockedWhileWriting}) {
+        const bool locked =
+            state == State::LockedWhileOpening || state == State::LockedWhileWriting;
+        // The program keeps its record in write-ahead-log mode, where another program's write
+        // lock stops only writers; a record in rollback-journal mode cannot even be read then.
+        SCOPED_TRACE(state == State::Damaged      ? "damaged"
+                     : state == State::Unreadable ? "unreadable (a folder in its place)"
+                     : locked && state == State::LockedWhileOpening
+                         ? "locked by another program, rollback journal: does not open"
+                         : "locked by another program, write-ahead log: opens, writes wait");
+        QFile::remove(databasePath());
+        std::unique_ptr<sondrix::test::OtherProgramLock> lock;
+        if (state == State::Damaged) {
+            harness->root().writeFile(QStringLiteral("Program Files/app/barometer.db"), damaged);
+        } else if (state == State::Unreadable) {
+            harness->root().makeFolder(QStringLiteral("Program Files/app/barometer.db/history"));
+        } else {
+            harness->root().writeFile(QStringLiteral("Program Files/app/barometer.db"), healthy);
+            if (state == State::LockedWhileOpening)
+                setJournalMode("delete");
+            lock = std::make_unique<sondrix::test::OtherProgramLock>(
+                databasePath(), sondrix::test::OtherProgramLock::Kind::Database);
+            ASSERT_TRUE(lock->held());
+        }
+        now += 1000;
+        harness->setClock(now);
+        Barometer_SetIsSaveData(1);
+        ASSERT_GT(Barometer_Start(), 0);
+        // A write waits a while for the other program before it gives up.
+        if (state == State::LockedWhileWriting)
+            EXPECT_TRUE(PageHarness::waitFor(
+                [] { return Barometer_GetDatabaseState(nullptr, 0) == 2; }, 15000));
+        open<frmAltimeterJz>(kCalibrationPage);
+        frmAltimeter* page = open<frmAltimeter>(kAltimeterPage);
+        ASSERT_NE(page, nullptr);
+        EXPECT_TRUE(page->noticeLabel()->isVisible());
+        const QString text = page->noticeLabel()->text();
+        const QStringList aside = QDir(platform::programFolder())
+                                      .entryList({QStringLiteral("barometer.db.*.bad")},
+                                                 QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+        if (locked) {
+            EXPECT_EQ(text, QStringLiteral("The barometer record is in use by another program. "
+                                           "Samples are stored once it is free."));
+            EXPECT_TRUE(aside.isEmpty());
+            lock.reset();
+            // Once the other program lets go, the samples go into the same record.
+            if (state == State::LockedWhileWriting) {
+                nextSample();
+                EXPECT_TRUE(PageHarness::waitFor(
+                    [] { return Barometer_GetDatabaseState(nullptr, 0) == 0; }, 10000));
+            }
+            Barometer_Stop();
+            if (state == State::LockedWhileWriting)
+                EXPECT_GT(countRows("barometer"), rows);
+            else
+                EXPECT_EQ(countRows("barometer"), rows);
+        } else {
+            EXPECT_TRUE(text.startsWith(QStringLiteral("The barometer record could not be read")))
+                << text.toStdString();
+            ASSERT_EQ(aside.size(), 1);
+            const QString asidePath = platform::programFolder() + u'/' + aside.front();
+            EXPECT_TRUE(text.contains(asidePath)) << text.toStdString();
+            if (state == State::Damaged)
+                EXPECT_EQ(readFile(asidePath), damaged);
+            else
+                EXPECT_TRUE(QFileInfo::exists(asidePath + QStringLiteral("/history")));
+            harness->savePng(harness->grab(),
+                             QStringLiteral("altimeter-record-aside-%1").arg(tag()));
+            Barometer_Stop();
+            QDir(asidePath).removeRecursively();
+            QFile::remove(asidePath);
+        }
+    }
+}
+
+// A store with no byte free: the record keeps every sample it held and is not taken for damage,
+// new samples cannot be added and the page says so; once there is room they are stored again.
+// The program leaves its record in write-ahead-log mode, which cannot even be opened without room
+// for its shared index; a record in rollback-journal mode (from elsewhere) opens, and its writes
+// fail.
+TEST_P(AltimeterTest, AFullStoreKeepsTheRecordAndThePageSaysSamplesAreNotStored)
+{
+    SONDRIX_RUN_ON_SMALL_CARD(24 * 1024 * 1024);
+    startSampler(true);
+    Barometer_Stop();
+    const QString filler = QFileInfo(databasePath()).path() + QStringLiteral("/filler");
+    // A second later than the sampler's last, storing, and two samples on.
+    const auto restart = [this] {
+        now += 1000;
+        harness->setClock(now);
+        Barometer_SetIsSaveData(1);
+        startSampler(false);
+        nextSample();
+        nextSample();
+    };
+    for (const char* mode : {"wal", "delete"}) {
+        SCOPED_TRACE(mode);
+        setJournalMode(mode);
+        const QByteArray before = readFile(databasePath());
+        const int64_t rows = countRows("barometer");
+        ASSERT_GT(rows, 80000);
+        ASSERT_TRUE(sondrix::test::fillUp(QFileInfo(filler).path(), QFileInfo(filler).fileName()));
+        restart();
+        open<frmAltimeterJz>(kCalibrationPage);
+        frmAltimeter* page = open<frmAltimeter>(kAltimeterPage);
+        ASSERT_NE(page, nullptr);
+        EXPECT_TRUE(page->noticeLabel()->isVisible());
+        EXPECT_EQ(page->noticeLabel()->text(),
+                  QStringLiteral("The store is full: barometer samples are not stored until "
+                                 "there is room again."));
+        harness->savePng(harness->grab(),
+                         QStringLiteral("altimeter-store-full-%1-%2").arg(mode, tag()));
+        Barometer_Stop();
+        EXPECT_TRUE(QDir(platform::programFolder())
+                        .entryList({QStringLiteral("barometer.db*.bad")},
+                                   QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)
+                        .isEmpty());
+        EXPECT_EQ(readFile(databasePath()), before);
+        // Even a reader needs room for the shared index of a write-ahead log.
+        QFile::remove(filler);
+        EXPECT_EQ(countRows("barometer"), rows);
+        restart();
+        EXPECT_EQ(Barometer_GetDatabaseState(nullptr, 0), 0);
+        Barometer_Stop();
+        EXPECT_GT(countRows("barometer"), rows);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, AltimeterTest,

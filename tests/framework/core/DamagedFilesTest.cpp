@@ -1,8 +1,10 @@
-// Files found damaged or unreadable at start: each says so on screen, and none that existed is
-// deleted or replaced without its bytes kept. The tests run as root, which ignores file modes,
-// so "unreadable" is a folder standing where the file should be: every open fails on it as it
-// fails on a file without read permission. The barometer record's rows (damaged, unreadable,
-// locked) are in tests/barometer/DatabaseTest.cpp, its page in tests/app/tools.
+// Files found damaged, unreadable, locked by another program or on a full store at start: each
+// says so on screen (or is used as usual where nothing failed), and none that existed is deleted
+// or replaced without its bytes kept. The tests run as root, which ignores file modes, so
+// "unreadable" is a folder standing where the file should be: every open fails on it as it fails
+// on a file without read permission. The barometer record's rows (damaged, unreadable, locked,
+// full) are in tests/app/tools/AltimeterTest.cpp, where its page says so, and
+// tests/barometer/DatabaseTest.cpp.
 
 #include "framework/core/CPAppSettings.h"
 #include "framework/core/CPDocument.h"
@@ -14,6 +16,7 @@
 #include "platform/DevicePaths.h"
 #include "projectdb/CPProjectMgr.h"
 #include "projectdb/featurelibdb/cpFeatureLibMgr.h"
+#include "tests/handwriting/TestDictionary.h"
 #include "tests/mapengine/MapImageFixture.h"
 #include "tests/support/CardFiles.h"
 #include "tests/support/OtherProgramLock.h"
@@ -93,6 +96,18 @@ QByteArray damageFieldProject(PageHarness& harness)
     return readFile(path);
 }
 
+// A dictionary the recogniser accepts, as the install leaves it; its bytes.
+QByteArray writeDictionary(const QString& path)
+{
+    wrenlo::test::TestDictionary dictionary(300, 64);
+    dictionary.Add(100, 0, wrenlo::test::PenInput({{{10, 50}, {90, 50}}}));
+    const std::vector<uint8_t> image = dictionary.Image();
+    const QByteArray bytes(reinterpret_cast<const char*>(image.data()),
+                           static_cast<qsizetype>(image.size()));
+    writeBytes(path, bytes);
+    return bytes;
+}
+
 // A library database as an earlier run left it.
 void makeLibrary(const QString& path)
 {
@@ -132,6 +147,16 @@ TEST(DamagedFilesTest, EachSaysSoAndNothingIsLost)
              return bytes;
          },
          QStringLiteral("app.ini: DATUM0 could not be read"), QStringLiteral("app.ini.*.bad")},
+        {"app.ini unreadable (a folder in its place)",
+         [](PageHarness& h, QString& path) {
+             path = h.root().filePath(QStringLiteral("Program Files/app/app.ini"));
+             QFile::remove(path);
+             QDir().mkpath(path + QStringLiteral("/sections"));
+             return QByteArray();
+         },
+         QStringLiteral("app.ini could not be read and the defaults are used. The file was kept "
+                        "as"),
+         QStringLiteral("app.ini.*.bad")},
         {"map.img damaged",
          [](PageHarness&, QString& path) {
              path = platform::resolvePath(QStringLiteral("\\storage card\\map.img"));
@@ -251,9 +276,16 @@ TEST(DamagedFilesTest, EachSaysSoAndNothingIsLost)
             else
                 EXPECT_EQ(readFile(path), before);
         } else {
-            const QStringList kept = QFileInfo(path).dir().entryList({c.keptPattern}, QDir::Files);
+            const QStringList kept = QFileInfo(path).dir().entryList(
+                {c.keptPattern}, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
             ASSERT_EQ(kept.size(), 1);
-            EXPECT_EQ(readFile(QFileInfo(path).dir().filePath(kept.front())), before);
+            const QString keptPath = QFileInfo(path).dir().filePath(kept.front());
+            if (label->text().contains(QStringLiteral(".bad")))
+                EXPECT_TRUE(label->text().contains(keptPath)) << label->text().toStdString();
+            if (before.isEmpty())
+                EXPECT_TRUE(QFileInfo(keptPath).isDir()) << "the folder in its place is kept";
+            else
+                EXPECT_EQ(readFile(keptPath), before);
         }
         harness->savePng(harness->grab(), QStringLiteral("damaged-%1").arg(&c - cases));
         lock.reset();
@@ -267,33 +299,65 @@ bool copyTree(const QString& from, const QString& to)
                              {QStringLiteral("-a"), from + QStringLiteral("/."), to}) == 0;
 }
 
-// Fills the folder's file system until nothing is free, with a new file of that name.
-void fillUp(const QString& folder, const QString& name)
+// What the sqlite3 tool reads from the database; empty when it reads nothing.
+QString sqliteReads(const QString& database, const QString& sql)
 {
-    QFile filler(folder + QLatin1Char('/') + name);
-    ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::NewOnly));
-    const QByteArray block(4096, 'f');
-    while (filler.write(block) == block.size() && filler.flush()) {
-    }
+    QProcess tool;
+    tool.start(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), database, sql});
+    if (!tool.waitForFinished(30000) || tool.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
 }
 
-// A store with no byte free: the start opens every file an earlier run left as usual and
-// changes none of them; a settings save and a point save that need room say on screen that they
-// failed, and the files keep their bytes.
+// A store with no byte free, holding every file an earlier run left: the project with a point,
+// the library, the map, the handwriting dictionary and the settings. The start opens each as
+// usual and changes none (nothing is due to be said: nothing was written); a settings save and a
+// point save that need room say on screen that they failed; the files keep their bytes and the
+// databases read back as they were. The barometer record's full row is in
+// tests/app/tools/AltimeterTest.cpp, where its page says so.
 TEST(DamagedFilesTest, FullStoreKeepsEveryFileAndSaysWhatFailed)
 {
     SONDRIX_RUN_ON_SMALL_CARD(24 * 1024 * 1024);
     qputenv("TMPDIR", QFile::encodeName(sondrix::test::smallCardPath()));
     QTemporaryDir earlier;
     ASSERT_TRUE(earlier.isValid());
+    const QString project = QStringLiteral("My Documents/Tervalink/Projects/Default "
+                                           "Project/Default Project.kzx2");
+    const QString library = QStringLiteral("My Documents/Tervalink/Lib/Lib.dat");
+    const QString dictionary = QStringLiteral("handwriting/Big_GBOnly_mQDLDic.dat");
+    const auto readsBack = [](const QString& root, const QString& database) {
+        const QString path = root + u'/' + database;
+        return sqliteReads(path, QStringLiteral("PRAGMA integrity_check")) + QStringLiteral(" / ") +
+               sqliteReads(path, QStringLiteral("SELECT group_concat(name) FROM (SELECT name "
+                                                "FROM sqlite_master ORDER BY name)"));
+    };
+    QString projectPoints;
+    QString mapFile;
     {
         PageHarness first;
         first.start();
+        CPPointRecorder* recorder = first.document().GetRecordCtrl()->GetPointRecorder();
+        recorder->OnInputPoint(114.3, 30.5, 20);
+        ASSERT_TRUE(recorder->Save(true));
+        QString why;
+        const auto map = mapwriter::writeMapImage(sondrix::test::cityMapDescription(2), &why);
+        ASSERT_TRUE(map.has_value()) << why.toStdString();
+        const QString mapPath = platform::resolvePath(QStringLiteral("\\storage card\\map.img"));
+        writeBytes(mapPath, map->image);
+        mapFile = QDir(first.root().path()).relativeFilePath(mapPath);
+        writeDictionary(first.root().filePath(dictionary));
+        projectPoints = sqliteReads(first.root().filePath(project),
+                                    QStringLiteral("SELECT count(*) FROM Gis_Data"));
+        ASSERT_GE(projectPoints.toInt(), 1);
         ASSERT_TRUE(copyTree(first.root().path(), earlier.path()));
     }
+    const QString projectBefore = readsBack(earlier.path(), project);
+    const QString libraryBefore = readsBack(earlier.path(), library);
+    ASSERT_TRUE(projectBefore.startsWith(QStringLiteral("ok / "))) << projectBefore.toStdString();
+    ASSERT_TRUE(libraryBefore.startsWith(QStringLiteral("ok / "))) << libraryBefore.toStdString();
     PageHarness harness;
     ASSERT_TRUE(copyTree(earlier.path(), harness.root().path()));
-    fillUp(earlier.path(), QStringLiteral("filler.bin"));
+    ASSERT_TRUE(sondrix::test::fillUp(earlier.path(), QStringLiteral("filler.bin")));
     ASSERT_EQ(QStorageInfo(earlier.path()).bytesAvailable(), 0);
     // The program's own log is the one file that may change.
     const auto kept = [&] {
@@ -302,17 +366,26 @@ TEST(DamagedFilesTest, FullStoreKeepsEveryFileAndSaysWhatFailed)
         return files;
     };
     const sondrix::test::FolderHashes before = kept();
-    ASSERT_TRUE(before.contains(QStringLiteral("My Documents/Tervalink/Lib/Lib.dat")));
-    ASSERT_TRUE(before.contains(QStringLiteral("Program Files/app/app.ini")));
+    for (const QString& file :
+         {project, library, dictionary, mapFile, QStringLiteral("Program Files/app/app.ini")})
+        ASSERT_TRUE(before.contains(file)) << file.toStdString();
 
     harness.start();
     const QLabel* label = harness.frame().LaterLabel();
     EXPECT_FALSE(PageHarness::waitFor([&] { return label->isVisible(); }, 1000))
         << label->text().toStdString();
+    EXPECT_EQ(CMapMgr::GetMapMgr()->Count(), 1) << "the map opens as usual";
+    QHandFrame::SetDictionaryFolder(harness.root().filePath(QStringLiteral("handwriting")));
+    {
+        QHandFrame pad;
+        EXPECT_TRUE(QHandFrame::HasDictionary()) << "the dictionary opens as usual";
+        EXPECT_FALSE(label->isVisible()) << label->text().toStdString();
+    }
+    QHandFrame::SetDictionaryFolder(QString());
     EXPECT_EQ(kept(), before);
 
     // The start renews the program's log, which frees its old blocks: none stays free.
-    fillUp(earlier.path(), QStringLiteral("filler-after-start.bin"));
+    ASSERT_TRUE(sondrix::test::fillUp(earlier.path(), QStringLiteral("filler-after-start.bin")));
     harness.document().GetSettings().SetGisDisPara(25);
     harness.document().SaveConfig();
     EXPECT_TRUE(label->isVisible());
@@ -325,32 +398,61 @@ TEST(DamagedFilesTest, FullStoreKeepsEveryFileAndSaysWhatFailed)
     ASSERT_TRUE(harness.boxAnswered());
     EXPECT_EQ(harness.seenBox().text, QStringLiteral("Save Point Data Failed!"));
     EXPECT_EQ(kept(), before);
+    EXPECT_EQ(readsBack(harness.root().path(), project), projectBefore);
+    EXPECT_EQ(readsBack(harness.root().path(), library), libraryBefore);
+    EXPECT_EQ(sqliteReads(harness.root().filePath(project),
+                          QStringLiteral("SELECT count(*) FROM Gis_Data")),
+              projectPoints);
 }
 
-// The handwriting dictionary is opened with the input page's writing pad.
-TEST(DamagedFilesTest, DamagedOrUnreadableDictionarySaysSo)
+// The handwriting dictionary is opened with the input page's writing pad. It is only ever read:
+// another program's lock does not stop a reader on Linux, so a locked one is used as usual.
+TEST(DamagedFilesTest, DictionaryThatDoesNotOpenSaysSoAndIsKept)
 {
-    for (const bool unreadable : {false, true}) {
-        SCOPED_TRACE(unreadable ? "unreadable" : "damaged");
+    enum class State
+    {
+        Damaged,
+        Unreadable,
+        Locked
+    };
+    for (const State state : {State::Damaged, State::Unreadable, State::Locked}) {
+        SCOPED_TRACE(state == State::Damaged      ? "damaged"
+                     : state == State::Unreadable ? "unreadable (a folder in its place)"
+                                                  : "locked by another program");
         PageHarness harness;
         harness.start();
         const QString folder = harness.root().makeFolder(QStringLiteral("handwriting"));
         QHandFrame::SetDictionaryFolder(folder);
         const QString path = QHandFrame::DictionaryPath();
-        if (unreadable)
+        QByteArray before;
+        std::unique_ptr<sondrix::test::OtherProgramLock> lock;
+        if (state == State::Unreadable) {
             QDir().mkpath(path + QStringLiteral("/pages"));
-        else
-            writeBytes(path, noise(4096));
+        } else if (state == State::Damaged) {
+            before = noise(4096);
+            writeBytes(path, before);
+        } else {
+            before = writeDictionary(path);
+            lock = std::make_unique<sondrix::test::OtherProgramLock>(
+                path, sondrix::test::OtherProgramLock::Kind::File);
+            ASSERT_TRUE(lock->held());
+        }
         {
             QHandFrame pad;
-            EXPECT_TRUE(harness.frame().LaterLabel()->isVisible());
-            EXPECT_TRUE(harness.frame().LaterLabel()->text().contains(
-                QStringLiteral("The handwriting dictionary")));
+            const QLabel* label = harness.frame().LaterLabel();
+            if (state == State::Locked) {
+                EXPECT_TRUE(QHandFrame::HasDictionary());
+                EXPECT_FALSE(label->isVisible()) << label->text().toStdString();
+            } else {
+                EXPECT_FALSE(QHandFrame::HasDictionary());
+                EXPECT_TRUE(label->isVisible());
+                EXPECT_TRUE(label->text().contains(QStringLiteral("The handwriting dictionary")));
+            }
         }
-        if (unreadable)
+        if (state == State::Unreadable)
             EXPECT_TRUE(QFileInfo(path).isDir());
         else
-            EXPECT_EQ(readFile(path), noise(4096));
+            EXPECT_EQ(readFile(path), before);
         QHandFrame::SetDictionaryFolder(QString());
     }
 }
