@@ -19,10 +19,15 @@ QString CPAppSettings::fileName()
 
 void CPAppSettings::Load()
 {
+    m_unreadable = platform::setAsideUnreadable(fileName());
     if (!QFile::exists(fileName())) {
         Save();
         return;
     }
+    bool readable = true;
+    m_rejected = platform::setAsideUnsafeVariants(fileName(), readable);
+    if (!readable)
+        return;
     const QSettings settings(fileName(), QSettings::IniFormat);
     bool ok = false;
     const int width = settings.value(kWidthKey).toInt(&ok);
@@ -35,6 +40,9 @@ void CPAppSettings::Load()
 
 void CPAppSettings::Save() const
 {
+    // QSettings reads the file it writes into: one put there since the load is screened too.
+    if (!platform::screenSettingsFile(fileName()))
+        return;
     QSettings settings(fileName(), QSettings::IniFormat);
     settings.setValue(kWidthKey, m_picWidth);
     settings.setValue(kHeightKey, m_picHeight);

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/StoredVariantScreen.h"
+
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 // The camera program's picture size, kept in "camera.ini" of the working directory.
 class CPAppSettings : public QObject
@@ -13,10 +16,15 @@ public:
 
     static QString fileName();
 
-    // A missing file is written at once with the defaults; else each present key is read.
+    // A missing file is written at once with the defaults; else each present key is read. A file
+    // that cannot be read is moved aside first, and values of a type the program does not store
+    // are set aside, so that the next save keeps the user's bytes (see StoredVariantScreen.h).
     void Load();
     void Save() const;
 
     int m_picWidth = 1600;
     int m_picHeight = 1200;
+    // What the load found wrong with the file, for the window to say.
+    platform::UnreadableSettings m_unreadable;
+    QStringList m_rejected;
 };

@@ -35,6 +35,13 @@ const Texts kSizePrefix = {"Picture Size:", "照片尺寸:"};
 const Texts kTaking = {"Taking photo...", "拍照进行中..."};
 const Texts kFinished = {"Finished", "完毕"};
 const Texts kNoPreview = {"Failed to show image", "视频加载失败"};
+const Texts kIniUnreadable = {"camera.ini could not be read and the default size is used. %1",
+                              "camera.ini 无法读取，已使用默认尺寸。%1"};
+const Texts kIniKeptAs = {"The file was kept as %1.", "原文件已保存为 %1。"};
+const Texts kIniStays = {"The file stays where it is.", "原文件保留在原处。"};
+const Texts kIniRejected = {"camera.ini: %1 could not be read and the default size is used. "
+                            "The file as it was is kept beside it.",
+                            "camera.ini：%1 无法读取，已使用默认尺寸。原文件已保留在旁边。"};
 
 QString pick(const Texts& texts, int language)
 {
@@ -81,6 +88,7 @@ camera::camera(float scaleX, float scaleY, QWidget* parent)
     m_settings->Load();
     m_picWidth = m_settings->m_picWidth;
     m_picHeight = m_settings->m_picHeight;
+    ShowSettingsNotice();
     m_popMenu = new CPfrmPopupMenu(scaleY, this);
     m_popMenu->hide();
 
@@ -121,6 +129,26 @@ void camera::ApplyLanguage()
     ui.label->setText(pick(kTitle, m_language));
     ui.backBtn->setText(pick(kBack, m_language));
     ui.playBtn->setText(pick(kTake, m_language));
+    ShowSettingsNotice();
+}
+
+// camera.ini that could not be read, or held values set aside, leaves the default size in use:
+// the user hears so, and where the file as it was is kept.
+void camera::ShowSettingsNotice()
+{
+    QStringList notices;
+    if (m_settings->m_unreadable.unreadable) {
+        const QString& keptAs = m_settings->m_unreadable.keptAs;
+        notices << pick(kIniUnreadable, m_language)
+                       .arg(keptAs.isEmpty() ? pick(kIniStays, m_language)
+                                             : pick(kIniKeptAs, m_language)
+                                                   .arg(QFileInfo(keptAs).absoluteFilePath()));
+    }
+    if (!m_settings->m_rejected.isEmpty())
+        notices << pick(kIniRejected, m_language)
+                       .arg(m_settings->m_rejected.join(QStringLiteral(", ")));
+    ui.labelNotice->setText(notices.join(QLatin1Char('\n')));
+    ui.labelNotice->setVisible(!notices.isEmpty());
 }
 
 QRect camera::FitPreview(const QSize& preview, const QSize& area)

@@ -56,6 +56,7 @@ public slots:
 
 private:
     void ApplyLanguage();
+    void ShowSettingsNotice();
     void StartPreview(const QSize& pictureSize);
     bool RestartCamera(const QSize& size);
     void ShowSizeLabel();

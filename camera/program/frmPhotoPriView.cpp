@@ -49,6 +49,12 @@ void Ui_frmPhotoPriViewClass::setupUi(QDialog* dialog, float scaleX, float scale
     sizeRow->addStretch(1);
     layout->addLayout(sizeRow);
 
+    labelNotice = new QLabel(dialog);
+    labelNotice->setObjectName(QStringLiteral("labelNotice"));
+    labelNotice->setWordWrap(true);
+    labelNotice->hide();
+    layout->addWidget(labelNotice);
+
     photoView = new QLabel(dialog);
     photoView->setObjectName(QStringLiteral("photoView"));
     photoView->setStyleSheet(

@@ -157,9 +157,9 @@ void showStartNotice(const QString& text)
     pendingStartNotices() << text;
 }
 
-// Values of app.ini that name a type the program does not store are dropped before the settings
-// are read (a coordinate system falls back to the default datum); the user learns which, and
-// that the file as it was is kept beside it.
+// Values of a settings file that name a type the program does not store are dropped before the
+// settings are read (a coordinate system falls back to the default datum); the user learns which,
+// and that the file as it was is kept beside it.
 void reportRejectedSettings(const QString& iniFile)
 {
     bool readable = true;
@@ -167,9 +167,9 @@ void reportRejectedSettings(const QString& iniFile)
     if (rejected.isEmpty())
         return;
     showStartNotice(QCoreApplication::translate("CPDocument",
-                                                "app.ini: %1 could not be read and the defaults "
+                                                "%1: %2 could not be read and the defaults "
                                                 "are used. The file as it was is kept beside it.")
-                        .arg(rejected.join(QStringLiteral(", "))));
+                        .arg(QFileInfo(iniFile).fileName(), rejected.join(QStringLiteral(", "))));
 }
 
 // Where a file that did not open was kept: under keptAs, or in place when that is empty.
@@ -188,8 +188,19 @@ void reportUnreadableSettings(const QString& iniFile)
     if (!unreadable.unreadable)
         return;
     showStartNotice(QCoreApplication::translate(
-                        "CPDocument", "app.ini could not be read and the defaults are used. %1")
-                        .arg(keptSentence(unreadable.keptAs)));
+                        "CPDocument", "%1 could not be read and the defaults are used. %2")
+                        .arg(QFileInfo(iniFile).fileName(), keptSentence(unreadable.keptAs)));
+}
+
+// The program's settings files, each set aside when it cannot be read and screened for values it
+// does not store, before anything reads or writes them.
+void reportDamagedSettings(const QStringList& iniNames)
+{
+    for (const QString& name : iniNames) {
+        const QString iniFile = kelvane::settingsFilePath(name);
+        reportUnreadableSettings(iniFile);
+        reportRejectedSettings(iniFile);
+    }
 }
 
 // The current project of the settings did not open at the scan: the user hears which and why
@@ -245,8 +256,7 @@ CPDocument::~CPDocument()
 void CPDocument::Load()
 {
     CPMachTypeConfig::Instance();
-    reportUnreadableSettings(kelvane::settingsFilePath(kAppIni));
-    reportRejectedSettings(kelvane::settingsFilePath(kAppIni));
+    reportDamagedSettings({kAppIni, kTravelIni});
     m_settings.Load(kAppIni);
     m_travelSettings.Load(kTravelIni);
     CheckSdCard();

@@ -55,12 +55,12 @@
         <translation>The settings could not be saved!</translation>
     </message>
     <message>
-        <source>app.ini could not be read and the defaults are used. %1</source>
-        <translation>app.ini could not be read and the defaults are used. %1</translation>
+        <source>%1 could not be read and the defaults are used. %2</source>
+        <translation>%1 could not be read and the defaults are used. %2</translation>
     </message>
     <message>
-        <source>app.ini: %1 could not be read and the defaults are used. The file as it was is kept beside it.</source>
-        <translation>app.ini: %1 could not be read and the defaults are used. The file as it was is kept beside it.</translation>
+        <source>%1: %2 could not be read and the defaults are used. The file as it was is kept beside it.</source>
+        <translation>%1: %2 could not be read and the defaults are used. The file as it was is kept beside it.</translation>
     </message>
     <message>
         <source>Default</source>

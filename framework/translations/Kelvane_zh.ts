@@ -55,12 +55,12 @@
         <translation>设置无法保存！</translation>
     </message>
     <message>
-        <source>app.ini could not be read and the defaults are used. %1</source>
-        <translation>app.ini 无法读取，已使用默认值。%1</translation>
+        <source>%1 could not be read and the defaults are used. %2</source>
+        <translation>%1 无法读取，已使用默认值。%2</translation>
     </message>
     <message>
-        <source>app.ini: %1 could not be read and the defaults are used. The file as it was is kept beside it.</source>
-        <translation>app.ini：%1 无法读取，已使用默认值。原文件已保留在旁边。</translation>
+        <source>%1: %2 could not be read and the defaults are used. The file as it was is kept beside it.</source>
+        <translation>%1：%2 无法读取，已使用默认值。原文件已保留在旁边。</translation>
     </message>
     <message>
         <source>Default</source>

@@ -7,6 +7,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFileInfo>
 #include <QImageWriter>
 #include <QLabel>
 #include <QListWidget>
@@ -176,6 +177,85 @@ TEST_F(CameraProgramTest, TextsByLanguage)
         EXPECT_EQ(form.playBtn->text(), testCase.take);
         EXPECT_EQ(form.menuBtn->text(), testCase.menu);
         EXPECT_EQ(form.labelPicSize->text(), testCase.size);
+    }
+}
+
+// camera.ini that cannot be read (as root, a folder in its place) or holds a value naming a list
+// of 4294967280 entries: the window says so, the file as it was is kept under a dated name, and
+// the size saved at the start (the stored one is not offered) does not take its bytes.
+TEST_F(CameraProgramTest, ASettingsFileThatDoesNotReadIsKeptAndTheWindowSaysSo)
+{
+    writeCamera("stills=1280x960, 640x480\npreviews=640x480\n");
+    struct Case
+    {
+        const char* name;
+        QByteArray ini; // empty: a folder stands in its place
+        QStringList arguments;
+        QString notice; // the start of the notice; empty: none shown
+        QSize size;     // the size in use
+    };
+    const QString huge = QStringLiteral("zoom=@Variant(\\0\\0\\0\\t\\xff\\xff\\xff\\xf0)\n");
+    const std::vector<Case> cases = {
+        {"unreadable",
+         QByteArray(),
+         {"x.jpg", "1"},
+         "camera.ini could not be read and the default size is used. The file was kept as ",
+         QSize(640, 480)},
+        {"unreadable, Chinese",
+         QByteArray(),
+         {},
+         "camera.ini 无法读取，已使用默认尺寸。原文件已保存为 ",
+         QSize(640, 480)},
+        {"a value naming a huge list",
+         "[picture]\nwidth=1280\nheight=960\n" + huge.toLatin1(),
+         {"x.jpg", "1"},
+         "camera.ini: zoom could not be read and the default size is used. The file as it was is "
+         "kept beside it.",
+         QSize(1280, 960)},
+        {"healthy",
+         "[picture]\nwidth=1280\nheight=960\n",
+         {"x.jpg", "1"},
+         QString(),
+         QSize(1280, 960)},
+    };
+    const QDir program(m_program);
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        // What the row before left: the file and what was kept of it.
+        for (const QFileInfo& old :
+             program.entryInfoList({QStringLiteral("camera.ini*")},
+                                   QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+            if (old.isDir())
+                QDir(old.filePath()).removeRecursively();
+            else
+                QFile::remove(old.filePath());
+        }
+        if (testCase.ini.isEmpty())
+            ASSERT_TRUE(program.mkpath(QStringLiteral("camera.ini/picture")));
+        else
+            m_root.writeFile(QStringLiteral("Program Files/app/camera.ini"), testCase.ini);
+
+        auto dialog = open(QSize(240, 320), testCase.arguments);
+        const QLabel* notice = dialog->form().labelNotice;
+        EXPECT_EQ(notice->isVisible(), !testCase.notice.isEmpty());
+        EXPECT_TRUE(notice->text().startsWith(testCase.notice)) << notice->text().toStdString();
+        EXPECT_EQ(dialog->pictureSize(), testCase.size);
+        EXPECT_EQ(iniSize(), testCase.size);
+
+        const QStringList kept = program.entryList({QStringLiteral("camera.ini.*.bad")},
+                                                   QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+        if (testCase.notice.isEmpty()) {
+            EXPECT_TRUE(kept.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(kept.size(), 1);
+        const QString keptPath = program.filePath(kept.front());
+        if (testCase.ini.isEmpty()) {
+            EXPECT_TRUE(QFileInfo(keptPath + QStringLiteral("/picture")).isDir());
+            EXPECT_TRUE(notice->text().contains(keptPath)) << notice->text().toStdString();
+        } else {
+            EXPECT_EQ(sondrix::test::readFile(keptPath), testCase.ini);
+        }
     }
 }
 

@@ -4,7 +4,8 @@
 // "unreadable" is a folder standing where the file should be: every open fails on it as it fails
 // on a file without read permission. The barometer record's rows (damaged, unreadable, locked,
 // full) are in tests/app/tools/AltimeterTest.cpp, where its page says so, and
-// tests/barometer/DatabaseTest.cpp.
+// tests/barometer/DatabaseTest.cpp; the camera program's camera.ini rows are in
+// tests/camera/CameraProgramTest.cpp, where its window says so.
 
 #include "framework/core/CPAppSettings.h"
 #include "framework/core/CPDocument.h"
@@ -117,6 +118,17 @@ void makeLibrary(const QString& path)
     EXPECT_TRUE(libraries.CreateDefaultLib(QStringLiteral("Default")));
 }
 
+// Places a folder where the program's settings file name should be.
+std::function<QByteArray(PageHarness&, QString& path)> settingsFolderInPlace(const QString& name)
+{
+    return [name](PageHarness& h, QString& path) {
+        path = h.root().filePath(QStringLiteral("Program Files/app/") + name);
+        QFile::remove(path);
+        QDir().mkpath(path + QStringLiteral("/sections"));
+        return QByteArray();
+    };
+}
+
 TEST(DamagedFilesTest, EachSaysSoAndNothingIsLost)
 {
     struct Case
@@ -148,15 +160,26 @@ TEST(DamagedFilesTest, EachSaysSoAndNothingIsLost)
          },
          QStringLiteral("app.ini: DATUM0 could not be read"), QStringLiteral("app.ini.*.bad")},
         {"app.ini unreadable (a folder in its place)",
-         [](PageHarness& h, QString& path) {
-             path = h.root().filePath(QStringLiteral("Program Files/app/app.ini"));
-             QFile::remove(path);
-             QDir().mkpath(path + QStringLiteral("/sections"));
-             return QByteArray();
-         },
+         settingsFolderInPlace(QStringLiteral("app.ini")),
          QStringLiteral("app.ini could not be read and the defaults are used. The file was kept "
                         "as"),
          QStringLiteral("app.ini.*.bad")},
+        {"travel.ini with a value naming a list of 4294967280 entries",
+         [](PageHarness& h, QString& path) {
+             path = h.root().filePath(QStringLiteral("Program Files/app/travel.ini"));
+             const QByteArray bytes = "[TrackRecorder]\nMaxSpeed=12.5\n"
+                                      "MoveTime=@Variant(\\0\\0\\0\\t\\xff\\xff\\xff\\xf0)\n";
+             writeBytes(path, bytes);
+             return bytes;
+         },
+         QStringLiteral("travel.ini: MoveTime could not be read"),
+         QStringLiteral("travel.ini.*.bad"),
+         [](PageHarness& h) { return h.document().GetTravelSettings().GetMaxSpeed() == 12.5; }},
+        {"travel.ini unreadable (a folder in its place)",
+         settingsFolderInPlace(QStringLiteral("travel.ini")),
+         QStringLiteral("travel.ini could not be read and the defaults are used. The file was "
+                        "kept as"),
+         QStringLiteral("travel.ini.*.bad")},
         {"map.img damaged",
          [](PageHarness&, QString& path) {
              path = platform::resolvePath(QStringLiteral("\\storage card\\map.img"));
@@ -280,8 +303,9 @@ TEST(DamagedFilesTest, EachSaysSoAndNothingIsLost)
                 {c.keptPattern}, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
             ASSERT_EQ(kept.size(), 1);
             const QString keptPath = QFileInfo(path).dir().filePath(kept.front());
-            if (label->text().contains(QStringLiteral(".bad")))
+            if (label->text().contains(QStringLiteral(".bad"))) {
                 EXPECT_TRUE(label->text().contains(keptPath)) << label->text().toStdString();
+            }
             if (before.isEmpty())
                 EXPECT_TRUE(QFileInfo(keptPath).isDir()) << "the folder in its place is kept";
             else
