@@ -16,8 +16,9 @@
 
 namespace {
 
-// Pieces in which files are read and texts handed to the parser.
-constexpr qint64 kReadPiece = 256 * 1024;
+// Pieces in which files are read and texts handed to the parser: small enough that the parser's
+// buffers are reused from piece to piece instead of taking fresh memory each time.
+constexpr qint64 kReadPiece = 16 * 1024;
 
 bool hasGpxSuffix(const std::u16string& path, bool needBaseName)
 {
@@ -123,7 +124,8 @@ bool CGPXTransmit::Read(const std::u16string& path, TckInfo* info, ReadPart part
     QFile file(HarnexNativePath(QString::fromStdU16String(path)));
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileBytes)
         return false;
-    return ReadFrom([&file] { return file.read(kReadPiece); }, *info, part);
+    return ReadFrom([&file] { return file.read(kReadPiece); }, [&file] { return file.seek(0); },
+                    file.size(), *info, part);
 }
 
 bool CGPXTransmit::ReadTrkData(const QByteArray& bytes, TckInfo* info, ReadPart part)
@@ -138,14 +140,29 @@ bool CGPXTransmit::ReadTrkData(const QByteArray& bytes, TckInfo* info, ReadPart 
             at += piece.size();
             return piece;
         },
-        *info, part);
+        [&at] {
+            at = 0;
+            return true;
+        },
+        bytes.size(), *info, part);
 }
 
-bool CGPXTransmit::ReadFrom(const std::function<QByteArray()>& source, TckInfo& info, ReadPart part)
+// The plain scanner reads most files, the full XML reader those it gives up on, from the start.
+bool CGPXTransmit::ReadFrom(const std::function<QByteArray()>& source,
+                            const std::function<bool()>& rewind, qint64 bytes, TckInfo& info,
+                            ReadPart part)
 {
     try {
-        GpxTrackReader reader(source, part);
-        return reader.Read(info);
+        GpxTrackReader plain(source, part, GpxTrackReader::Tokens::Plain);
+        plain.ExpectBytes(bytes);
+        const bool read = plain.Read(info);
+        if (!plain.GaveUp())
+            return read;
+        if (!rewind())
+            return false;
+        GpxTrackReader full(source, part);
+        full.ExpectBytes(bytes);
+        return full.Read(info);
     } catch (const std::bad_alloc&) {
         return false;
     }

@@ -86,7 +86,9 @@ public:
 
 private:
     bool Read(const std::u16string& path, TckInfo* info, ReadPart part);
-    bool ReadFrom(const std::function<QByteArray()>& source, TckInfo& info, ReadPart part);
+    // source gives the document of that many bytes a piece at a time; rewind starts it again.
+    bool ReadFrom(const std::function<QByteArray()>& source, const std::function<bool()>& rewind,
+                  qint64 bytes, TckInfo& info, ReadPart part);
     bool WriteTo(QIODevice& file);
 
     GpxMetadata m_metadata;

@@ -13,6 +13,8 @@ namespace {
 // Deeper nesting than this is no track file.
 constexpr int kMaxNesting = 256;
 constexpr std::size_t kMaxAsciiValue = 127;
+// A point with elevation and time takes some 100 to 120 bytes in the files programs write.
+constexpr qint64 kBytesPerPointGuess = 96;
 
 // Head elements, as bits of Head::seen: only the first of each counts.
 enum HeadBit : unsigned
@@ -126,11 +128,28 @@ QStringView trimmedView(QStringView text)
 
 } // namespace
 
-GpxTrackReader::GpxTrackReader(Source source, CGPXTransmit::ReadPart part)
+GpxTrackReader::GpxTrackReader(Source source, CGPXTransmit::ReadPart part, Tokens tokens)
     : m_source(std::move(source)), m_part(part)
 {
+    if (tokens == Tokens::Plain)
+        m_plain = std::make_unique<PlainXmlScanner>(m_source);
     // Names are matched as written, prefixes included, whatever namespaces they declare.
     m_xml.setNamespaceProcessing(false);
+}
+
+void GpxTrackReader::ExpectBytes(qint64 bytes)
+{
+    if (m_part != CGPXTransmit::ReadPart::HeadOnly && bytes > 0)
+        m_points.reserve(static_cast<std::size_t>(bytes / kBytesPerPointGuess));
+}
+
+QStringView GpxTrackReader::Attribute(QLatin1StringView name) const
+{
+    if (m_plain)
+        return m_plain->attribute(name);
+    // The view points into the attributes, so they are kept until the next call.
+    m_attributes = m_xml.attributes();
+    return m_attributes.value(name);
 }
 
 bool GpxTrackReader::Feed()
@@ -173,6 +192,11 @@ bool GpxTrackReader::Feed()
 
 QXmlStreamReader::TokenType GpxTrackReader::Next()
 {
+    if (m_plain) {
+        const QXmlStreamReader::TokenType token = m_plain->readNext();
+        m_bad = m_bad || token == QXmlStreamReader::Invalid;
+        return token;
+    }
     for (;;) {
         const QXmlStreamReader::TokenType token = m_xml.readNext();
         if (token == QXmlStreamReader::Invalid &&
@@ -207,7 +231,7 @@ bool GpxTrackReader::Document()
             return false;
         if (token != QXmlStreamReader::StartElement)
             continue;
-        if (m_xml.qualifiedName() != u"gpx" || !Enter())
+        if (Name() != u"gpx" || !Enter())
             return false;
         break;
     }
@@ -220,7 +244,7 @@ bool GpxTrackReader::Document()
             return true; // the root ends; what follows it is not read
         if (token != QXmlStreamReader::StartElement)
             continue;
-        const bool ok = !m_hasTrack && m_xml.qualifiedName() == u"trk" ? Track() : Skip();
+        const bool ok = !m_hasTrack && Name() == u"trk" ? Track() : Skip();
         if (!ok)
             return false;
     }
@@ -242,7 +266,7 @@ bool GpxTrackReader::Track()
         }
         if (token != QXmlStreamReader::StartElement)
             continue;
-        const QStringView name = m_xml.qualifiedName();
+        const QStringView name = Name();
         bool ok = true;
         if (name == u"trkseg") {
             ok = Segment(firstSegment);
@@ -274,9 +298,8 @@ bool GpxTrackReader::Extensions()
         }
         if (token != QXmlStreamReader::StartElement)
             continue;
-        const bool ok = headBit(m_xml.qualifiedName()) != 0
-                            ? HeadValue(m_head.extensions, m_head.seenExt)
-                            : Skip();
+        const bool ok =
+            headBit(Name()) != 0 ? HeadValue(m_head.extensions, m_head.seenExt) : Skip();
         if (!ok)
             return false;
     }
@@ -285,12 +308,12 @@ bool GpxTrackReader::Extensions()
 // One head element: only the first of its name is taken.
 bool GpxTrackReader::HeadValue(TckInfo& values, unsigned& seen)
 {
-    const unsigned bit = headBit(m_xml.qualifiedName());
+    const unsigned bit = headBit(Name());
     if (seen & bit)
         return Skip();
     seen |= bit;
     QString text;
-    if (!ElementText(text))
+    if (!ElementText([&text](QStringView value) { text = value.toString(); }))
         return false;
     if (bit == kName) {
         std::memset(values.szName, 0, sizeof values.szName);
@@ -344,7 +367,7 @@ bool GpxTrackReader::Segment(bool first)
         if (token != QXmlStreamReader::StartElement)
             continue;
         bool ok = true;
-        if (m_xml.qualifiedName() == u"trkpt") {
+        if (Name() == u"trkpt") {
             m_firstSegmentHasPoint = m_firstSegmentHasPoint || first;
             ok = keep ? TrackPoint() : Skip();
         } else {
@@ -362,9 +385,8 @@ bool GpxTrackReader::TrackPoint()
         return false;
     TckPt point;
     char number[kMaxAsciiValue + 1];
-    const QXmlStreamAttributes attributes = m_xml.attributes();
-    point.dLat = leadingDouble(asciiPrefix(attributes.value(QLatin1StringView("lat")), number));
-    point.dLon = leadingDouble(asciiPrefix(attributes.value(QLatin1StringView("lon")), number));
+    point.dLat = leadingDouble(asciiPrefix(Attribute(QLatin1StringView("lat")), number));
+    point.dLon = leadingDouble(asciiPrefix(Attribute(QLatin1StringView("lon")), number));
     bool hasEle = false;
     bool hasTime = false;
     for (;;) {
@@ -375,17 +397,17 @@ bool GpxTrackReader::TrackPoint()
             break;
         if (token != QXmlStreamReader::StartElement)
             continue;
-        const QStringView name = m_xml.qualifiedName();
-        QString text;
+        const QStringView name = Name();
         bool ok = true;
+        // Read where the reader holds the text: no string per value.
         if (name == u"ele" && !hasEle) {
             hasEle = true;
-            ok = ElementText(text);
-            point.dEle = leadingDouble(asciiPrefix(text, number));
+            ok = ElementText(
+                [&](QStringView text) { point.dEle = leadingDouble(asciiPrefix(text, number)); });
         } else if (name == u"time" && !hasTime) {
             hasTime = true;
-            ok = ElementText(text);
-            point.lTime = timeOf(asciiPrefix(text, number));
+            ok = ElementText(
+                [&](QStringView text) { point.lTime = timeOf(asciiPrefix(text, number)); });
         } else {
             ok = Skip();
         }
@@ -397,8 +419,10 @@ bool GpxTrackReader::TrackPoint()
     return true;
 }
 
-// The element just started: its first text of its own (not of a child), trimmed.
-bool GpxTrackReader::ElementText(QString& text)
+// The element just started: its first text of its own (not of a child), trimmed; nothing when
+// it has none.
+template <typename Take>
+bool GpxTrackReader::ElementText(Take&& take)
 {
     if (!Enter())
         return false;
@@ -417,9 +441,9 @@ bool GpxTrackReader::ElementText(QString& text)
             if (ownEnd)
                 return true;
         } else if (token == QXmlStreamReader::Characters && m_depth == own && !found) {
-            const QStringView value = trimmedView(m_xml.text());
+            const QStringView value = trimmedView(Text());
             if (!value.isEmpty()) {
-                text = value.toString();
+                take(value);
                 found = true;
             }
         }
@@ -482,6 +506,9 @@ void GpxTrackReader::Commit(TckInfo& info)
         for (const int start : m_segmentStarts)
             info.pSegmentStarts->push_back(base + start);
     }
+    // A document of few points for its size leaves no room unused with the caller.
+    if (m_points.capacity() / 2 > m_points.size())
+        m_points.shrink_to_fit();
     if (info.pPtList->empty())
         info.pPtList->swap(m_points);
     else

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "tracks/GPXTransmit.h"
+#include "tracks/PlainXmlScanner.h"
 
 #include <QByteArray>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 
 #include <functional>
+#include <memory>
 
 // Reads the first track of a GPX document as a stream: the text is decoded and parsed a piece at
 // a time and only the points are kept, so memory stays near the size of the points themselves.
@@ -17,7 +19,22 @@ public:
     // Gives the next piece of the file; an empty piece ends it.
     using Source = std::function<QByteArray()>;
 
-    GpxTrackReader(Source source, CGPXTransmit::ReadPart part);
+    // Which reader takes the document apart: the plain scanner, which gives up on what it does
+    // not know (GaveUp(); nothing was handed over then, and the document is for the full
+    // reader), or the full XML reader.
+    enum class Tokens
+    {
+        Plain,
+        Full
+    };
+
+    GpxTrackReader(Source source, CGPXTransmit::ReadPart part, Tokens tokens = Tokens::Full);
+
+    bool GaveUp() const { return m_plain && m_plain->gaveUp(); }
+
+    // Sizes the point list for a document of that many bytes, so that it rarely grows by copying
+    // (each copy takes fresh memory).
+    void ExpectBytes(qint64 bytes);
 
     // True when the document is well formed and holds what the part asks for; info then holds
     // the head and its list the points.
@@ -34,6 +51,9 @@ private:
     };
 
     QXmlStreamReader::TokenType Next();
+    QStringView Name() const { return m_plain ? m_plain->qualifiedName() : m_xml.qualifiedName(); }
+    QStringView Text() const { return m_plain ? m_plain->text() : m_xml.text(); }
+    QStringView Attribute(QLatin1StringView name) const;
     bool Feed();
     bool Document();
     bool Track();
@@ -42,7 +62,9 @@ private:
     bool HeadValue(TckInfo& values, unsigned& seen);
     bool Extensions();
     bool Skip();
-    bool ElementText(QString& text);
+    // take gets the text while the reader still holds it.
+    template <typename Take>
+    bool ElementText(Take&& take);
     bool Enter();
     void Leave() { --m_depth; }
     void Commit(TckInfo& info);
@@ -50,6 +72,8 @@ private:
     Source m_source;
     CGPXTransmit::ReadPart m_part;
     QXmlStreamReader m_xml;
+    mutable QXmlStreamAttributes m_attributes;
+    std::unique_ptr<PlainXmlScanner> m_plain; // set: the tokens come from it, not m_xml
     QStringDecoder m_decoder;
     bool m_started = false;
     bool m_utf16 = false;

@@ -491,6 +491,8 @@ void CPFrmPhotoShow::ResizeForm()
     m_photoView->setMaximumHeight(int(230 * ry));
     for (QPushButton* button : {m_backBtn, m_menuBtn, m_takeBtn})
         button->setFixedSize(int(78 * rx), int(37 * ry));
+    // The menu picture at its own size (30 x 24 design), not the desktop's small icon size.
+    m_menuBtn->setIconSize(QSize(int(30 * rx), int(24 * ry)));
     for (QPushButton* button : {m_preButton, m_nextButton})
         button->setFixedSize(int(35 * rx), int(35 * ry));
     m_countLabel->setMinimumWidth(int(32 * rx));

@@ -2,6 +2,23 @@
 
 #include "framework/core/frameGlobal.h"
 
+#include <QAbstractItemView>
+
+#include <algorithm>
+
+namespace {
+
+// The height of a combo box row of the 240 x 320 design, the one the pages give their items.
+constexpr int kComboRowHeight = 23;
+
+bool isComboList(const QWidget* widget)
+{
+    return qobject_cast<const QAbstractItemView*>(widget) && widget->parentWidget() &&
+           widget->parentWidget()->inherits("QComboBoxPrivateContainer");
+}
+
+} // namespace
+
 TouchStyle::TouchStyle() = default;
 
 int TouchStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
@@ -9,6 +26,8 @@ int TouchStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWid
 {
     if (hint == SH_ItemView_ActivateItemOnSingleClick)
         return 1;
+    if (hint == SH_ComboBox_Popup)
+        return 0;
     return QProxyStyle::styleHint(hint, option, widget, returnData);
 }
 
@@ -25,4 +44,14 @@ int TouchStyle::pixelMetric(PixelMetric metric, const QStyleOption* option,
     default:
         return size;
     }
+}
+
+QSize TouchStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                                   const QWidget* widget) const
+{
+    QSize needed = QProxyStyle::sizeFromContents(type, option, size, widget);
+    if (type == CT_ItemViewItem && isComboList(widget))
+        needed.setHeight(std::max(needed.height(),
+                                  static_cast<int>(kComboRowHeight * frameGlobal::GetResizeY())));
+    return needed;
 }

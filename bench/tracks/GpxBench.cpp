@@ -1,12 +1,14 @@
 // GPX tracks of 10k, 100k and 500k points read and written again as whole processes: our
 // gpx_copy beside "gpsbabel -t -i gpx -f IN -o gpx -F OUT" on the same file in the same run,
-// each started through /usr/bin/time so its peak resident memory is reported beside its time.
+// each started and reaped by the bench itself so its own time and peak resident memory are
+// reported, without a wrapper process.
 // The same tracks at 100k and 1M points (the track data page's 1x and 10x) read and written out as
 // unicsv rows: "gpx_copy csv" beside "gpsbabel -t -i gpx -f IN -o unicsv -F OUT".
 // In process: our writer and our reader alone on the 100k file.
 
 #include "tracks/GPXTransmit.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
@@ -14,6 +16,14 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <vector>
 
 namespace {
 
@@ -36,30 +46,41 @@ QString trackFile(long points)
     return files.value(points);
 }
 
-// Runs the command under /usr/bin/time and reports the peak resident memory of its last run.
+// Runs the command as a child of this process, output discarded, and reports the peak resident
+// memory of its last run. The time is from the spawn to the child reaped, with no wrapper
+// process (such as /usr/bin/time) whose own start would be counted on both sides; the peak is
+// the kernel's for that child alone (wait4).
 void timeProcess(benchmark::State& state, const QString& tool, const QStringList& arguments)
 {
-    const QString time =
-        QStandardPaths::findExecutable(QStringLiteral("time"), {QStringLiteral("/usr/bin")});
-    if (tool.isEmpty() || time.isEmpty()) {
-        state.SkipWithError("tool missing (gpsbabel: Debian package gpsbabel; time: package time)");
+    if (tool.isEmpty()) {
+        state.SkipWithError("tool missing (gpsbabel: Debian package gpsbabel)");
         return;
     }
-    double peakKiB = 0;
+    std::vector<QByteArray> words{QFile::encodeName(tool)};
+    for (const QString& argument : arguments)
+        words.push_back(QFile::encodeName(argument));
+    std::vector<char*> argv;
+    for (QByteArray& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    long peakKiB = 0;
     for (auto _ : state) {
-        QProcess process;
-        process.setStandardOutputFile(QProcess::nullDevice());
-        process.start(time, QStringList{QStringLiteral("-f"), QStringLiteral("peak %M"), tool} +
-                                arguments);
-        if (!process.waitForFinished(600000) || process.exitCode() != 0) {
+        pid_t child = 0;
+        int status = 0;
+        rusage usage{};
+        if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) != 0 ||
+            wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
+            WEXITSTATUS(status) != 0) {
             state.SkipWithError("the process failed");
-            return;
+            break;
         }
-        const QByteArray err = process.readAllStandardError();
-        const qsizetype at = err.lastIndexOf("peak ");
-        peakKiB = at < 0 ? 0 : err.mid(at + 5).trimmed().toDouble();
+        peakKiB = usage.ru_maxrss;
     }
-    state.counters["peak_MiB"] = peakKiB / 1024.0;
+    posix_spawn_file_actions_destroy(&actions);
+    state.counters["peak_MiB"] = static_cast<double>(peakKiB) / 1024.0;
 }
 
 void BM_Process_GpxCopy(benchmark::State& state)

@@ -7,7 +7,6 @@
 
 #include "tracks/GPXTransmit.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QString>
 
@@ -88,9 +87,10 @@ bool writeCsv(const TckPtList& points, const char* path)
 
 } // namespace
 
+// No application object: the track store needs none, and a command-line tool starts sooner
+// without it.
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
     if (argc == 4 && std::strcmp(argv[1], "make") == 0) {
         TckPtList points = generated(std::strtol(argv[2], nullptr, 10));
         return write(points, "bench", argv[3]) ? 0 : 1;

@@ -377,9 +377,11 @@ void drawTile(QPainter& p, const QSizeF& size, const Glyph& glyph, const QColor&
     p.setPen(QPen(down ? kAmber : colour.lighter(140), 2));
     p.setBrush(down ? colour.darker(150) : colour);
     p.drawRoundedRect(face, 10, 10);
-    const double captionHeight = 22;
+    // A tile without a caption of its own (a page writes one under it) centres its glyph.
+    const double captionHeight = caption.isEmpty() ? 0 : 22;
     const double side = qMin(face.height() - captionHeight - 8, face.width() / 3);
-    drawGlyph(p, glyph, QPointF(face.center().x(), face.top() + 4 + side / 2), side, Qt::white);
+    const double glyphY = caption.isEmpty() ? face.center().y() : face.top() + 4 + side / 2;
+    drawGlyph(p, glyph, QPointF(face.center().x(), glyphY), side, Qt::white);
     QFont font(QStringLiteral("黑体"));
     font.setPixelSize(16);
     font.setBold(true);

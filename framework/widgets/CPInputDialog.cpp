@@ -206,6 +206,10 @@ void CPInputDialog::resizeEx()
         font.setPixelSize(scaled(ry, 17));
         button->setFont(font);
     }
+    // The backspace key's mark grows with its key (called once, from the constructor).
+    QFont backFont = m_backBtn->font();
+    backFont.setPointSizeF(backFont.pointSizeF() * ry);
+    m_backBtn->setFont(backFont);
 }
 
 QString CPInputDialog::GetTitleName()

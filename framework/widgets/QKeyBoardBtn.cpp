@@ -11,12 +11,15 @@
 
 namespace {
 
-// The font size is that of the 240 x 320 design, grown with the screen as the keys grow.
+// The font size is that of the 240 x 320 design, grown with the screen as the keys grow. A
+// disabled key still shows its label, in a grey that reads on its grey face (the desktop's
+// disabled text grey is the face's own grey).
 const char kKeyStyle[] = "QPushButton#QKeyBoardBtn{font-size:%1pt;border:1px solid black;"
                          "background-color:qlineargradient(x1:0,y1:1,x2:0,y2:0,"
                          "stop:0 rgba(195,195,195,255),stop:1 rgba(255,255,255,255));}"
                          "QPushButton#QKeyBoardBtn:pressed{background-color:rgba(247,120,80,255);}"
-                         "QPushButton#QKeyBoardBtn:disabled{background-color:#c0c0c0;}";
+                         "QPushButton#QKeyBoardBtn:disabled{background-color:#c0c0c0;"
+                         "color:#5a5a5a;}";
 
 // The space key sends a blank, which shows nothing: it carries the open box that marks a space.
 QIcon spaceIcon(int height)

@@ -3,6 +3,7 @@
 #include "projectdb/featurelibdb/ExportNames.h"
 #include "projectdb/featurelibdb/ShapefileParts.h"
 #include "projectdb/featurelibdb/SqliteRows.h"
+#include "projectdb/featurelibdb/WriteBackFile.h"
 #include "projectdb/featurelibdb/cpFeatureLibMgr.h"
 
 #include "featurelib/AttributeItem.h"
@@ -385,8 +386,8 @@ cpExportKzx2AsShp::Outcome cpExportKzx2AsShp::writeFeatureType(const ShapefilePa
     }
     if (!driver)
         return Outcome::Failed;
-    const DatasetPtr dataset(driver->Create(QFile::encodeName(parts.temporaryPath()).constData(), 0,
-                                            0, 0, GDT_Unknown, nullptr));
+    const QByteArray path = writeBackPath(QFile::encodeName(parts.temporaryPath()));
+    const DatasetPtr dataset(driver->Create(path.constData(), 0, 0, 0, GDT_Unknown, nullptr));
     if (!dataset)
         return Outcome::Failed;
     OGRSpatialReference wgs84;
@@ -398,6 +399,9 @@ cpExportKzx2AsShp::Outcome cpExportKzx2AsShp::writeFeatureType(const ShapefilePa
     if (!layer)
         return Outcome::Failed;
     const QVector<TemplateField> fields = ExportAttributeField(layer, item);
+    OGRFeatureDefn* definition = layer->GetLayerDefn();
+    const FixedFields fixed{definition->GetFieldIndex(kNameField),
+                            definition->GetFieldIndex(kNoteField)};
 
     PositionReader positions(geometry);
     ValueReader valueRows(values);
@@ -412,7 +416,7 @@ cpExportKzx2AsShp::Outcome cpExportKzx2AsShp::writeFeatureType(const ShapefilePa
             ++m_skipped;
         } else {
             const FeaturePtr feature(
-                InitOGRFeatureAttributes(layer, objects.text(0), objects.text(2)));
+                InitOGRFeatureAttributes(definition, fixed, objects.text(0), objects.text(2)));
             ExportObjAttributeSHP(valueRows, objectId, feature.get(), fields);
             feature->SetGeometryDirectly(shape.release());
             if (layer->CreateFeature(feature.get()) != OGRERR_NONE)
@@ -453,12 +457,13 @@ cpExportKzx2AsShp::ExportAttributeField(OGRLayer* layer, const FeatureItem& item
     return fields;
 }
 
-OGRFeature* cpExportKzx2AsShp::InitOGRFeatureAttributes(OGRLayer* layer, const char* name,
+OGRFeature* cpExportKzx2AsShp::InitOGRFeatureAttributes(OGRFeatureDefn* definition,
+                                                        const FixedFields& fixed, const char* name,
                                                         const char* remark)
 {
-    OGRFeature* feature = OGRFeature::CreateFeature(layer->GetLayerDefn());
-    feature->SetField(kNameField, name);
-    feature->SetField(kNoteField, remark);
+    OGRFeature* feature = OGRFeature::CreateFeature(definition);
+    feature->SetField(fixed.name, name);
+    feature->SetField(fixed.note, remark);
     return feature;
 }
 

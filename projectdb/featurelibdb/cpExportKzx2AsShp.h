@@ -12,6 +12,7 @@ class CPProgressEvent;
 class CPProject;
 class FeatureItem;
 class OGRFeature;
+class OGRFeatureDefn;
 class OGRLayer;
 class QSqlDatabase;
 class ShapefileParts;
@@ -68,6 +69,12 @@ private:
         unsigned kind;
         int field;
     };
+    // Indexes of the name and note fields, looked up once per layer.
+    struct FixedFields
+    {
+        int name;
+        int note;
+    };
     class ValueReader;
     using FeatureList = std::vector<FeatureItem*>;
 
@@ -79,7 +86,8 @@ private:
     Outcome saveFeatureTypeToSHP(const QString& libFolder, const FeatureItem& item, int projectId);
     Outcome writeFeatureType(const ShapefileParts& parts, const FeatureItem& item, int projectId);
     QVector<TemplateField> ExportAttributeField(OGRLayer* layer, const FeatureItem& item);
-    OGRFeature* InitOGRFeatureAttributes(OGRLayer* layer, const char* name, const char* remark);
+    OGRFeature* InitOGRFeatureAttributes(OGRFeatureDefn* definition, const FixedFields& fixed,
+                                         const char* name, const char* remark);
     void ExportObjAttributeSHP(ValueReader& values, int64_t objectId, OGRFeature* feature,
                                const QVector<TemplateField>& fields);
 

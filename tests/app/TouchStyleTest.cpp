@@ -1,10 +1,12 @@
 // The program's touch style: a tap opens a row of a list that scrolls by flicking.
 
 #include "app/shell/TouchStyle.h"
+#include "framework/core/CPFormBase.h"
 #include "framework/core/frameGlobal.h"
 #include "framework/widgets/FlickCharm.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QListWidget>
 #include <QSignalSpy>
 #include <QTest>
@@ -89,6 +91,45 @@ TEST(TouchStyleTest, CheckBoxesGrowWithTheScreen)
     EXPECT_EQ(style.pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &box), 2 * small);
     EXPECT_EQ(style.pixelMetric(QStyle::PM_ExclusiveIndicatorHeight, nullptr, &box),
               2 * style.baseStyle()->pixelMetric(QStyle::PM_ExclusiveIndicatorHeight));
+    frameGlobal::SetResizeY(before);
+}
+
+// The rows of a combo box's drop-down list are finger targets: they take the height a page gives
+// its items, and grow with the screen where a page gives none.
+TEST(TouchStyleTest, ComboRowsTakeTheHeightTheirPageGivesAndGrowWithTheScreen)
+{
+    const float before = frameGlobal::GetResizeY();
+    frameGlobal::SetResizeY(2.0f);
+    TouchStyle style;
+    struct Case
+    {
+        int given;
+        int least;
+    };
+    for (const Case c : {Case{46, 46}, Case{0, 46}, Case{60, 60}}) {
+        SCOPED_TRACE(c.given);
+        QWidget window;
+        window.resize(480, 640);
+        auto* combo = new QComboBox(&window);
+        // As the program's application style, the list's style too.
+        combo->setStyle(&style);
+        combo->view()->setStyle(&style);
+        combo->setGeometry(10, 10, 300, 40);
+        combo->addItems({QStringLiteral("Time Mode"), QStringLiteral("Distance Mode")});
+        CPFormBase::ReSetComboxItemHeight(c.given, combo);
+        window.show();
+        combo->showPopup();
+        QCoreApplication::processEvents();
+        const QAbstractItemView* rows = combo->view();
+        ASSERT_TRUE(rows->isVisible());
+        for (int row = 0; row < combo->count(); ++row) {
+            const int height = rows->visualRect(combo->model()->index(row, 0)).height();
+            EXPECT_GE(height, c.least) << "row " << row;
+            if (c.given > 0)
+                EXPECT_EQ(height, c.given) << "row " << row;
+        }
+        combo->hidePopup();
+    }
     frameGlobal::SetResizeY(before);
 }
 

@@ -309,7 +309,7 @@ TEST(Gpx, LongTrackIsReadWholeAcrossPieceBoundaries)
     writer.SetTrkInfo(&info);
     ASSERT_TRUE(writer.WriteTrkFile(wide(path)));
     const QByteArray utf8 = readFile(path);
-    ASSERT_GT(utf8.size(), 2 * 256 * 1024); // UTF-8 in three pieces, UTF-16 in five
+    ASSERT_GT(utf8.size(), 2 * 256 * 1024); // many pieces in UTF-8 and in UTF-16
     const QString text = QString::fromUtf8(utf8).remove(QChar(0xFEFF));
     QByteArray utf16("\xFF\xFE", 2);
     utf16.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);

@@ -27,6 +27,7 @@
 #include <gdal_priv.h>
 #include <ogrsf_frmts.h>
 
+#include <cstring>
 #include <map>
 #include <memory>
 
@@ -92,14 +93,16 @@ public:
 private:
     OGRLayer* layer(const char* name, OGRwkbGeometryType type, OGRSpatialReference& srs)
     {
+        // The export's field order (name, the templates in order, note), so that both write
+        // the same bytes.
         OGRLayer* created = m_dataset->CreateLayer(name, &srs, type, nullptr);
-        for (const char* field : {"_Name_", "Material", "_Note_"}) {
-            OGRFieldDefn text(field, OFTString);
-            text.SetWidth(128);
-            created->CreateField(&text);
+        for (const char* field : {"_Name_", "Depth", "Material", "_Note_"}) {
+            const bool isDepth = std::strcmp(field, "Depth") == 0;
+            OGRFieldDefn definition(field, isDepth ? OFTReal : OFTString);
+            if (!isDepth)
+                definition.SetWidth(128);
+            created->CreateField(&definition);
         }
-        OGRFieldDefn depth("Depth", OFTReal);
-        created->CreateField(&depth);
         return created;
     }
 
@@ -221,6 +224,27 @@ void BM_ExportProject(benchmark::State& state)
     }
 }
 
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Whether the peer's files hold the bytes of ours (after both ran): every part of both layers.
+bool sameFiles(const QTemporaryDir& dir)
+{
+    for (const char* layer : {"Points", "Lines"}) {
+        for (const char* part : {"shp", "shx", "dbf", "prj", "cpg"}) {
+            const QString name = QStringLiteral("%1.%2").arg(QLatin1String(layer), part);
+            const QByteArray ours = contentOf(dir.filePath(QStringLiteral("ours/Bench/") + name));
+            if (ours.isEmpty() ||
+                ours != contentOf(dir.filePath(QStringLiteral("ogr/") + name.toLower())))
+                return false;
+        }
+    }
+    return true;
+}
+
 // Our export as a program: the project file read, every shapefile written and flushed.
 void BM_Process_ShpExport(benchmark::State& state)
 {
@@ -246,6 +270,7 @@ void BM_Process_Ogr2ogrFromGeoPackage(benchmark::State& state)
                      d.dir.filePath(QStringLiteral("ogr")),
                      d.dir.filePath(QStringLiteral("features.gpkg"))};
     sondrix::bench::timeProcess(state, run);
+    state.counters["same_bytes"] = sameFiles(d.dir) ? 1 : 0;
 }
 
 #define SCALES ->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)

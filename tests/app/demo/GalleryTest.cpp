@@ -1,9 +1,11 @@
 // A grab of every registered page at 240 x 320 and 480 x 640. With SONDRIX_GALLERY_ROOT the
 // pages run on a copy of that device root (the demo root of scripts/gallery) and the grabs go to
 // SONDRIX_GALLERY_DIR; a grab of one flat colour or smaller than the screen fails, and so does a
-// page with a blank button, a cut text or a Chinese text of ours while English is chosen.
+// page with a blank button, a cut text, a Chinese text of ours while English is chosen, or list
+// rows or combo box drop-down rows too low for a finger.
 
 #include "app/shell/PageRegistry.h"
+#include "app/shell/TouchStyle.h"
 #include "framework/core/CPDocument.h"
 #include "framework/core/CPMainFrame.h"
 #include "framework/core/CPPageMgr.h"
@@ -70,9 +72,15 @@ const QStringList kDemoNames = {QStringLiteral("演示项目 Demo"), QStringLite
                                 QStringLiteral("地块 Parcel")};
 
 // Every finding of the looks checks on the shown page, one per line.
-std::string looksFindings(QWidget* window, bool english)
+std::string looksFindings(QWidget* window, bool english, int leastComboRow, int leastListRow)
 {
     QStringList findings;
+    for (const QString& line : PageLooks::shrunkPictures(window))
+        findings << QStringLiteral("shrunk picture: ") + line;
+    for (const QString& line : PageLooks::lowComboRows(window, leastComboRow))
+        findings << QStringLiteral("low row: ") + line;
+    for (const QString& line : PageLooks::lowListRows(window, leastListRow))
+        findings << QStringLiteral("low row: ") + line;
     for (const QString& line : PageLooks::blankButtons(window))
         findings << QStringLiteral("blank button: ") + line;
     for (const QString& line : PageLooks::cutTexts(window))
@@ -84,8 +92,26 @@ std::string looksFindings(QWidget* window, bool english)
     return findings.join(QLatin1Char('\n')).toStdString();
 }
 
+// The drop-down rows the pages give their combo boxes, in design pixels: a finger's target.
+constexpr int kComboRowHeight = 23;
+// The rows of the lists and tables a user taps are 30 design pixels; a table's grid line takes
+// one, and a row a little lower still takes a finger.
+constexpr int kListRowHeight = 28;
+
+// The pages are seen in the program's own style, as its user sees them.
 class GalleryTest : public ::testing::TestWithParam<QSize>
-{};
+{
+protected:
+    void SetUp() override
+    {
+        m_style = QApplication::style()->name();
+        QApplication::setStyle(new TouchStyle());
+    }
+    void TearDown() override { QApplication::setStyle(m_style); }
+
+private:
+    QString m_style;
+};
 
 TEST_P(GalleryTest, EveryPageGrabsAFullScreenThatIsNotFlat)
 {
@@ -132,7 +158,9 @@ TEST_P(GalleryTest, EveryPageGrabsAFullScreenThatIsNotFlat)
         EXPECT_GE(grab.width(), screen.width()) << id;
         EXPECT_GE(grab.height(), screen.height()) << id;
         EXPECT_LT(commonestColourShare(grab), 0.999) << "page " << id << " is one flat colour";
-        EXPECT_EQ(looksFindings(&harness.frame(), english), "")
+        EXPECT_EQ(looksFindings(&harness.frame(), english, harness.sy(kComboRowHeight),
+                                harness.sy(kListRowHeight)),
+                  "")
             << "page " << id << " at " << size.toStdString();
         const QString name = QStringLiteral("page-%1-%2").arg(id).arg(size);
         if (outDir.isEmpty()) {

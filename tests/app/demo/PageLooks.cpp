@@ -60,8 +60,9 @@ int widestLine(const QFontMetrics& metrics, const QString& text)
     return widest;
 }
 
-// Whether the grab holds more than its background: a glyph, a picture or a text.
-bool drawsSomething(QWidget* widget)
+// Whether the grab holds more than its background: at least `least` pixels that differ from it by
+// more than `difference` in a colour channel.
+bool drawsSomething(QWidget* widget, int difference, int least)
 {
     const QImage image = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QRect inside = image.rect().adjusted(3, 3, -3, -3);
@@ -83,13 +84,13 @@ bool drawsSomething(QWidget* widget)
     int marked = 0;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
         const QRgb colour = it.key();
-        const int difference = std::max({std::abs(qRed(colour) - qRed(ground)),
-                                         std::abs(qGreen(colour) - qGreen(ground)),
-                                         std::abs(qBlue(colour) - qBlue(ground))});
-        if (difference > 60)
+        const int channel = std::max({std::abs(qRed(colour) - qRed(ground)),
+                                      std::abs(qGreen(colour) - qGreen(ground)),
+                                      std::abs(qBlue(colour) - qBlue(ground))});
+        if (channel > difference)
             marked += it.value();
     }
-    return marked >= 6;
+    return marked >= least;
 }
 
 // The texts a widget shows: its own, its items' and its headers'.
@@ -180,10 +181,35 @@ QStringList blankButtons(QWidget* top)
     QStringList found;
     for (QWidget* widget : shownWidgets(top)) {
         auto* button = qobject_cast<QPushButton*>(widget);
-        if (!button || !shownText(button).trimmed().isEmpty() || !button->icon().isNull())
+        if (!button)
             continue;
-        if (!drawsSomething(button))
-            found << describe(button, QString());
+        // A picture stands out from its ground; a text, also a disabled one in its paler grey,
+        // at least reads against it (a grey text on a face of the same grey does not).
+        const QString text = shownText(button).trimmed();
+        const bool drawn = text.isEmpty() && button->icon().isNull()
+                               ? drawsSomething(button, 60, 6)
+                               : drawsSomething(button, 30, 3);
+        if (!drawn)
+            found << describe(button, text);
+    }
+    return found;
+}
+
+QStringList shrunkPictures(QWidget* top)
+{
+    QStringList found;
+    for (QWidget* widget : shownWidgets(top)) {
+        auto* button = qobject_cast<QPushButton*>(widget);
+        if (!button || !shownText(button).trimmed().isEmpty() || button->icon().isNull())
+            continue;
+        const QSize own = button->icon().actualSize(QSize(1024, 1024));
+        const QSize drawn = button->iconSize();
+        if (3 * drawn.width() < 2 * own.width() && 3 * drawn.height() < 2 * own.height())
+            found << describe(button, QString()) + QStringLiteral(" picture %1x%2 drawn at %3x%4")
+                                                       .arg(own.width())
+                                                       .arg(own.height())
+                                                       .arg(drawn.width())
+                                                       .arg(drawn.height());
     }
     return found;
 }
@@ -236,6 +262,53 @@ QStringList cutTexts(QWidget* top)
         } else if (auto* view = qobject_cast<QAbstractItemView*>(widget)) {
             found << cutItems(view);
             found << cutHeaderSections(view);
+        }
+    }
+    return found;
+}
+
+QStringList lowComboRows(QWidget* top, int least)
+{
+    QStringList found;
+    for (QWidget* widget : shownWidgets(top)) {
+        auto* combo = qobject_cast<QComboBox*>(widget);
+        if (!combo || combo->count() == 0)
+            continue;
+        QAbstractItemView* rows = combo->view();
+        for (int row = 0; row < combo->count(); ++row) {
+            QStyleOptionViewItem option;
+            option.initFrom(rows);
+            option.font = rows->font();
+            option.widget = rows;
+            const QModelIndex index = combo->model()->index(row, combo->modelColumn());
+            const int height = rows->itemDelegateForIndex(index)->sizeHint(option, index).height();
+            if (height < least) {
+                found << describe(combo, combo->itemText(row)) +
+                             QStringLiteral(" drop-down row %1 of %2 px").arg(row).arg(height);
+                break;
+            }
+        }
+    }
+    return found;
+}
+
+QStringList lowListRows(QWidget* top, int least)
+{
+    QStringList found;
+    for (QWidget* widget : shownWidgets(top)) {
+        auto* view = qobject_cast<QAbstractItemView*>(widget);
+        const QAbstractItemModel* model = view ? view->model() : nullptr;
+        if (!model || qobject_cast<QHeaderView*>(view))
+            continue;
+        for (int row = 0; row < std::min(model->rowCount(view->rootIndex()), 200); ++row) {
+            const QRect rect = view->visualRect(model->index(row, 0, view->rootIndex()));
+            if (rect.isEmpty() || !rect.intersects(view->viewport()->rect()))
+                continue;
+            if (rect.height() < least) {
+                found << describe(view, model->index(row, 0, view->rootIndex()).data().toString()) +
+                             QStringLiteral(" row %1 of %2 px").arg(row).arg(rect.height());
+                break;
+            }
         }
     }
     return found;

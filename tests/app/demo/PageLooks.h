@@ -7,13 +7,24 @@ class QWidget;
 // What a user sees wrong on a shown page: each finding is one line naming the widget.
 namespace PageLooks {
 
-// Shown push buttons that draw neither a text, an icon nor a picture of their style sheet.
+// Shown push buttons that draw neither a text, an icon nor a picture of their style sheet, or
+// whose text does not stand out from their face.
 QStringList blankButtons(QWidget* top);
+
+// Shown push buttons with a picture and no text that draw the picture at less than two thirds of
+// its own size: a small mark in a large button.
+QStringList shrunkPictures(QWidget* top);
 
 // Shown labels, buttons, check boxes, combo boxes and group boxes whose text is wider (or, for
 // labels, taller) than the widget gives it; header sections narrower than their title; list and
 // table items lower than their delegate asks (the texts a delegate draws itself).
 QStringList cutTexts(QWidget* top);
+
+// Shown combo boxes whose drop-down rows would be lower than least pixels: finger targets.
+QStringList lowComboRows(QWidget* top, int least);
+
+// Shown rows of lists and tables lower than least pixels: finger targets.
+QStringList lowListRows(QWidget* top, int least);
 
 // Shown texts with a Chinese character, other than those holding one of the user's names.
 QStringList chineseTexts(QWidget* top, const QStringList& userNames);

@@ -442,6 +442,31 @@ TEST(CalibrationMenuTest, EntriesOpenTheirPagesAndBlankCellsNothing)
     }
 }
 
+// The two entries' pictures fit their cells and end above the caption drawn under them, so the
+// words "Compass" and "Barometer" are read whole.
+TEST(CalibrationMenuTest, PicturesFitTheirCellsAboveTheirCaptions)
+{
+    for (const QSize size : {QSize(240, 320), QSize(480, 640)}) {
+        SCOPED_TRACE(size.width());
+        PageHarness harness(screen(size.width(), size.height()));
+        auto* page = open<FrmSetCalib>(harness, 183);
+        ASSERT_NE(page, nullptr);
+        int entries = 0;
+        for (CPImageItem* item : page->findChildren<CPImageItem*>()) {
+            if (item->objectName() == QStringLiteral("backBtn") || item->normalPixmap().isNull())
+                continue;
+            ++entries;
+            const QSize picture = item->normalPixmap().size();
+            const int top = (item->height() - picture.height()) / 2;
+            const int captionTop = static_cast<int>(item->height() - harness.scaleY() * 22.5);
+            EXPECT_LE(picture.width(), item->width());
+            EXPECT_LE(top + picture.height(), captionTop)
+                << "picture " << picture.height() << " px high in a cell of " << item->height();
+        }
+        EXPECT_EQ(entries, 2);
+    }
+}
+
 TEST(AboutPageTest, ShowsNameAndVersionAndAPressGoesBack)
 {
     const QString version = QCoreApplication::applicationVersion();

@@ -3,12 +3,14 @@
 #include "framework/widgets/CPfrmPopupMenu.h"
 #include "framework/widgets/QHandFrame.h"
 
+#include <QImage>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 namespace KeyBoardTest_cpp {
@@ -33,6 +35,53 @@ QStringList shownLabels(CPKeyBoard* keyboard)
             labels << keyboard->Key(i)->text();
     }
     return labels;
+}
+
+// The pixels of a key's grab that stand out from its face: its label's ink.
+int labelInk(QWidget* key)
+{
+    const QImage image = key->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb face = image.pixel(3, image.height() / 2);
+    int ink = 0;
+    for (int y = 2; y < image.height() - 2; ++y) {
+        for (int x = 2; x < image.width() - 2; ++x) {
+            const QRgb colour = image.pixel(x, y);
+            if (std::max({std::abs(qRed(colour) - qRed(face)),
+                          std::abs(qGreen(colour) - qGreen(face)),
+                          std::abs(qBlue(colour) - qBlue(face))}) > 60)
+                ++ink;
+        }
+    }
+    return ink;
+}
+
+// A key that cannot be tapped still shows what it is: the handwriting keyboard's "cn" while
+// Chinese is being written, the pinyin letters no syllable goes on with.
+TEST(KeyBoardTest, DisabledKeysShowTheirLabels)
+{
+    for (const QSize screen : {QSize(240, 320), QSize(480, 640)}) {
+        SCOPED_TRACE(screen.width());
+        struct Case
+        {
+            int type;
+            int key;
+            const char* label;
+        };
+        for (const Case c : {Case{KeyBoardHand, 13, "cn"}, Case{KeyBoardPinyin, 8, "I"},
+                             Case{KeyBoardPinyin, 20, "U"}}) {
+            InputPageFixture f(screen, 0);
+            g_KeyBoardType = c.type;
+            f.tapField();
+            QKeyBoardBtn* key = f.keyboard()->Key(c.key);
+            ASSERT_TRUE(key->isVisible());
+            ASSERT_FALSE(key->isEnabled()) << c.label;
+            EXPECT_EQ(key->text(), QString::fromLatin1(c.label));
+            EXPECT_GE(labelInk(key), 8 * f.harness->scaleY()) << c.label << " draws as a blank key";
+            f.harness->savePng(f.harness->grab(), QStringLiteral("keyboard-disabled-%1-%2")
+                                                      .arg(QString::fromLatin1(c.label))
+                                                      .arg(screen.width()));
+        }
+    }
 }
 
 TEST(KeyBoardTest, MenuOffersTheAllowedKeyboardsInOrder)
