@@ -1,9 +1,8 @@
 #include "barometer/BaroDatabase.h"
 
 #include "barometer/FileTime.h"
-#include "platform/Clock.h"
+#include "platform/FileNames.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -206,12 +205,8 @@ void BaroDatabase::noteWrite(int rc)
 // journal or write-ahead log, which must not be replayed into the new file.
 QString BaroDatabase::setAside() const
 {
-    const QString stamp = QDateTime::fromMSecsSinceEpoch(platform::Clock::nowMSecs(), Qt::UTC)
-                              .toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString aside = m_path + u'.' + stamp + QStringLiteral(".bad");
-    for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
-        aside = m_path + u'.' + stamp + u'-' + QString::number(n) + QStringLiteral(".bad");
-    if (!QDir().rename(m_path, aside))
+    const QString aside = platform::keptAsideName(m_path);
+    if (aside.isEmpty() || !QDir().rename(m_path, aside))
         return QString();
     for (const char* suffix : {"-journal", "-wal", "-shm"}) {
         const QString companion = m_path + QLatin1String(suffix);

@@ -1,10 +1,15 @@
 #include "platform/FileNames.h"
 
+#include "platform/Clock.h"
+
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 
 namespace platform {
 namespace {
+
+constexpr int kMaxKeptPerSecond = 100;
 
 // True when path names an entry strictly inside base once symbolic links in its folders are
 // resolved; the entry itself may be a link, which is removed and never followed.
@@ -60,6 +65,19 @@ bool removeUnder(const QString& base, const QString& path)
     if (!info.exists() && !info.isSymLink())
         return false;
     return removeEntry(QFileInfo(path).absoluteFilePath());
+}
+
+QString keptAsideName(const QString& path)
+{
+    const QString stamp = QDateTime::fromMSecsSinceEpoch(Clock::nowMSecs(), Qt::UTC)
+                              .toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString kept = path + u'.' + stamp + QStringLiteral(".bad");
+    for (int n = 1; QFileInfo(kept).exists() || QFileInfo(kept).isSymLink(); ++n) {
+        if (n == kMaxKeptPerSecond)
+            return QString();
+        kept = path + u'.' + stamp + u'-' + QString::number(n) + QStringLiteral(".bad");
+    }
+    return kept;
 }
 
 } // namespace platform

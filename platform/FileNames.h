@@ -15,4 +15,9 @@ QString joinSafe(const QString& base, const QString& name);
 // never followed. Returns false when path is not strictly under base or anything stays.
 bool removeUnder(const QString& base, const QString& path);
 
+// A name beside path, not yet taken, under which a file that does not open is kept:
+// "<path>.<yyyyMMdd-HHmmss>.bad" (UTC of the program's clock), "-1", "-2"... before ".bad" for a
+// second one within the same second; empty when a hundred of this second are taken.
+QString keptAsideName(const QString& path);
+
 } // namespace platform

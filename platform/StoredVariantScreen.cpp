@@ -1,8 +1,7 @@
 #include "platform/StoredVariantScreen.h"
 
-#include "platform/Clock.h"
+#include "platform/FileNames.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,7 +17,6 @@ namespace platform {
 namespace {
 
 const QByteArray kVariantMark = QByteArrayLiteral("@Variant(");
-constexpr int kMaxKeptPerSecond = 100;
 
 // A variant as QSettings streams it (data stream version 4.0) begins with its type id
 // (quint32, big-endian). A stored slot is the user type 127, then the type name as a length
@@ -174,25 +172,6 @@ ScreenedSettings screenStoredVariants(const QByteArray& file)
     return result;
 }
 
-namespace {
-
-// "<file>.<yyyyMMdd-HHmmss>.bad", not yet taken; empty when every name of this second is.
-QString keptName(const QString& path)
-{
-    const QString stamp = QDateTime::fromMSecsSinceEpoch(Clock::nowMSecs(), Qt::UTC)
-                              .toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    // A second set-aside within the same second gets a name of its own.
-    QString kept = path + u'.' + stamp + QStringLiteral(".bad");
-    for (int n = 1; QFileInfo(kept).exists() || QFileInfo(kept).isSymLink(); ++n) {
-        if (n == kMaxKeptPerSecond)
-            return QString();
-        kept = path + u'.' + stamp + u'-' + QString::number(n) + QStringLiteral(".bad");
-    }
-    return kept;
-}
-
-} // namespace
-
 UnreadableSettings setAsideUnreadable(const QString& path)
 {
     UnreadableSettings result;
@@ -203,7 +182,7 @@ UnreadableSettings setAsideUnreadable(const QString& path)
     if (file.open(QIODevice::ReadOnly))
         return result;
     result.unreadable = true;
-    const QString kept = keptName(path);
+    const QString kept = keptAsideName(path);
     if (!kept.isEmpty() && QDir().rename(path, kept)) {
         result.keptAs = kept;
         qWarning("settings: %s cannot be read (%s); kept as %s, the defaults are used",
@@ -229,7 +208,7 @@ QStringList setAsideUnsafeVariants(const QString& path, bool& readable)
         qWarning("settings: %s: the value of %s names a type this program does not store; "
                  "it is not read",
                  qPrintable(path), qPrintable(key));
-    const QString kept = keptName(path);
+    const QString kept = keptAsideName(path);
     if (kept.isEmpty() || !QFile::copy(path, kept)) {
         qWarning("settings: %s cannot be kept as %s; the file is left as it is and not read",
                  qPrintable(path), qPrintable(kept));

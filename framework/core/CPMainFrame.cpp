@@ -492,6 +492,8 @@ void CPMainFrame::ShowMyKeyboard()
 
 void CPMainFrame::HideMyKeyboard()
 {
+    if (!m_inputPage)
+        return; // never shown: nothing to hide
     m_inputPage->slotBeforeHide();
     m_inputPage->hide();
     if (m_currentPage) {
