@@ -91,6 +91,9 @@ bool MultimediaCamera::setPreviewSize(int index)
     if (index < 0 || index >= formats.size())
         return false;
     m_camera.setCameraFormat(formats[index]);
+    // A camera that names no photo size takes its stills at the size it shows.
+    if (m_stills.isEmpty())
+        m_capture.setResolution(formats[index].resolution());
     return true;
 }
 

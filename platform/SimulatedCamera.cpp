@@ -201,6 +201,9 @@ QSize SimulatedCamera::currentStillSize() const
 {
     if (m_stillIndex < m_stills.size())
         return absolute(m_stills[m_stillIndex]);
+    // Without still formats the still is a frame of the preview.
+    if (m_stills.isEmpty() && m_previewIndex < m_previews.size())
+        return absolute(m_previews[m_previewIndex]);
     return QSize();
 }
 

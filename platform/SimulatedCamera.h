@@ -9,7 +9,8 @@
 
 // A camera fed from "<root>/devices/camera.ini" (INI, C-locale numbers), read when it is opened:
 //   [camera]
-//   stills=1600x1200, 640x480      still capabilities in driver order ("WxH", H may be negative)
+//   stills=1600x1200, 640x480      still capabilities in driver order ("WxH", H may be negative);
+//                                  none: stills come at the preview format's size
 //   previews=640x480, 320x240      preview formats
 //   zoom=10, 100, 10, 10           minimum, maximum, step, default
 //   focus=0                        the answer of autofocus (negative refuses)

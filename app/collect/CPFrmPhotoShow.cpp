@@ -311,11 +311,21 @@ void CPFrmPhotoShow::showMessage(const QString& text)
 void CPFrmPhotoShow::RePlay()
 {
     CPProject* project = currentProject();
-    if (!project || !frameGlobal::checkSpace(project->GetIsStoredInSd(), true))
-        return;
     CPDocument* doc = GetDoc();
-    if (!doc)
+    if (!project || !doc) {
+        ShowCurPhoto();
         return;
+    }
+    const bool onCard = project->GetIsStoredInSd();
+    if (!frameGlobal::checkSpace(onCard, true)) {
+        // The box has gone; the page no longer waits and still says why no camera came.
+        ShowCurPhoto();
+        if (m_vecAttachIds.isEmpty())
+            m_photoView->setText(
+                tr("No Photos") + QLatin1Char('\n') +
+                tr("No photo was taken: %1").arg(frameGlobal::noSpaceMessage(onCard)));
+        return;
+    }
     {
         WaitCursor wait;
         CPSound::Beep();

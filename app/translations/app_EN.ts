@@ -3399,6 +3399,10 @@ Recording stopped.</translation>
         <source>%1 cannot be read or decoded.</source>
         <translation>%1 cannot be read or decoded.</translation>
     </message>
+    <message>
+        <source>No photo was taken: %1</source>
+        <translation>No photo was taken: %1</translation>
+    </message>
 </context>
 <context>
     <name>CPFrmPropertyMenu</name>

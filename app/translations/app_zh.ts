@@ -3398,6 +3398,10 @@ Recording stopped.</source>
         <source>%1 cannot be read or decoded.</source>
         <translation>%1 无法读取或解码。</translation>
     </message>
+    <message>
+        <source>No photo was taken: %1</source>
+        <translation>未拍照：%1</translation>
+    </message>
 </context>
 <context>
     <name>CPFrmPropertyMenu</name>

@@ -33,9 +33,11 @@ void CPAppSettings::Load()
     const int width = settings.value(kWidthKey).toInt(&ok);
     if (ok)
         m_picWidth = width;
+    m_sizeRead = ok;
     const int height = settings.value(kHeightKey).toInt(&ok);
     if (ok)
         m_picHeight = height;
+    m_sizeRead = m_sizeRead && ok;
 }
 
 void CPAppSettings::Save() const

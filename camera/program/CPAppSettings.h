@@ -27,4 +27,6 @@ public:
     // What the load found wrong with the file, for the window to say.
     platform::UnreadableSettings m_unreadable;
     QStringList m_rejected;
+    // Both keys of the picture size were read from the file.
+    bool m_sizeRead = false;
 };

@@ -35,13 +35,15 @@ const Texts kSizePrefix = {"Picture Size:", "照片尺寸:"};
 const Texts kTaking = {"Taking photo...", "拍照进行中..."};
 const Texts kFinished = {"Finished", "完毕"};
 const Texts kNoPreview = {"Failed to show image", "视频加载失败"};
-const Texts kIniUnreadable = {"camera.ini could not be read and the default size is used. %1",
-                              "camera.ini 无法读取，已使用默认尺寸。%1"};
+const Texts kIniUnreadable = {"camera.ini could not be read; the picture size %1 is used. %2",
+                              "camera.ini 无法读取，已使用照片尺寸 %1。%2"};
 const Texts kIniKeptAs = {"The file was kept as %1.", "原文件已保存为 %1。"};
 const Texts kIniStays = {"The file stays where it is.", "原文件保留在原处。"};
-const Texts kIniRejected = {"camera.ini: %1 could not be read and the default size is used. "
-                            "The file as it was is kept beside it.",
-                            "camera.ini：%1 无法读取，已使用默认尺寸。原文件已保留在旁边。"};
+const Texts kIniSizeRejected = {"camera.ini: %1 could not be read; the picture size %2 is used. "
+                                "The file as it was is kept beside it.",
+                                "camera.ini：%1 无法读取，已使用照片尺寸 %2。原文件已保留在旁边。"};
+const Texts kIniKeyRejected = {"camera.ini: %1 was not read. The file as it was is kept beside it.",
+                               "camera.ini：%1 未读取。原文件已保留在旁边。"};
 
 QString pick(const Texts& texts, int language)
 {
@@ -132,21 +134,26 @@ void camera::ApplyLanguage()
     ShowSettingsNotice();
 }
 
-// camera.ini that could not be read, or held values set aside, leaves the default size in use:
-// the user hears so, and where the file as it was is kept.
+// camera.ini that could not be read, or held values set aside: the user hears what was not read,
+// the size in use when the stored one was lost with it, and where the file as it was is kept.
 void camera::ShowSettingsNotice()
 {
+    const QSize used = sizeInUse();
+    const QString size = sizeText(used.width(), used.height());
     QStringList notices;
     if (m_settings->m_unreadable.unreadable) {
         const QString& keptAs = m_settings->m_unreadable.keptAs;
         notices << pick(kIniUnreadable, m_language)
-                       .arg(keptAs.isEmpty() ? pick(kIniStays, m_language)
-                                             : pick(kIniKeptAs, m_language)
-                                                   .arg(QFileInfo(keptAs).absoluteFilePath()));
+                       .arg(size, keptAs.isEmpty()
+                                      ? pick(kIniStays, m_language)
+                                      : pick(kIniKeptAs, m_language)
+                                            .arg(QFileInfo(keptAs).absoluteFilePath()));
     }
-    if (!m_settings->m_rejected.isEmpty())
-        notices << pick(kIniRejected, m_language)
-                       .arg(m_settings->m_rejected.join(QStringLiteral(", ")));
+    if (!m_settings->m_rejected.isEmpty()) {
+        const QString keys = m_settings->m_rejected.join(QStringLiteral(", "));
+        notices << (m_settings->m_sizeRead ? pick(kIniKeyRejected, m_language).arg(keys)
+                                           : pick(kIniSizeRejected, m_language).arg(keys, size));
+    }
     ui.labelNotice->setText(notices.join(QLatin1Char('\n')));
     ui.labelNotice->setVisible(!notices.isEmpty());
 }
@@ -174,6 +181,7 @@ void camera::StartCapture()
         return;
 
     m_sizes.clear();
+    m_ownSize = QSize();
     QList<QSize> stills;
     const int count = m_camera->GetStillCapCount();
     for (int i = 0; i < count; ++i) {
@@ -200,10 +208,15 @@ void camera::StartCapture()
         m_settings->Save();
     }
 
-    const int set = m_camera->SetStillResolution(m_picWidth, m_picHeight);
     ui.menuBtn->setText(pick(kSetSize, m_language));
     ui.menuBtn->setEnabled(m_sizes.size() > 1);
-    if (set) {
+    if (stills.isEmpty()) {
+        // A camera without still formats takes its stills from the picture it shows.
+        qInfo().noquote() << "camera: the camera lists no still size; it takes at its own size";
+        m_ownSize = StartPreview(QSize(m_picWidth, m_picHeight));
+        if (m_ownSize.isValid())
+            ShowSizeLabel();
+    } else if (m_camera->SetStillResolution(m_picWidth, m_picHeight)) {
         ShowSizeLabel();
         StartPreview(QSize(m_picWidth, m_picHeight));
     } else {
@@ -212,34 +225,43 @@ void camera::StartCapture()
                              << sizeText(m_picWidth, m_picHeight);
         ui.photoView->setText(pick(kNoPreview, m_language));
     }
+    ShowSettingsNotice();
 }
 
 void camera::FollowScript(const QString& answer)
 {
+    // Take is pressed as a user presses it, so a disabled button takes nothing.
     if (answer == QLatin1String("take") && ui.playBtn->isEnabled())
-        QMetaObject::invokeMethod(this, &camera::TakePhoto, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(ui.playBtn, &QPushButton::click, Qt::QueuedConnection);
     else if (answer == QLatin1String("take") || answer == QLatin1String("cancel"))
         QMetaObject::invokeMethod(this, &camera::GoBack, Qt::QueuedConnection);
 }
 
-void camera::ShowSizeLabel()
+QSize camera::sizeInUse() const
 {
-    ui.labelPicSize->setText(pick(kSizePrefix, m_language) + sizeText(m_picWidth, m_picHeight));
+    return m_ownSize.isValid() ? m_ownSize : QSize(m_picWidth, m_picHeight);
 }
 
-void camera::StartPreview(const QSize& pictureSize)
+void camera::ShowSizeLabel()
+{
+    const QSize used = sizeInUse();
+    ui.labelPicSize->setText(pick(kSizePrefix, m_language) + sizeText(used.width(), used.height()));
+}
+
+QSize camera::StartPreview(const QSize& pictureSize)
 {
     int width = pictureSize.width();
     int height = pictureSize.height();
     if (!m_camera || !m_camera->SetPreviewFormat(&width, &height))
-        return;
+        return QSize();
     const QRect shown = FitPreview(QSize(width, height), ui.photoView->size());
     ui.playBtn->setEnabled(false);
-    if (m_camera->StartPreview(ui.photoView, &shown)) {
-        ui.playBtn->setEnabled(true);
-    } else {
+    if (!m_camera->StartPreview(ui.photoView, &shown)) {
         ui.photoView->setText(pick(kNoPreview, m_language));
+        return QSize();
     }
+    ui.playBtn->setEnabled(true);
+    return QSize(width, height);
 }
 
 void camera::ReleaseCamera()
@@ -251,6 +273,7 @@ void camera::ReleaseCamera()
 void camera::Finish(int code)
 {
     ReleaseCamera();
+    qInfo().noquote() << "camera: ending with" << code;
     m_exitCode = code;
     QCoreApplication::exit(code);
 }

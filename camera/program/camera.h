@@ -57,7 +57,10 @@ public slots:
 private:
     void ApplyLanguage();
     void ShowSettingsNotice();
-    void StartPreview(const QSize& pictureSize);
+    // The preview's size once it runs; empty when it does not.
+    QSize StartPreview(const QSize& pictureSize);
+    // The stills' size: the chosen one, or the camera's own when it lists none.
+    QSize sizeInUse() const;
     bool RestartCamera(const QSize& size);
     void ShowSizeLabel();
     void ReleaseCamera();
@@ -75,6 +78,7 @@ private:
     CPAppSettings* m_settings = nullptr;
     int m_picWidth = 1600;
     int m_picHeight = 1200;
+    QSize m_ownSize; // valid while a camera without still sizes previews at it
     CPPowerManager* m_power = nullptr;
     int m_exitCode = -1;
     int m_settleMs = 2000;

@@ -4,6 +4,7 @@
 #include "platform/ScreenSize.h"
 
 #include <QApplication>
+#include <QTimer>
 
 int main(int argc, char* argv[])
 {
@@ -18,5 +19,7 @@ int main(int argc, char* argv[])
     dialog.show();
     dialog.StartCapture();
     dialog.FollowScript(platform::scriptedCameraAnswer());
+    // Said once the event loop runs: from then on Back, Take and the power state are answered.
+    QTimer::singleShot(0, &dialog, [] { qInfo("camera: ready"); });
     return application.exec();
 }

@@ -17,6 +17,7 @@
 #include "mapengine/Gcj02.h"
 #include "mapengine/MapMgr.h"
 #include "platform/DevicePaths.h"
+#include "platform/DiskSpace.h"
 #include "platform/ProcessList.h"
 #include "platform/StoredVariantScreen.h"
 #include "projectdb/CPProject.h"
@@ -44,6 +45,8 @@ CMapMgr* s_mapMgr = nullptr;
 
 // The camera program's exit code when Take brought no whole still.
 constexpr int kCameraNoStill = 2;
+// Below this much room a folder is full for a photo, as every store is for the program.
+constexpr quint64 kPhotoRoomBytes = 5 * 1024 * 1024;
 
 // Resolved in the program folder by the settings.
 const QString kAppIni = QStringLiteral("app.ini");
@@ -503,6 +506,13 @@ bool CPDocument::RunCamera(const QString& photoPath)
     return true;
 }
 
+bool CPDocument::cameraFolderFull() const
+{
+    quint64 bytes = 0;
+    return platform::freeBytes(QFileInfo(m_photoPath).absolutePath(), bytes) &&
+           bytes < kPhotoRoomBytes;
+}
+
 bool CPDocument::cameraWrotePhoto() const
 {
     if (!QFileInfo(m_photoPath).isFile())
@@ -520,6 +530,12 @@ void CPDocument::OnCameraProcFinish(int exitCode, QProcess::ExitStatus exitStatu
         const QByteArray said = m_cameraProcess.readAllStandardError().trimmed();
         for (const QByteArray& line : said.split('\n'))
             qWarning().noquote() << QString::fromUtf8(line);
+        if (g_MainFrm)
+            g_MainFrm->ShowLaterLabel(cameraFolderFull()
+                                          ? tr("The camera's folder is full: no photo was taken.")
+                                          : tr("The camera brought no whole photo: no photo was "
+                                               "taken."),
+                                      kNoSpaceMessageMs);
     }
     if (taken && !cameraWrotePhoto()) {
         qWarning().noquote() << "camera reported a photo but wrote no JPEG: " + m_photoPath;

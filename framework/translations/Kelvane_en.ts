@@ -94,6 +94,14 @@
         <source>The camera's photo cannot be decoded; it was not kept.</source>
         <translation>The camera's photo cannot be decoded; it was not kept.</translation>
     </message>
+    <message>
+        <source>The camera's folder is full: no photo was taken.</source>
+        <translation>The camera's folder is full: no photo was taken.</translation>
+    </message>
+    <message>
+        <source>The camera brought no whole photo: no photo was taken.</source>
+        <translation>The camera brought no whole photo: no photo was taken.</translation>
+    </message>
 </context>
 <context>
     <name>CPFileDialog</name>

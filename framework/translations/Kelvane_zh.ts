@@ -94,6 +94,14 @@
         <source>The camera's photo cannot be decoded; it was not kept.</source>
         <translation>相机拍摄的照片无法解码，未予保存。</translation>
     </message>
+    <message>
+        <source>The camera's folder is full: no photo was taken.</source>
+        <translation>相机的文件夹已满：未拍照。</translation>
+    </message>
+    <message>
+        <source>The camera brought no whole photo: no photo was taken.</source>
+        <translation>相机未送回完整的照片：未拍照。</translation>
+    </message>
 </context>
 <context>
     <name>CPFileDialog</name>

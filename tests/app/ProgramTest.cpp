@@ -75,7 +75,7 @@ public:
         if (!workingFolder.isEmpty())
             process.setWorkingDirectory(workingFolder);
         process.start(program, arguments);
-        ASSERT_TRUE(process.waitForStarted(5000));
+        ASSERT_TRUE(process.waitForStarted(kStartMs));
     }
 
     // The built program on the small screen.
@@ -251,7 +251,7 @@ TEST(ProgramTest, SecondStartEndsAtOnceAndAStaleLockIsTakenOver)
     EXPECT_EQ(run.log().count(QStringLiteral("SwitchToMainPg use")), 1);
 
     ::kill(static_cast<pid_t>(first.processId()), SIGKILL);
-    ASSERT_TRUE(first.waitForFinished(5000));
+    ASSERT_TRUE(first.waitForFinished(kStartMs));
     QProcess third;
     run.startProgram(third);
     EXPECT_TRUE(run.waitForHome(third, 1)) << "the lock of the killed run is taken over";
@@ -332,7 +332,8 @@ TEST(ProgramTest, AcceleratorOnlyFromTheInstallFolder)
     ASSERT_TRUE(terminate(again));
     QElapsedTimer clock;
     clock.start();
-    while (!QFile::exists(markers.filePath(QStringLiteral("installed"))) && clock.elapsed() < 5000)
+    while (!QFile::exists(markers.filePath(QStringLiteral("installed"))) &&
+           clock.elapsed() < kStartMs)
         QThread::msleep(20);
     EXPECT_TRUE(QFile::exists(markers.filePath(QStringLiteral("installed"))));
     EXPECT_FALSE(QFile::exists(markers.filePath(QStringLiteral("planted"))));

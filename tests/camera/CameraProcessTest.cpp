@@ -13,8 +13,10 @@ namespace CameraProcessTest_cpp {
 namespace {
 
 using sondrix::test::decodableJpeg;
+using sondrix::test::kProgramMs;
 using sondrix::test::runProgram;
 using sondrix::test::TempDeviceRoot;
+using sondrix::test::waitForErrorOutput;
 
 // Camera lives in the device root's program folder, so that its own folder (where the default
 // photo goes) is that folder, as on the device.
@@ -62,6 +64,12 @@ TEST(CameraProcessTest, ExitCodeOneExactlyWhenAPhotoStands)
          "photo.jpg",
          1,
          QSize(800, 600)},
+        {"no still size: the camera's own, its preview's",
+         "stills=\npreviews=640x480\ndialog=take\n",
+         {"{root}/photo.jpg", "1"},
+         "photo.jpg",
+         1,
+         QSize(640, 480)},
         {"failed still",
          camera + "dialog=take\nfail=still\n",
          {"{root}/photo.jpg", "1"},
@@ -97,6 +105,8 @@ TEST(CameraProcessTest, ExitCodeOneExactlyWhenAPhotoStands)
     }
 }
 
+// The program owes its end to the power state once it runs: the time is taken from its ready
+// line, however long its start took, to the line it writes as it ends.
 TEST(CameraProcessTest, UnattendedPowerStateEndsWithZeroWithinOneAndAHalfSeconds)
 {
     TempDeviceRoot root;
@@ -111,15 +121,18 @@ TEST(CameraProcessTest, UnattendedPowerStateEndsWithZeroWithinOneAndAHalfSeconds
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(QFileInfo(program).path());
     process.start(program, {root.filePath(QStringLiteral("photo.jpg"))});
-    ASSERT_TRUE(process.waitForStarted(20000));
+    ASSERT_TRUE(process.waitForStarted(kProgramMs));
+    QByteArray said;
+    ASSERT_TRUE(waitForErrorOutput(process, "camera: ready", said)) << said.toStdString();
     // Running and idle: nothing ends it.
     EXPECT_FALSE(process.waitForFinished(1500));
 
     QElapsedTimer clock;
     clock.start();
     root.writeFile(QStringLiteral("devices/power_state"), "unattended");
-    ASSERT_TRUE(process.waitForFinished(5000));
+    ASSERT_TRUE(waitForErrorOutput(process, "camera: ending with 0", said)) << said.toStdString();
     EXPECT_LT(clock.elapsed(), 1500);
+    ASSERT_TRUE(process.waitForFinished(kProgramMs));
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 0);
     EXPECT_FALSE(QFile::exists(root.filePath(QStringLiteral("photo.jpg"))));

@@ -181,8 +181,9 @@ TEST_F(CameraProgramTest, TextsByLanguage)
 }
 
 // camera.ini that cannot be read (as root, a folder in its place) or holds a value naming a list
-// of 4294967280 entries: the window says so, the file as it was is kept under a dated name, and
-// the size saved at the start (the stored one is not offered) does not take its bytes.
+// of 4294967280 entries: the window says what was not read and, when the stored size went with
+// it, the size in use; the file as it was is kept under a dated name, and the size saved at the
+// start (the stored one is not offered) does not take its bytes.
 TEST_F(CameraProgramTest, ASettingsFileThatDoesNotReadIsKeptAndTheWindowSaysSo)
 {
     writeCamera("stills=1280x960, 640x480\npreviews=640x480\n");
@@ -194,23 +195,38 @@ TEST_F(CameraProgramTest, ASettingsFileThatDoesNotReadIsKeptAndTheWindowSaysSo)
         QString notice; // the start of the notice; empty: none shown
         QSize size;     // the size in use
     };
-    const QString huge = QStringLiteral("zoom=@Variant(\\0\\0\\0\\t\\xff\\xff\\xff\\xf0)\n");
+    const QByteArray huge = "@Variant(\\0\\0\\0\\t\\xff\\xff\\xff\\xf0)\n";
     const std::vector<Case> cases = {
-        {"unreadable",
+        {"unreadable: the stored size is lost, the last offered is used",
          QByteArray(),
          {"x.jpg", "1"},
-         "camera.ini could not be read and the default size is used. The file was kept as ",
+         "camera.ini could not be read; the picture size 640*480 is used. The file was kept as ",
          QSize(640, 480)},
         {"unreadable, Chinese",
          QByteArray(),
          {},
-         "camera.ini 无法读取，已使用默认尺寸。原文件已保存为 ",
+         "camera.ini 无法读取，已使用照片尺寸 640*480。原文件已保存为 ",
          QSize(640, 480)},
-        {"a value naming a huge list",
-         "[picture]\nwidth=1280\nheight=960\n" + huge.toLatin1(),
+        {"the width naming a huge list: the size is lost",
+         "[picture]\nwidth=" + huge + "height=960\n",
          {"x.jpg", "1"},
-         "camera.ini: zoom could not be read and the default size is used. The file as it was is "
-         "kept beside it.",
+         "camera.ini: width could not be read; the picture size 640*480 is used. The file as it "
+         "was is kept beside it.",
+         QSize(640, 480)},
+        {"the width naming a huge list, Chinese",
+         "[picture]\nwidth=" + huge + "height=960\n",
+         {"x.jpg", "0"},
+         "camera.ini：width 无法读取，已使用照片尺寸 640*480。原文件已保留在旁边。",
+         QSize(640, 480)},
+        {"zoom naming a huge list: the stored size stays",
+         "[picture]\nwidth=1280\nheight=960\nzoom=" + huge,
+         {"x.jpg", "1"},
+         "camera.ini: zoom was not read. The file as it was is kept beside it.",
+         QSize(1280, 960)},
+        {"zoom naming a huge list, Chinese",
+         "[picture]\nwidth=1280\nheight=960\nzoom=" + huge,
+         {"x.jpg", "0"},
+         "camera.ini：zoom 未读取。原文件已保留在旁边。",
          QSize(1280, 960)},
         {"healthy",
          "[picture]\nwidth=1280\nheight=960\n",
@@ -366,17 +382,50 @@ TEST_F(CameraProgramTest, PreviewThatCannotStartShowsTheStatus)
     }
 }
 
-TEST_F(CameraProgramTest, ACameraWithoutStillSizesCannotTake)
+// A camera that lists no still size previews and takes at its own size (its preview's); the
+// no-preview status stays for a preview that does not start.
+TEST_F(CameraProgramTest, ACameraWithoutStillSizesTakesAtItsOwnSize)
 {
-    writeCamera("stills=\npreviews=640x480\n");
-    auto dialog = open(QSize(240, 320), {QStringLiteral("x.jpg"), QStringLiteral("1")});
-    EXPECT_TRUE(dialog->pictureSizes().isEmpty());
-    EXPECT_FALSE(dialog->form().playBtn->isEnabled());
-    EXPECT_EQ(dialog->form().photoView->text(), "Failed to show image");
-    EXPECT_EQ(previewOf(*dialog), nullptr);
-    dialog->FollowScript(QStringLiteral("take"));
-    QTest::qWait(50);
-    EXPECT_EQ(dialog->exitCode(), camera::kExitCancelled);
+    struct Case
+    {
+        const char* name;
+        QByteArray camera;
+        bool preview;
+        int exitCode;
+        QSize photo; // empty: no photo stands
+    };
+    const std::vector<Case> cases = {
+        {"one preview format", "stills=\npreviews=640x480\n", true, 1, QSize(640, 480)},
+        {"the preview nearest the picture size", "stills=\npreviews=320x240, 800x600, 1280x720\n",
+         true, 1, QSize(800, 600)},
+        {"a preview that fails", "stills=\npreviews=640x480\nfail=preview\n", false, 0, QSize()},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        writeCamera(testCase.camera);
+        const QString target = m_root.filePath(QStringLiteral("photo.jpg"));
+        QFile::remove(target);
+        auto dialog = open(QSize(240, 320), {target, QStringLiteral("1")});
+        const auto& form = dialog->form();
+        EXPECT_TRUE(dialog->pictureSizes().isEmpty());
+        EXPECT_FALSE(form.menuBtn->isEnabled());
+        EXPECT_EQ(form.playBtn->isEnabled(), testCase.preview);
+        EXPECT_EQ(previewOf(*dialog) != nullptr, testCase.preview);
+        if (!testCase.preview) {
+            EXPECT_EQ(form.photoView->text(), "Failed to show image");
+            QTest::mouseClick(form.backBtn, Qt::LeftButton);
+            EXPECT_EQ(dialog->exitCode(), camera::kExitCancelled);
+            EXPECT_FALSE(QFile::exists(target));
+            continue;
+        }
+        EXPECT_EQ(form.labelPicSize->text(), QStringLiteral("Picture Size:%1*%2")
+                                                 .arg(testCase.photo.width())
+                                                 .arg(testCase.photo.height()));
+        QTest::mouseClick(form.playBtn, Qt::LeftButton);
+        EXPECT_EQ(dialog->exitCode(), testCase.exitCode);
+        EXPECT_TRUE(decodableJpeg(target, testCase.photo));
+        EXPECT_FALSE(QFile::exists(target + ".part"));
+    }
 }
 
 TEST_F(CameraProgramTest, TakeAndBack)

@@ -1,5 +1,6 @@
 #include "tests/camera/ProgramRun.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QImageReader>
 #include <QProcessEnvironment>
@@ -20,7 +21,7 @@ ProgramResult runProgram(const QString& program, const QStringList& arguments,
     clock.start();
     process.start(program, arguments);
     ProgramResult result;
-    if (!process.waitForStarted(20000))
+    if (!process.waitForStarted(kProgramMs))
         return result;
     result.finished = process.waitForFinished(timeoutMs);
     result.milliseconds = clock.elapsed();
@@ -32,6 +33,20 @@ ProgramResult runProgram(const QString& program, const QStringList& arguments,
     result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     result.errorOutput = process.readAllStandardError();
     return result;
+}
+
+bool waitForErrorOutput(QProcess& process, const QByteArray& text, QByteArray& said, int timeoutMs)
+{
+    process.setReadChannel(QProcess::StandardError);
+    const QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
+        said += process.readAllStandardError();
+        if (said.contains(text))
+            return true;
+        if (process.state() == QProcess::NotRunning || deadline.hasExpired())
+            return false;
+        process.waitForReadyRead(static_cast<int>(qMax<qint64>(1, deadline.remainingTime())));
+    }
 }
 
 bool decodableJpeg(const QString& path, const QSize& size)

@@ -1,5 +1,6 @@
 #include "AttributesFixture.h"
 #include "app/collect/CPFrmPhotoShow.h"
+#include "framework/core/CPDocument.h"
 #include "framework/mapview/record/CPPointRecorder.h"
 #include "tests/support/SmallCard.h"
 
@@ -52,7 +53,45 @@ protected:
     {
         qunsetenv("PHOTO_STANDIN");
         qunsetenv("PHOTO_SOURCE");
+        qunsetenv("SONDRIX_ROOT");
         h.reset();
+    }
+
+    // From now on the camera program itself answers Take, on this device root, as camera.ini says.
+    void useTheCameraProgram(const QByteArray& camera)
+    {
+        qputenv("SONDRIX_ROOT", QFile::encodeName(h->harness().root().path()));
+        h->harness().root().writeFile(QStringLiteral("devices/camera.ini"),
+                                      "[camera]\ndialog=take\n" + camera);
+        h->harness().document().SetCameraFolder(QFileInfo(QStringLiteral(CAMERA_PATH)).path());
+    }
+
+    // A photo of the object stored through the page: the file's name and bytes.
+    QPair<QString, QByteArray> storedPhoto(CPFrmPhotoShow*& page)
+    {
+        qputenv("PHOTO_STANDIN", "photo");
+        page = openFor(-1, QStringLiteral("P1"));
+        if (!page || !cameraDone(*page) || imageFiles().size() != 1)
+            return {};
+        const QString name = imageFiles().first();
+        return {name, readFile(h->project().GetDirPath() + "/images/" + name)};
+    }
+
+    // Take pressed, the camera ended without a photo: the notice says why and what was stored
+    // stays, the photo shown as before.
+    void takeFails(CPFrmPhotoShow& page, const QPair<QString, QByteArray>& stored,
+                   const QString& notice)
+    {
+        QTest::mouseClick(page.takeButton(), Qt::LeftButton);
+        ASSERT_TRUE(cameraDone(page));
+        const QLabel* later = h->harness().frame().LaterLabel();
+        EXPECT_TRUE(later->isVisible());
+        EXPECT_EQ(later->text(), notice);
+        EXPECT_EQ(page.countLabel()->text(), "1/1");
+        EXPECT_FALSE(page.photoView()->pixmap().isNull()) << page.photoView()->text().toStdString();
+        EXPECT_EQ(rows(-1), 1);
+        EXPECT_EQ(imageFiles(), QStringList{stored.first});
+        EXPECT_EQ(readFile(h->project().GetDirPath() + "/images/" + stored.first), stored.second);
     }
 
     // Names the object and opens the page; with no photos yet the camera starts at once.
@@ -62,12 +101,13 @@ protected:
         return qobject_cast<CPFrmPhotoShow*>(h->open(140));
     }
 
-    // Waits until the camera has ended and the page shows its result.
+    // Waits until the camera has ended and the page shows its result: a camera program under
+    // the sanitizers on a busy machine may take long to start.
     bool cameraDone(CPFrmPhotoShow& page)
     {
         return PageHarness::waitFor(
             [&] { return page.photoView()->text() != QStringLiteral("Wait for processing..."); },
-            15000);
+            120000);
     }
 
     QStringList imageFiles()
@@ -277,6 +317,50 @@ TEST_F(PhotoPageTest, NoCameraProgramSaysSo)
     EXPECT_EQ(page->countLabel()->text(), "___");
 }
 
+// The camera program brings no whole still: the page says so and keeps what it stored.
+TEST_F(PhotoPageTest, APhotoWithoutAWholeStillSaysWhyAndLosesNothing)
+{
+    if (!AttributesHarness::hasSqlite3())
+        GTEST_SKIP() << "sqlite3 is not installed (scripts/install-deps installs it)";
+    CPFrmPhotoShow* page = nullptr;
+    const auto stored = storedPhoto(page);
+    ASSERT_FALSE(stored.first.isEmpty());
+    QFile source(kPhoneJpeg);
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray whole = source.readAll();
+    h->harness().root().writeFile(QStringLiteral("devices/cut.jpg"), whole.left(whole.size() / 2));
+    for (const char* camera : {"stills=640x480\npreviews=640x480\nfail=still\n",
+                               "stills=640x480\npreviews=640x480\nstillJpeg=cut.jpg\n"}) {
+        SCOPED_TRACE(camera);
+        useTheCameraProgram(camera);
+        takeFails(*page, stored,
+                  QStringLiteral("The camera brought no whole photo: no photo was taken."));
+    }
+}
+
+// The folder the camera writes to is full (a small card in its place): the page says so, in the
+// user's language, and keeps what it stored.
+TEST_F(PhotoPageTest, AFullCameraFolderSaysSoAndLosesNothing)
+{
+    SONDRIX_RUN_ON_SMALL_CARD(4 * 1024 * 1024);
+    if (!AttributesHarness::hasSqlite3())
+        GTEST_SKIP() << "sqlite3 is not installed (scripts/install-deps installs it)";
+    CPFrmPhotoShow* page = nullptr;
+    const auto stored = storedPhoto(page);
+    ASSERT_FALSE(stored.first.isEmpty());
+    const QString folder = QFileInfo(CPFrmPhotoShow::CameraFilePath()).path();
+    ASSERT_EQ(QProcess::execute(QStringLiteral("mount"),
+                                {QStringLiteral("--bind"), smallCardPath(), folder}),
+              0);
+    ASSERT_TRUE(fillUp(folder, QStringLiteral("filler")));
+    useTheCameraProgram("stills=640x480\npreviews=640x480\n");
+    takeFails(*page, stored, QStringLiteral("The camera's folder is full: no photo was taken."));
+    h->harness().document().setLanguageType(LanguageChinese);
+    takeFails(*page, stored, QStringLiteral("相机的文件夹已满：未拍照。"));
+    h.reset();
+    QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), folder});
+}
+
 TEST_F(PhotoPageTest, FullCardStartsNoCamera)
 {
     SONDRIX_RUN_ON_SMALL_CARD(4 * 1024 * 1024);
@@ -295,12 +379,23 @@ TEST_F(PhotoPageTest, FullCardStartsNoCamera)
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(PageHarness::waitFor([&] { return !box.seen.isEmpty(); }, 5000));
     EXPECT_EQ(box.seen, "Sd Card no enough space!");
-    EXPECT_NE(page->photoView()->text(), QStringLiteral("Wait for processing..."))
-        << "no camera runs";
+    // The page no longer waits and says why no camera came.
+    EXPECT_EQ(page->photoView()->text(),
+              QStringLiteral("No Photos\nNo photo was taken: Sd Card no enough space!"));
+    EXPECT_EQ(page->countLabel()->text(), "___");
     EXPECT_TRUE(imageFiles().isEmpty());
     if (AttributesHarness::hasSqlite3()) {
         EXPECT_EQ(rows(-1), 0);
     }
+
+    // In Chinese, and by the take button once the page shows.
+    h->harness().document().setLanguageType(LanguageChinese);
+    box.seen.clear();
+    QTest::mouseClick(page->takeButton(), Qt::LeftButton);
+    ASSERT_TRUE(PageHarness::waitFor([&] { return !box.seen.isEmpty(); }, 5000));
+    EXPECT_EQ(box.seen, QStringLiteral("存储卡空间不足!"));
+    EXPECT_EQ(page->photoView()->text(), QStringLiteral("没有照片\n未拍照：存储卡空间不足!"));
+    EXPECT_TRUE(imageFiles().isEmpty());
     h.reset();
     QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), folder});
 }

@@ -26,8 +26,9 @@ public:
     // The page the frame shows and its id.
     static CPFormBase* page();
     static int pageId();
-    // Waits with the event loop running until the page of that id shows.
-    static bool waitForPage(int id, int milliseconds = 10000);
+    // Waits with the event loop running until the page of that id shows; a busy machine may take
+    // long to build a page the first time.
+    static bool waitForPage(int id, int milliseconds = 60000);
     static bool waitFor(const std::function<bool()>& pred, int milliseconds);
     static void idle(int milliseconds);
 

@@ -507,8 +507,9 @@ TEST_F(EndToEnd, NewUserRecordsAndExports)
     ASSERT_TRUE(User::tap(point->photoButton()));
     ASSERT_TRUE(User::waitForPage(kPhotoPage));
     auto* photo = qobject_cast<CPFrmPhotoShow*>(User::page());
+    // The camera program under the sanitizers may take long to start on a busy machine.
     ASSERT_TRUE(User::waitFor(
-        [photo] { return photo->countLabel()->text().startsWith(QLatin1Char('1')); }, 30000))
+        [photo] { return photo->countLabel()->text().startsWith(QLatin1Char('1')); }, 120000))
         << photo->photoView()->text().toStdString();
     const QList<Fix> duringPhoto = seen.mid(std::max(seenBeforePhoto - 1, 0));
     ASSERT_TRUE(User::tap(photo->backButton()));
@@ -792,7 +793,7 @@ TEST_F(EndToEnd, ReceiverOnASerialPortReplacesTheReplay)
     socat.start(QStringLiteral("socat"),
                 {QStringLiteral("pty,raw,echo=0,link=") + devices + QStringLiteral("/usb-gnss"),
                  QStringLiteral("pty,raw,echo=0,link=") + out + QStringLiteral("/far-end")});
-    ASSERT_TRUE(socat.waitForStarted(5000));
+    ASSERT_TRUE(socat.waitForStarted(60000));
     const auto stopSocat = qScopeGuard([&socat] {
         socat.terminate();
         if (!socat.waitForFinished(3000))
@@ -803,7 +804,7 @@ TEST_F(EndToEnd, ReceiverOnASerialPortReplacesTheReplay)
             return QFileInfo::exists(devices + QStringLiteral("/usb-gnss")) &&
                    QFileInfo::exists(out + QStringLiteral("/far-end"));
         },
-        5000));
+        60000));
     ASSERT_TRUE(User::waitFor([this] { return seen.size() >= 3; }, 30000)) << "no replayed fix";
 
     ASSERT_NO_FATAL_FAILURE(openSettingsRow(kGnssPage));

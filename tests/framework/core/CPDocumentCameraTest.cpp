@@ -19,6 +19,10 @@ namespace {
 
 using sondrix::test::PageHarness;
 
+// What a stand-in under the sanitizers on a busy machine may take to start or to end; the waits
+// end as soon as it has.
+constexpr int kProgramMs = 60000;
+
 // The messages logged while work runs.
 QStringList messagesDuring(const std::function<void()>& work)
 {
@@ -71,7 +75,8 @@ TEST_P(RunCameraTest, ReportsAPhotoOnlyForExitOneWithAJpeg)
     const QString photo = programs.path(QStringLiteral("p.jpg"));
     ASSERT_TRUE(doc.RunCamera(photo));
     if (c.kill) {
-        ASSERT_TRUE(PageHarness::waitFor([&] { return QFile::exists(photo + ".pid"); }, 5000));
+        ASSERT_TRUE(
+            PageHarness::waitFor([&] { return QFile::exists(photo + ".pid"); }, kProgramMs));
         EXPECT_TRUE(doc.IsCameraRuning());
         QFile pidFile(photo + ".pid");
         ASSERT_TRUE(pidFile.open(QIODevice::ReadOnly));
@@ -79,7 +84,7 @@ TEST_P(RunCameraTest, ReportsAPhotoOnlyForExitOneWithAJpeg)
         ASSERT_GT(pid, 0);
         ::kill(pid, SIGKILL);
     }
-    ASSERT_TRUE(finished.wait(10000));
+    ASSERT_TRUE(finished.wait(kProgramMs));
     EXPECT_EQ(finished.at(0).at(0).toBool(), c.taken);
     QFile args(photo + ".args");
     ASSERT_TRUE(args.open(QIODevice::ReadOnly));
@@ -113,21 +118,21 @@ TEST(CPDocumentCameraTest, StillPhotoProgramIsNoCamera)
     QProcess stillPhoto;
     const QString photo = programs.path(QStringLiteral("s.jpg"));
     stillPhoto.start(programs.path(QStringLiteral("Fotrand")), {photo, QStringLiteral("0")});
-    ASSERT_TRUE(stillPhoto.waitForStarted(5000));
-    EXPECT_TRUE(PageHarness::waitFor([&] { return QFile::exists(photo + ".pid"); }, 5000));
+    ASSERT_TRUE(stillPhoto.waitForStarted(kProgramMs));
+    EXPECT_TRUE(PageHarness::waitFor([&] { return QFile::exists(photo + ".pid"); }, kProgramMs));
     // The camera program's own tests may run beside this one: a camera seen just before or
     // after the question makes the answer meaningless.
     const bool cameraBefore = cameraProgramRuns();
     const bool running = CPDocument::IsCameraRuning();
     if (cameraBefore || cameraProgramRuns()) {
         stillPhoto.kill();
-        stillPhoto.waitForFinished(5000);
+        stillPhoto.waitForFinished(kProgramMs);
         qunsetenv("CAMERA_STANDIN");
         GTEST_SKIP() << "a camera program of this user started beside the test";
     }
     EXPECT_FALSE(running);
     stillPhoto.kill();
-    stillPhoto.waitForFinished(5000);
+    stillPhoto.waitForFinished(kProgramMs);
     qunsetenv("CAMERA_STANDIN");
 }
 
@@ -142,7 +147,7 @@ TEST(CPDocumentCameraTest, WhyNoStillCameGoesToTheLog)
     bool ended = false;
     const QStringList lines = messagesDuring([&] {
         ASSERT_TRUE(doc.RunCamera(programs.path(QStringLiteral("p.jpg"))));
-        ended = finished.wait(10000);
+        ended = finished.wait(kProgramMs);
     });
     qunsetenv("CAMERA_STANDIN");
     ASSERT_TRUE(ended);

@@ -1,6 +1,7 @@
 #include "tools/stopper/ProcessStopper.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -121,14 +122,20 @@ TEST(Galtrop, EndsOnlyTheLowestPidOfExactlyThatName)
     const pid_t second = copies.start(QStringLiteral("Pentrell"));
     const pid_t lower = std::min(first, second);
     const pid_t higher = std::max(first, second);
-    // Wait until both have exec'd, so /proc shows the new name.
-    for (int i = 0; i < 500; ++i) {
-        const QString a = QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(first));
-        const QString b = QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(second));
-        if (a.endsWith(QStringLiteral("/Pentrell")) && b.endsWith(QStringLiteral("/Pentrell")))
-            break;
+    // Galtrop may look only once all three have exec'd and /proc shows their names: on a busy
+    // machine that can take a while.
+    const auto execd = [](pid_t pid, const char* name) {
+        return QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid))
+            .endsWith(QLatin1Char('/') + QLatin1String(name));
+    };
+    QElapsedTimer clock;
+    clock.start();
+    while (
+        !(execd(first, "Pentrell") && execd(second, "Pentrell") && execd(lowerCase, "pentrell")) &&
+        clock.elapsed() < 60000)
         ::usleep(2000);
-    }
+    ASSERT_TRUE(execd(first, "Pentrell") && execd(second, "Pentrell") &&
+                execd(lowerCase, "pentrell"));
 
     run = runGaltrop();
     EXPECT_EQ(run.output, QByteArray("kill process successed\n"));
