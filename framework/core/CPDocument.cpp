@@ -52,6 +52,13 @@ constexpr quint64 kPhotoRoomBytes = 5 * 1024 * 1024;
 const QString kAppIni = QStringLiteral("app.ini");
 const QString kTravelIni = QStringLiteral("travel.ini");
 
+// The folder the camera writes the photo at path to has too little room left for one.
+bool folderFullFor(const QString& path)
+{
+    quint64 bytes = 0;
+    return platform::freeBytes(QFileInfo(path).absolutePath(), bytes) && bytes < kPhotoRoomBytes;
+}
+
 CPDocument* mainDocument()
 {
     return g_MainFrm ? g_MainFrm->GetDoc() : nullptr;
@@ -506,13 +513,6 @@ bool CPDocument::RunCamera(const QString& photoPath)
     return true;
 }
 
-bool CPDocument::cameraFolderFull() const
-{
-    quint64 bytes = 0;
-    return platform::freeBytes(QFileInfo(m_photoPath).absolutePath(), bytes) &&
-           bytes < kPhotoRoomBytes;
-}
-
 bool CPDocument::cameraWrotePhoto() const
 {
     if (!QFileInfo(m_photoPath).isFile())
@@ -530,12 +530,11 @@ void CPDocument::OnCameraProcFinish(int exitCode, QProcess::ExitStatus exitStatu
         const QByteArray said = m_cameraProcess.readAllStandardError().trimmed();
         for (const QByteArray& line : said.split('\n'))
             qWarning().noquote() << QString::fromUtf8(line);
+        const QString why = folderFullFor(m_photoPath)
+                                ? tr("The camera's folder is full: no photo was taken.")
+                                : tr("The camera brought no whole photo: no photo was taken.");
         if (g_MainFrm)
-            g_MainFrm->ShowLaterLabel(cameraFolderFull()
-                                          ? tr("The camera's folder is full: no photo was taken.")
-                                          : tr("The camera brought no whole photo: no photo was "
-                                               "taken."),
-                                      kNoSpaceMessageMs);
+            g_MainFrm->ShowLaterLabel(why, kNoSpaceMessageMs);
     }
     if (taken && !cameraWrotePhoto()) {
         qWarning().noquote() << "camera reported a photo but wrote no JPEG: " + m_photoPath;

@@ -108,8 +108,6 @@ public slots:
 private:
     QString cameraProgram() const;
     bool cameraWrotePhoto() const;
-    // The folder the camera writes its photo to has too little room left for one.
-    bool cameraFolderFull() const;
 
     bool m_mapInited = false;
     CPAppSettings m_settings;
