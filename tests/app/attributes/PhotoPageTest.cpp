@@ -105,9 +105,10 @@ protected:
     // the sanitizers on a busy machine may take long to start.
     bool cameraDone(CPFrmPhotoShow& page)
     {
-        return PageHarness::waitFor(
-            [&] { return page.photoView()->text() != QStringLiteral("Wait for processing..."); },
-            120000);
+        const QStringList waiting = {QStringLiteral("Wait for processing..."),
+                                     QStringLiteral("正在处理...")};
+        return PageHarness::waitFor([&] { return !waiting.contains(page.photoView()->text()); },
+                                    120000);
     }
 
     QStringList imageFiles()
@@ -390,10 +391,10 @@ TEST_F(PhotoPageTest, FullCardStartsNoCamera)
 
     // In Chinese, and by the take button once the page shows.
     h->harness().document().setLanguageType(LanguageChinese);
-    box.seen.clear();
+    BoxCloser chineseBox;
     QTest::mouseClick(page->takeButton(), Qt::LeftButton);
-    ASSERT_TRUE(PageHarness::waitFor([&] { return !box.seen.isEmpty(); }, 5000));
-    EXPECT_EQ(box.seen, QStringLiteral("存储卡空间不足!"));
+    ASSERT_TRUE(PageHarness::waitFor([&] { return !chineseBox.seen.isEmpty(); }, 5000));
+    EXPECT_EQ(chineseBox.seen, QStringLiteral("存储卡空间不足!"));
     EXPECT_EQ(page->photoView()->text(), QStringLiteral("没有照片\n未拍照：存储卡空间不足!"));
     EXPECT_TRUE(imageFiles().isEmpty());
     h.reset();
