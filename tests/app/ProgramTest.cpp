@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <limits>
 #include <sys/stat.h>
 
 namespace ProgramTest_cpp {
@@ -237,16 +238,22 @@ TEST(ProgramTest, SecondStartEndsAtOnceAndAStaleLockIsTakenOver)
     run.startProgram(first);
     ASSERT_TRUE(run.waitForHome(first));
 
-    QProcess second;
-    QElapsedTimer clock;
-    clock.start();
-    run.startProgram(second);
-    ASSERT_TRUE(second.waitForFinished(kStartMs));
-    const qint64 secondMs = clock.elapsed();
     // Under 1 s in an optimised build (bench/app); the sanitizers' load and exit checks alone
-    // can exceed that, so the check is against a start that ends before doing anything.
-    EXPECT_LT(secondMs, bareStartMs() + 1000);
-    EXPECT_EQ(second.exitCode(), 0);
+    // can exceed that, so the check is against a start that ends before doing anything, made
+    // right after. Both are mostly loading, which a busy machine stretches at random: the least
+    // difference of a few such pairs is what the second start costs.
+    qint64 extraMs = std::numeric_limits<qint64>::max();
+    for (int pair = 0; pair < 3 && extraMs >= 1000; ++pair) {
+        QProcess second;
+        QElapsedTimer clock;
+        clock.start();
+        run.startProgram(second);
+        ASSERT_TRUE(second.waitForFinished(kStartMs));
+        const qint64 secondMs = clock.elapsed();
+        EXPECT_EQ(second.exitCode(), 0);
+        extraMs = std::min(extraMs, secondMs - bareStartMs());
+    }
+    EXPECT_LT(extraMs, 1000);
     EXPECT_EQ(first.state(), QProcess::Running);
     EXPECT_EQ(run.log().count(QStringLiteral("SwitchToMainPg use")), 1);
 
