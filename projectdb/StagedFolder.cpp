@@ -335,6 +335,21 @@ bool StagedFolder::recoverLeftovers(const QString& target)
     return whole;
 }
 
+bool StagedFolder::moveWholeIfMissing(bool& moved)
+{
+    moved = false;
+    if (QFileInfo::exists(m_target))
+        return true;
+    if (!move(path(), m_target))
+        return false;
+    m_staging->setAutoRemove(false);
+    moved = true;
+    // The staging folder was made for this user alone; the new folder gets what a folder made
+    // in its place would have had.
+    ::chmod(QFile::encodeName(m_target).constData(), 0777 & ~processUmask());
+    return true;
+}
+
 bool StagedFolder::commit()
 {
     if (!isValid() || !syncFileSystemOf(path()))

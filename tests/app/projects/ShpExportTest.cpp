@@ -489,7 +489,8 @@ TEST_P(ShpExportTest, ALinkWhereTheExportGoesIsRefused)
         ASSERT_TRUE(outside.isValid());
         writeBytes(outside.filePath("theirs.txt"), "not ours");
         const QString listedBefore = runTool(QStringLiteral("find"), {outside.path()});
-        QDir(cardFolder()).removeRecursively();
+        if (!QFile::remove(cardFolder("out")))
+            QDir(cardFolder("out")).removeRecursively();
         QDir().mkpath(QFileInfo(cardFolder(c.link)).path());
         ASSERT_TRUE(QFile::link(outside.path(), cardFolder(c.link)));
         user().boxes.clear();
