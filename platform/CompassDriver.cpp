@@ -3,6 +3,7 @@
 #include "platform/DeviceDriver.h"
 #include "platform/NamedEvent.h"
 #include "platform/Registry.h"
+#include "platform/StoredVariantScreen.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,6 +18,7 @@ namespace {
 
 constexpr uint32_t kDefaultHorizontal = 250;
 constexpr uint32_t kDefaultVertical = 150;
+constexpr char kSetupFileName[] = "calibration.ini";
 
 uint32_t readCount(const char* name, uint32_t fallback)
 {
@@ -31,6 +33,12 @@ uint32_t readCount(const char* name, uint32_t fallback)
 QString CompassDriver::registryKey()
 {
     return QStringLiteral("Drivers\\BuiltIn\\Compass");
+}
+
+QString CompassDriver::setupFile()
+{
+    return QDir(DeviceDriver::folderOf(QStringLiteral("CPS1:")))
+        .filePath(QLatin1String(kSetupFileName));
 }
 
 QString CompassDriver::eventName()
@@ -61,19 +69,19 @@ CompassDriver::~CompassDriver()
     stopThread();
 }
 
-CompassDriver::Setup CompassDriver::readSetup(const QString& folder)
+CompassDriver::Setup CompassDriver::readSetup(const QString& file)
 {
     Setup setup;
-    const QSettings ini(QDir(folder).filePath(QStringLiteral("calibration.ini")),
-                        QSettings::IniFormat);
-    setup.step = std::max(1u, ini.value(QStringLiteral("Calibration/Step"), 10).toUInt());
-    setup.intervalMs =
-        std::clamp(ini.value(QStringLiteral("Calibration/IntervalMs"), 10).toInt(), 0, 1000);
-    setup.silent = ini.value(QStringLiteral("Calibration/Silent"), false).toBool();
-    setup.hasResults = ini.contains(QStringLiteral("Calibration/X"));
-    setup.x = ini.value(QStringLiteral("Calibration/X"), 0).toUInt();
-    setup.y = ini.value(QStringLiteral("Calibration/Y"), 0).toUInt();
-    setup.z = ini.value(QStringLiteral("Calibration/Z"), 0).toUInt();
+    readScreenedSettings(file, [&setup](const QSettings& ini) {
+        setup.step = std::max(1u, ini.value(QStringLiteral("Calibration/Step"), 10).toUInt());
+        setup.intervalMs =
+            std::clamp(ini.value(QStringLiteral("Calibration/IntervalMs"), 10).toInt(), 0, 1000);
+        setup.silent = ini.value(QStringLiteral("Calibration/Silent"), false).toBool();
+        setup.hasResults = ini.contains(QStringLiteral("Calibration/X"));
+        setup.x = ini.value(QStringLiteral("Calibration/X"), 0).toUInt();
+        setup.y = ini.value(QStringLiteral("Calibration/Y"), 0).toUInt();
+        setup.z = ini.value(QStringLiteral("Calibration/Z"), 0).toUInt();
+    });
     return setup;
 }
 
@@ -129,7 +137,7 @@ int CompassDriver::stopCodes()
 
 void CompassDriver::run()
 {
-    const Setup setup = readSetup(m_folder);
+    const Setup setup = readSetup(QDir(m_folder).filePath(QLatin1String(kSetupFileName)));
     const uint32_t horizontal = readCount("Calibration_Horizontal", kDefaultHorizontal);
     const uint32_t vertical = readCount("Calibration_Vertical", kDefaultVertical);
     const std::shared_ptr<NamedEvent> event = NamedEvent::create(eventName());

@@ -28,6 +28,8 @@ public:
     static constexpr uint32_t kMaxSamples = 100000;
 
     static QString registryKey();
+    // The simulation's settings, "calibration.ini" in the driver's folder.
+    static QString setupFile();
     static QString eventName();
     // A registry count as the driver and the page use it: missing or 0 gives the default, others
     // are bounded to kMinSamples..kMaxSamples.
@@ -66,7 +68,7 @@ private:
     explicit CompassDriver(const QString& folder);
     void run();
     void stopThread();
-    static Setup readSetup(const QString& folder);
+    static Setup readSetup(const QString& file);
 
     QString m_folder;
     // Held through a whole control code: codes come from the page and its worker thread.

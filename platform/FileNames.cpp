@@ -57,6 +57,11 @@ QString joinSafe(const QString& base, const QString& name)
     return QDir::cleanPath(base) + QLatin1Char('/') + name;
 }
 
+bool isLinkOrOutside(const QString& path, const QString& base)
+{
+    return path.isEmpty() || QFileInfo(path).isSymLink() || !isStrictlyUnder(base, path);
+}
+
 bool removeUnder(const QString& base, const QString& path)
 {
     if (!isStrictlyUnder(base, path))

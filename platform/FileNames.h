@@ -11,6 +11,10 @@ bool isSafeFileName(const QString& name);
 // Joins a safe name under base; returns an empty text when the name is not safe.
 QString joinSafe(const QString& base, const QString& name);
 
+// True when path is empty, is a symbolic link itself, or lies outside base once the links in its
+// folders are resolved: nothing is written or moved there. Its folder must exist.
+bool isLinkOrOutside(const QString& path, const QString& base);
+
 // Removes a file or a folder tree that lies under base. Symbolic links are removed themselves,
 // never followed. Returns false when path is not strictly under base or anything stays.
 bool removeUnder(const QString& base, const QString& path);

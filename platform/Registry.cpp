@@ -1,6 +1,7 @@
 #include "platform/Registry.h"
 
 #include "platform/DevicePaths.h"
+#include "platform/StoredVariantScreen.h"
 
 #include <QDir>
 #include <QSettings>
@@ -24,9 +25,17 @@ QString settingsKey(RegistryRoot root, const QString& keyPath, const QString& na
     return key;
 }
 
+QVariant read(const QString& key)
+{
+    return screenedSettingValue(registryFile(), key);
+}
+
 bool write(const QString& key, const QVariant& value)
 {
     QDir().mkpath(deviceRoot());
+    // QSettings reads the whole file before it writes one value.
+    if (!screenSettingsFile(registryFile()))
+        return false;
     QSettings settings(registryFile(), QSettings::IniFormat);
     settings.setValue(key, value);
     settings.sync();
@@ -42,16 +51,23 @@ QString registryFile()
 
 bool registryKeyExists(RegistryRoot root, const QString& keyPath)
 {
-    QSettings settings(registryFile(), QSettings::IniFormat);
-    settings.beginGroup(settingsKey(root, keyPath));
-    return !settings.childKeys().isEmpty() || !settings.childGroups().isEmpty();
+    bool exists = false;
+    readScreenedSettings(registryFile(), [&](QSettings& settings) {
+        settings.beginGroup(settingsKey(root, keyPath));
+        exists = !settings.childKeys().isEmpty() || !settings.childGroups().isEmpty();
+    });
+    return exists;
+}
+
+QStringList screenRegistry(bool& readable)
+{
+    return setAsideUnsafeVariants(registryFile(), readable);
 }
 
 bool readRegistryDword(RegistryRoot root, const QString& keyPath, const QString& name,
                        uint32_t& value)
 {
-    const QSettings settings(registryFile(), QSettings::IniFormat);
-    const QVariant stored = settings.value(settingsKey(root, keyPath, name));
+    const QVariant stored = read(settingsKey(root, keyPath, name));
     if (!stored.isValid())
         return false;
     bool ok = false;
@@ -65,8 +81,7 @@ bool readRegistryDword(RegistryRoot root, const QString& keyPath, const QString&
 bool readRegistryString(RegistryRoot root, const QString& keyPath, const QString& name,
                         QString& value, int maxChars)
 {
-    const QSettings settings(registryFile(), QSettings::IniFormat);
-    const QVariant stored = settings.value(settingsKey(root, keyPath, name));
+    const QVariant stored = read(settingsKey(root, keyPath, name));
     if (!stored.isValid() || stored.toString().size() > maxChars)
         return false;
     value = stored.toString();

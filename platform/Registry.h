@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -18,6 +19,12 @@ enum class RegistryRoot
 };
 
 QString registryFile();
+
+// Every read leaves out values that name a type the registry does not hold (a huge container
+// costs gigabytes), and a write first sets them aside. The registry's owner screens it here
+// before use: the file as it was is kept under its dated name and the rejected keys are
+// returned; readable is false when it could not be kept or rewritten.
+QStringList screenRegistry(bool& readable);
 
 // True when a value or a subkey exists below the key.
 bool registryKeyExists(RegistryRoot root, const QString& keyPath);

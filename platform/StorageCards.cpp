@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace platform {
 namespace {
 
@@ -27,6 +29,16 @@ QStringList storageCardNames()
             names.append(name);
     }
     return names;
+}
+
+bool isLinkOrOutsideDevice(const QString& path)
+{
+    if (!isLinkOrOutside(path, deviceRoot()))
+        return false;
+    const QStringList cards = storageCardNames();
+    return std::all_of(cards.cbegin(), cards.cend(), [&](const QString& card) {
+        return isLinkOrOutside(path, joinSafe(deviceRoot(), card));
+    });
 }
 
 } // namespace platform

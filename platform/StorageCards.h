@@ -11,4 +11,8 @@ namespace platform {
 
 QStringList storageCardNames();
 
+// As isLinkOrOutside, within the device's folders: the device root, or a card's folder, which may
+// be a link to where the card is mounted.
+bool isLinkOrOutsideDevice(const QString& path);
+
 } // namespace platform

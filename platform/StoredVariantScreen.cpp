@@ -236,17 +236,27 @@ bool screenSettingsFile(const QString& path)
 
 QVariant screenedSettingValue(const QString& path, const QString& key)
 {
+    QVariant value;
+    readScreenedSettings(path, [&](QSettings& settings) { value = settings.value(key); });
+    return value;
+}
+
+void readScreenedSettings(const QString& path, const std::function<void(QSettings&)>& read)
+{
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return QVariant();
-    const QByteArray bytes = file.readAll();
-    const ScreenedSettings screened = screenStoredVariants(bytes);
-    if (screened.rejected.isEmpty())
-        return QSettings(path, QSettings::IniFormat).value(key);
+        return;
+    const ScreenedSettings screened = screenStoredVariants(file.readAll());
+    if (screened.rejected.isEmpty()) {
+        QSettings settings(path, QSettings::IniFormat);
+        read(settings);
+        return;
+    }
     QTemporaryFile copy;
     if (!copy.open() || copy.write(screened.contents) != screened.contents.size() || !copy.flush())
-        return QVariant();
-    return QSettings(copy.fileName(), QSettings::IniFormat).value(key);
+        return;
+    QSettings settings(copy.fileName(), QSettings::IniFormat);
+    read(settings);
 }
 
 } // namespace platform

@@ -5,6 +5,10 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+
+class QSettings;
+
 namespace platform {
 
 // Settings files travel between devices. QSettings turns a value "@Variant(...)" into whatever
@@ -48,5 +52,10 @@ bool screenSettingsFile(const QString& path);
 // The value of key as QSettings reads it from the file at path, with the rejected lines left
 // out and the file left as it is (for readers that run before the file's owner screens it).
 QVariant screenedSettingValue(const QString& path, const QString& key);
+
+// Hands read a QSettings on the file at path with the rejected lines left out, the file left as
+// it is: for readers on any thread, and for files that several readers share. Not called when the
+// file cannot be opened.
+void readScreenedSettings(const QString& path, const std::function<void(QSettings&)>& read);
 
 } // namespace platform

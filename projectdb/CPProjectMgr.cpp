@@ -6,6 +6,7 @@
 #include "platform/Text.h"
 #include "projectdb/CPProject.h"
 #include "projectdb/SqlHelpers.h"
+#include "projectdb/StagedFolder.h"
 
 #include <QDebug>
 #include <QDir>
@@ -197,6 +198,11 @@ bool CPProjectMgr::LockedByAnotherProgram(const QString& dbPath)
     sqlite3_close(db);
     const int primary = rc & 0xff;
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+void CPProjectMgr::RecoverInterruptedExports()
+{
+    StagedFolder::recoverNotedTargets();
 }
 
 QString CPProjectMgr::DamageOf(QSqlDatabase* db)

@@ -3,19 +3,37 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <optional>
+
 // New contents for a folder, built in a hidden folder beside it and moved in only when complete:
 // a copy that fails (a full card) leaves the folder as it was and nothing half-written behind.
+//
+// Beside the target ".<name>.part-XXXXXX" holds the new contents; during a commit the entries they
+// replace wait in ".<name>.old-XXXXXX" (the same six characters) under their relative paths. A
+// program killed meanwhile leaves both: the next StagedFolder for that target first removes them,
+// putting the set-aside entries back when the commit was cut short. While a StagedFolder lives
+// its target is noted in the program's folder, so that the next start finds what a kill left.
 class StagedFolder
 {
 public:
+    // Handles what an earlier, killed StagedFolder for the target left, then makes the staging
+    // folder.
     explicit StagedFolder(const QString& target);
+    ~StagedFolder();
     StagedFolder(const StagedFolder&) = delete;
     StagedFolder& operator=(const StagedFolder&) = delete;
 
     // False when the staging folder could not be made.
-    bool isValid() const { return m_staging.isValid(); }
+    bool isValid() const { return m_staging->isValid(); }
     // Where the new contents are written.
-    QString path() const { return m_staging.path(); }
+    QString path() const { return m_staging->path(); }
+
+    // Removes the staging and set-aside folders that killed StagedFolders left beside target;
+    // where a commit was cut short, the entries it had set aside go back first. Nothing outside
+    // those folders is removed, and no link is followed. False when something had to stay.
+    static bool recoverLeftovers(const QString& target);
+    // recoverLeftovers for every target noted by a StagedFolder that did not end (at start).
+    static void recoverNotedTargets();
 
     // Flushes the staged files, then moves each staged entry into the target folder (made when
     // missing), replacing an entry of the same name; the target's other entries stay. On failure
@@ -36,12 +54,12 @@ private:
     };
 
     bool moveWholeIfMissing(bool& moved);
-    bool replaceEntry(const QString& name, const QTemporaryDir& replaced, QVector<Move>& done);
-    bool placeFile(const QString& relative, const QTemporaryDir& replaced, QVector<Move>& done,
+    QString makeSetAsideFolder() const;
+    bool replaceEntry(const QString& name, const QString& replaced, QVector<Move>& done);
+    bool placeFile(const QString& relative, const QString& replaced, QVector<Move>& done,
                    QStringList& madeFolders, QString& failure);
-    bool makeFolders(const QString& relativeFolder, QStringList& madeFolders, QString& failure);
     static void undo(const QVector<Move>& done);
 
     QString m_target;
-    QTemporaryDir m_staging;
+    std::optional<QTemporaryDir> m_staging;
 };

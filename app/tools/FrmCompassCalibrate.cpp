@@ -7,7 +7,9 @@
 #include "framework/widgets/CPMsgDialog.h"
 #include "platform/CompassDriver.h"
 #include "platform/Registry.h"
+#include "platform/StoredVariantScreen.h"
 
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -58,6 +60,7 @@ FrmCompassCalibrate::FrmCompassCalibrate(QWidget* parent) : CPFormBase(parent)
     connect(&m_run, &CompassCalibrationRun::stateChange, this, &FrmCompassCalibrate::stateChange);
     connect(this, &FrmCompassCalibrate::stateChange, this, &FrmCompassCalibrate::UpdateState);
     connect(&m_run, &CompassCalibrationRun::valuesRead, this, &FrmCompassCalibrate::StoreValues);
+    m_screenNotice = screenSettingsFiles();
     m_driver = platform::CompassDriver::open();
     m_horizontal = registryCount("Calibration_Horizontal", 250);
     m_vertical = registryCount("Calibration_Vertical", 150);
@@ -70,6 +73,33 @@ FrmCompassCalibrate::~FrmCompassCalibrate()
         if (m_driver)
             m_driver->control(platform::CompassDriver::kStopCalibration);
     }
+}
+
+QString FrmCompassCalibrate::screenSettingsFiles()
+{
+    QStringList notices;
+    const auto noteRejected = [&notices](const QString& file, const QStringList& rejected) {
+        if (!rejected.isEmpty())
+            notices << tr("%1: %2 could not be read and the defaults are used. The file as it was "
+                          "is kept beside it.")
+                           .arg(QFileInfo(file).fileName(), rejected.join(QStringLiteral(", ")));
+    };
+    bool readable = true;
+    noteRejected(platform::registryFile(), platform::screenRegistry(readable));
+    const QString setup = platform::CompassDriver::setupFile();
+    noteRejected(setup, platform::setAsideUnsafeVariants(setup, readable));
+    return notices.join(QLatin1Char('\n'));
+}
+
+void FrmCompassCalibrate::slotFinishShow()
+{
+    CPFormBase::slotFinishShow();
+    if (m_screenNotice.isEmpty() || !g_MainFrm)
+        return;
+    CPMsgDialog box(m_screenNotice);
+    m_screenNotice.clear();
+    box.AddButton(tr("OK"));
+    g_MainFrm->ShowMessageBox(&box);
 }
 
 void FrmCompassCalibrate::buildLayout()

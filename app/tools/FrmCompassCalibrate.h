@@ -24,6 +24,7 @@ public:
     ~FrmCompassCalibrate() override;
 
     QString GetTitleName() override;
+    void slotFinishShow() override;
 
     // How long the worker waits for a sample report; tests shorten it. 0 restores 30000 ms.
     static void SetSignalTimeoutMs(int milliseconds);
@@ -50,6 +51,7 @@ public slots:
     void StoreValues(const CompassCalibrationValues& values);
 
 private:
+    static QString screenSettingsFiles();
     void buildLayout();
     void refreshLabels();
     void endRun();
@@ -68,4 +70,5 @@ private:
     unsigned long m_horDone = 0;
     unsigned long m_verDone = 0;
     unsigned long m_failure = 0;
+    QString m_screenNotice; // said once the page is up
 };

@@ -2496,6 +2496,10 @@ Close First!</translation>
 <context>
     <name>FrmCompassCalibrate</name>
     <message>
+        <source>%1: %2 could not be read and the defaults are used. The file as it was is kept beside it.</source>
+        <translation>%1: %2 could not be read and the defaults are used. The file as it was is kept beside it.</translation>
+    </message>
+    <message>
         <source>calibration horizontal and vertical</source>
         <translation>calibration horizontal and vertical</translation>
     </message>

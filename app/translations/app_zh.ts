@@ -2495,6 +2495,10 @@ Close First!</source>
 <context>
     <name>FrmCompassCalibrate</name>
     <message>
+        <source>%1: %2 could not be read and the defaults are used. The file as it was is kept beside it.</source>
+        <translation>%1：%2 无法读取，已使用默认值。原文件已保留在旁边。</translation>
+    </message>
+    <message>
         <source>calibration horizontal and vertical</source>
         <translation>水平与垂直校准</translation>
     </message>

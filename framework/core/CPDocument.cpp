@@ -270,6 +270,7 @@ void CPDocument::Load()
     m_settings.Load(kAppIni);
     m_travelSettings.Load(kTravelIni);
     CheckSdCard();
+    CPProjectMgr::RecoverInterruptedExports();
     InitMap();
     InitLib();
     InitLanguage();

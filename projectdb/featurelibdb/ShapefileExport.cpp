@@ -1,13 +1,27 @@
 #include "projectdb/featurelibdb/ShapefileExport.h"
 
 #include "platform/LazyModule.h"
+#include "platform/StorageCards.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QtDebug>
 
 ShapefileExportOutcome ExportProjectShapefiles(CPProject* project, CPProgressEvent* listener,
                                                int projectId, const QString& folder)
 {
     ShapefileExportOutcome outcome;
+    // Only the device's own folders are written; a link there could lead anywhere.
+    if (platform::isLinkOrOutsideDevice(folder)) {
+        qWarning().noquote() << "Shapefile export refused:" << folder
+                             << "is a link or lies outside the device's folders";
+        outcome.failure = QCoreApplication::translate(
+                              "cpExportKzx2AsShp",
+                              "%1 is a link or leads outside the device's folders: nothing was "
+                              "written.")
+                              .arg(QFileInfo(folder).fileName());
+        return outcome;
+    }
     QString reason;
     const auto entry = reinterpret_cast<MorvaskShpExportFn>(
         platform::moduleSymbol(MORVASK_SHP_MODULE, MORVASK_SHP_EXPORT, &reason));

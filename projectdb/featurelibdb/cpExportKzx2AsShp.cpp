@@ -195,11 +195,6 @@ QString unreadObjects(const FeatureItem& item)
         .arg(platform::fromGb(item.GetTitle()));
 }
 
-bool isLinkOrOutside(const QString& path)
-{
-    return path.isEmpty() || QFileInfo(path).isSymLink();
-}
-
 const char* const kObjectsSql =
     "SELECT NAME, ID, REMARK FROM Gis_Data WHERE TYPE = ? AND FEATURE_TYPE_ID = ? AND "
     "PROJECT_ID = ? AND STATE = 0 ORDER BY ID";
@@ -314,7 +309,7 @@ cpExportKzx2AsShp::Outcome cpExportKzx2AsShp::exportLibrary(cpFeatureLibMgr& lib
     const QString libFolder = platform::joinSafe(folder, featurelibdb::safeComponent(name));
     if (!read)
         m_failure = translated("The feature library %1 could not be read.").arg(name);
-    else if (isLinkOrOutside(libFolder) || !QDir().mkdir(libFolder))
+    else if (platform::isLinkOrOutside(libFolder, folder) || !QDir().mkdir(libFolder))
         m_failure = translated("%1 could not be written.").arg(QFileInfo(libFolder).fileName());
     else
         outcome = SaveFeaturnListToSHP(list, libFolder, projectId);
@@ -348,7 +343,7 @@ cpExportKzx2AsShp::Outcome cpExportKzx2AsShp::saveFeatureTypeToSHP(const QString
         libFolder,
         featurelibdb::safeComponent(platform::fromGb(item.GetTitle())) + QStringLiteral(".shp"));
     const QString shown = QDir(m_root).relativeFilePath(finalPath);
-    if (isLinkOrOutside(finalPath)) {
+    if (platform::isLinkOrOutside(finalPath, m_root)) {
         m_failure = translated("%1 could not be written.").arg(shown);
         return Outcome::Failed;
     }

@@ -30,6 +30,10 @@
 <context>
     <name>cpExportKzx2AsShp</name>
     <message>
+        <source>%1 is a link or leads outside the device&apos;s folders: nothing was written.</source>
+        <translation>%1 is a link or leads outside the device&apos;s folders: nothing was written.</translation>
+    </message>
+    <message>
         <source>The Shapefile export could not be loaded: %1</source>
         <translation>The Shapefile export could not be loaded: %1</translation>
     </message>

@@ -30,6 +30,10 @@
 <context>
     <name>cpExportKzx2AsShp</name>
     <message>
+        <source>%1 is a link or leads outside the device&apos;s folders: nothing was written.</source>
+        <translation>%1 是一个链接或指向设备文件夹之外：未写入任何内容。</translation>
+    </message>
+    <message>
         <source>The Shapefile export could not be loaded: %1</source>
         <translation>无法加载 Shapefile 导出模块：%1</translation>
     </message>

@@ -1,5 +1,6 @@
 // The shapefile export from the current project page and the project list, with its progress
-// box: counts, cancel, failures and input during the export.
+// box: counts, cancel, failures, input during the export, what a killed export left, and links
+// where the export goes.
 
 #include "app/projects/CPCurProSetFrm.h"
 #include "app/projects/CPProjectListFrm.h"
@@ -45,6 +46,52 @@ int fileFeatureCount(const QString& file)
         QRegularExpression(QStringLiteral("Feature Count: (\\d+)")).match(info);
     EXPECT_TRUE(m.hasMatch()) << info.toStdString();
     return m.captured(1).toInt();
+}
+
+QStringList hiddenEntries(const QString& folder)
+{
+    return QDir(folder).entryList({QStringLiteral(".*")},
+                                  QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// What an export killed while it wrote its layers leaves beside the target.
+void killedWhileStaging(const QString& target, const QString& suffix)
+{
+    const QFileInfo info(target);
+    writeBytes(info.path() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".part-") +
+                   suffix + QStringLiteral("/Lib/half.dbf"),
+               QByteArray(100, 'h'));
+}
+
+// What an export killed inside its commit leaves: the first half of the target's files set
+// aside under their paths with new ones in their place, the rest still staged beside it.
+void killedInsideCommit(const QString& target, const QString& suffix)
+{
+    const QFileInfo info(target);
+    const QString beside = info.path() + QStringLiteral("/.") + info.fileName();
+    const QString staged = beside + QStringLiteral(".part-") + suffix;
+    const QString setAside = beside + QStringLiteral(".old-") + suffix;
+    const QStringList files = hashFiles(target).keys();
+    ASSERT_GE(files.size(), 2);
+    for (int i = 0; i < files.size(); ++i) {
+        const QString relative = files[i];
+        const QByteArray fresh = "new " + relative.toUtf8();
+        if (i < files.size() / 2) {
+            QDir().mkpath(QFileInfo(setAside + '/' + relative).path());
+            ASSERT_TRUE(QDir().rename(target + '/' + relative, setAside + '/' + relative));
+            writeBytes(target + '/' + relative, fresh);
+        } else {
+            writeBytes(staged + '/' + relative, fresh);
+        }
+    }
 }
 
 int featureCount(const QString& folder)
@@ -364,8 +411,128 @@ TEST_P(ShpExportTest, AProjectWithNothingToWriteIsNotASuccess)
         QStringList());
 }
 
+// Killed exports, one while writing and one inside its commit, left their folders beside the
+// target: the next export removes them and leaves the target whole.
+TEST_P(ShpExportTest, WhatAKilledExportLeftIsGoneAfterTheNext)
+{
+    ASSERT_TRUE(toolPresent("ogrinfo")) << "ogrinfo is installed by scripts/install-deps";
+    makeProject(QStringLiteral("A"), 3);
+    QDir().mkpath(cardFolder("out"));
+    auto* page = openAs<CPCurProSetFrm>(186);
+    ASSERT_NE(page, nullptr);
+    user().files.append({cardFolder("out"), QString()});
+    exportFromCurrent(page);
+    ASSERT_TRUE(user().boxes.isEmpty()) << user().boxes.join('|').toStdString();
+    const QStringList exported = hashFiles(cardFolder("out/A")).keys();
+    killedWhileStaging(cardFolder("out/A"), QStringLiteral("k1LLed"));
+    killedInsideCommit(cardFolder("out/A"), QStringLiteral("Cut042"));
+    ASSERT_EQ(hiddenEntries(cardFolder("out")).size(), 3);
+
+    user().files.append({cardFolder("out"), QString()});
+    user().answers.append(QStringLiteral("OK"));
+    exportFromCurrent(page);
+    EXPECT_EQ(user().boxes, QStringList{QStringLiteral("Directory Exists, Cover it?")});
+    EXPECT_EQ(hiddenEntries(cardFolder("out")), QStringList());
+    EXPECT_EQ(hashFiles(cardFolder("out/A")).keys(), exported);
+    EXPECT_EQ(featureCount(cardFolder("out/A")), 3);
+    for (const QString& file : exported)
+        EXPECT_FALSE(readFile(cardFolder("out/A/") + file).startsWith("new "))
+            << file.toStdString();
+}
+
+// A commit cut short by a kill: the files it had set aside go back in place of the new ones,
+// even when the next export then writes nothing.
+TEST_P(ShpExportTest, ACommitCutShortGetsItsOldFilesBack)
+{
+    CPProject* project = makeProject(QStringLiteral("A"), 3);
+    QDir().mkpath(cardFolder("out"));
+    auto* page = openAs<CPCurProSetFrm>(186);
+    ASSERT_NE(page, nullptr);
+    user().files.append({cardFolder("out"), QString()});
+    exportFromCurrent(page);
+    ASSERT_TRUE(user().boxes.isEmpty()) << user().boxes.join('|').toStdString();
+    const FolderHashes before = hashFiles(cardFolder("out/A"));
+    killedInsideCommit(cardFolder("out/A"), QStringLiteral("Cut042"));
+    ASSERT_NE(hashFiles(cardFolder("out/A")), before);
+    sqlite(project->GetDirPath() + "/A.kzx2", "update Gis_Data set STATE = 1");
+
+    user().files.append({cardFolder("out"), QString()});
+    user().answers.append(QStringLiteral("OK"));
+    exportFromCurrent(page);
+    ASSERT_NE(page->progressBox(), nullptr);
+    EXPECT_TRUE(page->progressBox()->findChild<QLabel*>()->text().startsWith(
+        QStringLiteral("Export Failed!\nNothing was written")));
+    EXPECT_EQ(hashFiles(cardFolder("out/A")), before);
+    EXPECT_EQ(hiddenEntries(cardFolder("out")), QStringList());
+}
+
+// A link where the export goes, or as the folder chosen, leads out of the device's folders:
+// the export is refused with a message and nothing is written there or beside the target.
+TEST_P(ShpExportTest, ALinkWhereTheExportGoesIsRefused)
+{
+    struct Case
+    {
+        const char* what;
+        QString link; // made to point outside
+        QStringList answers;
+    };
+    const Case cases[] = {
+        {"the target is a link", QStringLiteral("out/A"), {QStringLiteral("OK")}},
+        {"the chosen folder is a link", QStringLiteral("out"), {}},
+    };
+    makeProject(QStringLiteral("A"), 3);
+    auto* page = openAs<CPCurProSetFrm>(186);
+    ASSERT_NE(page, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir outside;
+        ASSERT_TRUE(outside.isValid());
+        writeBytes(outside.filePath("theirs.txt"), "not ours");
+        const QString listedBefore = runTool(QStringLiteral("find"), {outside.path()});
+        if (!QFile::remove(cardFolder("out")))
+            QDir(cardFolder("out")).removeRecursively();
+        QDir().mkpath(QFileInfo(cardFolder(c.link)).path());
+        ASSERT_TRUE(QFile::link(outside.path(), cardFolder(c.link)));
+        user().boxes.clear();
+        user().answers = c.answers;
+        user().files.append({cardFolder("out"), QString()});
+        exportFromCurrent(page);
+        ASSERT_NE(page->progressBox(), nullptr);
+        EXPECT_EQ(page->progressBox()->findChild<QLabel*>()->text(),
+                  QStringLiteral("Export Failed!\nA is a link or leads outside the device's "
+                                 "folders: nothing was written."));
+        EXPECT_EQ(runTool(QStringLiteral("find"), {outside.path()}), listedBefore);
+        EXPECT_EQ(hiddenEntries(cardFolder("out")), QStringList());
+        QTest::mouseClick(boxButton(page), Qt::LeftButton);
+        EXPECT_TRUE(PageHarness::waitFor([&] { return page->progressBox() == nullptr; }, 2000));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothScreens, ShpExportTest,
                          testing::Values(QSize(240, 320), QSize(480, 640)), screenName);
+
+// The program killed inside an export's commit: at the next start the set-aside files go back and
+// nothing is left beside the folder, before any export is asked for.
+TEST(ShpExportAtStart, WhatAKilledExportLeftIsHandledAtStart)
+{
+    PageHarness harness;
+    const QString target = harness.root().filePath(QStringLiteral("Storage Card/out/A"));
+    writeBytes(target + QStringLiteral("/Survey/Well.shp"), "the earlier export's points");
+    writeBytes(target + QStringLiteral("/Survey/Well.dbf"), "the earlier export's table");
+    writeBytes(target + QStringLiteral("/Survey/Pipe.shp"), "the earlier export's lines");
+    const FolderHashes before = hashFiles(target);
+    killedInsideCommit(target, QStringLiteral("St4rt0"));
+    // As the killed run noted its target.
+    harness.root().writeFile(QStringLiteral("Program Files/app/staging.lst"),
+                             target.toUtf8() + '\n');
+    ASSERT_NE(hashFiles(target), before);
+
+    harness.start();
+    EXPECT_EQ(hashFiles(target), before);
+    EXPECT_EQ(hiddenEntries(QFileInfo(target).path()), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(
+        harness.root().filePath(QStringLiteral("Program Files/app/staging.lst"))));
+}
 
 } // namespace
 

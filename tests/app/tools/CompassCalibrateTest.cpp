@@ -1,5 +1,6 @@
 // The compass calibration page with the simulated "CPS1:" driver: both phases, the values into
-// the settings, a missing registry key, a silent driver, extreme counts and a stop mid-run.
+// the settings, a missing registry key, a silent driver, extreme counts, a stop mid-run and
+// registry.ini or calibration.ini holding a value that names a huge container.
 
 #include "app/tools/FrmCompassCalibrate.h"
 #include "framework/core/CPAppSettings.h"
@@ -9,7 +10,10 @@
 #include "platform/Registry.h"
 #include "tests/app/tools/ToolsTestSupport.h"
 #include "tests/support/PageHarness.h"
+#include "tests/support/TempDeviceRoot.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -209,6 +213,60 @@ TEST_P(CompassCalibrateTest, BackMidRunStopsTheDriverAndKeepsThePage)
                    !qobject_cast<FrmCompassCalibrate*>(harness->frame().GetCurrentView());
         },
         3000));
+}
+
+// A value naming a list of 4294967280 entries, as a damaged or hostile card holds it: read
+// unscreened, QSettings reserves room for all of them.
+TEST_P(CompassCalibrateTest, HugeContainersAreKeptAsideAndSaid)
+{
+    const QByteArray huge = "@Variant(\\0\\0\\0\\t\\xff\\xff\\xff\\xf0)";
+    struct Case
+    {
+        const char* what;
+        QString file; // under the device root
+        QByteArray bytes;
+        QString said;
+    };
+    const Case cases[] = {
+        {"registry.ini", QStringLiteral("registry.ini"),
+         "[HKEY_LOCAL_MACHINE]\nDrivers\\BuiltIn\\Compass\\Calibration_Horizontal=" + huge +
+             "\nDrivers\\BuiltIn\\Compass\\Calibration_Vertical=40\n",
+         QStringLiteral("registry.ini: Drivers\\BuiltIn\\Compass\\Calibration_Horizontal "
+                        "could not be read")},
+        {"calibration.ini", QStringLiteral("devices/CPS1/calibration.ini"),
+         "[Calibration]\nStep=" + huge + "\nIntervalMs=1\nX=7\nY=8\nZ=9\n",
+         QStringLiteral("calibration.ini: Step could not be read")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(platform::registryFile());
+        driver("[Calibration]\nStep=50\nIntervalMs=1\nX=7\nY=8\nZ=9\n");
+        counts(100, 40);
+        const QString path = harness->root().writeFile(c.file, c.bytes);
+        BoxAnswers boxes(harness->frame(), {QStringLiteral("OK")});
+        FrmCompassCalibrate* page = open();
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(PageHarness::waitFor([&boxes] { return !boxes.texts().isEmpty(); }, 3000));
+        EXPECT_TRUE(boxes.texts()[0].contains(c.said)) << boxes.texts()[0].toStdString();
+        EXPECT_TRUE(boxes.texts()[0].contains(QStringLiteral("The file as it was is kept")));
+        const QFileInfo info(path);
+        const QStringList kept =
+            info.dir().entryList({info.fileName() + QStringLiteral(".*.bad")}, QDir::Files);
+        ASSERT_EQ(kept.size(), 1);
+        EXPECT_EQ(sondrix::test::readFile(info.dir().filePath(kept[0])), c.bytes);
+
+        // What was sound is still used, and a calibration runs to its end.
+        EXPECT_EQ(page->verticalSamples(), 40u);
+        QTest::mouseClick(page->startButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitEnded(page));
+        EXPECT_EQ(page->verticalState()->text(), QStringLiteral("End"));
+        EXPECT_TRUE(PageHarness::waitFor(
+            [this] { return harness->document().GetSettings().GetCompassCalibZ() == 9; }, 2000));
+        EXPECT_EQ(boxes.texts().size(), 1) << "said once";
+        harness->document().GetSettings().SetCompassCalibZ(0);
+        harness->frame().GoBack(true);
+        PageHarness::waitFor([this] { return !harness->frame().IsSwitching(); }, 3000);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, CompassCalibrateTest,

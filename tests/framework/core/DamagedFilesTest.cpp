@@ -5,7 +5,9 @@
 // on a file without read permission. The barometer record's rows (damaged, unreadable, locked,
 // full) are in tests/app/tools/AltimeterTest.cpp, where its page says so, and
 // tests/barometer/DatabaseTest.cpp; the camera program's camera.ini rows are in
-// tests/camera/CameraProgramTest.cpp, where its window says so.
+// tests/camera/CameraProgramTest.cpp, where its window says so; registry.ini and the compass
+// driver's calibration.ini, read when the compass calibration page opens, are in
+// tests/app/tools/CompassCalibrateTest.cpp, where that page says so.
 
 #include "framework/core/CPAppSettings.h"
 #include "framework/core/CPDocument.h"
