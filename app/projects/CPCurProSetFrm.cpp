@@ -421,7 +421,7 @@ void CPCurProSetFrm::ImportGpxWayPoints()
                               {tr("OK")});
         return;
     }
-    if (records.list().isEmpty()) {
+    if (records.list().isEmpty() && records.refused() == 0) {
         g_MainFrm->HideLaterLabel();
         projects::showMessage(tr("Has No WayPoint in File!"), {tr("OK")});
         return;
@@ -441,7 +441,11 @@ void CPCurProSetFrm::ImportGpxWayPoints()
         ctrl->ShowCurProjectDataInMap();
     g_MainFrm->HideLaterLabel();
     UpdateDataCount();
-    const QString count = tr("%n WayPoint(s) imported.", nullptr, stored);
+    QString count = tr("%n WayPoint(s) imported.", nullptr, stored);
+    if (records.refused() > 0)
+        count +=
+            QLatin1Char('\n') + tr("%n WayPoint(s) refused: no possible latitude and longitude.",
+                                   nullptr, records.refused());
     projects::showMessage(
         refused ? tr("Import WayPoint Failed!") + QLatin1Char('\n') + count : count, {tr("OK")});
 }
