@@ -364,6 +364,51 @@ TEST_P(ShpExportTest, AProjectWithNothingToWriteIsNotASuccess)
         QStringList());
 }
 
+// A project that already holds a point that is no place on the globe (stored by an earlier
+// version): the export names it and changes nothing; once it is deleted the rest exports.
+TEST_P(ShpExportTest, AnImpossibleStoredPositionIsNamed)
+{
+    ASSERT_TRUE(toolPresent("ogrinfo")) << "ogrinfo is installed by scripts/install-deps";
+    ASSERT_TRUE(toolPresent("sqlite3")) << "sqlite3 is installed by scripts/install-deps";
+    CPProject* project = makeProject(QStringLiteral("A"), 2);
+    ASSERT_NE(project, nullptr);
+    const QString db = project->GetDirPath() + "/A.kzx2";
+    // Its longitude, the record's first double, made NaN.
+    const QString hex = sqlite(db, "select hex(GEOMETRY) from Geometry g join gis_data d on d.ID = "
+                                   "g.Gis_Data_ID where d.NAME = 'P1'");
+    ASSERT_EQ(hex.size(), 2 * 109) << hex.toStdString();
+    sqlite(db, QStringLiteral("update Geometry set GEOMETRY = X'000000000000F87F%1' where "
+                              "Gis_Data_ID = (select ID from gis_data where NAME = 'P1')")
+                   .arg(hex.mid(16)));
+    QDir().mkpath(cardFolder("out"));
+    auto* page = openAs<CPCurProSetFrm>(186);
+    ASSERT_NE(page, nullptr);
+    user().files.append({cardFolder("out"), QString()});
+    exportFromCurrent(page);
+    ASSERT_NE(page->progressBox(), nullptr);
+    const QString shown = page->progressBox()->findChild<QLabel*>()->text();
+    EXPECT_TRUE(QRegularExpression(
+                    QStringLiteral("^Export Failed!\nThe object \"P1\" of .+ has a position that "
+                                   "is no place on the globe \\(not a number or beyond 90/180 "
+                                   "degrees\\)\\. Correct or delete it, then export again\\.$"))
+                    .match(shown)
+                    .hasMatch())
+        << shown.toStdString();
+    harness().savePng(frame().grab().toImage(),
+                      QStringLiteral("shp-impossible-%1").arg(GetParam().width()));
+    QTest::mouseClick(boxButton(page), Qt::LeftButton);
+    EXPECT_TRUE(PageHarness::waitFor([&] { return page->progressBox() == nullptr; }, 2000));
+    EXPECT_EQ(
+        QDir(cardFolder("out")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList());
+
+    sqlite(db, "update gis_data set STATE = 1 where NAME = 'P1'");
+    user().files.append({cardFolder("out"), QString()});
+    exportFromCurrent(page);
+    EXPECT_TRUE(user().boxes.isEmpty()) << user().boxes.join('|').toStdString();
+    EXPECT_EQ(featureCount(cardFolder("out/A")), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothScreens, ShpExportTest,
                          testing::Values(QSize(240, 320), QSize(480, 640)), screenName);
 
