@@ -428,12 +428,14 @@ void CPCurProSetFrm::ImportGpxWayPoints()
     }
     CPWayPointImporter importer(*project, tr("WayPt"));
     int stored = 0;
-    bool refused = !importer.Prepare(GetDoc() ? GetDoc()->GetCurrentTime() : QDateTime());
+    // Nothing to store (every waypoint refused) makes no library or type.
+    bool failed = !records.list().isEmpty() &&
+                  !importer.Prepare(GetDoc() ? GetDoc()->GetCurrentTime() : QDateTime());
     CPGisRecordCtrl* ctrl = projects::recordCtrl();
-    for (int i = 0; !refused && i < records.list().size(); ++i) {
+    for (int i = 0; !failed && i < records.list().size(); ++i) {
         auto* record = static_cast<StGpxWayPoint*>(records.list().at(i));
-        refused = !importer.Store(*record, encoding);
-        if (!refused)
+        failed = !importer.Store(*record, encoding);
+        if (!failed)
             ++stored;
     }
     records.clear();
@@ -447,5 +449,5 @@ void CPCurProSetFrm::ImportGpxWayPoints()
             QLatin1Char('\n') + tr("%n WayPoint(s) refused: no possible latitude and longitude.",
                                    nullptr, records.refused());
     projects::showMessage(
-        refused ? tr("Import WayPoint Failed!") + QLatin1Char('\n') + count : count, {tr("OK")});
+        failed ? tr("Import WayPoint Failed!") + QLatin1Char('\n') + count : count, {tr("OK")});
 }
