@@ -9,6 +9,7 @@
 #include "framework/widgets/CPProgressDialog.h"
 #include "framework/widgets/CPfrmPopupMenu.h"
 #include "platform/Text.h"
+#include "projectdb/CPGpsPoint.h"
 #include "projectdb/CPGpsPolygon.h"
 #include "projectdb/CPProject.h"
 #include "tests/app/projects/ProjectPagesFixture.h"
@@ -27,6 +28,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <limits>
 
 namespace ShpExportTest_cpp {
 
@@ -369,17 +372,16 @@ TEST_P(ShpExportTest, AProjectWithNothingToWriteIsNotASuccess)
 TEST_P(ShpExportTest, AnImpossibleStoredPositionIsNamed)
 {
     ASSERT_TRUE(toolPresent("ogrinfo")) << "ogrinfo is installed by scripts/install-deps";
-    ASSERT_TRUE(toolPresent("sqlite3")) << "sqlite3 is installed by scripts/install-deps";
-    CPProject* project = makeProject(QStringLiteral("A"), 2);
+    CPProject* project = makeProject(QStringLiteral("A"), 1);
     ASSERT_NE(project, nullptr);
-    const QString db = project->GetDirPath() + "/A.kzx2";
-    // Its longitude, the record's first double, made NaN.
-    const QString hex = sqlite(db, "select hex(GEOMETRY) from Geometry g join gis_data d on d.ID = "
-                                   "g.Gis_Data_ID where d.NAME = 'P1'");
-    ASSERT_EQ(hex.size(), 2 * 109) << hex.toStdString();
-    sqlite(db, QStringLiteral("update Geometry set GEOMETRY = X'000000000000F87F%1' where "
-                              "Gis_Data_ID = (select ID from gis_data where NAME = 'P1')")
-                   .arg(hex.mid(16)));
+    CPGpsPoint point;
+    point.m_name = QStringLiteral("P1");
+    point.m_projectId = project->GetID();
+    point.m_libId = 1;
+    point.m_featureTypeId = ctrl().GetDefaultPointFeatureID();
+    point.m_pos.dLon = std::numeric_limits<double>::quiet_NaN();
+    point.m_pos.dLat = 30.0;
+    ASSERT_TRUE(project->InsertPoint(point, true));
     QDir().mkpath(cardFolder("out"));
     auto* page = openAs<CPCurProSetFrm>(186);
     ASSERT_NE(page, nullptr);
@@ -402,7 +404,9 @@ TEST_P(ShpExportTest, AnImpossibleStoredPositionIsNamed)
         QDir(cardFolder("out")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
         QStringList());
 
-    sqlite(db, "update gis_data set STATE = 1 where NAME = 'P1'");
+    CPGpsPoint stored;
+    ASSERT_TRUE(project->GetPoint(stored, QStringLiteral("P1"), false));
+    ASSERT_TRUE(project->DelGisData(stored.m_id));
     user().files.append({cardFolder("out"), QString()});
     exportFromCurrent(page);
     EXPECT_TRUE(user().boxes.isEmpty()) << user().boxes.join('|').toStdString();
