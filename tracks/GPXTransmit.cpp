@@ -6,6 +6,7 @@
 #include "tracks/GpxTrackWriter.h"
 #include "tracks/TrackHelpers.h"
 
+#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -119,13 +120,18 @@ bool CGPXTransmit::ReadTrkPoints(const std::u16string& path, TckInfo* info)
 bool CGPXTransmit::Read(const std::u16string& path, TckInfo* info, ReadPart part)
 {
     m_pTrkInfo = info;
+    m_droppedPoints = 0;
     if (!info || !hasGpxSuffix(path, part != ReadPart::WholeTrack))
         return false;
     QFile file(HarnexNativePath(QString::fromStdU16String(path)));
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileBytes)
         return false;
-    return ReadFrom([&file] { return file.read(kReadPiece); }, [&file] { return file.seek(0); },
-                    file.size(), *info, part);
+    const bool read = ReadFrom([&file] { return file.read(kReadPiece); },
+                               [&file] { return file.seek(0); }, file.size(), *info, part);
+    if (read && m_droppedPoints > 0)
+        qWarning().noquote() << "GPX track" << file.fileName() << ":" << m_droppedPoints
+                             << "points without a possible latitude and longitude left out";
+    return read;
 }
 
 bool CGPXTransmit::ReadTrkData(const QByteArray& bytes, TckInfo* info, ReadPart part)
@@ -152,17 +158,22 @@ bool CGPXTransmit::ReadFrom(const std::function<QByteArray()>& source,
                             const std::function<bool()>& rewind, qint64 bytes, TckInfo& info,
                             ReadPart part)
 {
+    m_droppedPoints = 0;
     try {
         GpxTrackReader plain(source, part, GpxTrackReader::Tokens::Plain);
         plain.ExpectBytes(bytes);
         const bool read = plain.Read(info);
-        if (!plain.GaveUp())
+        if (!plain.GaveUp()) {
+            m_droppedPoints = read ? plain.Dropped() : 0;
             return read;
+        }
         if (!rewind())
             return false;
         GpxTrackReader full(source, part);
         full.ExpectBytes(bytes);
-        return full.Read(info);
+        const bool fullRead = full.Read(info);
+        m_droppedPoints = fullRead ? full.Dropped() : 0;
+        return fullRead;
     } catch (const std::bad_alloc&) {
         return false;
     }

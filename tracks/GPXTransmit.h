@@ -81,6 +81,10 @@ public:
     // The printed document with its byte-order mark, as WriteTrkFile stores it.
     bool BuildTrkDocument(std::string& out);
 
+    // Points of the track the last read left out because their lat or lon was missing or no
+    // possible coordinate (also logged for a file).
+    int DroppedPoints() const { return m_droppedPoints; }
+
     // Files above this size are refused before they are read.
     static constexpr qint64 kMaxFileBytes = 256LL * 1024 * 1024;
 
@@ -93,4 +97,5 @@ private:
 
     GpxMetadata m_metadata;
     TckInfo* m_pTrkInfo = nullptr;
+    int m_droppedPoints = 0;
 };

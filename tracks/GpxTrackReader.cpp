@@ -1,5 +1,6 @@
 #include "tracks/GpxTrackReader.h"
 
+#include "platform/Coordinates.h"
 #include "tracks/TrackHelpers.h"
 
 #include <charconv>
@@ -102,6 +103,15 @@ const char* asciiPrefix(QStringView value, char (&out)[kMaxAsciiValue + 1])
     }
     out[i] = '\0';
     return out;
+}
+
+// A coordinate attribute in full: ASCII only, a number, a possible place on the globe.
+bool coordinateOf(QStringView text, double limit, double& value)
+{
+    char ascii[kMaxAsciiValue + 1];
+    asciiPrefix(text, ascii);
+    return std::strlen(ascii) == static_cast<std::size_t>(text.size()) &&
+           platform::parseCoordinate(ascii, limit, value);
 }
 
 // A time element's leading ASCII text: 0 (absent) when it is empty or not a date.
@@ -368,8 +378,14 @@ bool GpxTrackReader::Segment(bool first)
             continue;
         bool ok = true;
         if (Name() == u"trkpt") {
-            m_firstSegmentHasPoint = m_firstSegmentHasPoint || first;
-            ok = keep ? TrackPoint() : Skip();
+            TckPt point;
+            if (!Coordinates(point)) {
+                ++m_dropped;
+                ok = Skip();
+            } else {
+                m_firstSegmentHasPoint = m_firstSegmentHasPoint || first;
+                ok = keep ? TrackPoint(point) : Skip();
+            }
         } else {
             ok = Skip();
         }
@@ -378,15 +394,19 @@ bool GpxTrackReader::Segment(bool first)
     }
 }
 
+// The trkpt just started: false when its lat or lon is missing or no possible coordinate.
+bool GpxTrackReader::Coordinates(TckPt& point) const
+{
+    return coordinateOf(Attribute(QLatin1StringView("lat")), platform::kMaxLatitude, point.dLat) &&
+           coordinateOf(Attribute(QLatin1StringView("lon")), platform::kMaxLongitude, point.dLon);
+}
+
 // Every point stands alone: a missing elevation or time is absent, never inherited.
-bool GpxTrackReader::TrackPoint()
+bool GpxTrackReader::TrackPoint(TckPt point)
 {
     if (!Enter())
         return false;
-    TckPt point;
     char number[kMaxAsciiValue + 1];
-    point.dLat = leadingDouble(asciiPrefix(Attribute(QLatin1StringView("lat")), number));
-    point.dLon = leadingDouble(asciiPrefix(Attribute(QLatin1StringView("lon")), number));
     bool hasEle = false;
     bool hasTime = false;
     for (;;) {

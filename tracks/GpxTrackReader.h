@@ -31,6 +31,9 @@ public:
     GpxTrackReader(Source source, CGPXTransmit::ReadPart part, Tokens tokens = Tokens::Full);
 
     bool GaveUp() const { return m_plain && m_plain->gaveUp(); }
+    // Points of the track left out because their lat or lon is missing or no possible
+    // coordinate (counted in every segment, whatever part is read).
+    int Dropped() const { return m_dropped; }
 
     // Sizes the point list for a document of that many bytes, so that it rarely grows by copying
     // (each copy takes fresh memory).
@@ -58,7 +61,8 @@ private:
     bool Document();
     bool Track();
     bool Segment(bool first);
-    bool TrackPoint();
+    bool Coordinates(TckPt& point) const;
+    bool TrackPoint(TckPt point);
     bool HeadValue(TckInfo& values, unsigned& seen);
     bool Extensions();
     bool Skip();
@@ -79,6 +83,7 @@ private:
     bool m_utf16 = false;
     bool m_bad = false;
     int m_depth = 0;
+    int m_dropped = 0;
 
     bool m_hasTrack = false;
     bool m_firstSegmentHasPoint = false;

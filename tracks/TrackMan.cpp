@@ -69,6 +69,7 @@ void CTrackMan::Init()
     m_pfnLoadTrackToMap = nullptr;
     m_pfnLoadSgTrackToMap = nullptr;
     m_pfnIsHasEnoughSpace = nullptr;
+    m_pfnTrackFileNotices = nullptr;
     m_vecTrackFile.clear();
     m_pTrackMangSet = CTrackMangSet::Instance();
 }
@@ -380,6 +381,8 @@ void CTrackMan::AdoptScan(ScanResult result)
     m_vecTrackFile = std::move(result.files);
     InitTrackMap();
     m_bLoadingDataToMap = false;
+    if (m_pfnTrackFileNotices && !result.notices.empty())
+        m_pfnTrackFileNotices(result.notices);
 }
 
 void CTrackMan::StopLoadDataToMapThread()
@@ -406,7 +409,7 @@ CTrackMan::ScanResult CTrackMan::Scan(const ScanFolders& folders, const std::ato
     RefreshStorage(folders.internal, result.files);
     if (folders.hasCard)
         RefreshStorage(folders.card, result.files);
-    LoadTrack(result.files, result.tracks, stop);
+    LoadTrack(result.files, result.tracks, result.notices, stop);
     CheckTrackIsSameName(result.tracks);
     SortTrackFile(result.tracks);
     return result;
@@ -436,7 +439,7 @@ void CTrackMan::RefreshStorage(const std::string& folder, std::vector<TrackFileI
 }
 
 void CTrackMan::LoadTrack(const std::vector<TrackFileItem>& files, TrackProxyList& tracks,
-                          const std::atomic<bool>& stop)
+                          std::vector<TrackFileNotice>& notices, const std::atomic<bool>& stop)
 {
     int visible = 0;
     for (const TrackFileItem& file : files) {
@@ -445,8 +448,15 @@ void CTrackMan::LoadTrack(const std::vector<TrackFileItem>& files, TrackProxyLis
         auto proxy = std::make_unique<CTrackProxy>();
         proxy->SetTrackPath(file.path);
         proxy->SetLstWriteTime(file.lastWriteTime);
-        if (!proxy->Load(nullptr))
-            continue; // not a readable track; the file stays
+        if (!proxy->Load(nullptr)) {
+            // Not a readable track: not listed, and the file stays.
+            qWarning() << "Track file" << platform::fromGb(file.path)
+                       << "does not read; it is not listed";
+            notices.push_back({file.path, 0});
+            continue;
+        }
+        if (proxy->GetDroppedPtCount() > 0)
+            notices.push_back({file.path, proxy->GetDroppedPtCount()});
         std::string name = proxy->GetName();
         if (hasInvalidNameChar(name)) {
             for (char& c : name)

@@ -22,6 +22,14 @@ struct HARNEX_EXPORT TrackFileItem
     int32_t lastWriteTime = 0; // UTC seconds
 };
 
+// A track file of the stored-track scan the user hears about: one that does not read (it is
+// not listed, the file stays), or one whose points without a possible position were left out.
+struct HARNEX_EXPORT TrackFileNotice
+{
+    std::string path;      // as in TrackFileItem
+    int droppedPoints = 0; // 0: the file does not read
+};
+
 using TrackProxyList = std::vector<std::unique_ptr<CTrackProxy>>;
 
 // The track store's manager: the stored track list, the log track and, while recording, the
@@ -35,6 +43,7 @@ public:
     using PfnLoadTrackToMap = void (*)();
     using PfnLoadSgTrackToMap = void (*)(CTrackProxy*);
     using PfnIsHasEnoughSpace = bool (*)(bool card);
+    using PfnTrackFileNotices = void (*)(const std::vector<TrackFileNotice>&);
 
     static CTrackMan* Instance();
     virtual ~CTrackMan();
@@ -85,6 +94,8 @@ public:
     void SetLoadTrackToMapCallFun(PfnLoadTrackToMap fn) { m_pfnLoadTrackToMap = fn; }
     void SetLoadSgTrackToMapCallFun(PfnLoadSgTrackToMap fn) { m_pfnLoadSgTrackToMap = fn; }
     void SetIsHasEnoughSpaceCallFun(PfnIsHasEnoughSpace fn) { m_pfnIsHasEnoughSpace = fn; }
+    // Told on the owning thread when a scan started by LoadData found files to name.
+    void SetTrackFileNoticesCallFun(PfnTrackFileNotices fn) { m_pfnTrackFileNotices = fn; }
     void InitTrackMap();
 
     // Stored-track scan.
@@ -111,6 +122,7 @@ private:
     {
         std::vector<TrackFileItem> files;
         TrackProxyList tracks;
+        std::vector<TrackFileNotice> notices;
     };
 
     ITrackSaveStragy* CreateSaveStragy();
@@ -123,7 +135,7 @@ private:
     static ScanResult Scan(const ScanFolders& folders, const std::atomic<bool>& stop);
     static void RefreshStorage(const std::string& folder, std::vector<TrackFileItem>& files);
     static void LoadTrack(const std::vector<TrackFileItem>& files, TrackProxyList& tracks,
-                          const std::atomic<bool>& stop);
+                          std::vector<TrackFileNotice>& notices, const std::atomic<bool>& stop);
     static void CheckTrackIsSameName(TrackProxyList& tracks);
     static bool GetTrackName(TrackProxyList& tracks, const std::string& name, std::string& out);
     static void ConstructTrackName(TrackProxyList& tracks, const std::string& name,
@@ -143,6 +155,7 @@ private:
     PfnLoadTrackToMap m_pfnLoadTrackToMap = nullptr;
     PfnLoadSgTrackToMap m_pfnLoadSgTrackToMap = nullptr;
     PfnIsHasEnoughSpace m_pfnIsHasEnoughSpace = nullptr;
+    PfnTrackFileNotices m_pfnTrackFileNotices = nullptr;
     bool m_bInUse = false;
     std::thread m_hLoadThread;
     std::atomic<bool> m_bLoadingDataToMap{true};

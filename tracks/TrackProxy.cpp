@@ -245,7 +245,9 @@ bool CTrackProxy::LoadHeadInfo(const std::string& path)
 {
     TckInfo info;
     CGPXTransmit transmit;
-    if (!transmit.ReadTrkHead(widePath(path), &info))
+    const bool read = transmit.ReadTrkHead(widePath(path), &info);
+    m_iDroppedPts = transmit.DroppedPoints();
+    if (!read)
         return false;
     m_bVisible = info.bVisible ? 1 : 0;
     m_ulColor = info.ulColor;

@@ -52,6 +52,8 @@ public:
     uint32_t GetID() const { return m_uID; }
     void SetLstWriteTime(int32_t time) { m_lLstWriteTime = time; }
     int32_t GetLstWriteTime() const { return m_lLstWriteTime; }
+    // Points of the file the last head read found without a possible latitude and longitude.
+    int GetDroppedPtCount() const { return m_iDroppedPts; }
 
     void GetPtList(TckPtList& out);
     void GetPtList(TckPt* out, int count);
@@ -79,4 +81,5 @@ private:
     int32_t m_bVisible = -1;
     uint32_t m_uID = 0;
     int32_t m_lLstWriteTime = 0;
+    int m_iDroppedPts = 0;
 };

@@ -421,19 +421,21 @@ void CPCurProSetFrm::ImportGpxWayPoints()
                               {tr("OK")});
         return;
     }
-    if (records.list().isEmpty()) {
+    if (records.list().isEmpty() && records.refused() == 0) {
         g_MainFrm->HideLaterLabel();
         projects::showMessage(tr("Has No WayPoint in File!"), {tr("OK")});
         return;
     }
     CPWayPointImporter importer(*project, tr("WayPt"));
     int stored = 0;
-    bool refused = !importer.Prepare(GetDoc() ? GetDoc()->GetCurrentTime() : QDateTime());
+    // Nothing to store (every waypoint refused) makes no library or type.
+    bool failed = !records.list().isEmpty() &&
+                  !importer.Prepare(GetDoc() ? GetDoc()->GetCurrentTime() : QDateTime());
     CPGisRecordCtrl* ctrl = projects::recordCtrl();
-    for (int i = 0; !refused && i < records.list().size(); ++i) {
+    for (int i = 0; !failed && i < records.list().size(); ++i) {
         auto* record = static_cast<StGpxWayPoint*>(records.list().at(i));
-        refused = !importer.Store(*record, encoding);
-        if (!refused)
+        failed = !importer.Store(*record, encoding);
+        if (!failed)
             ++stored;
     }
     records.clear();
@@ -441,7 +443,11 @@ void CPCurProSetFrm::ImportGpxWayPoints()
         ctrl->ShowCurProjectDataInMap();
     g_MainFrm->HideLaterLabel();
     UpdateDataCount();
-    const QString count = tr("%n WayPoint(s) imported.", nullptr, stored);
+    QString count = tr("%n WayPoint(s) imported.", nullptr, stored);
+    if (records.refused() > 0)
+        count +=
+            QLatin1Char('\n') + tr("%n WayPoint(s) refused: no possible latitude and longitude.",
+                                   nullptr, records.refused());
     projects::showMessage(
-        refused ? tr("Import WayPoint Failed!") + QLatin1Char('\n') + count : count, {tr("OK")});
+        failed ? tr("Import WayPoint Failed!") + QLatin1Char('\n') + count : count, {tr("OK")});
 }

@@ -94,7 +94,8 @@ bool CPWayPointImporter::Store(const StGpxWayPoint& record, FILETYPE encoding)
 bool GpxRecords::read(const QString& path, FILETYPE& encoding)
 {
     clear();
-    return frameGlobal::ImportWayPointFromGpx(path, &m_list, &encoding);
+    m_refused = 0;
+    return frameGlobal::ImportWayPointFromGpx(path, &m_list, &encoding, &m_refused);
 }
 
 void GpxRecords::clear()

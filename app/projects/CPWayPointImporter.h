@@ -57,8 +57,11 @@ public:
     // Reads the file; false when the reader refused it. encoding is valid after success.
     bool read(const QString& path, FILETYPE& encoding);
     const QList<void*>& list() const { return m_list; }
+    // Waypoints of the file left out for their coordinates.
+    int refused() const { return m_refused; }
     void clear();
 
 private:
     QList<void*> m_list;
+    int m_refused = 0;
 };

@@ -2121,6 +2121,13 @@ Close First!</translation>
         <source>新 建</source>
         <translation>New</translation>
     </message>
+    <message numerus="yes">
+        <source>%n WayPoint(s) refused: no possible latitude and longitude.</source>
+        <translation>
+            <numerusform>%n WayPoint refused: no possible latitude and longitude.</numerusform>
+            <numerusform>%n WayPoints refused: no possible latitude and longitude.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>CPProgressListenerForm</name>

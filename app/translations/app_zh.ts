@@ -2120,6 +2120,12 @@ Close First!</source>
         <source>新 建</source>
         <translation>新 建</translation>
     </message>
+    <message numerus="yes">
+        <source>%n WayPoint(s) refused: no possible latitude and longitude.</source>
+        <translation>
+            <numerusform>已拒绝 %n 个航点：经纬度不可能。</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>CPProgressListenerForm</name>

@@ -30,6 +30,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
+#include <QLabel>
 #include <QSqlDatabase>
 #include <QTimer>
 #include <QTranslator>
@@ -167,6 +168,26 @@ void showStartNotice(const QString& text)
     pendingStartNotices() << text;
 }
 
+// The start notices last put on screen: a later one joins them while they still show.
+QString& shownStartNotices()
+{
+    static QString shown;
+    return shown;
+}
+
+void flushStartNotices()
+{
+    QStringList texts = pendingStartNotices();
+    pendingStartNotices().clear();
+    if (!g_MainFrm || texts.isEmpty())
+        return;
+    const QLabel* label = g_MainFrm->LaterLabel();
+    if (label && label->isVisible() && label->text() == shownStartNotices())
+        texts.prepend(shownStartNotices());
+    shownStartNotices() = texts.join(u'\n');
+    g_MainFrm->ShowLaterLabel(shownStartNotices(), kStartNoticeMs);
+}
+
 // Values of a settings file that name a type the program does not store are dropped before the
 // settings are read (a coordinate system falls back to the default datum); the user learns which,
 // and that the file as it was is kept beside it.
@@ -288,17 +309,19 @@ void CPDocument::StartServices()
 {
     // Once the first page is up, so that the notice lies over it and not under it.
     if (!pendingStartNotices().isEmpty())
-        QTimer::singleShot(0, this, [] {
-            if (g_MainFrm && !pendingStartNotices().isEmpty())
-                g_MainFrm->ShowLaterLabel(pendingStartNotices().join(u'\n'), kStartNoticeMs);
-            pendingStartNotices().clear();
-        });
+        QTimer::singleShot(0, this, flushStartNotices);
     InitGPS();
     m_gpsMan.SetRecordGpsConfig(m_settings.GetIsRecordGps(), m_settings.GetRecordGpsFilePath());
     if (!m_powerManager.isRunning())
         m_powerManager.start();
     if (m_recordCtrl)
         m_recordCtrl->GetTrackRecorder();
+}
+
+void CPDocument::ShowLateStartNotice(const QString& text)
+{
+    showStartNotice(text);
+    QTimer::singleShot(0, this, flushStartNotices);
 }
 
 void CPDocument::StopServices()

@@ -47,6 +47,9 @@ public:
     void StartServices();
     // Asks the receiver reader and the power manager to end and waits for both.
     void StopServices();
+    // What a start-up step that ends after the window is up (the stored-track scan) found
+    // wrong: logged, and shown with the start's other notices, joining them while they show.
+    void ShowLateStartNotice(const QString& text);
     // Writes the settings to "app.ini".
     void Save();
     void SaveConfig();

@@ -38,9 +38,10 @@ public:
 
     // Reads the waypoints of a GPX file into new StGpxWayPoint records owned by the caller (the
     // list is emptied first) and the file's encoding code, which means something only after
-    // success. The file is never written.
+    // success. Waypoints without a possible latitude and longitude are left out; refused, when
+    // given, receives their number. The file is never written.
     static bool ImportWayPointFromGpx(const QString& path, QList<void*>* wayPoints,
-                                      FILETYPE* encoding);
+                                      FILETYPE* encoding, int* refused = nullptr);
 
     // Angle text: type 1 (plane) in decimal degrees with six places; type 0 by the point format
     // (decimal degrees, degrees and minutes, degrees minutes seconds). A value that is not finite

@@ -1,5 +1,7 @@
 #include "framework/mapview/CGPXTransmit.h"
 
+#include "platform/Coordinates.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -147,12 +149,18 @@ int nestingDepth(std::string_view text, int limit)
 }
 
 // One wpt element: attributes lat and lon, child elements by name (the first of each name).
+// Null when lat or lon is missing or no possible coordinate.
 StGpxWayPoint* readWayPoint(const Node* wpt, FILETYPE encoding)
 {
+    double latitude = 0.0;
+    double longitude = 0.0;
+    if (!platform::parseCoordinate(attributeText(wpt, "lat"), platform::kMaxLatitude, latitude) ||
+        !platform::parseCoordinate(attributeText(wpt, "lon"), platform::kMaxLongitude, longitude))
+        return nullptr;
     auto* point = new StGpxWayPoint;
     std::memset(point, 0, sizeof *point);
-    point->latitude = leadingNumber<double>(attributeText(wpt, "lat"));
-    point->longitude = leadingNumber<double>(attributeText(wpt, "lon"));
+    point->latitude = latitude;
+    point->longitude = longitude;
     point->elevation = floatOf(childText(wpt, "ele"));
     point->speed = floatOf(childText(wpt, "speed"));
     point->azimuth = floatOf(childText(wpt, "dbAzimuth"));
@@ -199,6 +207,7 @@ FILETYPE CGPXTransmit::ProbeEncoding(const QString& path)
 bool CGPXTransmit::ReadWayPointsFromGpx(const QString& path)
 {
     m_list.clear();
+    m_refused = 0;
     const QFileInfo info(path);
     if (info.suffix().toLower() != QLatin1String("gpx") || info.baseName().isEmpty())
         return false;
@@ -232,8 +241,12 @@ bool CGPXTransmit::ParseDocument(char* text)
         const Node* root = document->first_node("gpx");
         if (!root)
             return false;
-        for (const Node* wpt = root->first_node("wpt"); wpt; wpt = wpt->next_sibling("wpt"))
-            m_list.append(readWayPoint(wpt, m_encoding));
+        for (const Node* wpt = root->first_node("wpt"); wpt; wpt = wpt->next_sibling("wpt")) {
+            if (StGpxWayPoint* point = readWayPoint(wpt, m_encoding))
+                m_list.append(point);
+            else
+                ++m_refused;
+        }
         return true;
     } catch (const rapidxml::parse_error&) {
         return false;

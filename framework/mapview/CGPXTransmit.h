@@ -24,13 +24,16 @@ public:
     CGPXTransmit& operator=(const CGPXTransmit&) = delete;
     virtual ~CGPXTransmit();
 
-    // Reads the wpt children of the root gpx element into new StGpxWayPoint records. The file is
-    // only read. False for a refused name, a UTF-16 file, an unreadable, oversized, too deeply
+    // Reads the wpt children of the root gpx element into new StGpxWayPoint records; a wpt whose
+    // lat or lon is missing or no possible coordinate is refused and counted. The file is only
+    // read. False for a refused name, a UTF-16 file, an unreadable, oversized, too deeply
     // nested or malformed file, or a file without a gpx root; records read before a failure stay.
     bool ReadWayPointsFromGpx(const QString& path);
     // Replaces the list with the records read; the caller owns and deletes them.
     void GetWayPointList(QList<void*>& list) const;
     FILETYPE Encoding() const { return m_encoding; }
+    // The wpt elements of the last read refused for their coordinates.
+    int RefusedCount() const { return m_refused; }
 
     // The encoding code of a file's first bytes.
     static FILETYPE ProbeEncoding(const QString& path);
@@ -40,6 +43,7 @@ private:
 
     QList<void*> m_list;
     FILETYPE m_encoding = FILETYPE_LOCAL8BIT;
+    int m_refused = 0;
 };
 
 } // namespace kelvane

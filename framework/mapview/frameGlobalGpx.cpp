@@ -3,7 +3,7 @@
 #include "framework/mapview/CGPXTransmit.h"
 
 bool frameGlobal::ImportWayPointFromGpx(const QString& path, QList<void*>* wayPoints,
-                                        FILETYPE* encoding)
+                                        FILETYPE* encoding, int* refused)
 {
     kelvane::CGPXTransmit reader;
     const bool read = reader.ReadWayPointsFromGpx(path);
@@ -11,5 +11,7 @@ bool frameGlobal::ImportWayPointFromGpx(const QString& path, QList<void*>* wayPo
         reader.GetWayPointList(*wayPoints);
     if (encoding)
         *encoding = reader.Encoding();
+    if (refused)
+        *refused = reader.RefusedCount();
     return read;
 }

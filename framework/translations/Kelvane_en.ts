@@ -523,6 +523,17 @@ Close First!</translation>
         <source>Temp Track Slice </source>
         <translation>Temp Track Slice </translation>
     </message>
+    <message>
+        <source>The track file %1 could not be read and is not listed. The file stays where it is.</source>
+        <translation>The track file %1 could not be read and is not listed. The file stays where it is.</translation>
+    </message>
+    <message numerus="yes">
+        <source>The track file %1: %n point(s) without a possible latitude and longitude left out.</source>
+        <translation>
+            <numerusform>The track file %1: %n point without a possible latitude and longitude left out.</numerusform>
+            <numerusform>The track file %1: %n points without a possible latitude and longitude left out.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

@@ -523,6 +523,16 @@ Close First!</source>
         <source>Temp Track Slice </source>
         <translation>临时航迹段 </translation>
     </message>
+    <message>
+        <source>The track file %1 could not be read and is not listed. The file stays where it is.</source>
+        <translation>轨迹文件 %1 无法读取，未列入轨迹列表。文件保留在原处。</translation>
+    </message>
+    <message numerus="yes">
+        <source>The track file %1: %n point(s) without a possible latitude and longitude left out.</source>
+        <translation>
+            <numerusform>轨迹文件 %1：已略去 %n 个经纬度不可能的点。</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

@@ -9,6 +9,7 @@
 #include "featurelib/AttributeItem.h"
 #include "featurelib/FeatureItem.h"
 #include "featurelib/Kinds.h"
+#include "platform/Coordinates.h"
 #include "platform/FileNames.h"
 #include "platform/Text.h"
 #include "projectdb/CPDBConnection.h"
@@ -31,6 +32,7 @@
 #include <ogrsf_frmts.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -144,16 +146,25 @@ public:
             return;
         const char* record = blob.constData();
         if (!m_curve) {
-            if (!m_point)
+            if (!m_point) {
                 m_point = std::make_unique<OGRPoint>(doubleAt(record), doubleAt(record + 8),
                                                      doubleAt(record + 16));
+                check(*m_point);
+            }
             return;
         }
         int at = m_curve->getNumPoints();
         m_curve->setNumPoints(at + records, FALSE);
-        for (int i = 0; i < records; ++i, record += kRecordSize)
-            m_curve->setPoint(at++, doubleAt(record), doubleAt(record + 8), doubleAt(record + 16));
+        for (int i = 0; i < records; ++i, record += kRecordSize) {
+            const OGRPoint point(doubleAt(record), doubleAt(record + 8), doubleAt(record + 16));
+            check(point);
+            m_curve->setPoint(at++, point.getX(), point.getY(), point.getZ());
+        }
     }
+
+    // False when a position read is no place on the globe (not a number, infinite, beyond
+    // ±90/±180) or its height is not finite: the driver refuses what is not finite.
+    bool possible() const { return m_possible; }
 
     // The geometry, or null when the object had no whole record.
     std::unique_ptr<OGRGeometry> take()
@@ -171,7 +182,14 @@ public:
     }
 
 private:
+    void check(const OGRPoint& point)
+    {
+        m_possible = m_possible && platform::isPossibleLatLon(point.getY(), point.getX()) &&
+                     std::isfinite(point.getZ());
+    }
+
     unsigned m_kind;
+    bool m_possible = true;
     std::unique_ptr<OGRPoint> m_point;
     std::unique_ptr<OGRSimpleCurve> m_curve;
 };
@@ -193,6 +211,15 @@ QString unreadObjects(const FeatureItem& item)
 {
     return translated("The objects of %1 could not be read from the project database.")
         .arg(platform::fromGb(item.GetTitle()));
+}
+
+// An object whose stored position cannot be written: named, so the user can find and mend it.
+QString impossiblePosition(const FeatureItem& item, const char* objectName)
+{
+    return translated("The object \"%1\" of %2 has a position that is no place on the globe "
+                      "(not a number or beyond 90/180 degrees). Correct or delete it, then "
+                      "export again.")
+        .arg(platform::fromGb(objectName), platform::fromGb(item.GetTitle()));
 }
 
 const char* const kObjectsSql =
@@ -405,6 +432,10 @@ cpExportKzx2AsShp::Outcome cpExportKzx2AsShp::writeFeatureType(const ShapefilePa
         const int64_t objectId = objects.integer(1);
         GeometryBuilder builder(kind);
         positions.rowsOf(objectId, [&](const QByteArray& blob) { builder.add(blob); });
+        if (!builder.possible()) {
+            m_failure = impossiblePosition(item, objects.text(0));
+            return Outcome::Failed;
+        }
         std::unique_ptr<OGRGeometry> shape = builder.take();
         ++m_done;
         if (!shape) {

@@ -69,6 +69,10 @@
         <source>Nothing was written: the project holds no finished object with a position.</source>
         <translation>Nothing was written: the project holds no finished object with a position.</translation>
     </message>
+    <message>
+        <source>The object &quot;%1&quot; of %2 has a position that is no place on the globe (not a number or beyond 90/180 degrees). Correct or delete it, then export again.</source>
+        <translation>The object &quot;%1&quot; of %2 has a position that is no place on the globe (not a number or beyond 90/180 degrees). Correct or delete it, then export again.</translation>
+    </message>
 </context>
 <context>
     <name>StagedFolder</name>

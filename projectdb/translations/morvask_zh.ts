@@ -69,6 +69,10 @@
         <source>Nothing was written: the project holds no finished object with a position.</source>
         <translation>未写入任何数据：工程中没有带位置的已完成数据。</translation>
     </message>
+    <message>
+        <source>The object &quot;%1&quot; of %2 has a position that is no place on the globe (not a number or beyond 90/180 degrees). Correct or delete it, then export again.</source>
+        <translation>%2 的对象“%1”的位置不在地球上（不是数字或超出 90/180 度）。请修改或删除该对象后重新导出。</translation>
+    </message>
 </context>
 <context>
     <name>StagedFolder</name>

@@ -1,3 +1,4 @@
+#include "tests/support/ImpossibleCoordinates.h"
 #include "tests/tracks/HarnexTestSupport.h"
 #include "tracks/GPXTransmit.h"
 #include "tracks/Track.h"
@@ -430,7 +431,7 @@ TEST(Gpx, MalformedInputIsRefusedCleanly)
         {"unclosed attribute", "<gpx><trk><trkseg><trkpt lat=\"1></trkseg></trk></gpx>", false, 0},
         {"huge numbers",
          "<gpx><trk><number>99999999999999999999</number><trkseg>"
-         "<trkpt lat=\"1e999\" lon=\"nan\"><ele>-1e400</ele>"
+         "<trkpt lat=\"1\" lon=\"2\"><ele>-1e400</ele>"
          "<time>99999-99-99T99:99:99Z</time></trkpt></trkseg></trk></gpx>",
          true, 1},
         {"odd utf-16", QByteArray("\xFF\xFE<\0g\0p\0x\0/\0>\0X", 15), true, 0},
@@ -443,11 +444,56 @@ TEST(Gpx, MalformedInputIsRefusedCleanly)
         EXPECT_EQ(readWhole(c.bytes, info), c.whole) << c.what;
         EXPECT_EQ(points.size(), c.points) << c.what;
         for (const TckPt& p : points) {
-            EXPECT_EQ(p.dLat, 0.0) << c.what;
-            EXPECT_EQ(p.dLon, 0.0) << c.what;
+            EXPECT_EQ(p.dLat, 1.0) << c.what;
+            EXPECT_EQ(p.dEle, 0.0) << c.what;
             EXPECT_EQ(p.lTime, 0) << c.what;
         }
     }
+}
+
+// Points that are no place on the globe are left out and counted, by the plain scanner and by
+// the full reader (a comment makes the scanner give up), for each part a caller reads.
+TEST(Gpx, ImpossibleCoordinatesAreDroppedAndCounted)
+{
+    const QByteArray plain = sondrix::test::impossibleCoordinatesGpx();
+    QByteArray commented = plain;
+    commented.insert(commented.indexOf("</trkseg>"), "<!-- end -->");
+    struct Part
+    {
+        const char* what;
+        CGPXTransmit::ReadPart part;
+        std::size_t points;
+    } const parts[] = {{"whole track", CGPXTransmit::ReadPart::WholeTrack, 1},
+                       {"head", CGPXTransmit::ReadPart::HeadOnly, 0},
+                       {"first segment", CGPXTransmit::ReadPart::FirstSegment, 1}};
+    for (const QByteArray& bytes : {plain, commented}) {
+        for (const Part& p : parts) {
+            SCOPED_TRACE(std::string(p.what) + (bytes == plain ? ", plain" : ", full reader"));
+            TckPtList points;
+            TckInfo info;
+            info.pPtList = &points;
+            CGPXTransmit transmit;
+            ASSERT_TRUE(transmit.ReadTrkData(bytes, &info, p.part));
+            EXPECT_EQ(transmit.DroppedPoints(), sondrix::test::kImpossibleCount);
+            ASSERT_EQ(points.size(), p.points);
+            for (const TckPt& point : points) {
+                EXPECT_EQ(point.dLat, 30.5);
+                EXPECT_EQ(point.dLon, 114.25);
+                EXPECT_EQ(point.dEle, 12.0);
+            }
+        }
+    }
+    // Nothing sound: a track of no point, and no head for the list.
+    QByteArray none = plain;
+    none.replace("lat=\"30.5\"", "lat=\"-90.5\"");
+    TckPtList points;
+    TckInfo info;
+    info.pPtList = &points;
+    CGPXTransmit transmit;
+    EXPECT_TRUE(transmit.ReadTrkData(none, &info, CGPXTransmit::ReadPart::WholeTrack));
+    EXPECT_TRUE(points.empty());
+    EXPECT_EQ(transmit.DroppedPoints(), sondrix::test::kImpossibleCount + 1);
+    EXPECT_FALSE(transmit.ReadTrkData(none, &info, CGPXTransmit::ReadPart::HeadOnly));
 }
 
 TEST(Gpx, FailedWriteReportsFailureAndKeepsTheOldFile)

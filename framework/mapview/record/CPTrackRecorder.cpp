@@ -101,6 +101,7 @@ void CPTrackRecorder::InitSetting()
     m_pTrackMan->SetLoadTrackToMapCallFun(&CPTrackRecorder::AddTempTrackInMap);
     m_pTrackMan->SetLoadSgTrackToMapCallFun(&CPTrackRecorder::AddTrackToMap);
     m_pTrackMan->SetIsHasEnoughSpaceCallFun(&frameGlobal::isHasEnoughSpace);
+    m_pTrackMan->SetTrackFileNoticesCallFun(&CPTrackRecorder::ReportTrackFiles);
 
     const CPAppSettings& settings = doc->GetSettings();
     const int interval = std::max(1, settings.GetTrackDis());
@@ -360,6 +361,25 @@ void CPTrackRecorder::AddTmpTckPt(const TckPt& logged)
     if (CActivityTrack* slice = layer->GetTempTrackSlice(id))
         slice->m_visible = log->GetVisible() ? 1 : 0;
     m_nLastTime = point.lTime;
+}
+
+void CPTrackRecorder::ReportTrackFiles(const std::vector<TrackFileNotice>& notices)
+{
+    CPDocument* doc = Document();
+    if (!doc)
+        return;
+    for (const TrackFileNotice& notice : notices) {
+        const QString file = platform::fromGb(notice.path);
+        doc->ShowLateStartNotice(
+            notice.droppedPoints == 0
+                ? tr("The track file %1 could not be read and is not listed. The file stays "
+                     "where it is.")
+                      .arg(file)
+                : tr("The track file %1: %n point(s) without a possible latitude and longitude "
+                     "left out.",
+                     nullptr, notice.droppedPoints)
+                      .arg(file));
+    }
 }
 
 void CPTrackRecorder::AddTempTrackInMap()

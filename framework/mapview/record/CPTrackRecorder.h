@@ -7,7 +7,9 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <vector>
 
+struct TrackFileNotice;
 class CTrackMan;
 class CTrackMangSet;
 class CTrackProxy;
@@ -45,6 +47,9 @@ public:
     static void AddTmpTckPt(const TckPt& point);
     static void AddTempTrackInMap();
     static void AddTrackToMap(CTrackProxy* proxy);
+    // Names the track files the scan could not list, or listed without some points, in the
+    // start notice.
+    static void ReportTrackFiles(const std::vector<TrackFileNotice>& notices);
 
     void ReSetMapTrackLine();
     void UpdateTempTrackColor(uint32_t bgr);

@@ -10,6 +10,7 @@
 #include "framework/widgets/CPProgressDialog.h"
 #include "framework/widgets/CPfrmPopupMenu.h"
 #include "platform/Text.h"
+#include "projectdb/CPGpsPoint.h"
 #include "projectdb/CPGpsPolygon.h"
 #include "projectdb/CPProject.h"
 #include "tests/app/projects/ProjectPagesFixture.h"
@@ -28,6 +29,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <limits>
 
 namespace ShpExportTest_cpp {
 
@@ -506,6 +509,52 @@ TEST_P(ShpExportTest, ALinkWhereTheExportGoesIsRefused)
         QTest::mouseClick(boxButton(page), Qt::LeftButton);
         EXPECT_TRUE(PageHarness::waitFor([&] { return page->progressBox() == nullptr; }, 2000));
     }
+}
+
+// A project that already holds a point that is no place on the globe (stored by an earlier
+// version): the export names it and changes nothing; once it is deleted the rest exports.
+TEST_P(ShpExportTest, AnImpossibleStoredPositionIsNamed)
+{
+    ASSERT_TRUE(toolPresent("ogrinfo")) << "ogrinfo is installed by scripts/install-deps";
+    CPProject* project = makeProject(QStringLiteral("A"), 1);
+    ASSERT_NE(project, nullptr);
+    CPGpsPoint point;
+    point.m_name = QStringLiteral("P1");
+    point.m_projectId = project->GetID();
+    point.m_libId = 1;
+    point.m_featureTypeId = ctrl().GetDefaultPointFeatureID();
+    point.m_pos.dLon = std::numeric_limits<double>::quiet_NaN();
+    point.m_pos.dLat = 30.0;
+    ASSERT_TRUE(project->InsertPoint(point, true));
+    QDir().mkpath(cardFolder("out"));
+    auto* page = openAs<CPCurProSetFrm>(186);
+    ASSERT_NE(page, nullptr);
+    user().files.append({cardFolder("out"), QString()});
+    exportFromCurrent(page);
+    ASSERT_NE(page->progressBox(), nullptr);
+    const QString shown = page->progressBox()->findChild<QLabel*>()->text();
+    EXPECT_TRUE(QRegularExpression(
+                    QStringLiteral("^Export Failed!\nThe object \"P1\" of .+ has a position that "
+                                   "is no place on the globe \\(not a number or beyond 90/180 "
+                                   "degrees\\)\\. Correct or delete it, then export again\\.$"))
+                    .match(shown)
+                    .hasMatch())
+        << shown.toStdString();
+    harness().savePng(frame().grab().toImage(),
+                      QStringLiteral("shp-impossible-%1").arg(GetParam().width()));
+    QTest::mouseClick(boxButton(page), Qt::LeftButton);
+    EXPECT_TRUE(PageHarness::waitFor([&] { return page->progressBox() == nullptr; }, 2000));
+    EXPECT_EQ(
+        QDir(cardFolder("out")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList());
+
+    CPGpsPoint stored;
+    ASSERT_TRUE(project->GetPoint(stored, QStringLiteral("P1"), false));
+    ASSERT_TRUE(project->DelGisData(stored.m_id));
+    user().files.append({cardFolder("out"), QString()});
+    exportFromCurrent(page);
+    EXPECT_TRUE(user().boxes.isEmpty()) << user().boxes.join('|').toStdString();
+    EXPECT_EQ(featureCount(cardFolder("out/A")), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothScreens, ShpExportTest,

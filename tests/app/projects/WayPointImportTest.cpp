@@ -8,6 +8,7 @@
 #include "projectdb/CPProject.h"
 #include "projectdb/ListRecords.h"
 #include "tests/app/projects/ProjectPagesFixture.h"
+#include "tests/support/ImpossibleCoordinates.h"
 
 #include <QFile>
 #include <QHash>
@@ -188,6 +189,37 @@ TEST_P(WayPointImportTest, EmptyAndMalformedFilesSaySoAndStoreNothing)
                   QStringLiteral("0"))
             << c.name;
     }
+}
+
+// Waypoints that are no place on the globe are refused and counted; the sound one is stored and
+// the project exports as before.
+TEST_P(WayPointImportTest, ImpossibleCoordinatesAreRefusedAndCounted)
+{
+    ASSERT_TRUE(toolPresent("sqlite3")) << "sqlite3 is installed by scripts/install-deps";
+    writeToCard("other.gpx", impossibleCoordinatesGpx());
+    import("other.gpx");
+    EXPECT_EQ(user().boxes,
+              QStringList{QStringLiteral("1 WayPoint imported.\n%1 WayPoints refused: no possible "
+                                         "latitude and longitude.")
+                              .arg(kImpossibleCount)});
+    EXPECT_EQ(sqlite(db(), "select group_concat(NAME, ',') from gis_data where STATE = 0"),
+              QStringLiteral("sound"));
+    // The stored position: longitude and latitude, the first two doubles of its record.
+    EXPECT_EQ(sqlite(db(), "select hex(substr(g.GEOMETRY, 1, 16)) from Geometry g join gis_data d "
+                           "on d.ID = g.Gis_Data_ID where d.NAME = 'sound'"),
+              QStringLiteral("0000000000905C400000000000803E40"));
+
+    // A file of nothing but such waypoints says so and stores nothing.
+    QByteArray onlyBad = impossibleCoordinatesGpx();
+    onlyBad.replace("<wpt lat=\"30.5\"", "<wpt lat=\"-91\"");
+    writeToCard("bad.gpx", onlyBad);
+    user().boxes.clear();
+    import("bad.gpx");
+    EXPECT_EQ(user().boxes,
+              QStringList{QStringLiteral("0 WayPoints imported.\n%1 WayPoints refused: no possible "
+                                         "latitude and longitude.")
+                              .arg(kImpossibleCount + 1)});
+    EXPECT_EQ(sqlite(db(), "select count(*) from gis_data where STATE = 0"), QStringLiteral("1"));
 }
 
 INSTANTIATE_TEST_SUITE_P(SmallScreen, WayPointImportTest, testing::Values(QSize(240, 320)),

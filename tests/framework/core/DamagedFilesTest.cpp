@@ -22,9 +22,11 @@
 #include "tests/handwriting/TestDictionary.h"
 #include "tests/mapengine/MapImageFixture.h"
 #include "tests/support/CardFiles.h"
+#include "tests/support/ImpossibleCoordinates.h"
 #include "tests/support/OtherProgramLock.h"
 #include "tests/support/PageHarness.h"
 #include "tests/support/SmallCard.h"
+#include "tracks/TrackMan.h"
 
 #include <QDir>
 #include <QFile>
@@ -129,6 +131,51 @@ std::function<QByteArray(PageHarness&, QString& path)> settingsFolderInPlace(con
         QDir().mkpath(path + QStringLiteral("/sections"));
         return QByteArray();
     };
+}
+
+// A GPX file in the internal track folder, as another program or a damaged card left it.
+std::function<QByteArray(PageHarness&, QString& path)> trackFile(const QString& name,
+                                                                 const QByteArray& bytes)
+{
+    return [name, bytes](PageHarness&, QString& path) {
+        path = platform::resolvePath(QStringLiteral("\\My Documents\\Tervalink\\Track\\") + name);
+        writeBytes(path, bytes);
+        return bytes;
+    };
+}
+
+QByteArray entityBomb()
+{
+    QByteArray bytes = "<?xml version=\"1.0\"?>\n<!DOCTYPE gpx [\n<!ENTITY e0 \"bomb\">\n";
+    for (int i = 1; i <= 9; ++i)
+        bytes += "<!ENTITY e" + QByteArray::number(i) + " \"" +
+                 QByteArray("&e" + QByteArray::number(i - 1) + ";").repeated(10) + "\">\n";
+    return bytes + "]>\n<gpx version=\"1.0\"><trk><name>&e9;</name><trkseg><trkpt lat=\"1\" "
+                   "lon=\"2\"/></trkseg></trk></gpx>\n";
+}
+
+QByteArray deepTrack()
+{
+    return "<gpx version=\"1.0\"><trk><name>deep</name>" + QByteArray("<a>").repeated(2000) +
+           QByteArray("</a>").repeated(2000) +
+           "<trkseg><trkpt lat=\"1\" lon=\"2\"/></trkseg></trk></gpx>\n";
+}
+
+QByteArray controlCharacterTrack()
+{
+    return "<gpx version=\"1.0\"><trk><name>walk\x01\x02</name><trkseg><trkpt lat=\"1\" "
+           "lon=\"2\"/></trkseg></trk></gpx>\n";
+}
+
+// The stored track of that name is listed with the one sound point of the file.
+bool listedWithSoundPoint(const char* name)
+{
+    CTrackProxy* track = CTrackMan::Instance()->GetTrack(name);
+    if (!track)
+        return false;
+    TckPtList points;
+    track->GetPtList(points);
+    return points.size() == 1 && points[0].dLat == 30.5 && points[0].dLon == 114.25;
 }
 
 TEST(DamagedFilesTest, EachSaysSoAndNothingIsLost)
@@ -271,6 +318,28 @@ TEST(DamagedFilesTest, EachSaysSoAndNothingIsLost)
          },
          QString(), QString(),
          [](PageHarness& h) { return h.document().GetSettings().GetCompassTime() == 17; }},
+        // Track files that do not read are not listed; the start names them and they stay.
+        {"a track file that is an entity bomb", trackFile(QStringLiteral("bomb.gpx"), entityBomb()),
+         QStringLiteral("The track file \\My Documents\\Tervalink\\Track\\bomb.gpx could not be "
+                        "read and is not listed. The file stays where it is."),
+         QString(), [](PageHarness&) { return CTrackMan::Instance()->GetCnt() == 0; }},
+        {"a track file nested 2000 elements deep",
+         trackFile(QStringLiteral("deep.gpx"), deepTrack()),
+         QStringLiteral("The track file \\My Documents\\Tervalink\\Track\\deep.gpx could not be "
+                        "read"),
+         QString(), [](PageHarness&) { return CTrackMan::Instance()->GetCnt() == 0; }},
+        {"a track file with control characters",
+         trackFile(QStringLiteral("control.gpx"), controlCharacterTrack()),
+         QStringLiteral("The track file \\My Documents\\Tervalink\\Track\\control.gpx could not "
+                        "be read"),
+         QString(), [](PageHarness&) { return CTrackMan::Instance()->GetCnt() == 0; }},
+        // A track whose points are partly no place on the globe is listed without them.
+        {"a track file with impossible coordinates",
+         trackFile(QStringLiteral("walk.gpx"), sondrix::test::impossibleCoordinatesGpx()),
+         QStringLiteral("The track file \\My Documents\\Tervalink\\Track\\walk.gpx: %1 points "
+                        "without a possible latitude and longitude left out.")
+             .arg(sondrix::test::kImpossibleCount),
+         QString(), [](PageHarness&) { return listedWithSoundPoint("walk"); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

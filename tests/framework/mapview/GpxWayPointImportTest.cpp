@@ -240,12 +240,13 @@ TEST_F(GpxFiles, CasesOfNamesEncodingsAndFields)
          FILETYPE_UTF16,
          0,
          {}},
-        {"a wpt without lat is imported at latitude 0", "f.gpx",
-         gpx("<wpt lon=\"2.5\"><name>F</name></wpt>"), true, FILETYPE_UTF8, 1,
-         [](const StGpxWayPoint& p) {
-             EXPECT_EQ(p.latitude, 0.0);
-             EXPECT_EQ(p.longitude, 2.5);
-         }},
+        {"a wpt without lat is refused: it has no position",
+         "f.gpx",
+         gpx("<wpt lon=\"2.5\"><name>F</name></wpt>"),
+         true,
+         FILETYPE_UTF8,
+         0,
+         {}},
         {"a name of 70 bytes is cut to 63", "g.gpx",
          gpx("<wpt lat=\"1\" lon=\"2\"><name>" + name70 + "</name></wpt>"), true, FILETYPE_UTF8, 1,
          [name70](const StGpxWayPoint& p) { EXPECT_EQ(QByteArray(p.name), name70.left(63)); }},
