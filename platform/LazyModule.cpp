@@ -13,40 +13,32 @@
 namespace platform {
 namespace {
 
-// One module: its lock is held while it loads, so that a second user waits for that load
-// instead of starting its own. The handle is never closed (the module's code may be running).
-struct Module
-{
-    std::mutex lock;
-    void* handle = nullptr;
-};
+// Held while a module loads, so that a second user waits for that load instead of starting
+// its own. The dynamic loader takes its own lock for every load anyway.
+std::mutex s_lock;
 
-// Guards the table only, never held while a module loads: a module asked for while another
-// loads does not wait for it. Taken before a module's lock, never inside it.
-std::mutex s_tableLock;
-
-Module& moduleNamed(const char* module)
+// Handles of the modules loaded so far, by file name; never closed (their code may be running).
+std::map<std::string, void*>& loaded()
 {
-    static std::map<std::string, Module> modules; // nodes stay where they are
-    const std::lock_guard<std::mutex> guard(s_tableLock);
-    return modules[module];
+    static std::map<std::string, void*> handles;
+    return handles;
 }
 
+// The module's handle, loading it when it is not yet; s_lock held.
 void* loadedModule(const char* module, QString* error)
 {
-    Module& entry = moduleNamed(module);
-    const std::lock_guard<std::mutex> guard(entry.lock);
-    if (!entry.handle) {
+    void*& handle = loaded()[module];
+    if (!handle) {
         const QString path = moduleFolder() + QLatin1Char('/') + QLatin1String(module);
-        entry.handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
-        if (!entry.handle) {
+        handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
             const QString reason = QString::fromLocal8Bit(dlerror());
             qWarning().noquote() << "module" << path << "could not be loaded:" << reason;
             if (error)
                 *error = reason;
         }
     }
-    return entry.handle;
+    return handle;
 }
 
 } // namespace
@@ -61,6 +53,7 @@ QString moduleFolder()
 
 void* moduleSymbol(const char* module, const char* symbol, QString* error)
 {
+    const std::lock_guard<std::mutex> guard(s_lock);
     void* handle = loadedModule(module, error);
     if (!handle)
         return nullptr;
@@ -81,6 +74,7 @@ ModulePreload::ModulePreload(const char* module)
                              << "loading in the background";
           QElapsedTimer clock;
           clock.start();
+          const std::lock_guard<std::mutex> guard(s_lock);
           if (loadedModule(name.c_str(), nullptr))
               qDebug().noquote() << "module" << QString::fromStdString(name) << "loaded in"
                                  << clock.elapsed() << "ms";

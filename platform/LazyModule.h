@@ -11,8 +11,8 @@ namespace platform {
 
 // The address of a symbol of the module file name ("libKelvaneGdal.so"), loading the module on
 // the first call; null when it cannot be loaded or lacks the symbol, with the reason in error.
-// Safe from any thread: a call while the module loads on another thread waits for that load
-// (and for no other module's); a module stays loaded until the process ends.
+// Safe from any thread: a call while the module loads on another thread waits for that load;
+// a module stays loaded until the process ends.
 void* moduleSymbol(const char* module, const char* symbol, QString* error = nullptr);
 
 // The folder modules are looked for in: the one holding this library.

@@ -93,14 +93,12 @@ private:
 };
 
 // The program loads the coordinate module in the background right after its home page shows;
-// a page that converts meanwhile waits for that one load, no longer, and other modules do not
-// wait for it at all.
+// a page that converts meanwhile waits for that one load and gets the module it loaded.
 TEST(LazyModuleTest, AFirstUseDuringTheBackgroundLoadWaitsForThatOneLoad)
 {
     // Declared so that the gate opens first on the way out, then the users end, then the load.
     std::unique_ptr<platform::ModulePreload> preload;
     std::future<std::pair<void*, long>> firstUse;
-    std::future<void*> otherModule;
     ModuleGate gate;
     ASSERT_TRUE(gate.ok());
     preload = std::make_unique<platform::ModulePreload>(kGated);
@@ -109,12 +107,6 @@ TEST(LazyModuleTest, AFirstUseDuringTheBackgroundLoadWaitsForThatOneLoad)
     firstUse = std::async(std::launch::async, [] {
         return std::make_pair(platform::moduleSymbol(kGated, "gated_module_loads"), threadId());
     });
-    otherModule = std::async(std::launch::async, [] {
-        return platform::moduleSymbol("libSondrixPlatform.so", "_ZN8platform12moduleFolderEv");
-    });
-    ASSERT_EQ(otherModule.wait_for(std::chrono::seconds(30)), std::future_status::ready)
-        << "another module waited for the held load";
-    EXPECT_NE(otherModule.get(), nullptr);
     EXPECT_EQ(firstUse.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout)
         << "the first use did not wait for the load under way";
 
