@@ -299,10 +299,11 @@ TEST_P(StaticRecordUblox, StartSendsTheUbxSetAndTheFileHoldsTheFramesAndPointMar
     raw.play(receiver, stream.bytes.mid(cut2),
              config.size() + firstPart.size() + 42 + secondPart.size() + 10 + lastPart.size(), 3);
     if (!QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty()) {
-        // The receiver set the program's clock: the point is dated the receiver's day.
-        EXPECT_EQ(sqlite(ctrl->GetCurrentProject()->GetDbFullPath(),
-                         QStringLiteral("select substr(CREATE_TIME, 1, 10) from Gis_Data;")),
-                  QStringList{RawPage::kWalkStart.date().toString(Qt::ISODate)});
+        // The receiver set the program's clock: the features are dated the receiver's day.
+        EXPECT_EQ(
+            sqlite(ctrl->GetCurrentProject()->GetDbFullPath(),
+                   QStringLiteral("select distinct substr(CREATE_TIME, 1, 10) from Gis_Data;")),
+            QStringList{RawPage::kWalkStart.date().toString(Qt::ISODate)});
     }
     raw.frame().GoBack(false);
     raw.open();
