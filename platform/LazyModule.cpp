@@ -1,6 +1,7 @@
 #include "platform/LazyModule.h"
 
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -12,6 +13,8 @@
 namespace platform {
 namespace {
 
+// Held while a module loads, so that a second user waits for that load instead of starting
+// its own. The dynamic loader takes its own lock for every load anyway.
 std::mutex s_lock;
 
 // Handles of the modules loaded so far, by file name; never closed (their code may be running).
@@ -19,6 +22,23 @@ std::map<std::string, void*>& loaded()
 {
     static std::map<std::string, void*> handles;
     return handles;
+}
+
+// The module's handle, loading it when it is not yet; s_lock held.
+void* loadedModule(const char* module, QString* error)
+{
+    void*& handle = loaded()[module];
+    if (!handle) {
+        const QString path = moduleFolder() + QLatin1Char('/') + QLatin1String(module);
+        handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            const QString reason = QString::fromLocal8Bit(dlerror());
+            qWarning().noquote() << "module" << path << "could not be loaded:" << reason;
+            if (error)
+                *error = reason;
+        }
+    }
+    return handle;
 }
 
 } // namespace
@@ -34,18 +54,9 @@ QString moduleFolder()
 void* moduleSymbol(const char* module, const char* symbol, QString* error)
 {
     const std::lock_guard<std::mutex> guard(s_lock);
-    void*& handle = loaded()[module];
-    if (!handle) {
-        const QString path = moduleFolder() + QLatin1Char('/') + QLatin1String(module);
-        handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
-        if (!handle) {
-            const QString reason = QString::fromLocal8Bit(dlerror());
-            qWarning().noquote() << "module" << path << "could not be loaded:" << reason;
-            if (error)
-                *error = reason;
-            return nullptr;
-        }
-    }
+    void* handle = loadedModule(module, error);
+    if (!handle)
+        return nullptr;
     dlerror();
     void* address = dlsym(handle, symbol);
     if (!address) {
@@ -55,6 +66,24 @@ void* moduleSymbol(const char* module, const char* symbol, QString* error)
             *error = reason;
     }
     return address;
+}
+
+ModulePreload::ModulePreload(const char* module)
+    : m_loader([name = std::string(module)] {
+          qDebug().noquote() << "module" << QString::fromStdString(name)
+                             << "loading in the background";
+          QElapsedTimer clock;
+          clock.start();
+          const std::lock_guard<std::mutex> guard(s_lock);
+          if (loadedModule(name.c_str(), nullptr))
+              qDebug().noquote() << "module" << QString::fromStdString(name) << "loaded in"
+                                 << clock.elapsed() << "ms";
+      })
+{}
+
+ModulePreload::~ModulePreload()
+{
+    m_loader.join();
 }
 
 } // namespace platform

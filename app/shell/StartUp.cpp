@@ -10,6 +10,7 @@
 #include "framework/core/CPAppSettings.h"
 #include "framework/core/CPDocument.h"
 #include "framework/core/CPMainFrame.h"
+#include "framework/core/GdalTransform.h"
 #include "framework/core/frameGlobal.h"
 #include "framework/widgets/CPRawRecorderTitleItem.h"
 #include "framework/widgets/CPTitleBar.h"
@@ -18,6 +19,7 @@
 #include "mapengine/MapDrawer.h"
 #include "mapengine/ScreenSize.h"
 #include "platform/DevicePaths.h"
+#include "platform/LazyModule.h"
 #include "platform/ScreenSize.h"
 #include "platform/StoredVariantScreen.h"
 
@@ -45,6 +47,7 @@ constexpr double kMapBufferScale = 1.5;
 // the frame goes, so the provider never reaches a frame being deleted.
 std::atomic<CPMainFrame*> s_providerFrame{nullptr};
 std::unique_ptr<CPKeyHook> s_keyHook;
+std::unique_ptr<platform::ModulePreload> s_coordinateModule;
 
 QString installFolder()
 {
@@ -216,6 +219,9 @@ bool StartUp(CPApplication& app)
     qDebug() << "SwitchToMainPg use " << clock.elapsed();
     app.FinishSplash(g_MainFrm);
     QTimer::singleShot(0, g_MainFrm, &CPMainFrame::CreateStartViews);
+    // GDAL takes longer to load than a page to open: it loads beside the pages made now, so
+    // that the first page converting coordinates finds it loaded.
+    s_coordinateModule = std::make_unique<platform::ModulePreload>(KELVANE_GDAL_MODULE);
 
     s_providerFrame.store(g_MainFrm);
     Barometer_RegisterGPSFunc(&GetGpsInfoForBarometer);
@@ -274,6 +280,7 @@ void ShutdownApp(CPApplication& app)
     delete g_MainFrm;
     g_MainFrm = nullptr;
     CMapDrawer::DestroyDrawer();
+    s_coordinateModule.reset(); // a load still under way ends before the program does
     unregisterResources();
 }
 

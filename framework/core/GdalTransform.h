@@ -3,8 +3,9 @@
 #include "framework/core/CoordRecords.h"
 
 // The coordinate conversions through GDAL live in their own library, libKelvaneGdal.so, loaded
-// at the first conversion (CoordTransform.cpp): GDAL and the libraries it needs would otherwise
-// be loaded at every start. These are its entry points, with C names for the loader.
+// at the first conversion (CoordTransform.cpp), which the program starts in the background once
+// its home page shows: GDAL and the libraries it needs would otherwise lengthen every start.
+// These are its entry points, with C names for the loader.
 extern "C" {
 
 // kelvane::transformPoint's arguments and result; 1 converted, 0 not.

@@ -96,10 +96,15 @@ public:
     // Waits until the home page is shown.
     bool waitForHome(QProcess& process, int before = 0) const
     {
+        return waitForLog(process, QStringLiteral("SwitchToMainPg use"), before);
+    }
+    // Waits until the log holds the text more often than before.
+    bool waitForLog(QProcess& process, const QString& text, int before = 0) const
+    {
         QElapsedTimer clock;
         clock.start();
         while (clock.elapsed() < kStartMs) {
-            if (log().count(QStringLiteral("SwitchToMainPg use")) > before)
+            if (log().count(text) > before)
                 return true;
             if (process.state() == QProcess::NotRunning)
                 return false;
@@ -290,18 +295,26 @@ TEST(ProgramTest, StartDuringShutdownShowsTheProgram)
     EXPECT_EQ(second.exitCode(), 0);
 }
 
-// GDAL and the libraries it needs are loaded by the first coordinate conversion or Shapefile
-// export, not by the start: the running program on its home page has none of them mapped.
+// GDAL and the libraries it needs are not loaded by the start: the coordinate module loads on a
+// thread of its own once the home page shows, so that the first page converting coordinates finds
+// it loaded; the Shapefile export's module waits for the first export.
 TEST(ProgramTest, TheStartLoadsNoGdal)
 {
     DeviceRun run;
     QProcess program;
     run.startProgram(program);
     ASSERT_TRUE(run.waitForHome(program));
+    ASSERT_TRUE(run.waitForLog(program, QStringLiteral("module libKelvaneGdal.so loaded in")))
+        << run.log().toStdString();
+    const QString log = run.log();
+    const qsizetype home = indexOf(log, "SwitchToMainPg use");
+    const qsizetype loading = indexOf(log, "module libKelvaneGdal.so loading in the background");
+    EXPECT_GT(loading, home) << "the module began loading before the home page showed";
+    EXPECT_EQ(log.count(QLatin1String("module libKelvaneGdal.so loading")), 1);
     const QByteArray maps = readFile(QStringLiteral("/proc/%1/maps").arg(program.processId()));
     ASSERT_TRUE(maps.contains("libKelvane.so")) << "the maps of the running program were not read";
-    EXPECT_FALSE(maps.contains("libgdal")) << maps.toStdString();
-    EXPECT_FALSE(maps.contains("libKelvaneGdal.so"));
+    EXPECT_TRUE(maps.contains("libKelvaneGdal.so"));
+    EXPECT_TRUE(maps.contains("libgdal"));
     EXPECT_FALSE(maps.contains("libMorvaskShp.so"));
     ASSERT_TRUE(terminate(program));
     EXPECT_EQ(program.exitCode(), 0);

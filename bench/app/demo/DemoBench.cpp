@@ -2,7 +2,8 @@
 // start-up to the home page beside a minimal Qt window and SIGTERM to the end of the process;
 // the first openings of the map, point and input pages; the taps that stop an area and close the
 // receiver; the map page's work per fix of the demo replay beside the home page's (the floor);
-// and the point page averaging the receiver capture re-timed to 10 Hz.
+// and the point page averaging the receiver capture re-timed to 10 Hz; the first openings of
+// the map and point pages in a fresh program process.
 
 #include "app/collect/CPPgRecorderFrm.h"
 #include "app/collect/CPPtRecorderFrm.h"
@@ -261,6 +262,17 @@ public:
     DemoProgram& operator=(const DemoProgram&) = delete;
 
     void start() { m_program.start(QStringLiteral(SONDRIX_PROGRAM), {}); }
+    void start(const QString& program, const QStringList& arguments)
+    {
+        m_program.start(program, arguments);
+    }
+    // The program's standard output once it has ended; empty when it did not end.
+    QByteArray outputAtEnd()
+    {
+        if (!m_program.waitForFinished(30000))
+            return QByteArray();
+        return m_program.readAllStandardOutput();
+    }
     // Until the log line written once the home page is shown; false when the program ended.
     bool waitForHome()
     {
@@ -412,6 +424,39 @@ BENCHMARK(BM_PageFirstOpening)
     ->Arg(kInputPage)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
+    ->Iterations(5);
+
+// A page's first opening in a fresh program process (bench_first_opening on a fresh copy of
+// the root): the program's own start-up, then, the given milliseconds after the home page
+// showed, the switch to the page and its paint, timed inside the program. 0 ms is a tap as
+// soon as the program takes one; the map page and the point page side by side.
+void BM_ProgramFirstOpening(benchmark::State& state)
+{
+    if (!haveRoot(state))
+        return;
+    const QStringList arguments = {QString::number(state.range(0)),
+                                   QString::number(state.range(1))};
+    for (auto _ : state) {
+        DemoProgram program;
+        program.start(QStringLiteral(FIRST_OPENING_PROGRAM), arguments);
+        const QByteArray output = program.outputAtEnd();
+        const qsizetype at = output.indexOf("opening ");
+        if (at < 0) {
+            state.SkipWithError("the page did not show in the program");
+            return;
+        }
+        const double ms = output.mid(at + 8).trimmed().toDouble();
+        state.SetIterationTime(ms / 1000.0);
+    }
+}
+BENCHMARK(BM_ProgramFirstOpening)
+    ->ArgNames({"page", "after_home_ms"})
+    ->Args({kMapPage, 1000})
+    ->Args({kPointPage, 1000})
+    ->Args({kMapPage, 0})
+    ->Args({kPointPage, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
     ->Iterations(5);
 
 // Stop on the area page after 20 fed fixes: the recorder stopped and its area saved, the page

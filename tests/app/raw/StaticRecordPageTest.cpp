@@ -16,6 +16,7 @@
 #include "platform/PseudoTerminal.h"
 #include "projectdb/CPProject.h"
 #include "tests/app/raw/RawTestStreams.h"
+#include "tests/support/LiveWalk.h"
 #include "tests/support/PageHarness.h"
 #include "tests/support/SmallCard.h"
 
@@ -169,9 +170,9 @@ public:
     }
 
     std::unique_ptr<PageHarness> harness;
+    inline static const QDateTime kWalkStart = sondrix::test::liveWalkStart(QTime(8, 0));
 
 private:
-    inline static const QDateTime kWalkStart{QDate(2026, 5, 1), QTime(8, 0), Qt::UTC};
     QTimer m_liveFeed; // stops before the harness and its terminal go
     int m_fixesSent = 0;
 };
@@ -180,6 +181,16 @@ QByteArray readAll(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Output lines of the sqlite3 tool on a database.
+QStringList sqlite(const QString& database, const QString& sql)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("sqlite3"), {database, sql});
+    tool.waitForFinished(10000);
+    return QString::fromUtf8(tool.readAllStandardOutput())
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 // RINEX observation epochs that convbin finds in a UBX file.
@@ -287,6 +298,13 @@ TEST_P(StaticRecordUblox, StartSendsTheUbxSetAndTheFileHoldsTheFramesAndPointMar
     QTest::mouseClick(pointPage->saveButton(), Qt::LeftButton);
     raw.play(receiver, stream.bytes.mid(cut2),
              config.size() + firstPart.size() + 42 + secondPart.size() + 10 + lastPart.size(), 3);
+    if (!QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty()) {
+        // The receiver set the program's clock: the features are dated the receiver's day.
+        EXPECT_EQ(
+            sqlite(ctrl->GetCurrentProject()->GetDbFullPath(),
+                   QStringLiteral("select distinct substr(CREATE_TIME, 1, 10) from Gis_Data;")),
+            QStringList{RawPage::kWalkStart.date().toString(Qt::ISODate)});
+    }
     raw.frame().GoBack(false);
     raw.open();
     EXPECT_EQ(page->startButton()->text(), QStringLiteral("Stop"));

@@ -11,6 +11,7 @@
 #include "gnss/CGPSMan.h"
 #include "platform/PseudoTerminal.h"
 #include "tests/app/settings/SettingsTestSupport.h"
+#include "tests/support/LiveWalk.h"
 #include "tests/support/NmeaWalk.h"
 
 #include <QAbstractItemModelTester>
@@ -273,8 +274,8 @@ TEST_P(SettingsListTest, ReceiverRowFollowsAFeedThatStops)
                      row.size());
 
     platform::PseudoTerminal& receiver = harness.receiverTerminal();
-    ASSERT_TRUE(receiver.write(nmeaWalk(straightWalk(30.5, 114.3, 3, 1e-5),
-                                        QDateTime(QDate(2026, 5, 1), QTime(8, 0), Qt::UTC))));
+    ASSERT_TRUE(receiver.write(
+        nmeaWalk(straightWalk(30.5, 114.3, 3, 1e-5), sondrix::test::liveWalkStart(QTime(8, 0)))));
     ASSERT_TRUE(PageHarness::waitFor(
         [&] { return description(page, 1) == QStringLiteral("Has been positioning, COM3:"); },
         5000));

@@ -6,6 +6,7 @@
 #include "framework/widgets/CPTitleBar.h"
 #include "gnss/CGPSMan.h"
 #include "platform/PseudoTerminal.h"
+#include "tests/support/LiveWalk.h"
 #include "tests/support/PageHarness.h"
 
 #include <gtest/gtest.h>
@@ -79,8 +80,8 @@ TEST(ReceiverTitleTest, PseudoTerminalReceiverPlayedByTheTest)
     walk[0].fixMode = 2;
     walk[1].fixMode = 2;
     walk[2].fixMode = 2;
-    ASSERT_TRUE(receiver.write(
-        sondrix::test::nmeaWalk(walk, QDateTime(QDate(2026, 5, 1), QTime(8, 0), Qt::UTC))));
+    ASSERT_TRUE(
+        receiver.write(sondrix::test::nmeaWalk(walk, sondrix::test::liveWalkStart(QTime(8, 0)))));
     EXPECT_TRUE(PageHarness::waitFor(
         [&] { return signalItem(frame)->signal() != CPSignalTitleItem::Closed; }, 5000));
     harness.stopReceiver();

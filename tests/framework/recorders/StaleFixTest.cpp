@@ -9,6 +9,7 @@
 #include "framework/widgets/CPTitleBar.h"
 #include "gnss/CGPSMan.h"
 #include "platform/PseudoTerminal.h"
+#include "tests/support/LiveWalk.h"
 #include "tests/support/PageHarness.h"
 
 #include <QElapsedTimer>
@@ -23,7 +24,7 @@ using sondrix::test::PageHarness;
 using sondrix::test::WalkFix;
 
 const QString kNoFixText = QStringLiteral("     -  -");
-const QDateTime kWalkStart(QDate(2026, 5, 1), QTime(8, 0), Qt::UTC);
+const QDateTime kWalkStart = sondrix::test::liveWalkStart(QTime(8, 0));
 
 // A receiver on a pseudo-terminal whose sentences the test writes, one burst at a time; the
 // port stays open when the test stops writing.
