@@ -68,16 +68,21 @@ void* moduleSymbol(const char* module, const char* symbol, QString* error)
     return address;
 }
 
-ModulePreload::ModulePreload(const char* module)
-    : m_loader([name = std::string(module)] {
+ModulePreload::ModulePreload(const char* module, std::function<void()> loaded)
+    : m_loader([name = std::string(module), loaded = std::move(loaded)] {
           qDebug().noquote() << "module" << QString::fromStdString(name)
                              << "loading in the background";
           QElapsedTimer clock;
           clock.start();
-          const std::lock_guard<std::mutex> guard(s_lock);
-          if (loadedModule(name.c_str(), nullptr))
-              qDebug().noquote() << "module" << QString::fromStdString(name) << "loaded in"
-                                 << clock.elapsed() << "ms";
+          {
+              const std::lock_guard<std::mutex> guard(s_lock);
+              if (!loadedModule(name.c_str(), nullptr))
+                  return;
+          }
+          qDebug().noquote() << "module" << QString::fromStdString(name) << "loaded in"
+                             << clock.elapsed() << "ms";
+          if (loaded)
+              loaded();
       })
 {}
 

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <thread>
 
 // A library of the program that is loaded only when it is first needed, so that what it brings
@@ -19,12 +20,13 @@ void* moduleSymbol(const char* module, const char* symbol, QString* error = null
 QString moduleFolder();
 
 // Loads a module on a thread of its own, so that its first use finds it loaded instead of
-// waiting for the dynamic loader; a use meanwhile waits only for the rest of that load. The
-// destructor waits for the load to end.
+// waiting for the dynamic loader; a use meanwhile waits only for the rest of that load. loaded,
+// when given, runs on that thread once the module is in. The destructor waits for the load to
+// end.
 class ModulePreload
 {
 public:
-    explicit ModulePreload(const char* module);
+    explicit ModulePreload(const char* module, std::function<void()> loaded = {});
     ~ModulePreload();
     ModulePreload(const ModulePreload&) = delete;
     ModulePreload& operator=(const ModulePreload&) = delete;

@@ -7,6 +7,7 @@
 #include "common/CPDebug.h"
 #include "common/CPSystemFunc.h"
 #include "common/Globe.h"
+#include "framework/core/CFormatUnit.h"
 #include "framework/core/CPAppSettings.h"
 #include "framework/core/CPDocument.h"
 #include "framework/core/CPMainFrame.h"
@@ -48,6 +49,21 @@ constexpr double kMapBufferScale = 1.5;
 std::atomic<CPMainFrame*> s_providerFrame{nullptr};
 std::unique_ptr<CPKeyHook> s_keyHook;
 std::unique_ptr<platform::ModulePreload> s_coordinateModule;
+
+// One conversion into the current coordinate system on the GUI thread: GDAL builds its per-thread
+// set-up and the transformation the pages use then, not at the first page's opening.
+void warmCoordinateConversion()
+{
+    if (g_MainFrm == nullptr)
+        return;
+    QElapsedTimer clock;
+    clock.start();
+    double first = 0;
+    double second = 0;
+    double height = 0;
+    CFormatUnit().GetPosDsp(0.0, 0.0, 0.0, first, second, height);
+    qDebug() << "first coordinate conversion use " << clock.elapsed();
+}
 
 QString installFolder()
 {
@@ -221,7 +237,10 @@ bool StartUp(CPApplication& app)
     QTimer::singleShot(0, g_MainFrm, &CPMainFrame::CreateStartViews);
     // GDAL takes longer to load than a page to open: it loads beside the pages made now, so
     // that the first page converting coordinates finds it loaded.
-    s_coordinateModule = std::make_unique<platform::ModulePreload>(KELVANE_GDAL_MODULE);
+    s_coordinateModule = std::make_unique<platform::ModulePreload>(KELVANE_GDAL_MODULE, [&app] {
+        // The application outlives the loader; an event still queued at the end is dropped.
+        QMetaObject::invokeMethod(&app, &warmCoordinateConversion, Qt::QueuedConnection);
+    });
 
     s_providerFrame.store(g_MainFrm);
     Barometer_RegisterGPSFunc(&GetGpsInfoForBarometer);

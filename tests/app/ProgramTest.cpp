@@ -296,8 +296,9 @@ TEST(ProgramTest, StartDuringShutdownShowsTheProgram)
 }
 
 // GDAL and the libraries it needs are not loaded by the start: the coordinate module loads on a
-// thread of its own once the home page shows, so that the first page converting coordinates finds
-// it loaded; the Shapefile export's module waits for the first export.
+// thread of its own once the home page shows, and the GUI thread makes one conversion as soon as
+// it is in, so that the first page converting coordinates finds it ready; the Shapefile export's
+// module waits for the first export.
 TEST(ProgramTest, TheStartLoadsNoGdal)
 {
     DeviceRun run;
@@ -306,11 +307,15 @@ TEST(ProgramTest, TheStartLoadsNoGdal)
     ASSERT_TRUE(run.waitForHome(program));
     ASSERT_TRUE(run.waitForLog(program, QStringLiteral("module libKelvaneGdal.so loaded in")))
         << run.log().toStdString();
+    ASSERT_TRUE(run.waitForLog(program, QStringLiteral("first coordinate conversion use")))
+        << run.log().toStdString();
     const QString log = run.log();
     const qsizetype home = indexOf(log, "SwitchToMainPg use");
     const qsizetype loading = indexOf(log, "module libKelvaneGdal.so loading in the background");
     EXPECT_GT(loading, home) << "the module began loading before the home page showed";
     EXPECT_EQ(log.count(QLatin1String("module libKelvaneGdal.so loading")), 1);
+    EXPECT_GT(indexOf(log, "first coordinate conversion use"),
+              indexOf(log, "module libKelvaneGdal.so loaded in"));
     const QByteArray maps = readFile(QStringLiteral("/proc/%1/maps").arg(program.processId()));
     ASSERT_TRUE(maps.contains("libKelvane.so")) << "the maps of the running program were not read";
     EXPECT_TRUE(maps.contains("libKelvaneGdal.so"));
