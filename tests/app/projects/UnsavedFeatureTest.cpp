@@ -469,12 +469,13 @@ TEST_P(UnsavedFeatureTest, AsksAndKeepsWhatTheUserDidNotDrop)
         ASSERT_EQ(currentProjectName(), QStringLiteral("A"));
         EXPECT_EQ(m_user->boxes, collected.first ? QStringList{kChanging} : QStringList())
             << "asked only when the project left holds a feature";
-        if (collected.first)
+        if (collected.first) {
             EXPECT_EQ(storedVertices(collected.first, dbThere), collected.second);
+        }
         // Each project holds the positions taken while it was current, and only those.
-        EXPECT_EQ(storedLatitudes(m_dbA, fixAt(kThereStep).dLat), QList<double>());
-        qDebug() << "THERE" << storedLatitudes(dbThere, 0);
-        qDebug() << "A" << storedLatitudes(m_dbA, 0);
+        const double thereFrom = fixAt(kThereStep).dLat;
+        EXPECT_EQ(storedLatitudes(m_dbA, thereFrom), QList<double>());
+        EXPECT_EQ(storedLatitudes(dbThere, 0), storedLatitudes(dbThere, thereFrom));
     }
     // The feature is still the recorder's, whole, and the user saves it.
     if (auto* vertices = dynamic_cast<CPVertexRecorder*>(recorder)) {
