@@ -256,8 +256,9 @@ void CPCreateProFrm::CreatePro()
         projects::showMessage(problem, {tr("OK")});
         return;
     }
-    if (projects::collectionUnfinished()) {
-        if (projects::showMessage(tr("Creating new project will cancel all collectting!"),
+    const QString kept = projects::collectionOnLeaving();
+    if (!kept.isEmpty()) {
+        if (projects::showMessage(kept + QStringLiteral("\n\n") + tr("Create the new project?"),
                                   {tr("OK"), tr("Cancel")}) != 0)
             return;
         projects::stopCollection();

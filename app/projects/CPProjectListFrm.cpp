@@ -177,7 +177,9 @@ void CPProjectListFrm::OpenProject()
     const QString name = row->text(ColumnName);
     const CPProject* current = projects::currentProject();
     if (!current || current->GetName() != name) {
-        if (projects::showMessage(tr("Changing project will cancel all collectting!"),
+        const QString kept = projects::collectionOnLeaving();
+        if (kept.isEmpty() ||
+            projects::showMessage(kept + QStringLiteral("\n\n") + tr("Change project?"),
                                   {tr("OK"), tr("Cancel")}) == 0) {
             projects::stopCollection();
             SwitchProject(name);

@@ -12,6 +12,7 @@
 #include "framework/widgets/CPfrmPopupMenu.h"
 #include "platform/DevicePaths.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QPushButton>
 
@@ -94,11 +95,17 @@ QString projectsRoot(bool onCard)
     return platform::resolvePath(onCard ? settings.GetPrjDbSdPath() : settings.GetPrjDbNdPath());
 }
 
-bool collectionUnfinished()
+QString collectionOnLeaving()
 {
+    QStringList lines;
     CPGisRecordCtrl* ctrl = recordCtrl();
-    const bool recording = ctrl && ctrl->RecordersHoldFeature();
-    return recording || (g_MainFrm && g_MainFrm->getRawRecorderState());
+    if (ctrl && ctrl->RecordersHoldFeature())
+        lines << QCoreApplication::translate(
+            "ProjectPageKit", "The feature being collected stays in this project, paused.");
+    if (g_MainFrm && g_MainFrm->getRawRecorderState())
+        lines << QCoreApplication::translate(
+            "ProjectPageKit", "Static recording stops; its file stays in this project.");
+    return lines.join(QLatin1Char('\n'));
 }
 
 void stopCollection()

@@ -38,9 +38,10 @@ CPProject* currentProject();
 // The projects root of the card (true) or of device memory, as an absolute path.
 QString projectsRoot(bool onCard);
 
-// Whether the point, line or area recorder holds a feature not yet saved (also a paused one),
-// or the raw recorder records.
-bool collectionUnfinished();
+// What leaving the current project does to what is being collected there, a line each: a
+// feature not yet saved (running or paused) stays in it, paused; a static recording stops.
+// Empty when nothing is being collected: then nothing needs asking.
+QString collectionOnLeaving();
 // Stops the point, line and area recorders and then the raw recorder.
 void stopCollection();
 

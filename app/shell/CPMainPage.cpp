@@ -144,7 +144,8 @@ void CPMainPage::exitBtnClick()
     CPMsgDialog box(QString{});
     const PageRegistry::RecordingState recording = PageRegistry::CurrentRecording();
     if (recording.point || recording.line || recording.area || recording.unsaved)
-        box.SetText(tr("collecting Now! Cancel?\n\nAnd Exit Application?"));
+        box.SetText(tr("The feature being collected stays in its project, paused.\n\nExit "
+                       "Application?"));
     else
         box.SetText(tr("Are You Sure To Exit Collection Terminal?"));
     box.AddButton(tr("OK"));

@@ -8,12 +8,12 @@
         <translation>Home</translation>
     </message>
     <message>
-        <source>collecting Now! Cancel?
+        <source>The feature being collected stays in its project, paused.
 
-And Exit Application?</source>
-        <translation>collecting Now! Cancel?
+Exit Application?</source>
+        <translation>The feature being collected stays in its project, paused.
 
-And Exit Application?</translation>
+Exit Application?</translation>
     </message>
     <message>
         <source>Are You Sure To Exit Collection Terminal?</source>
@@ -1936,8 +1936,8 @@ Close First!</translation>
         <translation>OK</translation>
     </message>
     <message>
-        <source>Creating new project will cancel all collectting!</source>
-        <translation>Creating new project will cancel all collectting!</translation>
+        <source>Create the new project?</source>
+        <translation>Create the new project?</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -2171,8 +2171,8 @@ Close First!</translation>
         <translation>Please select Project!</translation>
     </message>
     <message>
-        <source>Changing project will cancel all collectting!</source>
-        <translation>Changing project will cancel all collectting!</translation>
+        <source>Change project?</source>
+        <translation>Change project?</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -3644,6 +3644,17 @@ Recording stopped.</translation>
     <message>
         <source>保 存</source>
         <translation>Save</translation>
+    </message>
+</context>
+<context>
+    <name>ProjectPageKit</name>
+    <message>
+        <source>The feature being collected stays in this project, paused.</source>
+        <translation>The feature being collected stays in this project, paused.</translation>
+    </message>
+    <message>
+        <source>Static recording stops; its file stays in this project.</source>
+        <translation>Static recording stops; its file stays in this project.</translation>
     </message>
 </context>
 </TS>

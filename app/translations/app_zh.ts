@@ -8,12 +8,12 @@
         <translation>主页</translation>
     </message>
     <message>
-        <source>collecting Now! Cancel?
+        <source>The feature being collected stays in its project, paused.
 
-And Exit Application?</source>
-        <translation>正在采集！取消采集
+Exit Application?</source>
+        <translation>正在采集的要素将暂停并保留在其项目中。
 
-并退出程序？</translation>
+退出程序？</translation>
     </message>
     <message>
         <source>Are You Sure To Exit Collection Terminal?</source>
@@ -1936,8 +1936,8 @@ Close First!</source>
         <translation>确定</translation>
     </message>
     <message>
-        <source>Creating new project will cancel all collectting!</source>
-        <translation>新建项目将取消所有采集！</translation>
+        <source>Create the new project?</source>
+        <translation>确定新建项目吗？</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -2169,8 +2169,8 @@ Close First!</source>
         <translation>请选择项目！</translation>
     </message>
     <message>
-        <source>Changing project will cancel all collectting!</source>
-        <translation>切换项目将取消所有采集！</translation>
+        <source>Change project?</source>
+        <translation>确定切换项目吗？</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -3549,6 +3549,17 @@ Recording stopped.</source>
     <message>
         <source>保 存</source>
         <translation>保 存</translation>
+    </message>
+</context>
+<context>
+    <name>ProjectPageKit</name>
+    <message>
+        <source>The feature being collected stays in this project, paused.</source>
+        <translation>正在采集的要素将暂停并保留在本项目中。</translation>
+    </message>
+    <message>
+        <source>Static recording stops; its file stays in this project.</source>
+        <translation>静态记录将停止，其文件保留在本项目中。</translation>
     </message>
 </context>
 </TS>

@@ -482,32 +482,64 @@ void CPDocument::OnStoreSpaceTimer()
     CPProject* project = m_recordCtrl ? m_recordCtrl->GetCurrentProject() : nullptr;
     const bool onCard = project && project->GetIsStoredInSd();
     const bool machineShort = !frameGlobal::checkSpace(false, false);
-    bool barometerStopped = false;
-    if (machineShort && Barometer_GetGatherState() != 0) {
-        Barometer_SetIsSaveData(0);
-        m_settings.SetAutoRecord(false);
-        SaveConfig();
-        barometerStopped = true;
-    }
+    NoSpaceOutcome outcome;
+    outcome.barometerOff = machineShort && StopBarometerRecording();
     const bool projectShort = onCard ? !frameGlobal::checkSpace(true, false) : machineShort;
-    bool recorderStarted = false;
-    if (projectShort) {
-        if (m_noSpaceFun)
-            m_noSpaceFun();
-        recorderStarted = m_recordCtrl && m_recordCtrl->RecordersStarted();
-    }
-    if (!barometerStopped && !recorderStarted)
+    if (projectShort)
+        StopCollection(outcome);
+    if (!outcome.barometerOff && !outcome.collecting)
         return;
-    QString message;
-    if (barometerStopped)
-        message = tr("Machine") + (recorderStarted ? tr(" and SdCard ") : QString());
-    else
-        message = tr("SdCard");
-    message += tr(" has not enough space!");
+    outcome.machineFull = outcome.barometerOff || (outcome.collecting && !onCard);
+    outcome.cardFull = outcome.collecting && onCard;
+    const QString message = NoSpaceMessage(outcome);
     // Shown for a while by the label's own timer: the GUI thread keeps taking fixes meanwhile.
     if (g_MainFrm)
         g_MainFrm->ShowLaterLabel(message, kNoSpaceMessageMs);
     qWarning().noquote() << message;
+}
+
+bool CPDocument::StopBarometerRecording()
+{
+    if (Barometer_GetGatherState() == 0)
+        return false;
+    Barometer_SetIsSaveData(0);
+    m_settings.SetAutoRecord(false);
+    SaveConfig();
+    return true;
+}
+
+// Asked before the shell's handler runs: afterwards nothing records any more.
+void CPDocument::StopCollection(NoSpaceOutcome& outcome)
+{
+    const auto featureRecording = [this] {
+        return m_recordCtrl && m_recordCtrl->RecordersStarted();
+    };
+    const auto rawRecording = [] { return g_MainFrm && g_MainFrm->getRawRecorderState(); };
+    const bool featureBefore = featureRecording();
+    const bool rawBefore = rawRecording();
+    if (m_noSpaceFun)
+        m_noSpaceFun();
+    outcome.collecting = featureBefore || rawBefore;
+    outcome.featurePaused = featureBefore && !featureRecording();
+    outcome.rawStopped = rawBefore && !rawRecording();
+}
+
+QString CPDocument::NoSpaceMessage(const NoSpaceOutcome& outcome)
+{
+    QStringList lines;
+    if (outcome.machineFull && outcome.cardFull)
+        lines << tr("Machine and Sd Card have not enough space!");
+    else if (outcome.cardFull)
+        lines << tr("Sd Card has not enough space!");
+    else
+        lines << tr("Machine has not enough space!");
+    if (outcome.featurePaused)
+        lines << tr("Recording paused; what was collected is kept.");
+    if (outcome.rawStopped)
+        lines << tr("Static recording stopped.");
+    if (outcome.barometerOff)
+        lines << tr("Barometer recording switched off.");
+    return lines.join(QLatin1Char('\n'));
 }
 
 QString CPDocument::cameraProgram() const

@@ -109,6 +109,22 @@ public slots:
     void OnStoreSpaceTimer();
 
 private:
+    // What the free-space check found and did, for its message.
+    struct NoSpaceOutcome
+    {
+        bool machineFull = false;
+        bool cardFull = false;
+        bool collecting = false; // a feature or a static recording, before the check
+        bool featurePaused = false;
+        bool rawStopped = false;
+        bool barometerOff = false;
+    };
+
+    // Switches the barometer's recording off for good (the setting too); false when it was off.
+    bool StopBarometerRecording();
+    // Has the shell stop what collects into the full store; fills in what it stopped.
+    void StopCollection(NoSpaceOutcome& outcome);
+    static QString NoSpaceMessage(const NoSpaceOutcome& outcome);
     QString cameraProgram() const;
     bool cameraWrotePhoto() const;
 

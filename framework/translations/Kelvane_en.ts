@@ -71,20 +71,28 @@
         <translation>Target reached!</translation>
     </message>
     <message>
-        <source>Machine</source>
-        <translation>Machine</translation>
+        <source>Machine has not enough space!</source>
+        <translation>Machine has not enough space!</translation>
     </message>
     <message>
-        <source> and SdCard </source>
-        <translation> and SdCard </translation>
+        <source>Sd Card has not enough space!</source>
+        <translation>Sd Card has not enough space!</translation>
     </message>
     <message>
-        <source>SdCard</source>
-        <translation>SdCard</translation>
+        <source>Machine and Sd Card have not enough space!</source>
+        <translation>Machine and Sd Card have not enough space!</translation>
     </message>
     <message>
-        <source> has not enough space!</source>
-        <translation> has not enough space!</translation>
+        <source>Recording paused; what was collected is kept.</source>
+        <translation>Recording paused; what was collected is kept.</translation>
+    </message>
+    <message>
+        <source>Static recording stopped.</source>
+        <translation>Static recording stopped.</translation>
+    </message>
+    <message>
+        <source>Barometer recording switched off.</source>
+        <translation>Barometer recording switched off.</translation>
     </message>
     <message>
         <source>The feature library %1 is locked by another program.</source>

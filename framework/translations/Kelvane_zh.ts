@@ -71,20 +71,28 @@
         <translation>已到达目标点!</translation>
     </message>
     <message>
-        <source>Machine</source>
-        <translation>本机</translation>
+        <source>Machine has not enough space!</source>
+        <translation>本机空间不足!</translation>
     </message>
     <message>
-        <source> and SdCard </source>
-        <translation>和存储卡</translation>
+        <source>Sd Card has not enough space!</source>
+        <translation>存储卡空间不足!</translation>
     </message>
     <message>
-        <source>SdCard</source>
-        <translation>存储卡</translation>
+        <source>Machine and Sd Card have not enough space!</source>
+        <translation>本机和存储卡空间不足!</translation>
     </message>
     <message>
-        <source> has not enough space!</source>
-        <translation>空间不足!</translation>
+        <source>Recording paused; what was collected is kept.</source>
+        <translation>采集已暂停，已采集的数据均已保留。</translation>
+    </message>
+    <message>
+        <source>Static recording stopped.</source>
+        <translation>静态记录已停止。</translation>
+    </message>
+    <message>
+        <source>Barometer recording switched off.</source>
+        <translation>气压计自动记录已关闭。</translation>
     </message>
     <message>
         <source>The feature library %1 is locked by another program.</source>

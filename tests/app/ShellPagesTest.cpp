@@ -310,7 +310,8 @@ TEST_P(HomePageTest, ExitAsksAndEndsOnlyOnOk)
     QTest::mouseClick(exit, Qt::LeftButton);
     ASSERT_TRUE(harness.boxAnswered());
     EXPECT_EQ(harness.seenBox().text,
-              QStringLiteral("collecting Now! Cancel?\n\nAnd Exit Application?"));
+              QStringLiteral("The feature being collected stays in its project, paused.\n\nExit "
+                             "Application?"));
     EXPECT_EQ(s_exits, 1) << "Cancel leaves everything running";
 }
 

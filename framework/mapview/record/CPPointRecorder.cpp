@@ -83,6 +83,8 @@ void CPPointRecorder::Init()
     m_point.m_id = kTemporaryId;
     m_point.m_observeTime = 0;
     m_point.m_name.clear();
+    // A collecting row without a position must not take up the previous project's point.
+    m_point.m_pos = PositionInfo();
     m_project = CurrentProject();
     m_fresh = true;
     m_averaging = false;

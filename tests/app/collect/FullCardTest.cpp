@@ -1,12 +1,16 @@
 // The recording pages with their project on a small storage card: too little room to start, a
-// card filling while a line runs, and the card pulled while a line runs.
+// card filling while a line runs, and the card pulled while a line runs. And the device's own
+// store filling while a line of a project kept there runs and the barometer records.
 
 #include "app/collect/CPLnRecorderFrm.h"
 #include "app/collect/CPPgRecorderFrm.h"
 #include "app/collect/CPPtRecorderFrm.h"
 #include "app/shell/PageRegistry.h"
+#include "barometer/Barometer.h"
 #include "framework/core/CPAppSettings.h"
 #include "framework/mapview/record/CPLineRecorder.h"
+#include "platform/DevicePaths.h"
+#include "platform/DiskSpace.h"
 #include "tests/app/collect/CollectPages.h"
 #include "tests/support/SmallCard.h"
 
@@ -60,19 +64,24 @@ QList<WalkFix> walk(double lat, int count)
     return fixes;
 }
 
-// The pages over a device whose current project lies on the small card, lines recorded by
-// distance, the shell's answer to a full store connected.
+// The pages over a device whose current project lies on the small card (or in the device's
+// own store), lines recorded by distance, the shell's answer to a full store connected.
 class CardPages
 {
 public:
-    CardPages() : pages(QSize(240, 320), nullptr, [this](const QString& root) { mount.bind(root); })
+    explicit CardPages(bool onCard = true)
+        : pages(QSize(240, 320), nullptr, [this, onCard](const QString& root) {
+              if (onCard)
+                  mount.bind(root);
+          })
     {
         PageRegistry::ConnectRecordController();
         pages.doc().SetNoEnoughtSpaceCallFun(&PageRegistry::OnNoEnoughSpace);
         CPAppSettings& settings = pages.doc().GetSettings();
         settings.SetGisLineMode(GisModeDistance);
         settings.SetGisDisPara(10);
-        project = pages.ctrl().CreateProject(QStringLiteral("OnCard"), QString(), {}, true);
+        project = onCard ? pages.ctrl().CreateProject(QStringLiteral("OnCard"), QString(), {}, true)
+                         : &pages.project();
     }
     ~CardPages()
     {
@@ -137,24 +146,63 @@ TEST(FullCardTest, StartBelowFiveMebibytesShowsTheMessage)
     }
 }
 
-TEST(FullCardTest, FillingCardPausesTheLineAndKeepsItsVertices)
+// The store that fills while a line runs.
+enum class FullStore
 {
-    SONDRIX_RUN_ON_SMALL_CARD(16 * kMiB);
+    Card,
+    Machine // with the barometer recording
+};
+
+class FillingStoreTest : public testing::TestWithParam<FullStore>
+{};
+
+TEST_P(FillingStoreTest, PausesTheLineSaysSoAndKeepsItsVertices)
+{
+    const bool onCard = GetParam() == FullStore::Card;
+    if (onCard)
+        SONDRIX_RUN_ON_SMALL_CARD(16 * kMiB);
     if (!hasTool(QStringLiteral("sqlite3")))
         GTEST_SKIP() << "sqlite3 missing (scripts/install-deps installs it)";
-    CardPages card;
-    ASSERT_TRUE(card.mount.bound()) << "the small card cannot be bound onto the device's card";
+    CardPages card(onCard);
+    ASSERT_TRUE(!onCard || card.mount.bound())
+        << "the small card cannot be bound onto the device's card";
     ASSERT_NE(card.project, nullptr);
+    ASSERT_EQ(card.project->GetIsStoredInSd(), onCard);
     CollectPages& pages = card.pages;
+    CPDocument& doc = pages.doc();
     CPLnRecorderFrm* page = card.startLine(6);
     ASSERT_NE(page, nullptr);
     const int id = pages.ctrl().GetLineRecorder()->GetLine().m_id;
     const QString shown = page->countText()->text();
     EXPECT_EQ(shown, QStringLiteral("6"));
 
-    ASSERT_TRUE(fillCardLeaving(card.mount.folder(), kMiB));
-    ASSERT_TRUE(QMetaObject::invokeMethod(&pages.doc(), "OnStoreSpaceTimer"));
+    QString expected;
+    if (onCard) {
+        ASSERT_TRUE(fillCardLeaving(card.mount.folder(), kMiB));
+        expected = QStringLiteral("Sd Card has not enough space!\n"
+                                  "Recording paused; what was collected is kept.");
+    } else {
+        Barometer_SetIsSaveData(1);
+        doc.GetSettings().SetAutoRecord(true);
+        ASSERT_NE(Barometer_GetGatherState(), 0);
+        const QString projects = platform::resolvePath(doc.GetSettings().GetPrjDbNdPath());
+        pages.harness().root().writeFile("devices/" + platform::freeSpaceOverrideFile(),
+                                         (projects + QStringLiteral("\t1048576\n")).toUtf8());
+        expected = QStringLiteral("Machine has not enough space!\n"
+                                  "Recording paused; what was collected is kept.\n"
+                                  "Barometer recording switched off.");
+    }
+    ASSERT_TRUE(QMetaObject::invokeMethod(&doc, "OnStoreSpaceTimer"));
     EXPECT_FALSE(page->IsCollecting()) << "the free-space check paused the line";
+    const QLabel* notice = pages.harness().frame().LaterLabel();
+    ASSERT_NE(notice, nullptr) << "nothing shown";
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->text(), expected);
+    if (!onCard) {
+        EXPECT_EQ(Barometer_GetGatherState(), 0);
+        EXPECT_TRUE(readFile(platform::programFolder() + QStringLiteral("/app.ini"))
+                        .contains("AutoRecord=false"));
+    }
     EXPECT_EQ(pages.feedWalk(walk(30.7, 3)), 3);
     EXPECT_EQ(page->countText()->text(), shown) << "paused: no vertex taken";
     EXPECT_EQ(pages.sqlite(QStringLiteral("select STATE from Gis_Data where ID = %1;").arg(id)),
@@ -163,6 +211,12 @@ TEST(FullCardTest, FillingCardPausesTheLineAndKeepsItsVertices)
     EXPECT_EQ(pages.sqlite(QStringLiteral("pragma integrity_check;")),
               QStringList{QStringLiteral("ok")});
 }
+
+INSTANTIATE_TEST_SUITE_P(FullCardTest, FillingStoreTest,
+                         testing::Values(FullStore::Card, FullStore::Machine),
+                         [](const testing::TestParamInfo<FullStore>& info) {
+                             return info.param == FullStore::Card ? "Card" : "Machine";
+                         });
 
 TEST(FullCardTest, PulledCardEndsTheProgramAndTheLineComesBackPaused)
 {

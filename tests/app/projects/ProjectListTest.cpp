@@ -64,10 +64,8 @@ TEST_P(ProjectListTest, OpeningAnotherProjectLeavesItsLibraryAlone)
     EXPECT_EQ(list->tree()->currentItem()->text(0), QStringLiteral("A"));
     harness().savePng(harness().grab(), QStringLiteral("project-list-%1").arg(GetParam().width()));
     select(list, QStringLiteral("B"));
-    user().answers.append(QStringLiteral("OK"));
     QTest::mouseClick(list->openButton(), Qt::LeftButton);
-    EXPECT_EQ(user().boxes,
-              QStringList{QStringLiteral("Changing project will cancel all collectting!")});
+    EXPECT_EQ(user().boxes, QStringList()) << "nothing is being collected: nothing to ask";
     EXPECT_EQ(currentPageId(), 186);
     EXPECT_EQ(ctrl().GetCurrentProject()->GetName(), QStringLiteral("B"));
     QTest::mouseClick(page186()->backButton(), Qt::LeftButton);
@@ -86,10 +84,8 @@ TEST_P(ProjectListTest, ABrokenProjectFailsAndTheCurrentOneStays)
     QFile file(bDb);
     ASSERT_TRUE(file.resize(100));
     select(list, QStringLiteral("B"));
-    user().answers.append(QStringLiteral("OK"));
     QTest::mouseClick(list->openButton(), Qt::LeftButton);
-    ASSERT_EQ(user().boxes.size(), 2);
-    EXPECT_EQ(user().boxes.at(1), QStringLiteral("Failed to open project!"));
+    EXPECT_EQ(user().boxes, QStringList{QStringLiteral("Failed to open project!")});
     CPProject* current = ctrl().GetCurrentProject();
     ASSERT_NE(current, nullptr);
     EXPECT_EQ(current->GetName(), QStringLiteral("A"));

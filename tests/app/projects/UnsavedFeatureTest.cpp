@@ -61,10 +61,20 @@ enum class Held
     PausedArea
 };
 
+// What the user does in the project the entry led to, before going back to the first one.
+enum class There
+{
+    Nothing,
+    Collects // the same kind of feature, paused
+};
+
 const char* const kExitPlain = "Are You Sure To Exit Collection Terminal?";
-const char* const kExitCollecting = "collecting Now! Cancel?\n\nAnd Exit Application?";
-const char* const kChanging = "Changing project will cancel all collectting!";
-const char* const kCreating = "Creating new project will cancel all collectting!";
+const char* const kExitCollecting =
+    "The feature being collected stays in its project, paused.\n\nExit Application?";
+const char* const kChanging =
+    "The feature being collected stays in this project, paused.\n\nChange project?";
+const char* const kCreating =
+    "The feature being collected stays in this project, paused.\n\nCreate the new project?";
 const char* const kDeleteAsk = "Delete feature library will delete the associated data "
                                "acquisition, are you sure you want to delete?";
 const char* const kDeleteRefused = "Recording,Can not delete lib!";
@@ -75,6 +85,8 @@ const char* const kUpdateRefused = "Recording,Can not update lib!";
 // Vertices fed to a line or area; a point averages a few fixes into its one position.
 constexpr int kVertices = 20;
 constexpr int kPointFixes = 5;
+// Fixes taken in the project the entry led to start here, north of everything taken in A.
+constexpr int kThereStep = 100;
 
 // The boxes the page shows and the answer the user gives to the first (null: its first
 // button).
@@ -91,9 +103,10 @@ Expected expectedFor(Entry entry, Held held)
     case Entry::Exit:
         return {{holds ? kExitCollecting : kExitPlain}, QStringLiteral("Cancel")};
     case Entry::SwitchProject:
-        return {{kChanging}, QStringLiteral("OK")};
+        // Nothing unsaved: nothing to ask.
+        return holds ? Expected{{kChanging}, QStringLiteral("OK")} : Expected{};
     case Entry::NewProject:
-        return {holds ? QStringList{kCreating} : QStringList(), QStringLiteral("OK")};
+        return holds ? Expected{{kCreating}, QStringLiteral("OK")} : Expected{};
     case Entry::DeleteLibrary:
         if (holds)
             return {{kDeleteRefused}, QString()};
@@ -126,7 +139,7 @@ CPGpsInfo fixAt(int step)
     return fix;
 }
 
-using Cell = std::tuple<Entry, Held>;
+using Cell = std::tuple<Entry, Held, There>;
 
 class UnsavedFeatureTest : public testing::TestWithParam<Cell>
 {
@@ -337,13 +350,33 @@ protected:
         QTest::mouseClick(select->okButton(), Qt::LeftButton);
     }
 
-    // Vertices stored for the row in project A's database, read by sqlite3.
-    int storedVertices(int dataId)
+    // Vertices stored for the row in a project's database (A's unless named), read by sqlite3.
+    int storedVertices(int dataId, const QString& database = QString())
     {
-        return sqlite(m_dbA, QStringLiteral("select coalesce(sum(PT_COUNT), 0) from Geometry "
-                                            "where Gis_Data_ID = %1;")
-                                 .arg(dataId))
+        return sqlite(database.isEmpty() ? m_dbA : database,
+                      QStringLiteral("select coalesce(sum(PT_COUNT), 0) from Geometry "
+                                     "where Gis_Data_ID = %1;")
+                          .arg(dataId))
             .toInt();
+    }
+
+    // In the project the entry led to, the user starts a feature of the kind held, takes a few
+    // fixes and pauses; its row there and the vertices it holds.
+    std::pair<int, int> CollectThere(CPGisRecorder* recorder)
+    {
+        EXPECT_EQ(recorder->Start(), ERR_THREAD_OK);
+        if (auto* point = dynamic_cast<CPPointRecorder*>(recorder)) {
+            feed(kThereStep, kPointFixes);
+            EXPECT_TRUE(recorder->Stop());
+            QCoreApplication::processEvents();
+            return {point->GetPoint().m_id, 1};
+        }
+        constexpr int kThere = 7;
+        feed(kThereStep, kThere);
+        EXPECT_TRUE(recorder->Stop());
+        EXPECT_EQ(m_object->m_count, kThere) << "a new feature, not the one left behind";
+        // Written as it stands when the user leaves the project.
+        return {m_object->m_id, kThere};
     }
 
     // Latitude of the row's last stored position in project A (0 without one).
@@ -358,6 +391,25 @@ protected:
             return 0;
         const auto positions = decodePositions(QByteArray::fromHex(blocks.last().toLatin1()));
         return positions && !positions->isEmpty() ? positions->last().lat : 0;
+    }
+
+    // Latitudes of every stored position at or north of the latitude, in row order.
+    QList<double> storedLatitudes(const QString& database, double from)
+    {
+        const QStringList blocks =
+            sqlite(database, QStringLiteral("select hex(Geometry) from Geometry order by ID;"))
+                .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QList<double> latitudes;
+        for (const QString& block : blocks) {
+            const auto positions = decodePositions(QByteArray::fromHex(block.toLatin1()));
+            if (!positions)
+                continue;
+            for (const DecodedPosition& position : *positions) {
+                if (position.lat >= from - 1e-9)
+                    latitudes << position.lat;
+            }
+        }
+        return latitudes;
     }
 
     bool roadsInProjectA()
@@ -381,7 +433,7 @@ protected:
 TEST_P(UnsavedFeatureTest, AsksAndKeepsWhatTheUserDidNotDrop)
 {
     ASSERT_TRUE(toolPresent(QStringLiteral("sqlite3")));
-    const auto [entry, held] = GetParam();
+    const auto [entry, held, there] = GetParam();
     const Expected expected = expectedFor(entry, held);
     ASSERT_TRUE(roadsInProjectA());
     CPGisRecorder* recorder = Hold(held);
@@ -401,14 +453,29 @@ TEST_P(UnsavedFeatureTest, AsksAndKeepsWhatTheUserDidNotDrop)
         return;
 
     if (leftProject) {
-        // Everything collected lies in A before the user comes back.
+        // Everything collected lies in A before the user comes back, and no recorder holds it.
         EXPECT_EQ(storedVertices(m_dataId), m_kept);
         EXPECT_NEAR(lastStoredLat(m_dataId), m_lastLat, 1e-9);
+        EXPECT_FALSE(ctrl().RecordersHoldFeature());
+        const QString dbThere = ctrl().GetCurrentProject()->GetDbFullPath();
+        std::pair<int, int> collected{0, 0};
+        if (there == There::Collects) {
+            collected = CollectThere(recorder);
+            m_user->answers.append(QStringLiteral("OK"));
+        }
         m_user->boxes.clear();
-        m_user->answers.append(QStringLiteral("OK"));
         OpenProjectFromList(QStringLiteral("A"));
         waitIdle();
         ASSERT_EQ(currentProjectName(), QStringLiteral("A"));
+        EXPECT_EQ(m_user->boxes, collected.first ? QStringList{kChanging} : QStringList())
+            << "asked only when the project left holds a feature";
+        if (collected.first) {
+            EXPECT_EQ(storedVertices(collected.first, dbThere), collected.second);
+        }
+        // Each project holds the positions taken while it was current, and only those.
+        const double thereFrom = fixAt(kThereStep).dLat;
+        EXPECT_EQ(storedLatitudes(m_dbA, thereFrom), QList<double>());
+        EXPECT_EQ(storedLatitudes(dbThere, 0), storedLatitudes(dbThere, thereFrom));
     }
     // The feature is still the recorder's, whole, and the user saves it.
     if (auto* vertices = dynamic_cast<CPVertexRecorder*>(recorder)) {
@@ -429,12 +496,13 @@ TEST_P(UnsavedFeatureTest, AsksAndKeepsWhatTheUserDidNotDrop)
 
 std::string cellName(const testing::TestParamInfo<Cell>& info)
 {
+    const bool collects = std::get<2>(info.param) == There::Collects;
     static const char* const entries[] = {"Exit", "SwitchProject", "NewProject", "DeleteLibrary",
                                           "UpdateLibrary"};
     static const char* const held[] = {"Idle", "RunningLine", "PausedPoint", "PausedLine",
                                        "PausedArea"};
     return std::string(entries[static_cast<int>(std::get<0>(info.param))]) + "_" +
-           held[static_cast<int>(std::get<1>(info.param))];
+           held[static_cast<int>(std::get<1>(info.param))] + (collects ? "_CollectsThere" : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -442,8 +510,18 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Combine(testing::Values(Entry::Exit, Entry::SwitchProject, Entry::NewProject,
                                      Entry::DeleteLibrary, Entry::UpdateLibrary),
                      testing::Values(Held::Nothing, Held::RunningLine, Held::PausedPoint,
-                                     Held::PausedLine, Held::PausedArea)),
+                                     Held::PausedLine, Held::PausedArea),
+                     testing::Values(There::Nothing)),
     cellName);
+
+// Back from a project in which the user began a feature of their own: the question comes, and
+// each project keeps its own feature.
+INSTANTIATE_TEST_SUITE_P(LeftAndCollectedThere, UnsavedFeatureTest,
+                         testing::Combine(testing::Values(Entry::SwitchProject, Entry::NewProject),
+                                          testing::Values(Held::RunningLine, Held::PausedPoint,
+                                                          Held::PausedLine, Held::PausedArea),
+                                          testing::Values(There::Collects)),
+                         cellName);
 
 } // namespace
 

@@ -217,10 +217,11 @@ TEST(CPDocumentServicesTest, WatchdogCallsBackOnEveryTickWithoutBlocking)
     EXPECT_FALSE(doc.GetSettings().GetAutoRecord());
     EXPECT_TRUE(sondrix::test::readFile(platform::programFolder() + "/app.ini")
                     .contains("AutoRecord=false"));
-    bool shown = false;
-    for (const QLabel* label : harness.frame().findChildren<QLabel*>())
-        shown = shown || (label->isVisible() && label->text() == "Machine has not enough space!");
-    EXPECT_TRUE(shown);
+    const QLabel* notice = harness.frame().LaterLabel();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->text(),
+              QStringLiteral("Machine has not enough space!\nBarometer recording switched off."));
     const int ticksBefore = ticks;
     EXPECT_TRUE(PageHarness::waitFor([&] { return ticks >= ticksBefore + 2; }, 2000));
 
