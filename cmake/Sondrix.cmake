@@ -16,6 +16,22 @@ function(sondrix_library target)
     target_link_libraries(${target} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
 endfunction()
 
+# sondrix_loaded_module(<target>)
+# A library the program loads with dlopen: every symbol it needs must be found when it is linked
+# (-Wl,--no-undefined), or a missing one shows only at the first use. Not with clang's sanitizers
+# or libFuzzer's coverage: clang links their runtime into programs only, so a module leaves their
+# hooks for the program that loads it.
+function(sondrix_loaded_module target)
+    set(clang_runtime_in_programs_only OFF)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND
+       (SONDRIX_SANITIZE OR SONDRIX_LIBFUZZER OR CMAKE_CXX_FLAGS MATCHES "-fsanitize="))
+        set(clang_runtime_in_programs_only ON)
+    endif()
+    if(NOT clang_runtime_in_programs_only)
+        target_link_options(${target} PRIVATE -Wl,--no-undefined)
+    endif()
+endfunction()
+
 # Test code itself is not optimised in Debug: optimising the sanitizer-instrumented test bodies
 # took half of their compile time, and the libraries they drive stay optimised.
 # In a unity build the test files are included files, for which GCC warns about every test

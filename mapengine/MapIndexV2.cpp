@@ -21,11 +21,13 @@ void CQueryTree::Attach(const CMapImageFile& file, std::uint64_t position,
                         std::uint32_t decompressedSize, std::uint32_t compressedSize)
 {
     m_nodes.clear();
-    if (!InflatedSizeAllowed(compressedSize, decompressedSize) || decompressedSize == 0)
+    // The block is read every walk: a size it cannot have is refused before room is taken.
+    const std::uint8_t* packed = file.Bytes(position, compressedSize);
+    if (!packed || !InflatedSizeAllowed(compressedSize, decompressedSize) || decompressedSize == 0)
         return;
     AlignedBytes buffer = AllocAligned(decompressedSize);
     auto* data = reinterpret_cast<std::uint8_t*>(buffer.get());
-    if (!InflateBlock(file.Bytes(position, compressedSize), compressedSize, data, decompressedSize))
+    if (!InflateBlock(packed, compressedSize, data, decompressedSize))
         return;
     std::uint64_t cursor = 0;
     if (LoadFromBinary(data, decompressedSize, cursor, -1, 0) < 0)

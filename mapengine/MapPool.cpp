@@ -76,12 +76,15 @@ void CMapPool::Remove(List::iterator it)
     m_units.erase(it);
 }
 
-// A damaged unit is logged once.
+// A damaged unit is logged once; the user hears of the first one of the map only.
 void CMapPool::NoteFailure(std::uint64_t key, const char* what)
 {
-    if (m_failed.insert(key).second)
-        qWarning("map image %s: %s at %llu is damaged and skipped", qUtf8Printable(m_owner->Path()),
-                 what, static_cast<unsigned long long>(key));
+    if (!m_failed.insert(key).second)
+        return;
+    qWarning("map image %s: %s at %llu is damaged and skipped", qUtf8Printable(m_owner->Path()),
+             what, static_cast<unsigned long long>(key));
+    if (m_failed.size() == 1)
+        CVectorMap::ReportDamage(*m_owner);
 }
 
 CMapUnit* CMapPool::GetUnit(std::uint32_t unitId)

@@ -259,6 +259,23 @@ bool CMapUnit::LoadLayerV2(const CMapImageFile& file, std::uint64_t dataBase,
     return true;
 }
 
+// A unit whose entries claim more than their blocks can inflate to, or blocks beyond the end of
+// the image, is damaged: it is refused before any room is taken for it, since zero-filling the
+// claimed room alone took seconds per unit.
+bool CMapUnit::EntriesFitTheImage(const CMapImageFile& file, std::uint64_t dataBase,
+                                  const std::uint8_t* entries, std::int32_t count)
+{
+    for (std::int32_t i = 0; i < count; ++i) {
+        const std::uint8_t* e = entries + kLayerEntrySize * i;
+        const std::uint64_t offset = ReadU32(e + 4);
+        const std::uint64_t size = ReadU32(e + 12);
+        const std::uint64_t compressed = ReadU32(e + 16);
+        if (!InflatedSizeAllowed(compressed, size) || !file.Bytes(dataBase + offset, compressed))
+            return false;
+    }
+    return true;
+}
+
 long CMapUnit::AttatchFromImage(const CMapImageFile& file, std::uint64_t position,
                                 const std::uint32_t* selection)
 {
@@ -274,6 +291,10 @@ long CMapUnit::AttatchFromImage(const CMapImageFile& file, std::uint64_t positio
         return 0;
     }
     const std::uint64_t dataBase = position + 4 + kLayerEntrySize * count;
+    if (!EntriesFitTheImage(file, dataBase, entries, count)) {
+        m_damaged = true;
+        return 0;
+    }
     std::vector<const std::uint8_t*> selected;
     std::uint64_t sum = 0, room = 0;
     for (std::int32_t i = 0; i < count; ++i) {

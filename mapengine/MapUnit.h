@@ -85,6 +85,8 @@ public:
 private:
     void DoFreeMemory();
     bool ReadLayers(std::uint64_t layerCount, std::uint64_t dataSize);
+    static bool EntriesFitTheImage(const CMapImageFile& file, std::uint64_t dataBase,
+                                   const std::uint8_t* entries, std::int32_t count);
     bool LoadLayerV2(const CMapImageFile& file, std::uint64_t dataBase, const std::uint8_t* entry,
                      std::uint64_t& cursor);
 

@@ -10,6 +10,7 @@
 #include <cmath>
 
 CVectorMap::UnitDrawFn CVectorMap::s_drawUnit = nullptr;
+CVectorMap::DamageFn CVectorMap::s_damageNotify = nullptr;
 
 namespace {
 
@@ -234,4 +235,10 @@ const std::uint32_t* CVectorMap::GetLayerSelection(double scale)
     if (scale > 200)
         return kStreet;
     return kClose;
+}
+
+void CVectorMap::ReportDamage(const CVectorMap& map)
+{
+    if (s_damageNotify)
+        s_damageNotify(map.Path());
 }

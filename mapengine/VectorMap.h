@@ -26,6 +26,8 @@ public:
     };
     // Draws one unit of the map into a view; installed by the map drawer.
     using UnitDrawFn = void (*)(CDispEnv& view, const CMapUnit& unit);
+    // Told once per opening of a map when one of its units is damaged; the program shows it.
+    using DamageFn = void (*)(const QString& path);
 
     CVectorMap();
     virtual ~CVectorMap();
@@ -63,6 +65,8 @@ public:
     // Layer selection for a scale value: two words, bit k of the 64 for layer number k.
     static const std::uint32_t* GetLayerSelection(double scale);
     static void SetUnitDrawer(UnitDrawFn draw) { s_drawUnit = draw; }
+    static void SetDamageNotify(DamageFn notify) { s_damageNotify = notify; }
+    static void ReportDamage(const CVectorMap& map);
     static void OnFindMap(CVectorMap* map, CDispEnv* view, std::uint32_t unit,
                           const MAP_RECT* bounds);
 
@@ -83,4 +87,5 @@ private:
     CMapImageFile m_file;
 
     static UnitDrawFn s_drawUnit;
+    static DamageFn s_damageNotify;
 };

@@ -10,12 +10,14 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QObject>
 
 #include <algorithm>
 #include <cstring>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -35,6 +37,17 @@ std::string upperAscii(std::string text)
 bool hasInvalidNameChar(const std::string& name)
 {
     return name.find_first_of(g_strInvalidNameChars) != std::string::npos;
+}
+
+// UTC seconds of the file's last change, read without a local-time conversion: on the loader
+// thread that would share the C library's time-zone strings with the GUI thread (while TZ is
+// unset, every conversion frees and remakes them).
+int32_t modifiedUtcSeconds(const QFileInfo& entry)
+{
+    struct stat info = {};
+    if (::stat(QFile::encodeName(entry.absoluteFilePath()).constData(), &info) != 0)
+        return 0;
+    return static_cast<int32_t>(info.st_mtim.tv_sec);
 }
 
 } // namespace
@@ -434,7 +447,7 @@ void CTrackMan::RefreshStorage(const std::string& folder, std::vector<TrackFileI
         const std::string path = folder + "\\" + bytes;
         if (path.size() > 256)
             continue;
-        files.push_back({path, static_cast<int32_t>(entry.lastModified().toSecsSinceEpoch())});
+        files.push_back({path, modifiedUtcSeconds(entry)});
     }
 }
 

@@ -16,6 +16,7 @@
 #include "mapengine/DispEnv.h"
 #include "mapengine/Gcj02.h"
 #include "mapengine/MapMgr.h"
+#include "mapengine/VectorMap.h"
 #include "platform/DevicePaths.h"
 #include "platform/DiskSpace.h"
 #include "platform/ProcessList.h"
@@ -43,6 +44,9 @@ namespace {
 
 // The map manager taken by InitMap; released with the document.
 CMapMgr* s_mapMgr = nullptr;
+// The map as the settings name it, for what the user is told about it.
+QString s_mapName;
+constexpr int kDamagedMapNoticeMs = 5000;
 
 // The camera program's exit code when Take brought no whole still.
 constexpr int kCameraNoStill = 2;
@@ -188,6 +192,23 @@ void flushStartNotices()
     g_MainFrm->ShowLaterLabel(shownStartNotices(), kStartNoticeMs);
 }
 
+// Units of the map that do not read are left out of the drawing, which goes on with the rest; the
+// user hears of it once per map, after the drawing that found it.
+void reportDamagedMap(const QString& path)
+{
+    const QString name = s_mapName.isEmpty() ? QDir::toNativeSeparators(path) : s_mapName;
+    const QString text =
+        QCoreApplication::translate(
+            "CPDocument", "The map %1 is damaged: only the parts that can be read are drawn.")
+            .arg(name);
+    qWarning().noquote() << text;
+    if (g_MainFrm)
+        QTimer::singleShot(0, g_MainFrm, [text] {
+            if (g_MainFrm)
+                g_MainFrm->ShowLaterLabel(text, kDamagedMapNoticeMs);
+        });
+}
+
 // Values of a settings file that name a type the program does not store are dropped before the
 // settings are read (a coordinate system falls back to the default datum); the user learns which,
 // and that the file as it was is kept beside it.
@@ -271,8 +292,10 @@ CPDocument::~CPDocument()
     m_formatUnit = nullptr;
     m_cameraProcess.close();
     if (s_mapMgr) {
+        CVectorMap::SetDamageNotify(nullptr);
         CMapMgr::RelRef();
         s_mapMgr = nullptr;
+        s_mapName.clear();
     }
     for (QTranslator** translator : {&m_appTranslator, &m_frameTranslator, &m_dbTranslator}) {
         delete *translator;
@@ -409,6 +432,8 @@ bool CPDocument::InitMap()
     const QString fileName = m_settings.GetMapFilename();
     qDebug().noquote() << "InitMap: " + fileName;
     s_mapMgr = CMapMgr::GetMapMgr();
+    s_mapName = QDir::toNativeSeparators(fileName);
+    CVectorMap::SetDamageNotify(&reportDamagedMap);
     const QString path = platform::resolvePath(fileName);
     if (s_mapMgr->AddMap(QFile::encodeName(path).constData()) > 0)
         qDebug().noquote() << "succeed";

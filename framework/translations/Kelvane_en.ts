@@ -43,6 +43,10 @@
         <translation>The map %1 could not be opened: it is damaged or unreadable.</translation>
     </message>
     <message>
+        <source>The map %1 is damaged: only the parts that can be read are drawn.</source>
+        <translation>The map %1 is damaged: only the parts that can be read are drawn.</translation>
+    </message>
+    <message>
         <source>The feature library %1 could not be opened: it is damaged, unreadable or the memory is full.</source>
         <translation>The feature library %1 could not be opened: it is damaged, unreadable or the memory is full.</translation>
     </message>

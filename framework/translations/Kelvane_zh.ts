@@ -43,6 +43,10 @@
         <translation>地图 %1 无法打开：文件已损坏或无法读取。</translation>
     </message>
     <message>
+        <source>The map %1 is damaged: only the parts that can be read are drawn.</source>
+        <translation>地图 %1 已损坏：只绘制能读取的部分。</translation>
+    </message>
+    <message>
         <source>The feature library %1 could not be opened: it is damaged, unreadable or the memory is full.</source>
         <translation>要素库 %1 无法打开：文件已损坏、无法读取或存储空间已满。</translation>
     </message>

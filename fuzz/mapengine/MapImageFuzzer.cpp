@@ -5,7 +5,8 @@
 //   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug
 //       -DSONDRIX_SANITIZE=ON -DSONDRIX_LIBFUZZER=ON -DSONDRIX_BUILD_BENCH=OFF   (one line)
 //   cmake --build build-fuzz --target fuzz_map_image sondrix-mapwriter map_image_seeds
-//   mkdir -p /tmp/map-corpus && cp build-fuzz/fuzz/mapengine/map-seeds/*.img /tmp/map-corpus/
+//   mkdir -p /tmp/map-corpus && cp build-fuzz/fuzz/mapengine/map-seeds/*.img
+//       fuzz/mapengine/seeds/*.img /tmp/map-corpus/
 //   build-fuzz/bin/fuzz_map_image -max_total_time=60 -max_len=65536 /tmp/map-corpus
 
 #include "mapengine/MapQuery.h"

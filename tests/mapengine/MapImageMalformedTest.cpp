@@ -238,6 +238,9 @@ const Row kRows[] = {
          putU32(i.bytes, i.unit().position + 4 + 12, i.block("layer").decompressedSize - 4);
      },
      Expect::UnitSkipped},
+    {"v2 layer claims 64 MiB from its small block", 2,
+     [](Image& i) { putU32(i.bytes, i.unit().position + 4 + 12, 64u * 1024 * 1024 - 64); },
+     Expect::UnitSkipped},
     {"v2 layer offset past the end", 2,
      [](Image& i) { putU32(i.bytes, i.unit().position + 4 + 4, 0xFFFFFF00); }, Expect::UnitSkipped},
     {"v2 bad zlib", 2, [](Image& i) { i.bytes[qsizetype(i.block("layer").offset + 1)] = 0x7F; },
@@ -263,6 +266,12 @@ const Row kRows[] = {
      Expect::NothingFound},
     {"v2 R-tree inflated size 0xFFFFFFFF", 2,
      [](Image& i) { putU32(i.bytes, i.manifest.levels.front().dataOffset + 32, 0xFFFFFFFF); },
+     Expect::NothingFound},
+    {"v2 R-tree block past the end claims 64 MiB", 2,
+     [](Image& i) {
+         putU32(i.bytes, i.manifest.levels.front().dataOffset + 28, 524288);
+         putU32(i.bytes, i.manifest.levels.front().dataOffset + 32, 64u * 1024 * 1024);
+     },
      Expect::NothingFound},
     {"v2 R-tree node of 5 branches", 2,
      [](Image& i) { i.rewriteRTree([](QByteArray& d) { putU32(d, 0, 5); }); },

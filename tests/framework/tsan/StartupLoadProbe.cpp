@@ -1,7 +1,8 @@
 // The start-up load of stored tracks while fixes arrive, for a ThreadSanitizer build: the
 // receiver's reader thread replays a walk while the track store's loader scans 40 stored tracks,
-// wired the way the track recorder wires them. Fixes reach the track store, and the store's
-// callbacks reach the map's stand-in, on the owning thread only. Exit 0 when the load ended with
+// wired the way the track recorder wires them, while the owning thread shows each fix's local
+// time as the info panels do. Fixes reach the track store, and the store's callbacks reach the
+// map's stand-in, on the owning thread only. Exit 0 when the load ended with
 // every track while fixes arrived on both sides of it. With the argument "race" a thread of its
 // own also shows a point while fixes arrive, the fault of a callback run off the owning thread,
 // which ThreadSanitizer must report.
@@ -140,8 +141,12 @@ int main(int argc, char** argv)
     int fixesWhileLoading = 0;
     int fixesStored = 0;
     bool loadStarted = false;
+    QString panelClock;
     QObject::connect(&gps, &CGPSMan::GPSUpdated, &app, [&](const CPGpsInfo& fix) {
         checkOwningThread();
+        // The info panels show each fix's local time while the loader scans the folders.
+        panelClock =
+            QDateTime::currentDateTimeUtc().toLocalTime().toString(QStringLiteral("hh:mm:ss"));
         if (!CGPSMan::IsValidGpsData(fix))
             return;
         if (!loadStarted) {
