@@ -136,6 +136,7 @@ std::map<int, int> storeWideObjects(PageHarness& harness)
     point.m_pos.dLon = -122.8765432;
     point.m_pos.dHeight = 1112.5;
     point.m_pos.dPdop = 12.3;
+    point.m_style = ctrl->GetDefIconID();
     if (project->InsertPoint(point, true))
         shown[190] = point.m_id;
     CPGpsLine line;

@@ -441,7 +441,7 @@ TEST_P(ShpExportTest, AMenuChoiceWithAndWithoutTheOlderColonIsOneChoice)
         auto* cell = qobject_cast<QLineEdit*>(page->table()->cellWidget(0, 1));
         ASSERT_NE(cell, nullptr);
         EXPECT_EQ(cell->text(), QStringLiteral("Round"));
-        QTest::mouseClick(cell, Qt::LeftButton);
+        PageHarness::tap(cell);
         waitIdle();
         auto* menu = qobject_cast<CPFrmPropertyMenu*>(frame().GetCurrentView());
         ASSERT_NE(menu, nullptr);
