@@ -196,6 +196,17 @@ TEST_P(AttributePageSizes, StoredObjectEditsEveryKindAndWritesTheTable)
         h.harness().grab(),
         QStringLiteral("attributes-top-%1x%2").arg(GetParam().width()).arg(GetParam().height()));
 
+    // The menu page opens on the stored choice, its older colon or not.
+    tap(cell(*page, "Kind"));
+    ASSERT_TRUE(AttributesHarness::settle());
+    auto* menu = qobject_cast<CPFrmPropertyMenu*>(h.frame().GetCurrentView());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->levelCombo(0)->currentText(), "Iron");
+    QTest::mouseClick(menu->backButton(), Qt::LeftButton);
+    ASSERT_TRUE(AttributesHarness::settle());
+    ASSERT_EQ(h.currentId(), 255);
+    EXPECT_EQ(cell(*page, "Kind")->text(), "Iron");
+
     type(cell(*page, "Depth"), "7.25");
     type(cell(*page, "Note"), "hello");
     pickMenu(h, cell(*page, "Kind"), {"Iron", "Steel", "Copper"}, 1);

@@ -1,7 +1,6 @@
 // The shapefile export from the current project page and the project list, with its progress
 // box: counts, cancel, failures and input during the export.
 
-#include "app/collect/CPFrmPropertyMenu.h"
 #include "app/collect/CPfrmProperty.h"
 #include "app/projects/CPCurProSetFrm.h"
 #include "app/projects/CPPointDataFrm.h"
@@ -375,7 +374,8 @@ TEST_P(ShpExportTest, AProjectWithNothingToWriteIsNotASuccess)
 
 // Menu choices stored by older versions end in ":", the same choice stored now does not: both
 // points show the choice on the attribute page their data page opens, keep their stored bytes
-// when nothing is picked, and export as one value.
+// when nothing is picked, and export as one value. (The menu page selecting the choice of a
+// value with the colon: AttributePageTest.)
 TEST_P(ShpExportTest, AMenuChoiceWithAndWithoutTheOlderColonIsOneChoice)
 {
     ASSERT_TRUE(toolPresent("ogrinfo")) << "ogrinfo is installed by scripts/install-deps";
@@ -441,15 +441,6 @@ TEST_P(ShpExportTest, AMenuChoiceWithAndWithoutTheOlderColonIsOneChoice)
         auto* cell = qobject_cast<QLineEdit*>(page->table()->cellWidget(0, 1));
         ASSERT_NE(cell, nullptr);
         EXPECT_EQ(cell->text(), QStringLiteral("Round"));
-        PageHarness::tap(cell);
-        waitIdle();
-        auto* menu = qobject_cast<CPFrmPropertyMenu*>(frame().GetCurrentView());
-        ASSERT_NE(menu, nullptr);
-        EXPECT_EQ(menu->levelCombo(0)->currentText(), QStringLiteral("Round"));
-        EXPECT_FALSE(menu->levelCombo(1)->isVisible());
-        QTest::mouseClick(menu->backButton(), Qt::LeftButton);
-        waitIdle();
-        ASSERT_EQ(frame().GetCurrentView(), page);
         QTest::mouseClick(page->returnButton(), Qt::LeftButton);
         waitIdle();
         ASSERT_EQ(currentPageId(), 190);
