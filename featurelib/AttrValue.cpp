@@ -57,3 +57,10 @@ void CAttrValue::SetGroup(const CAttrGroup& group)
     m_type = attrkind::Group;
     m_group = group;
 }
+
+std::string MenuChoice(const std::string& selection)
+{
+    // ':' is never a byte inside a double-byte character, so the cut cannot split one.
+    const size_t end = selection.find_last_not_of(':');
+    return end == std::string::npos ? std::string() : selection.substr(0, end + 1);
+}

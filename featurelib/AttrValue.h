@@ -38,5 +38,10 @@ private:
     int16_t m_type = 0;
 };
 
+// The choice a stored menu selection names. Selections stored by older versions end in ":" after
+// the last level chosen, newer ones do not: both name one choice, so the choice is what is shown,
+// compared and exported. The stored bytes stay as they are until the user picks again.
+QUILLON_EXPORT std::string MenuChoice(const std::string& selection);
+
 // The values of one recorded object, in the order of its feature type's attribute templates.
 using AttrValueList = std::vector<CAttrValue>;

@@ -39,7 +39,7 @@ public:
     // (each copy takes fresh memory).
     void ExpectBytes(qint64 bytes);
 
-    // True when the document is well formed and holds what the part asks for; info then holds
+    // True when the document is well formed and holds what `part` asks for; info then holds
     // the head and its list the points.
     bool Read(TckInfo& info);
 

@@ -2,6 +2,7 @@
 
 #include "app/collect/CPFrmPropertyMenu.h"
 #include "common/CPSound.h"
+#include "featurelib/AttrValue.h"
 #include "featurelib/AttributeItem.h"
 #include "featurelib/AttributeMenu.h"
 #include "featurelib/AttributeNumber.h"
@@ -406,7 +407,7 @@ QWidget* CPfrmProperty::AddMenuEdit(int row, int column, const CAttrValue& value
     auto* edit = new CPSgClkLineEdit(m_table);
     edit->setFixedHeight(int(kRowHeight * GetResizeY()));
     edit->setReadOnly(true);
-    edit->setText(platform::fromGb(value.GetMenuSel()));
+    edit->setText(platform::fromGb(MenuChoice(value.GetMenuSel())));
     edit->SetUserData(row);
     connect(edit, &CPSgClkLineEdit::clicked, this, &CPfrmProperty::menuItemClicked);
     m_table->setCellWidget(row, column, edit);

@@ -20,6 +20,7 @@
 
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QIcon>
 #include <QImage>
 #include <QKeyEvent>
@@ -30,6 +31,7 @@
 #include <QVBoxLayout>
 #include <QtDebug>
 
+#include <initializer_list>
 #include <memory>
 
 namespace {
@@ -42,6 +44,23 @@ QLabel* valueLabel(const QString& name, const QString& text, int pointSize, QWid
     font.setPointSize(pointSize);
     label->setFont(font);
     return label;
+}
+
+// Labels side by side; a null entry is a stretch that keeps at least a wide space between the
+// texts either side of it.
+QHBoxLayout* valueRow(std::initializer_list<QLabel*> labels)
+{
+    auto* row = new QHBoxLayout;
+    row->setSpacing(2);
+    for (QLabel* label : labels) {
+        if (label) {
+            row->addWidget(label);
+        } else {
+            row->addSpacing(projects::scaledX(8));
+            row->addStretch(1);
+        }
+    }
+    return row;
 }
 
 bool isInsertMode(int mode)
@@ -96,26 +115,30 @@ void CPPointDataFrm::BuildLayout()
     m_creatTimeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_observeTimeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    auto* values = new QGridLayout(center);
-    values->setSpacing(2);
-    values->setContentsMargins(5, 2, 5, 2);
-    values->addWidget(m_eNameLabel, 0, 0);
-    values->addWidget(m_eLabel, 0, 1, 1, 3);
-    values->addWidget(m_wNameLabel, 1, 0);
-    values->addWidget(m_wLabel, 1, 1, 1, 3);
-    values->addWidget(valueLabel(QStringLiteral("hNameLabel"), tr("高度:"), 11, center), 2, 0);
-    values->addWidget(m_heightLabel, 2, 1);
-    values->addWidget(m_precisionNameLabel, 2, 2);
-    values->addWidget(m_precisionLabel, 2, 3);
+    auto* position = new QGridLayout;
+    position->setSpacing(2);
+    position->addWidget(m_eNameLabel, 0, 0);
+    position->addWidget(m_eLabel, 0, 1);
+    position->addWidget(m_wNameLabel, 1, 0);
+    position->addWidget(m_wLabel, 1, 1);
+    position->setColumnStretch(1, 1);
     auto* divider = new QWidget(center);
     divider->setObjectName(QStringLiteral("centerLinearWidget"));
     divider->setFixedHeight(1);
-    values->addWidget(divider, 3, 0, 1, 4);
-    values->addWidget(valueLabel(QStringLiteral("label"), tr("创建时间:"), 11, center), 4, 0, 1, 2);
-    values->addWidget(m_creatTimeLabel, 4, 2, 1, 2);
-    values->addWidget(valueLabel(QStringLiteral("label_2"), tr("持续时间:"), 11, center), 5, 0, 1,
-                      2);
-    values->addWidget(m_observeTimeLabel, 5, 2, 1, 2);
+
+    // Each row lays out on its own, so that no value shares a column with a wider one and every
+    // value keeps the room its text needs, apart from the texts beside it.
+    auto* values = new QVBoxLayout(center);
+    values->setSpacing(2);
+    values->setContentsMargins(5, 2, 5, 2);
+    values->addLayout(position);
+    values->addLayout(valueRow({valueLabel(QStringLiteral("hNameLabel"), tr("高度:"), 11, center),
+                                m_heightLabel, nullptr, m_precisionNameLabel, m_precisionLabel}));
+    values->addWidget(divider);
+    values->addLayout(valueRow({valueLabel(QStringLiteral("label"), tr("创建时间:"), 11, center),
+                                nullptr, m_creatTimeLabel}));
+    values->addLayout(valueRow({valueLabel(QStringLiteral("label_2"), tr("持续时间:"), 11, center),
+                                nullptr, m_observeTimeLabel}));
 
     const datapages::ButtonBar bar = datapages::buildButtonBar(this);
     m_returnpushBtn = bar.back;
@@ -135,7 +158,7 @@ void CPPointDataFrm::ResizeForm()
     projects::fixScaled(this, 240, 300);
     for (QLabel* label : {m_creatTimeLabel, m_observeTimeLabel})
         projects::fixScaledHeight(label, 20);
-    m_precisionNameLabel->setFixedWidth(projects::scaledY(40));
+    m_precisionNameLabel->setMinimumWidth(projects::scaledY(40));
 }
 
 QString CPPointDataFrm::GetTitleName()

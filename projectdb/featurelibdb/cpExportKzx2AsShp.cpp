@@ -6,6 +6,7 @@
 #include "projectdb/featurelibdb/WriteBackFile.h"
 #include "projectdb/featurelibdb/cpFeatureLibMgr.h"
 
+#include "featurelib/AttrValue.h"
 #include "featurelib/AttributeItem.h"
 #include "featurelib/FeatureItem.h"
 #include "featurelib/Kinds.h"
@@ -505,6 +506,8 @@ void cpExportKzx2AsShp::ExportObjAttributeSHP(ValueReader& values, int64_t objec
             if (field.kind == attrkind::Number)
                 feature->SetField(field.field,
                                   QByteArray::fromRawData(value, qstrlen(value)).toDouble());
+            else if (field.kind == attrkind::Menu)
+                feature->SetField(field.field, MenuChoice(value).c_str());
             else
                 feature->SetField(field.field, value);
         }

@@ -306,7 +306,12 @@ bool CPPointRecorder::SavePointData(bool final)
     m_point.m_pos.uUtcTime = static_cast<uint32_t>(m_point.m_createTime.toSecsSinceEpoch());
     if (!m_project->ModifyPoint(m_point) ||
         !m_project->UpdatePointGeometry(m_point.m_pos, m_point.m_id)) {
-        ShowSaveFailed();
+        // A pause keeps the fixes taken: only the save the user asked for says it failed, or a
+        // pause and the save after it would tell the same failure twice.
+        if (final)
+            ShowSaveFailed();
+        else
+            qWarning() << "CPPointRecorder: the paused point could not be written:" << m_point.m_id;
         return false;
     }
     DisconnectGpsFeed();

@@ -190,11 +190,22 @@ TEST_P(AttributePageSizes, StoredObjectEditsEveryKindAndWritesTheTable)
     ASSERT_EQ(page->table()->rowCount(), 5);
     EXPECT_EQ(cell(*page, "Depth")->text(), "2.50");
     EXPECT_EQ(cell(*page, "Note")->text(), "abc");
-    EXPECT_EQ(cell(*page, "Kind")->text(), "Iron:");
+    EXPECT_EQ(cell(*page, "Kind")->text(), "Iron") << "the choice, without the older colon";
     EXPECT_EQ(cell(*page, "Remark")->text(), "");
     h.harness().savePng(
         h.harness().grab(),
         QStringLiteral("attributes-top-%1x%2").arg(GetParam().width()).arg(GetParam().height()));
+
+    // The menu page opens on the stored choice, its older colon or not.
+    tap(cell(*page, "Kind"));
+    ASSERT_TRUE(AttributesHarness::settle());
+    auto* menu = qobject_cast<CPFrmPropertyMenu*>(h.frame().GetCurrentView());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->levelCombo(0)->currentText(), "Iron");
+    QTest::mouseClick(menu->backButton(), Qt::LeftButton);
+    ASSERT_TRUE(AttributesHarness::settle());
+    ASSERT_EQ(h.currentId(), 255);
+    EXPECT_EQ(cell(*page, "Kind")->text(), "Iron");
 
     type(cell(*page, "Depth"), "7.25");
     type(cell(*page, "Note"), "hello");
@@ -206,7 +217,7 @@ TEST_P(AttributePageSizes, StoredObjectEditsEveryKindAndWritesTheTable)
     ASSERT_EQ(page->table()->rowCount(), 2);
     EXPECT_TRUE(page->menuButton()->isVisible()) << "the group repeats";
     EXPECT_EQ(cellAt(*page, 0)->text(), "3");
-    EXPECT_EQ(cellAt(*page, 1)->text(), "Round:");
+    EXPECT_EQ(cellAt(*page, 1)->text(), "Round");
     choosePopup(*page, 0);
     ASSERT_EQ(page->table()->rowCount(), 4) << "Add makes a second repetition";
     EXPECT_EQ(page->table()->currentRow(), 2) << "the new repetition is selected";
@@ -272,7 +283,7 @@ TEST(AttributePageTest, UneditedCellsLeaveTheStoredValuesAlone)
                           {"Note", "abcdefghij"},
                           {"Big", "1234567"},
                           {"Fine", "2.500"},
-                          {"Kind", "Iron:"}};
+                          {"Kind", "Iron"}}; // stored "Iron:" by an older version
     for (int visit = 0; visit < 2; ++visit) {
         CPfrmProperty* page = openProperty(h, 4, kDataId, t.featureId);
         ASSERT_NE(page, nullptr);

@@ -5,6 +5,7 @@
 #include "framework/core/CPMainFrame.h"
 #include "framework/mapview/record/CPPointRecorder.h"
 #include "framework/widgets/CPInputDialog.h"
+#include "framework/widgets/CPMsgDialog.h"
 #include "framework/widgets/CPMyLineEdit.h"
 #include "framework/widgets/CPfrmPopupMenu.h"
 #include "tests/app/collect/CollectPages.h"
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -323,6 +325,79 @@ TEST_F(PointPageTest, AFailedSaveSaysSoAndKeepsThePoint)
     EXPECT_EQ(
         pages->sqlite(QStringLiteral("select STATE, NAME from Gis_Data where ID = %1;").arg(id)),
         QStringList{QStringLiteral("0|%1").arg(name)});
+}
+
+// Closes every message box as it shows, keeping its text: how many boxes one tap brought.
+class BoxCounter
+{
+public:
+    explicit BoxCounter(CPMainFrame& frame) : m_frame(frame)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { closeShown(); });
+        m_timer.start(20);
+    }
+    QStringList texts;
+
+private:
+    void closeShown()
+    {
+        for (CPMsgDialog* box : m_frame.findChildren<CPMsgDialog*>()) {
+            if (box->isRunning() && box->isVisible()) {
+                texts << box->Text();
+                box->OnCloseButton();
+            }
+        }
+    }
+    CPMainFrame& m_frame;
+    QTimer m_timer;
+};
+
+// A save the full store refuses is told once, whichever way the point was taken, also when the
+// point was paused after the store filled.
+TEST_F(PointPageTest, ARefusedSaveIsToldInOneBox)
+{
+    if (!hasTool(QStringLiteral("sqlite3")))
+        GTEST_SKIP() << "sqlite3 missing (scripts/install-deps installs it)";
+    enum class Taken
+    {
+        Averaging,
+        Paused,
+        PausedWhenFull,
+        Typed
+    };
+    for (const Taken taken :
+         {Taken::Averaging, Taken::Paused, Taken::PausedWhenFull, Taken::Typed}) {
+        SCOPED_TRACE(int(taken));
+        if (taken == Taken::Typed) {
+            recorder->OnInputPoint(114.3, 30.5, 20);
+        } else {
+            startAveraging();
+            ASSERT_EQ(pages->feedWalk(CollectPagesWalk(3)), 3);
+            if (taken == Taken::Paused)
+                CollectPages::tap(page->startButton());
+        }
+        const QStringList before =
+            pages->sqlite(QStringLiteral("select count(*) from Gis_Data where STATE = 0;"));
+        for (const char* event : {"insert", "update"})
+            pages->sqlite(QStringLiteral("create trigger refuse_%1 before %1 on Gis_Data begin "
+                                         "select raise(abort, 'database or disk is full'); end;")
+                              .arg(QLatin1String(event)));
+        {
+            BoxCounter boxes(pages->harness().frame());
+            if (taken == Taken::PausedWhenFull)
+                CollectPages::tap(page->startButton());
+            CollectPages::tap(page->saveButton());
+            PageHarness::waitFor([] { return false; }, 300);
+            EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Save Point Data Failed!")});
+        }
+        pages->sqlite(QStringLiteral("drop trigger refuse_insert; drop trigger refuse_update;"));
+        EXPECT_EQ(pages->sqlite(QStringLiteral("select count(*) from Gis_Data where STATE = 0;")),
+                  before);
+        // Back to idle for the next row.
+        if (page->IsCollecting())
+            CollectPages::tap(page->startButton());
+        pages->tapMenu(page, 4);
+    }
 }
 
 TEST_F(PointPageTest, NamesAreTrimmedBoundAndChecked)

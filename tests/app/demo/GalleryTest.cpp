@@ -1,15 +1,20 @@
 // A grab of every registered page at 240 x 320 and 480 x 640. With SONDRIX_GALLERY_ROOT the
 // pages run on a copy of that device root (the demo root of scripts/gallery) and the grabs go to
 // SONDRIX_GALLERY_DIR; a grab of one flat colour or smaller than the screen fails, and so does a
-// page with a blank button, a cut text, a Chinese text of ours while English is chosen, or list
-// rows or combo box drop-down rows too low for a finger.
+// page with a blank button, a cut or clipped text, texts that run together, a Chinese text of
+// ours while English is chosen, or list rows or combo box drop-down rows too low for a finger.
 
+#include "app/collect/PageHandOver.h"
 #include "app/shell/PageRegistry.h"
 #include "app/shell/TouchStyle.h"
 #include "framework/core/CPDocument.h"
 #include "framework/core/CPMainFrame.h"
 #include "framework/core/CPPageMgr.h"
+#include "framework/mapview/record/CPGisRecordCtrl.h"
 #include "framework/widgets/CPMsgDialog.h"
+#include "projectdb/CPGpsPoint.h"
+#include "projectdb/CPGpsPolygon.h"
+#include "projectdb/CPProject.h"
 #include "tests/app/demo/PageLooks.h"
 #include "tests/support/PageHarness.h"
 
@@ -22,6 +27,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace GalleryTest_cpp {
 
@@ -85,11 +92,68 @@ std::string looksFindings(QWidget* window, bool english, int leastComboRow, int 
         findings << QStringLiteral("blank button: ") + line;
     for (const QString& line : PageLooks::cutTexts(window))
         findings << QStringLiteral("cut text: ") + line;
+    for (const QString& line : PageLooks::clippedTexts(window))
+        findings << QStringLiteral("clipped text: ") + line;
+    for (const QString& line : PageLooks::runTogetherTexts(window))
+        findings << QStringLiteral("run together: ") + line;
     const QStringList chinese =
         english ? PageLooks::chineseTexts(window, kDemoNames) : QStringList();
     for (const QString& line : chinese)
         findings << QStringLiteral("Chinese text: ") + line;
     return findings.join(QLatin1Char('\n')).toStdString();
+}
+
+// A stored point, line and area with the widest values a user meets (a four-digit height, a
+// two-digit PDOP, a duration past a day, a long line), so that the data pages are seen with
+// values in every field; the page id of each data page with its object's id.
+std::map<int, int> storeWideObjects(PageHarness& harness)
+{
+    std::map<int, int> shown;
+    CPGisRecordCtrl* ctrl = harness.document().GetRecordCtrl();
+    CPProject* project = ctrl ? ctrl->GetCurrentProject() : nullptr;
+    if (!project)
+        return shown;
+    const QDateTime created(QDate(2027, 1, 10), QTime(0, 13, 58), Qt::LocalTime);
+    const auto vertex = [](PosList& list, double lat, double lon) {
+        PositionInfo* position = PositionInfo::AllocPosInfo();
+        new (position) PositionInfo();
+        position->dLat = lat;
+        position->dLon = lon;
+        position->dHeight = 1112.5;
+        list.push_back(position);
+    };
+    const auto fill = [&](CPGpsGisData& object, const char* name, int typeId) {
+        object.m_name = QString::fromLatin1(name);
+        object.m_projectId = project->GetID();
+        object.m_libId = project->GetCurLibID();
+        object.m_featureTypeId = typeId;
+        object.m_createTime = created;
+        object.m_observeTime = 90061;
+    };
+    CPGpsPoint point;
+    fill(point, "Wide point", ctrl->GetDefaultPointFeatureID());
+    point.m_pos.dLat = -33.8765432;
+    point.m_pos.dLon = -122.8765432;
+    point.m_pos.dHeight = 1112.5;
+    point.m_pos.dPdop = 12.3;
+    point.m_style = ctrl->GetDefIconID();
+    if (project->InsertPoint(point, true))
+        shown[190] = point.m_id;
+    CPGpsLine line;
+    fill(line, "Wide line", ctrl->GetDefaultLineFeatureID());
+    for (int i = 0; i < 12; ++i)
+        vertex(line.m_posList, -33.8 - 0.01 * i, -122.8 - 0.01 * (i % 2));
+    line.CalLength();
+    if (project->InsertLine(line))
+        shown[191] = line.m_id;
+    CPGpsPolygon area;
+    fill(area, "Wide area", ctrl->GetDefaultRegionFeatureID());
+    for (const auto& [lat, lon] :
+         {std::pair(-33.8, -122.8), std::pair(-33.9, -122.8), std::pair(-33.9, -122.9)})
+        vertex(area.m_posList, lat, lon);
+    if (project->InsertPolygon(area))
+        shown[192] = area.m_id;
+    return shown;
 }
 
 // The drop-down rows the pages give their combo boxes, in design pixels: a finger's target.
@@ -149,9 +213,16 @@ TEST_P(GalleryTest, EveryPageGrabsAFullScreenThatIsNotFlat)
 
     const bool english = harness.document().GetSettings().GetLanguage() == 1;
     const QString size = QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height());
+    const std::map<int, int> dataObjects = storeWideObjects(harness);
+    EXPECT_EQ(dataObjects.size(), 3u) << "a point, a line and an area for the data pages";
     for (int i = 0; i < count; ++i) {
         const int id = rows[i].id;
         SCOPED_TRACE(id);
+        // The data pages are opened on their object, as the data list opens them.
+        if (const auto object = dataObjects.find(id); object != dataObjects.end()) {
+            CPDataListWords::m_iListMode = CPDataListWords::ProjectObjects;
+            CPDataListWords::m_iSelDataId = object->second;
+        }
         harness.frame().SwitchToView(id, CPPageMgr::NoEffect, false);
         PageHarness::waitFor([] { return false; }, 50);
         const QImage grab = harness.grab();

@@ -174,7 +174,81 @@ QStringList cutItems(QAbstractItemView* view)
     return found;
 }
 
+// A label's text as it is drawn: a single-line plain text placed by the label's alignment in
+// its contents (left of the contents when the text is wider and aligned right), in the
+// label's coordinates. Empty for texts the label wraps or renders.
+QRect drawnText(const QLabel* label)
+{
+    const QString text = label->text();
+    if (text.isEmpty() || label->wordWrap() || Qt::mightBeRichText(text) ||
+        text.contains(QLatin1Char('\n')))
+        return QRect();
+    const QRect room = label->contentsRect().adjusted(label->margin(), label->margin(),
+                                                      -label->margin(), -label->margin());
+    const QFontMetrics metrics(label->font());
+    const QSize size(metrics.horizontalAdvance(text), metrics.height());
+    return QStyle::alignedRect(label->layoutDirection(), label->alignment(), size, room);
+}
+
+bool isCaption(const QString& text)
+{
+    return text.endsWith(QLatin1Char(':')) || text.endsWith(QChar(0xFF1A));
+}
+
 } // namespace
+
+QStringList clippedTexts(QWidget* top)
+{
+    QStringList found;
+    for (QWidget* widget : shownWidgets(top)) {
+        auto* label = qobject_cast<QLabel*>(widget);
+        const QRect text = label ? drawnText(label) : QRect();
+        if (text.isEmpty())
+            continue;
+        const QRect seen = label->visibleRegion().boundingRect();
+        if (text.left() < seen.left() - 1)
+            found << describe(label, label->text()) + QStringLiteral(" cut at its start");
+        else if (text.right() > seen.right() + 1)
+            found << describe(label, label->text()) + QStringLiteral(" cut at its end");
+    }
+    return found;
+}
+
+QStringList runTogetherTexts(QWidget* top)
+{
+    struct Placed
+    {
+        QLabel* label;
+        QRect text; // in the coordinates of top
+    };
+    QList<Placed> placed;
+    for (QWidget* widget : shownWidgets(top)) {
+        auto* label = qobject_cast<QLabel*>(widget);
+        const QRect text = label ? drawnText(label) : QRect();
+        if (!text.isEmpty())
+            placed.append({label, QRect(label->mapTo(top, text.topLeft()), text.size())});
+    }
+    QStringList found;
+    for (const Placed& left : placed) {
+        if (isCaption(left.label->text()))
+            continue;
+        for (const Placed& right : placed) {
+            if (&left == &right || right.text.center().x() <= left.text.center().x())
+                continue;
+            const int shared = std::min(left.text.bottom(), right.text.bottom()) -
+                               std::max(left.text.top(), right.text.top());
+            if (2 * shared < std::min(left.text.height(), right.text.height()))
+                continue;
+            // Less than a space of the smaller font between them reads as one word.
+            const int space = std::min(QFontMetrics(left.label->font()).horizontalAdvance(u' '),
+                                       QFontMetrics(right.label->font()).horizontalAdvance(u' '));
+            if (right.text.left() - left.text.right() - 1 < space)
+                found << describe(left.label, left.label->text()) + QStringLiteral(" touches ") +
+                             describe(right.label, right.label->text());
+        }
+    }
+    return found;
+}
 
 QStringList blankButtons(QWidget* top)
 {

@@ -20,6 +20,14 @@ QStringList shrunkPictures(QWidget* top);
 // table items lower than their delegate asks (the texts a delegate draws itself).
 QStringList cutTexts(QWidget* top);
 
+// Shown labels whose text, placed by its alignment, leaves what the user sees of the label (its
+// parents clip it): a right-aligned value cut at its start, a left-aligned one at its end.
+QStringList clippedTexts(QWidget* top);
+
+// Shown labels side by side on one line whose texts touch or overlap, so that they read as one
+// ("1112.50mPDOP:0.0"); a caption ending in a colon may touch the value it names.
+QStringList runTogetherTexts(QWidget* top);
+
 // Shown combo boxes whose drop-down rows would be lower than least pixels: finger targets.
 QStringList lowComboRows(QWidget* top, int least);
 

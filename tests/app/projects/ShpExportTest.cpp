@@ -2,8 +2,13 @@
 // box: counts, cancel, failures, input during the export, what a killed export left, and links
 // where the export goes.
 
+#include "app/collect/CPfrmProperty.h"
 #include "app/projects/CPCurProSetFrm.h"
+#include "app/projects/CPPointDataFrm.h"
 #include "app/projects/CPProjectListFrm.h"
+#include "featurelib/AttributeMenu.h"
+#include "featurelib/FeatureStyles.h"
+#include "featurelib/TreeNode.h"
 #include "framework/core/CPDocument.h"
 #include "framework/core/CPMainFrame.h"
 #include "framework/mapview/record/CPGisRecordCtrl.h"
@@ -21,11 +26,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QListWidget>
 #include <QMap>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -555,6 +562,110 @@ TEST_P(ShpExportTest, AnImpossibleStoredPositionIsNamed)
     exportFromCurrent(page);
     EXPECT_TRUE(user().boxes.isEmpty()) << user().boxes.join('|').toStdString();
     EXPECT_EQ(featureCount(cardFolder("out/A")), 1);
+}
+
+// Menu choices stored by older versions end in ":", the same choice stored now does not: both
+// points show the choice on the attribute page their data page opens, keep their stored bytes
+// when nothing is picked, and export as one value. (The menu page selecting the choice of a
+// value with the colon: AttributePageTest.)
+TEST_P(ShpExportTest, AMenuChoiceWithAndWithoutTheOlderColonIsOneChoice)
+{
+    ASSERT_TRUE(toolPresent("ogrinfo")) << "ogrinfo is installed by scripts/install-deps";
+    ASSERT_TRUE(toolPresent("sqlite3")) << "sqlite3 is installed by scripts/install-deps";
+    for (int id : {190, 255, 256})
+        harness().registerPage(id, factoryOf(id));
+    CPProject* project = makeProject(QStringLiteral("Menus"));
+    ASSERT_NE(project, nullptr);
+    cpFeatureLibMgr& libs = project->GetLibMgr();
+    FeaturePoint symbol;
+    int featureId = 0;
+    ASSERT_TRUE(
+        libs.insertPtFeature(symbol, QStringLiteral("Hydrant"), project->GetCurLibID(), featureId));
+    AttributeMenu shape;
+    shape.SetRoot("Shape", 0);
+    shape.GetRoot()->m_firstChild = new TreeNode("Round");
+    shape.GetRoot()->m_firstChild->m_nextSibling = new TreeNode("Square");
+    shape.RenumberAll();
+    int shapeId = 0;
+    ASSERT_TRUE(libs.insertMenuProperty(shape, QStringLiteral("Shape"), featureId, shapeId, 0));
+    const QString db = project->GetDirPath() + "/Menus.kzx2";
+    const QStringList stored = {QStringLiteral("Round:"), QStringLiteral("Round")};
+    QList<int> ids;
+    for (const QString& value : stored) {
+        CPGpsPoint point;
+        point.m_name = QStringLiteral("H%1").arg(ids.size());
+        point.m_projectId = project->GetID();
+        point.m_libId = project->GetCurLibID();
+        point.m_featureTypeId = featureId;
+        point.m_pos.dLon = 114.0 + ids.size() * 0.001;
+        point.m_pos.dLat = 30.0;
+        ASSERT_TRUE(project->InsertPoint(point, true));
+        ids.append(point.m_id);
+        sqlite(db, QStringLiteral("insert into ATTR_VALUE(VALUE,ATTR_TYPE_ID,Gis_Data_ID,idx) "
+                                  "values('%1',%2,%3,0);")
+                       .arg(value)
+                       .arg(shapeId)
+                       .arg(point.m_id));
+    }
+    const QString storedSql =
+        QStringLiteral("select group_concat(VALUE, '|') from (select VALUE from ATTR_VALUE where "
+                       "ATTR_TYPE_ID = %1 order by Gis_Data_ID)")
+            .arg(shapeId);
+    ASSERT_EQ(sqlite(db, storedSql), stored.join(QLatin1Char('|')));
+
+    for (const int id : ids) {
+        SCOPED_TRACE(id);
+        // As the map page opens a point it was shown.
+        CPDataListWords::m_iListMode = CPDataListWords::ProjectObjects;
+        CPDataListWords::m_iSelDataId = id;
+        auto* data = openAs<CPPointDataFrm>(190);
+        ASSERT_NE(data, nullptr);
+        QTest::mouseClick(data->menuButton(), Qt::LeftButton);
+        QListWidget* entries = data->popupMenu()->menuList();
+        const QList<QListWidgetItem*> property = entries->findItems("Property", Qt::MatchExactly);
+        ASSERT_EQ(property.size(), 1);
+        QTest::mouseClick(entries->viewport(), Qt::LeftButton, {},
+                          entries->visualItemRect(property.front()).center());
+        waitIdle();
+        auto* page = qobject_cast<CPfrmProperty*>(frame().GetCurrentView());
+        ASSERT_NE(page, nullptr);
+        ASSERT_EQ(page->table()->rowCount(), 1);
+        auto* cell = qobject_cast<QLineEdit*>(page->table()->cellWidget(0, 1));
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->text(), QStringLiteral("Round"));
+        QTest::mouseClick(page->returnButton(), Qt::LeftButton);
+        waitIdle();
+        ASSERT_EQ(currentPageId(), 190);
+        QTest::mouseClick(data->backButton(), Qt::LeftButton);
+        waitIdle();
+    }
+    EXPECT_EQ(sqlite(db, storedSql), stored.join(QLatin1Char('|')))
+        << "nothing picked, nothing rewritten";
+
+    QDir().mkpath(cardFolder("out"));
+    auto* page = openAs<CPCurProSetFrm>(186);
+    ASSERT_NE(page, nullptr);
+    user().files.append({cardFolder("out"), QString()});
+    exportFromCurrent(page);
+    ASSERT_TRUE(
+        PageHarness::waitFor([&] { return page->GetProgressStatus() == PROGRESS_NONE; }, 20000));
+    EXPECT_TRUE(user().boxes.isEmpty()) << user().boxes.join('|').toStdString();
+    QString layer;
+    QDirIterator it(cardFolder("out/Menus"), {QStringLiteral("Hydrant.shp")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    if (it.hasNext())
+        layer = it.next();
+    ASSERT_FALSE(layer.isEmpty());
+    const QString info = runTool(QStringLiteral("ogrinfo"), {QStringLiteral("-al"), layer});
+    QStringList exported;
+    QRegularExpressionMatchIterator values =
+        QRegularExpression(QStringLiteral("^\\s*Shape \\([^)]*\\) = (.*)$"),
+                           QRegularExpression::MultilineOption)
+            .globalMatch(info);
+    while (values.hasNext())
+        exported << values.next().captured(1).trimmed();
+    EXPECT_EQ(exported, QStringList({QStringLiteral("Round"), QStringLiteral("Round")}))
+        << info.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothScreens, ShpExportTest,

@@ -14,7 +14,7 @@ namespace PinyinTest_cpp {
 
 namespace {
 
-// The Part's syllables by first letter; markers are the records without characters.
+// Syllables of the keyboard's table by first letter; markers are the records without characters.
 const int kLetterCounts[26] = {5,  17, 36, 24, 5,  11, 20, 20, 1, 15, 20, 29, 20,
                                28, 2,  18, 15, 16, 36, 21, 1,  1, 10, 15, 17, 38};
 
