@@ -22,8 +22,8 @@ const char* tableOfLevel(int level);
 using SampleRecords = std::vector<BAROMETER_DATA>;
 
 // "barometer.db": four tables of the same shape, one per level, rows appended in rising time
-// so that id order is time order. Every time here is UTC. One connection, used by one thread
-// at a time (the sampler's state lock).
+// so that id order is time order, except after a clock set ahead (see queryById). Every time here
+// is UTC. One connection, used by one thread at a time (the sampler's state lock).
 class BaroDatabase
 {
 public:
@@ -90,7 +90,10 @@ public:
     // the id path first when the table is large. False when no query ran.
     bool queryByTime(int64_t start, int64_t end, int level, SampleRecords& out);
     // The id path of the 1 s table: a halving search for a row inside the range, then a window
-    // of ids around it. 0 when the table spans fewer than 10000 ids or the search cannot run.
+    // of ids around it. 0 when the table spans fewer than 10000 ids, the search cannot run, or
+    // the window does not serve the range: it holds no row of it, its rows are out of time order,
+    // or it stops short of a newest row that lies before the end (samples stored while the clock
+    // was set ahead break id order).
     int queryById(int64_t start, int64_t end, SampleRecords& out);
 
 private:
