@@ -188,10 +188,22 @@ BaroDatabase::OpenResult BaroDatabase::openOrSetAside(int busyWaitMs)
 {
     OpenResult result;
     const int rc = openCode(busyWaitMs);
-    if (rc == SQLITE_OK)
+    if (rc == SQLITE_OK) {
+        if (isReadOnly()) {
+            qWarning("barometer: %s can only be read; samples are not stored", qPrintable(m_path));
+            result.outcome = OpenOutcome::ReadOnly;
+        }
         return result;
+    }
     result.reason = QString::fromUtf8(sqlite3_errstr(rc));
     const int primary = rc & 0xff;
+    // Tables missing from a file that can only be read cannot be made: no fault of the file.
+    if (primary == SQLITE_READONLY) {
+        qWarning("barometer: %s can only be read (%s); samples are not stored", qPrintable(m_path),
+                 sqlite3_errstr(rc));
+        result.outcome = OpenOutcome::ReadOnly;
+        return result;
+    }
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
         qWarning("barometer: %s is locked by another program; opening it again later",
                  qPrintable(m_path));
@@ -244,6 +256,9 @@ void BaroDatabase::noteWrite(int rc)
         m_writeFault = WriteFault::None;
     else if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
         m_writeFault = WriteFault::Locked;
+    // A file renamed or deleted while open refuses writes too, yet is no read-only file.
+    else if (primary == SQLITE_READONLY && rc != SQLITE_READONLY_DBMOVED)
+        m_writeFault = WriteFault::ReadOnly;
     else if (isStoreFull(rc))
         m_writeFault = WriteFault::Full;
     else
@@ -264,6 +279,12 @@ QString BaroDatabase::setAside() const
             QFile::remove(companion);
     }
     return aside;
+}
+
+bool BaroDatabase::isReadOnly() const
+{
+    // SQLite opens a file it may not write for reading only.
+    return m_db && sqlite3_db_readonly(m_db, "main") == 1;
 }
 
 bool BaroDatabase::open()
@@ -632,8 +653,7 @@ int BaroDatabase::queryById(int64_t start, int64_t end, SampleRecords& out)
     }
     // Samples stored while the clock was set ahead break id order, and the halving can then miss
     // the range: a window that cannot be its answer leaves it to the time query.
-    if (!inTimeOrder(rows) || !holdsRowOf(rows, start, end) ||
-        (upper < largest && newestTime() < end))
+    if (!holdsRowOf(rows, start, end) || !inTimeOrder(rows) || newestTime() < rows.back().time)
         return 0;
     RangeList list(start, end, 1, out);
     for (const BAROMETER_DATA& sample : rows) {
