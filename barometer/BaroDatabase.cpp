@@ -99,6 +99,55 @@ void fillGap(const BAROMETER_DATA& previous, const BAROMETER_DATA& current, int 
     }
 }
 
+// Lists rows read in rising time from the start up to the first row at or after the end, which
+// is kept as the range's bound; short gaps of the finer levels are filled.
+class RangeList
+{
+public:
+    RangeList(int64_t start, int64_t end, int level, SampleRecords& out)
+        : m_start(start), m_end(end), m_level(level), m_out(out)
+    {}
+
+    // False once the row bounding the range has been added.
+    bool add(const BAROMETER_DATA& row)
+    {
+        if (row.time >= m_end) {
+            m_out.push_back(row); // bounds the range; never filled towards
+            return false;
+        }
+        if (row.time >= m_start) {
+            if (m_havePrevious && m_level < kFillLevelsBelow)
+                fillGap(m_previous, row, m_level, m_out);
+            m_out.push_back(row);
+        }
+        m_previous = row;
+        m_havePrevious = true;
+        return true;
+    }
+
+private:
+    const int64_t m_start;
+    const int64_t m_end;
+    const int m_level;
+    SampleRecords& m_out;
+    bool m_havePrevious = false;
+    BAROMETER_DATA m_previous{};
+};
+
+bool inTimeOrder(const SampleRecords& rows)
+{
+    return std::is_sorted(
+        rows.begin(), rows.end(),
+        [](const BAROMETER_DATA& a, const BAROMETER_DATA& b) { return a.time < b.time; });
+}
+
+bool holdsRowOf(const SampleRecords& rows, int64_t start, int64_t end)
+{
+    return std::any_of(rows.begin(), rows.end(), [start, end](const BAROMETER_DATA& row) {
+        return row.time >= start && row.time < end;
+    });
+}
+
 int64_t saturatingAdd(int64_t a, int64_t b)
 {
     int64_t sum = 0;
@@ -139,10 +188,22 @@ BaroDatabase::OpenResult BaroDatabase::openOrSetAside(int busyWaitMs)
 {
     OpenResult result;
     const int rc = openCode(busyWaitMs);
-    if (rc == SQLITE_OK)
+    if (rc == SQLITE_OK) {
+        if (isReadOnly()) {
+            qWarning("barometer: %s can only be read; samples are not stored", qPrintable(m_path));
+            result.outcome = OpenOutcome::ReadOnly;
+        }
         return result;
+    }
     result.reason = QString::fromUtf8(sqlite3_errstr(rc));
     const int primary = rc & 0xff;
+    // Tables missing from a file that can only be read cannot be made: no fault of the file.
+    if (primary == SQLITE_READONLY) {
+        qWarning("barometer: %s can only be read (%s); samples are not stored", qPrintable(m_path),
+                 sqlite3_errstr(rc));
+        result.outcome = OpenOutcome::ReadOnly;
+        return result;
+    }
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
         qWarning("barometer: %s is locked by another program; opening it again later",
                  qPrintable(m_path));
@@ -195,6 +256,9 @@ void BaroDatabase::noteWrite(int rc)
         m_writeFault = WriteFault::None;
     else if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
         m_writeFault = WriteFault::Locked;
+    // A file renamed or deleted while open refuses writes too, yet is no read-only file.
+    else if (primary == SQLITE_READONLY && rc != SQLITE_READONLY_DBMOVED)
+        m_writeFault = WriteFault::ReadOnly;
     else if (isStoreFull(rc))
         m_writeFault = WriteFault::Full;
     else
@@ -215,6 +279,12 @@ QString BaroDatabase::setAside() const
             QFile::remove(companion);
     }
     return aside;
+}
+
+bool BaroDatabase::isReadOnly() const
+{
+    // SQLite opens a file it may not write for reading only.
+    return m_db && sqlite3_db_readonly(m_db, "main") == 1;
 }
 
 bool BaroDatabase::open()
@@ -507,21 +577,8 @@ void BaroDatabase::trimCoarse(const char* table, int64_t step, int64_t cut, int6
 void BaroDatabase::readRows(SqliteStatement& query, int64_t start, int64_t end, int level,
                             SampleRecords& out)
 {
-    bool havePrevious = false;
-    BAROMETER_DATA previous{};
-    while (query.step() == SQLITE_ROW) {
-        const BAROMETER_DATA current = sampleAt(query);
-        if (current.time >= end) {
-            out.push_back(current); // bounds the range; never filled towards
-            break;
-        }
-        if (current.time >= start) {
-            if (havePrevious && level < kFillLevelsBelow)
-                fillGap(previous, current, level, out);
-            out.push_back(current);
-        }
-        previous = current;
-        havePrevious = true;
+    RangeList list(start, end, level, out);
+    while (query.step() == SQLITE_ROW && list.add(sampleAt(query))) {
     }
 }
 
@@ -581,15 +638,28 @@ int BaroDatabase::queryById(int64_t start, int64_t end, SampleRecords& out)
     const int64_t lower = std::max<int64_t>(probe - window, 0);
     const int64_t upper = probe > largest - window ? largest : probe + window;
     // Rows older than the start are only read as the neighbour of a filled gap, and a gap is
-    // only filled when shorter than kFillBelowSeconds; as time follows id, the older ones are
+    // only filled when shorter than kFillBelowSeconds; where time follows id, the older ones are
     // left in the table instead of being handed out and dropped.
     SqliteStatement& query =
         prepared((std::string(kSelectColumns) + "from barometer WHERE id>=? and id<=? and time>? "
                                                 "ORDER BY id"));
-    const StatementReset queryReset{query};
-    query.bind(1, lower).bind(2, upper).bind(
-        3, saturatingAdd(start, -kFillBelowSeconds * kTicksPerSecond));
-    readRows(query, start, end, 1, out);
+    SampleRecords rows;
+    {
+        const StatementReset queryReset{query};
+        query.bind(1, lower).bind(2, upper).bind(
+            3, saturatingAdd(start, -kFillBelowSeconds * kTicksPerSecond));
+        while (query.step() == SQLITE_ROW)
+            rows.push_back(sampleAt(query));
+    }
+    // Samples stored while the clock was set ahead break id order, and the halving can then miss
+    // the range: a window that cannot be its answer leaves it to the time query.
+    if (!holdsRowOf(rows, start, end) || !inTimeOrder(rows) || newestTime() < rows.back().time)
+        return 0;
+    RangeList list(start, end, 1, out);
+    for (const BAROMETER_DATA& sample : rows) {
+        if (!list.add(sample))
+            break;
+    }
     return 1;
 }
 

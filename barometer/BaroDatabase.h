@@ -22,8 +22,8 @@ const char* tableOfLevel(int level);
 using SampleRecords = std::vector<BAROMETER_DATA>;
 
 // "barometer.db": four tables of the same shape, one per level, rows appended in rising time
-// so that id order is time order. Every time here is UTC. One connection, used by one thread
-// at a time (the sampler's state lock).
+// so that id order is time order, except after a clock set ahead (see queryById). Every time here
+// is UTC. One connection, used by one thread at a time (the sampler's state lock).
 class BaroDatabase
 {
 public:
@@ -41,6 +41,7 @@ public:
         Locked,   // another program holds the file: left alone, closed, to be opened again later
         Failed,   // closed; the file (if any) stays as it was
         Full,     // the store has no room: left as it is; closed when it did not open
+        ReadOnly, // the file can only be read: left as it is, open for reading when it opened
     };
     struct OpenResult
     {
@@ -51,19 +52,23 @@ public:
 
     // Opens the file and creates the tables. A file that is damaged or cannot be read is never
     // deleted: it is renamed "<file>.<yyyyMMdd-HHmmss>.bad" with its journal or log and a new
-    // one is created. A locked one or one on a full store stays as it is.
+    // one is created. A locked one, one on a full store or one that can only be read stays as
+    // it is.
     // busyWaitMs is how long a lock held by another program is waited for.
     OpenResult openOrSetAside(int busyWaitMs = kBusyWaitMs);
     // Opens the file and creates the tables; false leaves the database closed.
     bool open();
     void close();
     bool isOpen() const { return m_db != nullptr; }
+    // Open, but the file can only be read: every write fails.
+    bool isReadOnly() const;
     // Why the last insert or commit failed, where the file is not at fault.
     enum class WriteFault
     {
         None,
-        Full,   // no room on the store
-        Locked, // another program holds the file
+        Full,     // no room on the store
+        Locked,   // another program holds the file
+        ReadOnly, // the file can only be read
     };
     WriteFault writeFault() const { return m_writeFault; }
 
@@ -90,7 +95,10 @@ public:
     // the id path first when the table is large. False when no query ran.
     bool queryByTime(int64_t start, int64_t end, int level, SampleRecords& out);
     // The id path of the 1 s table: a halving search for a row inside the range, then a window
-    // of ids around it. 0 when the table spans fewer than 10000 ids or the search cannot run.
+    // of ids around it. 0 when the table spans fewer than 10000 ids, the search cannot run, or
+    // the window does not serve the range: it holds no row of it, or its rows, followed by the
+    // newest row, are out of time order (samples stored while the clock was set ahead break id
+    // order).
     int queryById(int64_t start, int64_t end, SampleRecords& out);
 
 private:

@@ -56,7 +56,8 @@ DUNMERE_EXPORT int Barometer_ClearBarometerData();
 // How "barometer.db" opened at the last start: 0 opened (or not started), 1 it did not open and
 // was moved aside (its new name, zero-terminated, in asidePath when that holds chars), 2 locked by
 // another program (opened again later), 3 it did not open and the sampler stores nothing, 4 the
-// store has no room: the file stays as it is and samples are not stored until there is room.
+// store has no room: the file stays as it is and samples are not stored until there is room, 5 the
+// file can only be read: it stays as it is and samples are not stored.
 DUNMERE_EXPORT int Barometer_GetDatabaseState(wchar_t* asidePath, int chars);
 // Samples from start (included) to end (excluded), local file times, one per step seconds.
 DUNMERE_EXPORT HBAROMETERLIST Barometer_GetData(int64_t start, int64_t end, int step);

@@ -113,6 +113,8 @@ int Barometer_GetDatabaseState(wchar_t* asidePath, int chars)
         return 3;
     case Outcome::Full:
         return 4;
+    case Outcome::ReadOnly:
+        return 5;
     default:
         return 0;
     }

@@ -43,6 +43,36 @@ constexpr int kFixThreeD = 3;
 // device) recording goes on at once.
 constexpr int64_t kWaitForClockSeconds = 60;
 
+BaroDatabase::OpenOutcome outcomeOfWriteFault(BaroDatabase::WriteFault fault)
+{
+    switch (fault) {
+    case BaroDatabase::WriteFault::Full:
+        return BaroDatabase::OpenOutcome::Full;
+    case BaroDatabase::WriteFault::Locked:
+        return BaroDatabase::OpenOutcome::Locked;
+    case BaroDatabase::WriteFault::ReadOnly:
+        return BaroDatabase::OpenOutcome::ReadOnly;
+    case BaroDatabase::WriteFault::None:
+        break;
+    }
+    return BaroDatabase::OpenOutcome::Opened;
+}
+
+const char* writeFaultText(BaroDatabase::WriteFault fault)
+{
+    switch (fault) {
+    case BaroDatabase::WriteFault::Full:
+        return "no room on the store";
+    case BaroDatabase::WriteFault::Locked:
+        return "another program holds the file";
+    case BaroDatabase::WriteFault::ReadOnly:
+        return "the file can only be read";
+    case BaroDatabase::WriteFault::None:
+        break;
+    }
+    return "no fault";
+}
+
 std::mutex g_instanceMutex;
 CBarometer* g_instance = nullptr;
 
@@ -380,8 +410,8 @@ void CBarometer::Store(const BAROMETER_DATA& sample, int64_t utcTime, bool timeA
     NoteWriteFault();
 }
 
-// Samples that cannot be stored (no room on the store, another program holding the file) are
-// lost; the page says why until one is stored again.
+// Samples that cannot be stored (no room on the store, another program holding the file, a file
+// that can only be read) are lost; the page says why until one is stored again.
 void CBarometer::NoteWriteFault()
 {
     using Outcome = BaroDatabase::OpenOutcome;
@@ -390,9 +420,8 @@ void CBarometer::NoteWriteFault()
     const bool waiting =
         m_dbResult.outcome == Outcome::Full || m_dbResult.outcome == Outcome::Locked;
     if (fault != Fault::None && m_dbResult.outcome == Outcome::Opened) {
-        qWarning("barometer: %s; samples are not stored",
-                 fault == Fault::Full ? "no room on the store" : "another program holds the file");
-        m_dbResult.outcome = fault == Fault::Full ? Outcome::Full : Outcome::Locked;
+        m_dbResult.outcome = outcomeOfWriteFault(fault);
+        qWarning("barometer: %s; samples are not stored", writeFaultText(fault));
     } else if (fault == Fault::None && m_db->isOpen() && waiting) {
         m_dbResult.outcome = Outcome::Opened;
     }

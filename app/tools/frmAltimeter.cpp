@@ -95,6 +95,9 @@ void frmAltimeter::ShowDatabaseNotice()
         text = tr("The store is full: barometer samples are not stored until there is room "
                   "again.");
         break;
+    case 5:
+        text = tr("The barometer record can only be read. Samples are not stored.");
+        break;
     default:
         break;
     }

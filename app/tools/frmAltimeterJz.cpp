@@ -188,24 +188,21 @@ void frmAltimeterJz::OnOKBtnClicked()
         return;
     CPAppSettings& settings = doc->GetSettings();
     // A calibration needs a sample to measure against and a height to give it; the switches
-    // are stored either way.
+    // are stored whatever the height field holds.
     BAROMETER_DATA sample{};
     const bool sampled = Barometer_GetCurrentData(&sample);
     float metres = 0.0f;
-    if (sampled && !HeightInMetres(m_heightEdit->text(), settings.GetHeightUnit(), metres)) {
-        showMessage(tr("Please input a valid height!"));
-        return;
-    }
-    if (sampled)
+    const bool typed = HeightInMetres(m_heightEdit->text(), settings.GetHeightUnit(), metres);
+    if (sampled && typed)
         Barometer_SetCalibrationData(metres);
     settings.SetGpsAuto(m_autoCalib->isChecked());
     settings.SetAutoRecord(m_autoStart->isChecked());
     doc->SaveConfig();
     Barometer_SetCalibration(m_autoCalib->isChecked() ? 1 : 0);
-    if (!sampled) {
+    if (!sampled)
         showMessage(tr("No barometer data, the height is not calibrated!"));
-        return;
-    }
+    else if (!typed)
+        showMessage(tr("Not a valid height, the height is not calibrated!"));
     if (g_MainFrm)
         g_MainFrm->GoBack(true);
 }

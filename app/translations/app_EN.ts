@@ -2652,6 +2652,10 @@ Recording stopped.</translation>
         <translation>The store is full: barometer samples are not stored until there is room again.</translation>
     </message>
     <message>
+        <source>The barometer record can only be read. Samples are not stored.</source>
+        <translation>The barometer record can only be read. Samples are not stored.</translation>
+    </message>
+    <message>
         <source>Altimeter</source>
         <translation>Altimeter</translation>
     </message>
@@ -2723,8 +2727,8 @@ Recording stopped.</translation>
         <translation>No barometer data, the height is not calibrated!</translation>
     </message>
     <message>
-        <source>Please input a valid height!</source>
-        <translation>Please input a valid height!</translation>
+        <source>Not a valid height, the height is not calibrated!</source>
+        <translation>Not a valid height, the height is not calibrated!</translation>
     </message>
 </context>
 <context>

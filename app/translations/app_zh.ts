@@ -2650,6 +2650,10 @@ Recording stopped.</source>
         <translation>存储空间已满：腾出空间之前气压数据不会保存。</translation>
     </message>
     <message>
+        <source>The barometer record can only be read. Samples are not stored.</source>
+        <translation>气压记录只能读取，数据不会保存。</translation>
+    </message>
+    <message>
         <source>Altimeter</source>
         <translation>高度计</translation>
     </message>
@@ -2721,8 +2725,8 @@ Recording stopped.</source>
         <translation>没有气压数据，高度未校准！</translation>
     </message>
     <message>
-        <source>Please input a valid height!</source>
-        <translation>请输入有效的高度！</translation>
+        <source>Not a valid height, the height is not calibrated!</source>
+        <translation>高度无效，高度未校准！</translation>
     </message>
 </context>
 <context>

@@ -231,6 +231,30 @@ TEST_F(BarometerDatabaseTest, NewestRowComesByTheIdPath)
     EXPECT_EQ(samples.back().pressure, 100000 + 19999);
 }
 
+// A clock set ahead for a while left a block of rows whose times lie ahead of the samples stored
+// after it, so id order is no longer time order: a range reaching from before the block into the
+// samples after it lists both sides, whatever the block's size.
+TEST_F(BarometerDatabaseTest, RowsOnBothSidesOfABlockAheadAreListed)
+{
+    const int64_t ahead = kT0 + 2 * 86400 * kSecond;
+    for (const int blockAhead : {100, 1000, 20000}) {
+        SCOPED_TRACE(blockAhead);
+        stop();
+        resetSampler();
+        QFile::remove(databasePath());
+        createDatabase();
+        seed("barometer", 20000, kT0, 1);
+        seed("barometer", blockAhead, ahead, 1);
+        seed("barometer", 100, kT0 + 20000 * kSecond, 1);
+        start();
+        const auto samples = query(local(kT0 + 19900 * kSecond), local(kT0 + 20100 * kSecond), 1);
+        ASSERT_EQ(samples.size(), 200u);
+        for (std::size_t i = 0; i < samples.size(); ++i)
+            ASSERT_EQ(samples[i].time, local(kT0 + (19900 + static_cast<int64_t>(i)) * kSecond))
+                << i;
+    }
+}
+
 TEST_F(BarometerDatabaseTest, QueryAfterClearIsEmpty)
 {
     createDatabase();

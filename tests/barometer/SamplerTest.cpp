@@ -1,5 +1,6 @@
 // The sampling thread driven pass by pass: validation, calibration, clock gaps and lifecycle.
 
+#include "barometer/BaroDatabase.h"
 #include "barometer/CBarometer.h"
 #include "barometer/PressureHeight.h"
 #include "common/CPDebug.h"
@@ -209,33 +210,64 @@ TEST_F(BarometerSamplerTest, NewestStoredTimeIsReadFromTheDatabaseAtStart)
     EXPECT_GT(times[1], future);
 }
 
+// A clock once set two days ahead left rows at every level; recording goes on, and the chart of
+// the present lists every new sample at each of its steps however many rows lie ahead (a large
+// block of them once hid the new samples from the id search of the 1 s level).
 TEST_F(BarometerSamplerTest, SamplesFarAheadOfTheClockDoNotStopRecording)
 {
-    createDatabase();
-    // A clock once set two days ahead left these; the chart of the present must still fill.
-    const int64_t ahead = fileTimeOfMSecs(kStartMSecs + 2 * 86400000LL);
-    seed("barometer", 30, ahead, 1);
-    QStringList warnings;
-    static QStringList* captured = nullptr;
-    captured = &warnings;
-    const QtMessageHandler previous = qInstallMessageHandler(
-        [](QtMsgType, const QMessageLogContext&, const QString& text) { captured->append(text); });
-    Barometer_SetIsSaveData(1);
-    start();
-    ASSERT_TRUE(clock.stepFor(10000));
-    qInstallMessageHandler(previous);
+    struct ChartStep
+    {
+        int step;  // seconds per point
+        int level; // the table read
+    };
+    const ChartStep chartSteps[] = {{1, 1},   {3, 1},    {10, 10},   {30, 10},
+                                    {60, 60}, {180, 60}, {600, 600}, {1800, 600}};
+    for (const int rowsAhead : {30, 20000}) {
+        SCOPED_TRACE(rowsAhead);
+        stop();
+        resetSampler();
+        QFile::remove(databasePath());
+        createDatabase();
+        const int64_t ahead = fileTimeOfMSecs(clock.now() + 2 * 86400000LL);
+        for (const int level : {1, 10, 60, 600})
+            seed(dunmere::tableOfLevel(level), std::max(rowsAhead / level, 1), ahead, level);
+        QStringList warnings;
+        static QStringList* captured = nullptr;
+        captured = &warnings;
+        const QtMessageHandler previous =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+                captured->append(text);
+            });
+        Barometer_SetIsSaveData(1);
+        start();
+        ASSERT_TRUE(clock.stepFor(10000));
+        qInstallMessageHandler(previous);
 
-    const int64_t recorded = countRows("barometer") - 30;
-    EXPECT_GE(recorded, 9);
-    EXPECT_EQ(sql(QStringLiteral("SELECT count(*) FROM barometer WHERE time>=%1").arg(ahead)),
-              "30"); // kept as they were
-    const QStringList aheadLines = warnings.filter(QStringLiteral("ahead of the clock"));
-    EXPECT_EQ(aheadLines.size(), 1) << warnings.join('\n').toStdString();
-    const int64_t now = fileTimeOfMSecs(kStartMSecs);
-    const auto samples =
-        query(SystemTimeToLocalTime(now), SystemTimeToLocalTime(now + 20 * kTicksPerSecond), 1);
-    ASSERT_EQ(static_cast<int64_t>(samples.size()), recorded);
-    EXPECT_EQ(samples.back().time, SystemTimeToLocalTime(storedTimes().back()));
+        const QString newRows = QStringLiteral("SELECT time FROM %2 WHERE time<%1 ORDER BY time");
+        EXPECT_GE(storedTimes().size(), static_cast<std::size_t>(rowsAhead + 9));
+        EXPECT_EQ(
+            sql(QStringLiteral("SELECT count(*) FROM barometer WHERE time>=%1").arg(ahead)).toInt(),
+            rowsAhead); // kept as they were
+        const QStringList aheadLines = warnings.filter(QStringLiteral("ahead of the clock"));
+        EXPECT_EQ(aheadLines.size(), 1) << warnings.join('\n').toStdString();
+
+        // The chart's window: 200 points ending now.
+        const int64_t end = SystemTimeToLocalTime(fileTimeOfMSecs(clock.now()));
+        for (const auto [step, level] : chartSteps) {
+            SCOPED_TRACE(step);
+            const QStringList stored = sql(newRows.arg(ahead).arg(dunmere::tableOfLevel(level)))
+                                           .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            ASSERT_FALSE(stored.isEmpty());
+            std::vector<int64_t> expected;
+            for (qsizetype i = 0; i < stored.size(); i += step / level)
+                expected.push_back(SystemTimeToLocalTime(stored[i].toLongLong()));
+            std::vector<int64_t> listed;
+            for (const BAROMETER_DATA& sample :
+                 query(end - int64_t{200} * step * kTicksPerSecond, end, step))
+                listed.push_back(sample.time);
+            EXPECT_EQ(listed, expected);
+        }
+    }
 }
 
 TEST_F(BarometerSamplerTest, AnHourOfAFailingDriverLogsTwoLines)

@@ -50,6 +50,14 @@ Finished runInNamespace(qint64 bytes, const QString& mountPoint, const QStringLi
     return result;
 }
 
+bool runTool(const QString& tool, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(tool, arguments);
+    return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
+}
+
 } // namespace
 
 QString smallCardPath()
@@ -66,6 +74,19 @@ bool fillUp(const QString& folder, const QString& name)
     while (filler.write(block) == block.size() && filler.flush()) {
     }
     return true;
+}
+
+bool mountReadOnly(const QString& file)
+{
+    return !smallCardPath().isEmpty() &&
+           runTool(QStringLiteral("mount"), {QStringLiteral("--bind"), file, file}) &&
+           runTool(QStringLiteral("mount"),
+                   {QStringLiteral("-o"), QStringLiteral("remount,bind,ro"), file});
+}
+
+bool unmount(const QString& file)
+{
+    return !smallCardPath().isEmpty() && runTool(QStringLiteral("umount"), {file});
 }
 
 SmallCardRun runCurrentTestOnSmallCard(qint64 bytes)

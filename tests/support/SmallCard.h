@@ -35,6 +35,12 @@ SmallCardRun runCurrentTestOnSmallCard(qint64 bytes);
 // when the file cannot be made.
 bool fillUp(const QString& folder, const QString& name);
 
+// Inside the card's namespace only: mounts a file read-only over itself, so that not even root
+// can write it (root ignores file modes) while its folder stays writable; false when it cannot.
+bool mountReadOnly(const QString& file);
+// Undoes mountReadOnly.
+bool unmount(const QString& file);
+
 } // namespace sondrix::test
 
 #define SONDRIX_RUN_ON_SMALL_CARD(bytes)                                                           \

@@ -23,6 +23,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
@@ -309,40 +310,58 @@ TEST_P(AltimeterTest, DragsScrollOnlyBeyondFiveDesignPixelsAndEdgeTapsChangeTheS
 TEST_P(AltimeterTest, CalibrationTakesTypedHeightsInTheUnitAndRefusesBadInput)
 {
     startSampler(false);
-    harness->document().GetSettings().SetHeightUnit(HeightFoot);
-    harness->document().GetSettings().SetGpsAuto(true);
-    frmAltimeterJz* page = open<frmAltimeterJz>(kCalibrationPage);
-    ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->unitLabel()->text(), QStringLiteral("ft"));
-    EXPECT_EQ(page->pressureLabel()->text(), QStringLiteral("100000"));
-    EXPECT_TRUE(page->autoCalibBox()->isChecked());
+    CPAppSettings& settings = harness->document().GetSettings();
+    settings.SetHeightUnit(HeightFoot);
+    const QString iniPath = harness->root().path() + QStringLiteral("/Program Files/app/app.ini");
     BAROMETER_DATA before{};
     ASSERT_TRUE(Barometer_GetCurrentData(&before));
-    harness->savePng(harness->grab(), QStringLiteral("altimeter-calibration-") + tag());
 
+    // A height that is no number is not calibrated to; the switches are stored all the same.
     for (const char* bad : {"", "abc"}) {
+        SCOPED_TRACE(bad);
+        settings.SetGpsAuto(true);
+        settings.SetAutoRecord(true);
+        QPointer<frmAltimeterJz> page = open<frmAltimeterJz>(kCalibrationPage);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->unitLabel()->text(), QStringLiteral("ft"));
+        EXPECT_EQ(page->pressureLabel()->text(), QStringLiteral("100000"));
+        EXPECT_TRUE(page->autoCalibBox()->isChecked());
+        ASSERT_TRUE(page->autoStartBox()->isChecked());
+        if (*bad == '\0')
+            harness->savePng(harness->grab(), QStringLiteral("altimeter-calibration-") + tag());
         page->heightEdit()->setText(QString::fromLatin1(bad));
+        page->autoStartBox()->click();
         BoxAnswers boxes(harness->frame(), {QStringLiteral("OK")});
         QTest::mouseClick(page->okButton(), Qt::LeftButton);
-        ASSERT_EQ(boxes.texts().size(), 1) << bad;
-        EXPECT_EQ(boxes.texts()[0], QStringLiteral("Please input a valid height!")) << bad;
-        EXPECT_FLOAT_EQ(nextSample().barometerheight, before.barometerheight) << bad;
-        EXPECT_EQ(harness->frame().GetCurrentView(), page) << bad;
+        ASSERT_EQ(boxes.texts().size(), 1);
+        EXPECT_EQ(boxes.texts()[0],
+                  QStringLiteral("Not a valid height, the height is not calibrated!"));
+        EXPECT_TRUE(PageHarness::waitFor([&page] { return page.isNull(); }, 3000))
+            << "OK leaves the page";
+        EXPECT_FALSE(settings.GetAutoRecord());
+        EXPECT_TRUE(settings.GetGpsAuto());
+        QSettings ini(iniPath, QSettings::IniFormat);
+        EXPECT_FALSE(ini.value(QStringLiteral("Barometer/AutoRecord")).toBool());
+        EXPECT_TRUE(ini.value(QStringLiteral("Barometer/GpsAuto")).toBool());
+        EXPECT_FLOAT_EQ(nextSample().barometerheight, before.barometerheight);
     }
 
+    frmAltimeterJz* page = open<frmAltimeterJz>(kCalibrationPage);
+    ASSERT_NE(page, nullptr);
     page->heightEdit()->setText(QStringLiteral("100"));
     page->autoCalibBox()->setChecked(false);
+    BoxAnswers none(harness->frame(), {});
     QTest::mouseClick(page->okButton(), Qt::LeftButton);
+    EXPECT_TRUE(none.texts().isEmpty());
     EXPECT_FLOAT_EQ(nextSample().barometerheight, static_cast<float>(100 * 0.30480091927957254));
-    EXPECT_EQ(harness->document().GetSettings().GetGpsAuto(), 0);
-    QSettings ini(harness->root().path() + QStringLiteral("/Program Files/app/app.ini"),
-                  QSettings::IniFormat);
+    EXPECT_EQ(settings.GetGpsAuto(), 0);
+    QSettings ini(iniPath, QSettings::IniFormat);
     EXPECT_FALSE(ini.value(QStringLiteral("Barometer/GpsAuto")).toBool());
 }
 
 TEST_P(AltimeterTest, WithoutASampleTheCalibrationIsRefusedAndTheSwitchesStored)
 {
-    frmAltimeterJz* page = open<frmAltimeterJz>(kCalibrationPage);
+    QPointer<frmAltimeterJz> page = open<frmAltimeterJz>(kCalibrationPage);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->pressureLabel()->text(), QStringLiteral("- -"));
     EXPECT_EQ(page->heightEdit()->text(), QString());
@@ -355,7 +374,8 @@ TEST_P(AltimeterTest, WithoutASampleTheCalibrationIsRefusedAndTheSwitchesStored)
     QTest::mouseClick(page->okButton(), Qt::LeftButton);
     ASSERT_EQ(boxes.texts().size(), 1);
     EXPECT_EQ(boxes.texts()[0], QStringLiteral("No barometer data, the height is not calibrated!"));
-    EXPECT_EQ(harness->frame().GetCurrentView(), page);
+    EXPECT_TRUE(PageHarness::waitFor([&page] { return page.isNull(); }, 3000))
+        << "OK leaves the page";
     EXPECT_EQ(harness->document().GetSettings().GetGpsAuto() != 0, !autoCalib);
     EXPECT_EQ(harness->document().GetSettings().GetAutoRecord(), !autoStart);
     QSettings ini(harness->root().path() + QStringLiteral("/Program Files/app/app.ini"),
@@ -520,6 +540,63 @@ TEST_P(AltimeterTest, AFullStoreKeepsTheRecordAndThePageSaysSamplesAreNotStored)
         EXPECT_EQ(Barometer_GetDatabaseState(nullptr, 0), 0);
         Barometer_Stop();
         EXPECT_GT(countRows("barometer"), rows);
+    }
+}
+
+// A record that can only be read (a write-protected card, a store the system made read-only)
+// keeps every sample it held, and the page says new samples are not stored; a whole record still
+// feeds the chart, one whose tables cannot be completed is left closed and kept as it is. The file
+// is mounted read-only over itself, which binds root as well.
+TEST_P(AltimeterTest, ARecordThatCanOnlyBeReadIsKeptAndThePageSaysSo)
+{
+    SONDRIX_RUN_ON_SMALL_CARD(24 * 1024 * 1024);
+    startSampler(true);
+    Barometer_Stop();
+    struct Case
+    {
+        const char* what;
+        const char* change; // made before the file becomes read-only
+        bool charted; // the chart reads the record (the other case may be served from its cache)
+    };
+    const Case cases[] = {{"whole record", nullptr, true},
+                          {"a table missing", "DROP TABLE tenminbarometer", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.change) {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(QFile::encodeName(databasePath()).constData(), &db), SQLITE_OK);
+            EXPECT_EQ(sqlite3_exec(db, c.change, nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(db);
+        }
+        const QByteArray before = readFile(databasePath());
+        const int64_t rows = countRows("barometer");
+        ASSERT_GT(rows, 80000);
+        ASSERT_TRUE(sondrix::test::mountReadOnly(databasePath()));
+        now += 1000;
+        harness->setClock(now);
+        Barometer_SetIsSaveData(1);
+        startSampler(false);
+        nextSample();
+        nextSample();
+        open<frmAltimeterJz>(kCalibrationPage);
+        frmAltimeter* page = open<frmAltimeter>(kAltimeterPage);
+        ASSERT_NE(page, nullptr);
+        EXPECT_TRUE(page->noticeLabel()->isVisible());
+        EXPECT_EQ(page->noticeLabel()->text(),
+                  QStringLiteral("The barometer record can only be read. Samples are not stored."));
+        if (c.charted) {
+            EXPECT_GT(page->chartHost()->chart()->loadedCount(), 0);
+            harness->savePng(harness->grab(),
+                             QStringLiteral("altimeter-record-read-only-") + tag());
+        }
+        Barometer_Stop();
+        EXPECT_EQ(readFile(databasePath()), before);
+        EXPECT_EQ(countRows("barometer"), rows);
+        EXPECT_TRUE(QDir(platform::programFolder())
+                        .entryList({QStringLiteral("barometer.db*.bad")},
+                                   QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)
+                        .isEmpty());
+        ASSERT_TRUE(sondrix::test::unmount(databasePath()));
     }
 }
 

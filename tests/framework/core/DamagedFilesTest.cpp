@@ -3,7 +3,7 @@
 // or replaced without its bytes kept. The tests run as root, which ignores file modes, so
 // "unreadable" is a folder standing where the file should be: every open fails on it as it fails
 // on a file without read permission. The barometer record's rows (damaged, unreadable, locked,
-// full) are in tests/app/tools/AltimeterTest.cpp, where its page says so, and
+// full, read-only) are in tests/app/tools/AltimeterTest.cpp, where its page says so, and
 // tests/barometer/DatabaseTest.cpp; the camera program's camera.ini rows are in
 // tests/camera/CameraProgramTest.cpp, where its window says so; registry.ini and the compass
 // driver's calibration.ini, read when the compass calibration page opens, are in
