@@ -8,7 +8,6 @@
 #include "framework/core/CPMainFrame.h"
 #include "platform/ScreenSize.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QStringList>
 #include <QtDebug>
@@ -36,11 +35,7 @@ int main(int argc, char** argv)
     }
     if (!options.screen.isEmpty())
         platform::setScreenOverride(options.screen);
-    // The font names the pages use map onto the fonts of the install folder's fontconfig file.
-    const QFileInfo program(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget());
-    const QString fontsConf = program.dir().filePath(QStringLiteral("fonts.conf"));
-    if (qEnvironmentVariableIsEmpty("FONTCONFIG_FILE") && QFileInfo::exists(fontsConf))
-        qputenv("FONTCONFIG_FILE", QFile::encodeName(fontsConf));
+    const QFileInfo program = UseInstallFonts();
 
     // Before anything is loaded, so a second start ends at once.
     SingleInstance instance(program.absoluteFilePath());

@@ -130,6 +130,15 @@ AppOptions ParseOptions(const QStringList& arguments)
     return options;
 }
 
+QFileInfo UseInstallFonts()
+{
+    const QFileInfo program(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget());
+    const QString fontsConf = program.dir().filePath(QStringLiteral("fonts.conf"));
+    if (qEnvironmentVariableIsEmpty("FONTCONFIG_FILE") && QFileInfo::exists(fontsConf))
+        qputenv("FONTCONFIG_FILE", QFile::encodeName(fontsConf));
+    return program;
+}
+
 void InitSystem()
 {
     g_SysFunc.InitParams();

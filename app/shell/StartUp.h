@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFileInfo>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -18,6 +19,9 @@ struct AppOptions
 };
 AppOptions ParseOptions(const QStringList& arguments);
 
+// The running program's own file. The font names the pages use map onto the fonts of the
+// fontconfig file beside it, unless FONTCONFIG_FILE names another.
+QFileInfo UseInstallFonts();
 // Device probe and memory report.
 void InitSystem();
 // Pre-initialisation, main frame, home page, barometer sampler, key hook.

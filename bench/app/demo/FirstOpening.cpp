@@ -9,9 +9,7 @@
 #include "framework/core/CPMainFrame.h"
 #include "framework/core/CPPageMgr.h"
 
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QTimer>
 #include <QtDebug>
 
@@ -45,10 +43,7 @@ int main(int argc, char** argv)
     }
     const int page = std::atoi(argv[1]);
     const int afterHomeMs = std::atoi(argv[2]);
-    const QFileInfo program(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget());
-    const QString fontsConf = program.dir().filePath(QStringLiteral("fonts.conf"));
-    if (qEnvironmentVariableIsEmpty("FONTCONFIG_FILE") && QFileInfo::exists(fontsConf))
-        qputenv("FONTCONFIG_FILE", QFile::encodeName(fontsConf));
+    UseInstallFonts();
 
     CPDebug::GetDebugFile();
     qInstallMessageHandler(CPDebug::MessageOutput);

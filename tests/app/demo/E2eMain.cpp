@@ -7,9 +7,6 @@
 #include "common/CPDebug.h"
 #include "platform/ScreenSize.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
@@ -19,11 +16,7 @@ int main(int argc, char** argv)
     platform::setScreenOverride(QStringLiteral("480x640"));
     testing::InitGoogleTest(&argc, argv);
 
-    // The font names of the pages map onto the install folder's fonts, as for the program.
-    const QFileInfo program(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget());
-    const QString fontsConf = program.dir().filePath(QStringLiteral("fonts.conf"));
-    if (qEnvironmentVariableIsEmpty("FONTCONFIG_FILE") && QFileInfo::exists(fontsConf))
-        qputenv("FONTCONFIG_FILE", QFile::encodeName(fontsConf));
+    UseInstallFonts();
 
     CPDebug::GetDebugFile();
     qInstallMessageHandler(CPDebug::MessageOutput);

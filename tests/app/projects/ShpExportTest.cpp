@@ -121,6 +121,25 @@ protected:
         QTest::mouseClick(page->menuButton(), Qt::LeftButton);
         emit page->popupMenu()->MenuClicked(2);
     }
+    // Project "A" with three points, exported once into the card's "out" folder through the
+    // current project page, which it returns; null when that export did not pass.
+    CPCurProSetFrm* exportedOnce(CPProject** project = nullptr)
+    {
+        CPProject* made = makeProject(QStringLiteral("A"), 3);
+        if (project != nullptr)
+            *project = made;
+        QDir().mkpath(cardFolder("out"));
+        auto* page = openAs<CPCurProSetFrm>(186);
+        if (page == nullptr)
+            return nullptr;
+        user().files.append({cardFolder("out"), QString()});
+        exportFromCurrent(page);
+        if (!user().boxes.isEmpty()) {
+            ADD_FAILURE() << user().boxes.join('|').toStdString();
+            return nullptr;
+        }
+        return page;
+    }
     // Runs action as a user would act on the first rate shown: once the box has taken it.
     template <class Page>
     void onFirstRate(Page* page, std::function<void()> action)
@@ -342,13 +361,8 @@ TEST_P(ShpExportTest, ProjectListShowsTheFailureOfAMissingProject)
 TEST_P(ShpExportTest, AFailedLayerSaysWhichAndChangesNothing)
 {
     ASSERT_TRUE(toolPresent("ogrinfo")) << "ogrinfo is installed by scripts/install-deps";
-    makeProject(QStringLiteral("A"), 3);
-    QDir().mkpath(cardFolder("out"));
-    auto* page = openAs<CPCurProSetFrm>(186);
+    CPCurProSetFrm* page = exportedOnce();
     ASSERT_NE(page, nullptr);
-    user().files.append({cardFolder("out"), QString()});
-    exportFromCurrent(page);
-    ASSERT_TRUE(user().boxes.isEmpty()) << user().boxes.join('|').toStdString();
     EXPECT_EQ(featureCount(cardFolder("out/A")), 3);
     QString layer;
     QDirIterator it(cardFolder("out/A"), {QStringLiteral("*.shp")}, QDir::Files,
@@ -426,13 +440,8 @@ TEST_P(ShpExportTest, AProjectWithNothingToWriteIsNotASuccess)
 TEST_P(ShpExportTest, WhatAKilledExportLeftIsGoneAfterTheNext)
 {
     ASSERT_TRUE(toolPresent("ogrinfo")) << "ogrinfo is installed by scripts/install-deps";
-    makeProject(QStringLiteral("A"), 3);
-    QDir().mkpath(cardFolder("out"));
-    auto* page = openAs<CPCurProSetFrm>(186);
+    CPCurProSetFrm* page = exportedOnce();
     ASSERT_NE(page, nullptr);
-    user().files.append({cardFolder("out"), QString()});
-    exportFromCurrent(page);
-    ASSERT_TRUE(user().boxes.isEmpty()) << user().boxes.join('|').toStdString();
     const QStringList exported = hashFiles(cardFolder("out/A")).keys();
     killedWhileStaging(cardFolder("out/A"), QStringLiteral("k1LLed"));
     killedInsideCommit(cardFolder("out/A"), QStringLiteral("Cut042"));
@@ -454,13 +463,9 @@ TEST_P(ShpExportTest, WhatAKilledExportLeftIsGoneAfterTheNext)
 // even when the next export then writes nothing.
 TEST_P(ShpExportTest, ACommitCutShortGetsItsOldFilesBack)
 {
-    CPProject* project = makeProject(QStringLiteral("A"), 3);
-    QDir().mkpath(cardFolder("out"));
-    auto* page = openAs<CPCurProSetFrm>(186);
+    CPProject* project = nullptr;
+    CPCurProSetFrm* page = exportedOnce(&project);
     ASSERT_NE(page, nullptr);
-    user().files.append({cardFolder("out"), QString()});
-    exportFromCurrent(page);
-    ASSERT_TRUE(user().boxes.isEmpty()) << user().boxes.join('|').toStdString();
     const FolderHashes before = hashFiles(cardFolder("out/A"));
     killedInsideCommit(cardFolder("out/A"), QStringLiteral("Cut042"));
     ASSERT_NE(hashFiles(cardFolder("out/A")), before);
