@@ -335,7 +335,7 @@ TEST_P(HomePageTest, ButtonsOpenTheirPages)
                                    : (target == 102 ? home->gisButton() : home->mapButton());
         QTest::mouseClick(button, Qt::LeftButton);
         EXPECT_TRUE(PageHarness::waitFor(
-            [&] {
+            [&, target = target] {
                 return harness.frame().GetTypeFromPage(harness.frame().GetCurrentView()) == target;
             },
             2000))
