@@ -192,7 +192,7 @@ TEST_P(FillingStoreTest, PausesTheLineSaysSoAndKeepsItsVertices)
                                   "Recording paused; what was collected is kept.\n"
                                   "Barometer recording switched off.");
     }
-    ASSERT_TRUE(QMetaObject::invokeMethod(&doc, "OnStoreSpaceTimer"));
+    doc.OnStoreSpaceTimer();
     EXPECT_FALSE(page->IsCollecting()) << "the free-space check paused the line";
     const QLabel* notice = pages.harness().frame().LaterLabel();
     ASSERT_NE(notice, nullptr) << "nothing shown";
