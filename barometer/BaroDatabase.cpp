@@ -134,20 +134,6 @@ private:
     BAROMETER_DATA m_previous{};
 };
 
-bool inTimeOrder(const SampleRecords& rows)
-{
-    return std::is_sorted(
-        rows.begin(), rows.end(),
-        [](const BAROMETER_DATA& a, const BAROMETER_DATA& b) { return a.time < b.time; });
-}
-
-bool holdsRowOf(const SampleRecords& rows, int64_t start, int64_t end)
-{
-    return std::any_of(rows.begin(), rows.end(), [start, end](const BAROMETER_DATA& row) {
-        return row.time >= start && row.time < end;
-    });
-}
-
 int64_t saturatingAdd(int64_t a, int64_t b)
 {
     int64_t sum = 0;
@@ -359,6 +345,7 @@ int BaroDatabase::createTables()
 
 void BaroDatabase::close()
 {
+    m_secondsOrder = TimeOrder{};
     for (SqliteStatement& insert : m_inserts)
         insert = SqliteStatement();
     m_statements.clear();
@@ -505,6 +492,7 @@ bool BaroDatabase::deleteUpTo(const char* table, int64_t id)
 
 bool BaroDatabase::clear()
 {
+    m_secondsOrder = TimeOrder{};
     bool all = m_db != nullptr;
     for (const char* table : kTables)
         all = exec(withTable("DELETE FROM %1", table).c_str()) && all;
@@ -611,8 +599,16 @@ int BaroDatabase::queryById(int64_t start, int64_t end, SampleRecords& out)
     const int64_t span = largest - first;
     if (span < kIdPathSpan)
         return 0;
+    // Rows stored while the clock was set ahead lie among the ones stored after it was put
+    // right: the range's rows are then no longer one stretch of ids.
+    if (!secondsInTimeOrder(first, largest))
+        return 0;
+    const int64_t rangeSeconds = timeDistance(start, end);
+    // Wherever in the range the search stops, a window of the range's length on either side
+    // reaches both of its ends (one row a second at most).
     const int64_t window =
-        timeDistance(start, end) <= kShortWindowSeconds ? kShortWindowIds : kLongWindowIds;
+        std::max(rangeSeconds <= kShortWindowSeconds ? kShortWindowIds : kLongWindowIds,
+                 rangeSeconds + kFillBelowSeconds);
     int64_t probe = first + span / 2;
     int64_t half = span;
     IdRow row = firstRowFrom(kSecondTable, probe);
@@ -637,23 +633,29 @@ int BaroDatabase::queryById(int64_t start, int64_t end, SampleRecords& out)
     // The window reaches the largest id, so the newest sample is served too.
     const int64_t lower = std::max<int64_t>(probe - window, 0);
     const int64_t upper = probe > largest - window ? largest : probe + window;
+    // Where ids are missing the window spans fewer rows than ids: it must be seen to begin
+    // before the start (or at the first row) and to reach the end (or the largest id).
+    const IdRow lowest = firstRowFrom(kSecondTable, lower);
+    if (lower > first && !(lowest.found && lowest.time < start))
+        return 0;
     // Rows older than the start are only read as the neighbour of a filled gap, and a gap is
-    // only filled when shorter than kFillBelowSeconds; where time follows id, the older ones are
+    // only filled when shorter than kFillBelowSeconds; as time follows id, the older ones are
     // left in the table instead of being handed out and dropped.
     SqliteStatement& query =
         prepared((std::string(kSelectColumns) + "from barometer WHERE id>=? and id<=? and time>? "
                                                 "ORDER BY id"));
     SampleRecords rows;
+    bool reachedEnd = false;
     {
         const StatementReset queryReset{query};
         query.bind(1, lower).bind(2, upper).bind(
             3, saturatingAdd(start, -kFillBelowSeconds * kTicksPerSecond));
-        while (query.step() == SQLITE_ROW)
+        while (!reachedEnd && query.step() == SQLITE_ROW) {
             rows.push_back(sampleAt(query));
+            reachedEnd = rows.back().time >= end;
+        }
     }
-    // Samples stored while the clock was set ahead break id order, and the halving can then miss
-    // the range: a window that cannot be its answer leaves it to the time query.
-    if (!holdsRowOf(rows, start, end) || !inTimeOrder(rows) || newestTime() < rows.back().time)
+    if (!reachedEnd && upper < largest)
         return 0;
     RangeList list(start, end, 1, out);
     for (const BAROMETER_DATA& sample : rows) {
@@ -661,6 +663,44 @@ int BaroDatabase::queryById(int64_t start, int64_t end, SampleRecords& out)
             break;
     }
     return 1;
+}
+
+bool BaroDatabase::hasIdBelowZero(const char* table)
+{
+    SqliteStatement& query = prepared(withTable("SELECT id FROM %1 WHERE id<0 LIMIT 1", table));
+    const StatementReset queryReset{query};
+    return query.step() != SQLITE_DONE;
+}
+
+bool BaroDatabase::secondsInTimeOrder(int64_t first, int64_t largest)
+{
+    // The id search starts at id 0; rows below it (a file from elsewhere) are left to the time
+    // query.
+    if (hasIdBelowZero(kSecondTable))
+        return false;
+    // Rows gone from the end, or every row read before gone: the table is read afresh.
+    if (largest < m_secondsOrder.checkedTo || first > m_secondsOrder.checkedTo)
+        m_secondsOrder = TimeOrder{};
+    SqliteStatement& query =
+        prepared(withTable("SELECT id,time FROM %1 WHERE id>? ORDER BY id", kSecondTable));
+    const StatementReset queryReset{query};
+    query.bind(1, m_secondsOrder.checkedTo);
+    int rc = SQLITE_ROW;
+    while ((rc = query.step()) == SQLITE_ROW) {
+        const int64_t id = query.int64At(0);
+        const int64_t time = query.int64At(1);
+        if (m_secondsOrder.seen && time < m_secondsOrder.lastTime)
+            m_secondsOrder.lastDescent = id;
+        m_secondsOrder.seen = true;
+        m_secondsOrder.checkedTo = id;
+        m_secondsOrder.lastTime = time;
+    }
+    if (rc != SQLITE_DONE) {
+        m_secondsOrder = TimeOrder{};
+        return false;
+    }
+    // A step back whose earlier row has been trimmed away no longer breaks the order.
+    return m_secondsOrder.lastDescent <= first;
 }
 
 } // namespace dunmere

@@ -22,8 +22,9 @@ const char* tableOfLevel(int level);
 using SampleRecords = std::vector<BAROMETER_DATA>;
 
 // "barometer.db": four tables of the same shape, one per level, rows appended in rising time
-// so that id order is time order, except after a clock set ahead (see queryById). Every time here
-// is UTC. One connection, used by one thread at a time (the sampler's state lock).
+// so that id order is time order, except after a clock set ahead and put right (see
+// queryById). Every time here is UTC. One connection, used by one thread at a time (the
+// sampler's state lock).
 class BaroDatabase
 {
 public:
@@ -95,10 +96,10 @@ public:
     // the id path first when the table is large. False when no query ran.
     bool queryByTime(int64_t start, int64_t end, int level, SampleRecords& out);
     // The id path of the 1 s table: a halving search for a row inside the range, then a window
-    // of ids around it. 0 when the table spans fewer than 10000 ids, the search cannot run, or
-    // the window does not serve the range: it holds no row of it, or its rows, followed by the
-    // newest row, are out of time order (samples stored while the clock was set ahead break id
-    // order).
+    // of ids around it, at least the range's length on either side. 0 (the time query answers)
+    // when the table spans fewer than 10000 ids, the search cannot run, the table's times do not
+    // rise with its ids (rows stored while the clock was set ahead lie among later ones), or the
+    // window does not reach both ends of the range (ids missing in between).
     int queryById(int64_t start, int64_t end, SampleRecords& out);
 
 private:
@@ -135,10 +136,26 @@ private:
     void trimCoarse(const char* table, int64_t step, int64_t cut, int64_t& first, int& result);
     void readRows(SqliteStatement& query, int64_t start, int64_t end, int level,
                   SampleRecords& out);
+    // True also when the query fails.
+    bool hasIdBelowZero(const char* table);
+    // Whether the 1 s table's times rise with its ids from its first row to its largest.
+    bool secondsInTimeOrder(int64_t first, int64_t largest);
+
+    // What has been read of the 1 s table's times in id order. Rows are appended with rising
+    // ids and dropped from the start or all at once, so only the rows after checkedTo are read
+    // at each look.
+    struct TimeOrder
+    {
+        bool seen = false;
+        int64_t checkedTo = -1;   // largest id read
+        int64_t lastTime = 0;     // its time
+        int64_t lastDescent = -1; // the last id whose time lies below that of the row before it
+    };
 
     QString m_path;
     sqlite3* m_db = nullptr;
     WriteFault m_writeFault = WriteFault::None;
+    TimeOrder m_secondsOrder;
     std::array<SqliteStatement, 4> m_inserts;
     std::unordered_map<std::string, SqliteStatement> m_statements;
 };

@@ -13,10 +13,12 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <clocale>
 #include <functional>
 #include <limits>
 #include <memory>
+#include <vector>
 
 namespace sondrix::test::DatabaseTest_cpp {
 namespace {
@@ -176,27 +178,45 @@ TEST_F(BarometerDatabaseTest, ShortGapsOfTheSecondLevelAreFilled)
 
 TEST_F(BarometerDatabaseTest, LargeSecondTableIsReadThroughTheIdWindow)
 {
-    struct Case
-    {
-        int rows;
-        bool window;
-    };
-    for (const Case& c : {Case{9999, false}, Case{20000, true}}) {
-        SCOPED_TRACE(c.rows);
+    for (const int rows : {9999, 20000}) {
+        SCOPED_TRACE(rows);
         QFile::remove(databasePath());
         createDatabase();
-        seed("barometer", c.rows, kT0, 1);
+        seed("barometer", rows, kT0, 1);
         start();
-        // 2000 s at one second: the time query lists them all, the id window at most 1201.
+        // 2000 s at one second: the time query and the id window (wider than 600 ids on either
+        // side for a range this long) both list every sample.
         const auto samples = query(local(kT0 + 5000 * kSecond), local(kT0 + 7000 * kSecond), 1);
-        if (c.window) {
-            EXPECT_GT(samples.size(), 0u);
-            EXPECT_LE(samples.size(), 1201u);
-        } else {
-            EXPECT_EQ(samples.size(), 2000u);
-        }
+        ASSERT_EQ(samples.size(), 2000u);
+        EXPECT_EQ(samples.front().time, local(kT0 + 5000 * kSecond));
+        EXPECT_EQ(samples.back().time, local(kT0 + 6999 * kSecond));
         stop();
         resetSampler();
+    }
+}
+
+// Ids missing inside the range (rows stored with ids apart, by another program) leave fewer
+// seconds in the id window than it has ids: the rows on both sides of the jump are listed. The
+// search stops in the missing ids, and the window reaches the rows after them to the range's
+// end but not the ones before them.
+TEST_F(BarometerDatabaseTest, RowsWithIdsApartAreAllListed)
+{
+    createDatabase();
+    seed("barometer", 10000, kT0, 1);
+    sql(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE "
+                       "i<11799) INSERT INTO barometer(id,time,pressure) SELECT 12000+i, %1+i*%2, "
+                       "110000+i FROM n;")
+            .arg(kT0 + 10000 * kSecond)
+            .arg(kSecond));
+    start();
+    for (const int64_t from : {9700, 9900, 9990}) {
+        SCOPED_TRACE(from);
+        const auto samples =
+            query(local(kT0 + from * kSecond), local(kT0 + (from + 400) * kSecond), 1);
+        ASSERT_EQ(samples.size(), 400u);
+        for (std::size_t i = 0; i < samples.size(); ++i)
+            ASSERT_EQ(samples[i].time, local(kT0 + (from + static_cast<int64_t>(i)) * kSecond))
+                << i;
     }
 }
 
@@ -252,6 +272,118 @@ TEST_F(BarometerDatabaseTest, RowsOnBothSidesOfABlockAheadAreListed)
         for (std::size_t i = 0; i < samples.size(); ++i)
             ASSERT_EQ(samples[i].time, local(kT0 + (19900 + static_cast<int64_t>(i)) * kSecond))
                 << i;
+    }
+}
+
+// The chart's listings as sqlite3 finds them: "local time|pressure" of every stride-th row of
+// the range in time order.
+QStringList expectedListing(const QStringList& lines)
+{
+    QStringList listing;
+    for (const QString& line : lines) {
+        const QStringList fields = line.split(QLatin1Char('|'));
+        listing << QStringLiteral("%1|%2")
+                       .arg(local(fields.value(0).toLongLong()))
+                       .arg(fields.value(1));
+    }
+    return listing;
+}
+
+QString firstDifference(const QStringList& listed, const QStringList& expected)
+{
+    const qsizetype shared = std::min(listed.size(), expected.size());
+    qsizetype at = 0;
+    while (at < shared && listed[at] == expected[at])
+        ++at;
+    return QStringLiteral("%1 listed, %2 stored; first difference at %3: %4 against %5")
+        .arg(listed.size())
+        .arg(expected.size())
+        .arg(at)
+        .arg(listed.value(at, QStringLiteral("none")), expected.value(at, QStringLiteral("none")));
+}
+
+// The chart asks for 200 points (240x320) or 400 (480x640) at each of its eight steps. Every
+// listing holds the rows stored in its range at the chart's stride, as sqlite3 finds them by
+// time, wherever the range lies: over rows stored in time only, and after an hour stored while
+// the clock was an hour ahead, put right then, so that the rows stored after it reach into the
+// block's times (some of the block still ahead of the newest row, or all of it passed).
+TEST_F(BarometerDatabaseTest, ChartListingsHoldEveryStoredRowOfTheirRange)
+{
+    constexpr int64_t kInTimeSeconds = 30000;
+    constexpr int64_t kHourSeconds = 3600;
+    const int64_t putRight = kT0 + kInTimeSeconds * kSecond; // the clock was set ahead here
+    struct Stored
+    {
+        const char* what;
+        int64_t afterSeconds; // stored after the clock was put right; 0: never set ahead
+    };
+    const Stored variants[] = {
+        {"in time", 0}, {"block partly ahead", 3000}, {"block passed", 5000}};
+    struct ChartStep
+    {
+        int step;
+        int level;
+    };
+    const ChartStep chartSteps[] = {{1, 1},   {3, 1},    {10, 10},   {30, 10},
+                                    {60, 60}, {180, 60}, {600, 600}, {1800, 600}};
+    for (const Stored& variant : variants) {
+        SCOPED_TRACE(variant.what);
+        stop();
+        resetSampler();
+        QFile::remove(databasePath());
+        createDatabase();
+        for (const int level : dunmere::kLevels) {
+            const char* table = dunmere::tableOfLevel(level);
+            seed(table, static_cast<int>(kInTimeSeconds / level), kT0, level);
+            if (variant.afterSeconds == 0)
+                continue;
+            seed(table, static_cast<int>(kHourSeconds / level),
+                 putRight + kHourSeconds * kSecond + kSecond / 2, level);
+            seed(table, static_cast<int>(variant.afterSeconds / level),
+                 putRight + kHourSeconds * kSecond, level);
+        }
+        const int64_t newest =
+            sql("SELECT time FROM barometer ORDER BY id DESC LIMIT 1").toLongLong();
+        std::vector<int64_t> ends = {kT0 + 300 * kSecond, kT0 + 15000 * kSecond,
+                                     putRight + 4800 * kSecond, newest + kSecond};
+        std::sort(ends.begin(), ends.end());
+        for (const int64_t end : ends) {
+            SCOPED_TRACE((end - kT0) / kSecond);
+            // A fresh sampler, and within it every range reaches further back than the one
+            // before it at its level: each listing comes from the database, not a cache.
+            stop();
+            resetSampler();
+            start();
+            QString script;
+            for (const auto [step, level] : chartSteps) {
+                for (const int points : {200, 400}) {
+                    script += QStringLiteral("SELECT time,pressure FROM (SELECT time,pressure,"
+                                             "row_number() OVER (ORDER BY time) AS n FROM %1 "
+                                             "WHERE time>=%2 AND time<%3) WHERE (n-1)%%4=0 "
+                                             "ORDER BY time; SELECT '#';")
+                                  .arg(QLatin1String(dunmere::tableOfLevel(level)))
+                                  .arg(end - int64_t{points} * step * kSecond)
+                                  .arg(end)
+                                  .arg(step / level);
+                }
+            }
+            const QStringList answers = sql(script).split(QStringLiteral("#"));
+            qsizetype answer = 0;
+            for (const auto [step, level] : chartSteps) {
+                for (const int points : {200, 400}) {
+                    SCOPED_TRACE(
+                        QStringLiteral("%1 s, %2 points").arg(step).arg(points).toStdString());
+                    const QStringList expected = expectedListing(
+                        answers.value(answer++).split(QLatin1Char('\n'), Qt::SkipEmptyParts));
+                    QStringList listed;
+                    for (const BAROMETER_DATA& sample :
+                         query(local(end - int64_t{points} * step * kSecond), local(end), step))
+                        listed << QStringLiteral("%1|%2").arg(sample.time).arg(sample.pressure);
+                    EXPECT_TRUE(listed == expected)
+                        << firstDifference(listed, expected).toStdString();
+                }
+            }
+        }
     }
 }
 
