@@ -603,33 +603,15 @@ int BaroDatabase::queryById(int64_t start, int64_t end, SampleRecords& out)
     // right: the range's rows are then no longer one stretch of ids.
     if (!secondsInTimeOrder(first, largest))
         return 0;
+    int64_t probe = 0;
+    if (!searchInside(first, span, start, end, probe))
+        return 0;
     const int64_t rangeSeconds = timeDistance(start, end);
     // Wherever in the range the search stops, a window of the range's length on either side
     // reaches both of its ends (one row a second at most).
     const int64_t window =
         std::max(rangeSeconds <= kShortWindowSeconds ? kShortWindowIds : kLongWindowIds,
                  rangeSeconds + kFillBelowSeconds);
-    int64_t probe = first + span / 2;
-    int64_t half = span;
-    IdRow row = firstRowFrom(kSecondTable, probe);
-    if (!row.ran)
-        return 0;
-    for (;;) {
-        half /= 2;
-        if (half <= 1)
-            break;
-        if (row.found) {
-            if (row.time < start)
-                probe += half / 2;
-            else if (row.time > end)
-                probe -= half / 2;
-            else
-                break;
-        }
-        row = firstRowFrom(kSecondTable, probe);
-        if (!row.ran)
-            break;
-    }
     // The window reaches the largest id, so the newest sample is served too.
     const int64_t lower = std::max<int64_t>(probe - window, 0);
     const int64_t upper = probe > largest - window ? largest : probe + window;
@@ -638,24 +620,8 @@ int BaroDatabase::queryById(int64_t start, int64_t end, SampleRecords& out)
     const IdRow lowest = firstRowFrom(kSecondTable, lower);
     if (lower > first && !(lowest.found && lowest.time < start))
         return 0;
-    // Rows older than the start are only read as the neighbour of a filled gap, and a gap is
-    // only filled when shorter than kFillBelowSeconds; as time follows id, the older ones are
-    // left in the table instead of being handed out and dropped.
-    SqliteStatement& query =
-        prepared((std::string(kSelectColumns) + "from barometer WHERE id>=? and id<=? and time>? "
-                                                "ORDER BY id"));
     SampleRecords rows;
-    bool reachedEnd = false;
-    {
-        const StatementReset queryReset{query};
-        query.bind(1, lower).bind(2, upper).bind(
-            3, saturatingAdd(start, -kFillBelowSeconds * kTicksPerSecond));
-        while (!reachedEnd && query.step() == SQLITE_ROW) {
-            rows.push_back(sampleAt(query));
-            reachedEnd = rows.back().time >= end;
-        }
-    }
-    if (!reachedEnd && upper < largest)
+    if (!readWindow(lower, upper, start, end, rows) && upper < largest)
         return 0;
     RangeList list(start, end, 1, out);
     for (const BAROMETER_DATA& sample : rows) {
@@ -663,6 +629,52 @@ int BaroDatabase::queryById(int64_t start, int64_t end, SampleRecords& out)
             break;
     }
     return 1;
+}
+
+bool BaroDatabase::searchInside(int64_t first, int64_t span, int64_t start, int64_t end,
+                                int64_t& probe)
+{
+    probe = first + span / 2;
+    int64_t half = span;
+    IdRow row = firstRowFrom(kSecondTable, probe);
+    if (!row.ran)
+        return false;
+    for (;;) {
+        half /= 2;
+        if (half <= 1)
+            return true;
+        if (row.found) {
+            if (row.time < start)
+                probe += half / 2;
+            else if (row.time > end)
+                probe -= half / 2;
+            else
+                return true;
+        }
+        row = firstRowFrom(kSecondTable, probe);
+        if (!row.ran)
+            return true;
+    }
+}
+
+bool BaroDatabase::readWindow(int64_t lower, int64_t upper, int64_t start, int64_t end,
+                              SampleRecords& rows)
+{
+    // Rows older than the start are only read as the neighbour of a filled gap, and a gap is
+    // only filled when shorter than kFillBelowSeconds; as time follows id, the older ones are
+    // left in the table instead of being handed out and dropped.
+    SqliteStatement& query =
+        prepared((std::string(kSelectColumns) + "from barometer WHERE id>=? and id<=? and time>? "
+                                                "ORDER BY id"));
+    const StatementReset queryReset{query};
+    query.bind(1, lower).bind(2, upper).bind(
+        3, saturatingAdd(start, -kFillBelowSeconds * kTicksPerSecond));
+    while (query.step() == SQLITE_ROW) {
+        rows.push_back(sampleAt(query));
+        if (rows.back().time >= end)
+            return true;
+    }
+    return false;
 }
 
 bool BaroDatabase::hasIdBelowZero(const char* table)

@@ -136,6 +136,12 @@ private:
     void trimCoarse(const char* table, int64_t step, int64_t cut, int64_t& first, int& result);
     void readRows(SqliteStatement& query, int64_t start, int64_t end, int level,
                   SampleRecords& out);
+    // The id path's halving search of the 1 s table for an id whose row lies inside the range;
+    // probe is where it stopped. False when the first search cannot run.
+    bool searchInside(int64_t first, int64_t span, int64_t start, int64_t end, int64_t& probe);
+    // Rows of the 1 s table from lower to upper ids, in id order, up to the first at or after
+    // end; true when that row was read.
+    bool readWindow(int64_t lower, int64_t upper, int64_t start, int64_t end, SampleRecords& rows);
     // True also when the query fails.
     bool hasIdBelowZero(const char* table);
     // Whether the 1 s table's times rise with its ids from its first row to its largest.
