@@ -409,6 +409,7 @@ void StagedFolder::makeStagingFolder()
 
 void StagedFolder::recoverNotedTargets()
 {
+    StagingJournal::removeCutShortWrites();
     const QVector<StagingRecord> records = StagingJournal::read();
     QVector<StagingRecord> stay;
     for (const StagingRecord& record : records) {

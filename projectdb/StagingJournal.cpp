@@ -266,6 +266,21 @@ bool write(const QVector<StagingRecord>& records)
     return false;
 }
 
+void removeCutShortWrites()
+{
+    if (!available())
+        return;
+    const QString folder = platform::programFolder();
+    const QString prefix = QFileInfo(journalPath()).fileName() + QLatin1Char('.');
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& entry : entries) {
+        // The temporary file of the journal's QSaveFile: the name and six letters or digits.
+        if (!entry.isSymLink() && isLeftoverName(entry.fileName(), prefix))
+            platform::removeUnder(folder, entry.filePath());
+    }
+}
+
 bool note(const StagingRecord& record)
 {
     QVector<StagingRecord> records = read();

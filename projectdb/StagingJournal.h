@@ -51,6 +51,10 @@ QVector<StagingRecord> read();
 // False when it could not be written (a link there, a full folder).
 bool write(const QVector<StagingRecord>& records);
 
+// Removes what a write of the journal killed before its rename left: "staging.lst.XXXXXX" files
+// of the program's folder (at start).
+void removeCutShortWrites();
+
 // Adds or replaces the record (same target and staging folder); false when not noted.
 bool note(const StagingRecord& record);
 void forget(const StagingRecord& record);

@@ -106,9 +106,11 @@ void copyFolder(const QString& from, const QString& to)
     ASSERT_EQ(exitCode, 0) << from.toStdString();
 }
 
-QString journal()
+// The journal and what a write of it left.
+QStringList journalFiles()
 {
-    return platform::programFolder() + QStringLiteral("/staging.lst");
+    return QDir(platform::programFolder())
+        .entryList({QStringLiteral("staging.lst*")}, QDir::Files | QDir::Hidden | QDir::System);
 }
 
 struct HelperRun
@@ -247,7 +249,7 @@ protected:
                 ADD_FAILURE() << where << ": " << described(after) << "; "
                               << layerThatDoesNotOpen(cardFolder("out/A")).toStdString();
             EXPECT_EQ(hiddenEntries(cardFolder("out")), QStringList()) << where;
-            EXPECT_FALSE(QFileInfo::exists(journal())) << where;
+            EXPECT_EQ(journalFiles(), QStringList()) << where;
         }
     }
 
@@ -309,7 +311,7 @@ TEST_P(ShpExportKillTest, ANewerExportAndTheUsersFoldersStay)
     for (const QString& folder : users)
         EXPECT_EQ(readFile(cardFolder("out/") + folder + QStringLiteral("/mine.txt")),
                   "the user's");
-    EXPECT_FALSE(QFileInfo::exists(journal()));
+    EXPECT_EQ(journalFiles(), QStringList());
 }
 
 INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportKillTest, testing::Values(QSize(480, 640)),
