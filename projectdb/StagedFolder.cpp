@@ -200,6 +200,9 @@ bool undoMoveIn(const QString& target, const QString& staging, const QString& se
                 const StagingRecord::MovedIn& entry)
 {
     const QString destination = target + QLatin1Char('/') + entry.relative;
+    // A link there, or a folder on the way made a link since, leads elsewhere: it stays.
+    if (platform::isLinkOrOutside(destination, target))
+        return true;
     const QString aside =
         setAside.isEmpty() ? QString() : setAside + QLatin1Char('/') + entry.relative;
     const bool setAsideThere = entry.replaces && !aside.isEmpty() && present(aside);
