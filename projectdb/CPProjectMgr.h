@@ -49,8 +49,9 @@ public:
     // writing it: the file is sound and must stay where it is.
     static bool LockedByAnotherProgram(const QString& dbPath);
     static QString DamageOf(QSqlDatabase* db);
-    // What exports killed in an earlier run left beside their folders is removed; the files a
-    // commit cut short had set aside go back (StagedFolder). At start, before any export.
+    // What exports killed in an earlier run noted and left beside their folders is removed; a
+    // commit cut short is undone where its files still stand (StagedFolder). At start, before
+    // any export.
     static void RecoverInterruptedExports();
 
     virtual ~CPProjectMgr();

@@ -1,6 +1,5 @@
 #include "projectdb/StagedFolder.h"
 
-#include "platform/DevicePaths.h"
 #include "platform/FileNames.h"
 #include "platform/StorageCards.h"
 
@@ -11,47 +10,22 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
-#include <QVector>
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+using StagingJournal::rolePrefix;
+
 namespace {
 
-constexpr int kSuffixLength = 6; // QTemporaryDir's XXXXXX
-
-// ".<name>.<role>-", the start of the name of a staging ("part") or set-aside ("old") folder.
-QString rolePrefix(const QString& target, const char* role)
-{
-    return QStringLiteral(".") + QFileInfo(target).fileName() + QLatin1Char('.') +
-           QLatin1String(role) + QLatin1Char('-');
-}
-
-QString stagingTemplate(const QString& target)
-{
-    const QFileInfo info(target);
-    QDir().mkpath(info.absolutePath());
-    return info.absolutePath() + QLatin1Char('/') + rolePrefix(target, "part") +
-           QString(kSuffixLength, QLatin1Char('X'));
-}
-
-// The six letters or digits after prefix, when entry is named so; empty otherwise.
-QString suffixOf(const QString& entry, const QString& prefix)
-{
-    if (!entry.startsWith(prefix) || entry.size() != prefix.size() + kSuffixLength)
-        return QString();
-    const QString suffix = entry.mid(prefix.size());
-    for (const QChar c : suffix) {
-        if (c.unicode() >= 0x80 || !c.isLetterOrNumber())
-            return QString();
-    }
-    return suffix;
-}
+constexpr int kSuffixLength = 6;
+constexpr int kMaxNameAttempts = 100;
 
 // The set-aside folder of a commit, removed with what is left in it when the commit is over.
 class SetAsideFolder
@@ -145,6 +119,29 @@ bool occupied(const QFileInfo& info)
     return info.exists() || info.isSymLink();
 }
 
+// An entry of that name, whatever it is; a link is not followed.
+bool present(const QString& path)
+{
+    struct stat info = {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
+}
+
+bool isRealFolder(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isDir() && !info.isSymLink();
+}
+
+QString randomSuffix()
+{
+    static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QString suffix;
+    for (int i = 0; i < kSuffixLength; ++i)
+        suffix += QLatin1Char(
+            kChars[QRandomGenerator::global()->bounded(static_cast<int>(sizeof kChars) - 1)]);
+    return suffix;
+}
+
 // Makes the folders of relativeFolder under target where missing; a link or a file in the way
 // fails. The folders made are appended to madeFolders.
 bool makeFoldersUnder(const QString& target, const QString& relativeFolder,
@@ -172,9 +169,112 @@ bool makeFoldersUnder(const QString& target, const QString& relativeFolder,
     return true;
 }
 
-// Moves the set-aside file back to its place under target, over the new one a cut-short commit
-// put there. A folder in its place stays, and so does the set-aside file.
-bool putBack(const QString& target, const QString& setAside, const QString& relative)
+// The folders of relativeFolder that are not under target yet, outermost first, relative.
+void appendMissingFolders(const QString& target, const QString& relativeFolder,
+                          QStringList& missing)
+{
+    QString relative;
+    for (const QString& part : relativeFolder.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (part == QLatin1String("."))
+            continue;
+        relative += (relative.isEmpty() ? QString() : QStringLiteral("/")) + part;
+        if (!present(target + QLatin1Char('/') + relative) && !missing.contains(relative))
+            missing.append(relative);
+    }
+}
+
+// The entry set aside goes back in place of the one the commit moved in.
+bool putBackOver(const QString& target, const QString& aside, const QString& destination)
+{
+    if (!isRealFolder(aside) && !isRealFolder(destination))
+        return ::rename(QFile::encodeName(aside).constData(),
+                        QFile::encodeName(destination).constData()) == 0;
+    // A folder cannot be renamed over: the one moved in goes first. A kill between the two
+    // leaves the place empty, which the next recovery fills.
+    return platform::removeUnder(target, destination) && move(aside, destination);
+}
+
+// Undoes one move of a cut-short commit where the entry there is still the one it moved in;
+// an entry written there since stays, and what was set aside for it goes with its folder.
+bool undoMoveIn(const QString& target, const QString& staging, const QString& setAside,
+                const StagingRecord::MovedIn& entry)
+{
+    const QString destination = target + QLatin1Char('/') + entry.relative;
+    // A link there, or a folder on the way made a link since, leads elsewhere: it stays.
+    if (platform::isLinkOrOutside(destination, target))
+        return true;
+    const QString aside =
+        setAside.isEmpty() ? QString() : setAside + QLatin1Char('/') + entry.relative;
+    const bool setAsideThere = entry.replaces && !aside.isEmpty() && present(aside);
+    const bool movedIn = !present(staging + QLatin1Char('/') + entry.relative);
+    if (movedIn && StagingJournal::identityOf(destination) == entry.identity) {
+        if (setAsideThere)
+            return putBackOver(target, aside, destination);
+        if (!entry.replaces)
+            return platform::removeUnder(target, destination);
+        qWarning().noquote() << "What" << destination << "replaced is gone; it stays";
+        return true;
+    }
+    // Killed between setting the entry aside and moving the new one in.
+    if (setAsideThere && !present(destination) && isRealFolder(QFileInfo(destination).path()))
+        return move(aside, destination);
+    return true;
+}
+
+bool anyStillStaged(const QString& staging, const QVector<StagingRecord::MovedIn>& moved)
+{
+    return std::any_of(moved.cbegin(), moved.cend(), [&](const StagingRecord::MovedIn& entry) {
+        return present(staging + QLatin1Char('/') + entry.relative);
+    });
+}
+
+// A commit that had not moved everything in: the target goes back to what it held before.
+bool rollBack(const StagingRecord& record, const QString& staging, const QString& setAside)
+{
+    if (QFileInfo(record.target).isSymLink()) {
+        qWarning().noquote() << record.target << "is a link; nothing is put back through it";
+        return false;
+    }
+    qInfo().noquote() << "A commit into" << record.target
+                      << "was cut short; its earlier contents go back";
+    bool whole = true;
+    for (auto entry = record.moved.crbegin(); entry != record.moved.crend(); ++entry)
+        whole = undoMoveIn(record.target, staging, setAside, *entry) && whole;
+    for (auto folder = record.madeFolders.crbegin(); folder != record.madeFolders.crend();
+         ++folder) {
+        const QString made = record.target + QLatin1Char('/') + *folder;
+        // Only when empty: a folder someone filled since stays.
+        if (isRealFolder(made))
+            QDir().rmdir(made);
+    }
+    return whole;
+}
+
+// What a StagedFolder of this version noted: its own leftovers and nothing else.
+bool recoverRecord(const StagingRecord& record)
+{
+    const QString base = QFileInfo(record.target).absolutePath();
+    if (!isRealFolder(base))
+        return true;
+    const QString staging = base + QLatin1Char('/') + record.staging;
+    const QString setAside =
+        record.setAside.isEmpty() ? QString() : base + QLatin1Char('/') + record.setAside;
+    if (!record.moved.isEmpty() && anyStillStaged(staging, record.moved) &&
+        !rollBack(record, staging, setAside))
+        return false;
+    bool whole = true;
+    for (const QString& leftover : {setAside, staging}) {
+        if (!leftover.isEmpty() && present(leftover)) {
+            qInfo().noquote() << "Removing" << leftover << "left by an earlier run";
+            whole = platform::removeUnder(base, leftover) && whole;
+        }
+    }
+    return whole;
+}
+
+// An earlier version's put-back: the set-aside file goes back to its place under target, over
+// whatever stands there. A folder in its place stays, and so does the set-aside file.
+bool putBackEarlier(const QString& target, const QString& setAside, const QString& relative)
 {
     QStringList made;
     QString failure;
@@ -191,8 +291,9 @@ bool putBack(const QString& target, const QString& setAside, const QString& rela
     return move(setAside + QLatin1Char('/') + relative, destination);
 }
 
-// Puts back every file a cut-short commit set aside; false, with the folder kept, when one stays.
-bool putBackAll(const QString& target, const QString& setAside)
+// An earlier version's put-back of every file a cut-short commit set aside; false, with the folder
+// kept, when one stays.
+bool putBackAllEarlier(const QString& target, const QString& setAside)
 {
     if (QFileInfo(target).isSymLink()) {
         qWarning().noquote() << target << "is a link; nothing is put back through it and"
@@ -202,9 +303,10 @@ bool putBackAll(const QString& target, const QString& setAside)
     QStringList kept = filesUnder(setAside);
     qInfo().noquote() << "A commit into" << target << "was cut short; putting back" << kept.size()
                       << "files";
-    kept.erase(std::remove_if(
-                   kept.begin(), kept.end(),
-                   [&](const QString& relative) { return putBack(target, setAside, relative); }),
+    kept.erase(std::remove_if(kept.begin(), kept.end(),
+                              [&](const QString& relative) {
+                                  return putBackEarlier(target, setAside, relative);
+                              }),
                kept.end());
     if (kept.isEmpty())
         return true;
@@ -220,118 +322,129 @@ QHash<QString, QString> leftoversOf(const QString& folder, const QString& prefix
     const QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden |
                                                      QDir::System | QDir::NoDotAndDotDot);
     for (const QString& name : names) {
-        const QString suffix = suffixOf(name, prefix);
-        if (!suffix.isEmpty())
-            found.insert(suffix, folder + QLatin1Char('/') + name);
+        if (StagingJournal::isLeftoverName(name, prefix))
+            found.insert(name.right(kSuffixLength), folder + QLatin1Char('/') + name);
     }
     return found;
 }
 
-bool isRealFolder(const QString& path)
+// An earlier version noted only the target. It made a staging folder first and a set-aside
+// folder of the same six characters only while that one stood, so a set-aside folder without
+// its staging folder is not one of its leftovers and stays.
+bool recoverEarlierVersion(const QString& target)
 {
-    const QFileInfo info(path);
-    return info.isDir() && !info.isSymLink();
-}
-
-constexpr qint64 kMaxNotedBytes = 64 * 1024;
-
-// Targets of StagedFolders that have not ended, one absolute path a line.
-QString notedTargetsFile()
-{
-    return platform::programFolder() + QStringLiteral("/staging.lst");
-}
-
-QStringList notedTargets()
-{
-    QFile file(notedTargetsFile());
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QStringList targets;
-    for (const QByteArray& line : file.read(kMaxNotedBytes).split('\n')) {
-        const QString target = QString::fromUtf8(line);
-        if (QDir::isAbsolutePath(target) && QDir::cleanPath(target) == target &&
-            !targets.contains(target))
-            targets << target;
+    const QString base = QFileInfo(target).absolutePath();
+    if (!isRealFolder(base))
+        return true;
+    const QHash<QString, QString> staged = leftoversOf(base, rolePrefix(target, "part"));
+    const QHash<QString, QString> setAside = leftoversOf(base, rolePrefix(target, "old"));
+    bool whole = true;
+    for (auto part = staged.cbegin(); part != staged.cend(); ++part) {
+        const QString old = setAside.value(part.key());
+        if (isRealFolder(old) && isRealFolder(part.value())) {
+            // Staged files not yet moved in: the commit was cut short.
+            const bool cutShort = !filesUnder(part.value()).isEmpty();
+            if (cutShort && !putBackAllEarlier(target, old)) {
+                whole = false;
+                continue;
+            }
+            whole = platform::removeUnder(base, old) && whole;
+        }
+        qInfo().noquote() << "Removing" << part.value() << "left by an earlier version";
+        whole = platform::removeUnder(base, part.value()) && whole;
     }
-    return targets;
+    return whole;
 }
 
-// Without the program's folder (a tool run outside a device) nothing is noted.
-void writeNotedTargets(const QStringList& targets)
+bool recover(const StagingRecord& record)
 {
-    if (!isRealFolder(platform::programFolder()))
-        return;
-    if (targets.isEmpty()) {
-        QFile::remove(notedTargetsFile());
-        return;
-    }
-    QSaveFile file(notedTargetsFile());
-    const QByteArray lines = targets.join(QLatin1Char('\n')).toUtf8() + '\n';
-    if (!file.open(QIODevice::WriteOnly) || file.write(lines) != lines.size() || !file.commit())
-        qWarning().noquote() << "Could not note the staging folders in" << notedTargetsFile();
+    return record.earlierVersion ? recoverEarlierVersion(record.target) : recoverRecord(record);
 }
 
 } // namespace
 
 StagedFolder::StagedFolder(const QString& target)
-    : m_target(QDir::cleanPath(QFileInfo(target).absoluteFilePath()))
+    : m_target(QDir::cleanPath(QFileInfo(target).absoluteFilePath())),
+      m_base(QFileInfo(m_target).absolutePath())
 {
     recoverLeftovers(m_target);
-    QStringList noted = notedTargets();
-    if (!noted.contains(m_target))
-        writeNotedTargets(noted << m_target);
-    m_staging.emplace(stagingTemplate(m_target));
+    makeStagingFolder();
 }
 
 StagedFolder::~StagedFolder()
 {
-    m_staging.reset();
-    QStringList noted = notedTargets();
-    if (noted.removeAll(m_target) > 0)
-        writeNotedTargets(noted);
+    if (!isValid())
+        return;
+    if (present(path()) && !platform::removeUnder(m_base, path()))
+        return; // noted, for the next start
+    StagingJournal::forget(m_record);
+}
+
+QString StagedFolder::besideTarget(const QString& name) const
+{
+    return name.isEmpty() ? QString() : m_base + QLatin1Char('/') + name;
+}
+
+// Noted before it is made, so that no kill leaves a folder nobody knows of.
+void StagedFolder::makeStagingFolder()
+{
+    if (!QDir().mkpath(m_base))
+        return;
+    for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
+        StagingRecord record;
+        record.target = m_target;
+        record.staging = rolePrefix(m_target, "part") + randomSuffix();
+        const QString folder = besideTarget(record.staging);
+        if (present(folder))
+            continue;
+        const bool noted = StagingJournal::note(record);
+        if (::mkdir(QFile::encodeName(folder).constData(), 0700) == 0) {
+            m_record = record;
+            return;
+        }
+        const int error = errno;
+        if (noted)
+            StagingJournal::forget(record);
+        if (error != EEXIST)
+            return;
+    }
 }
 
 void StagedFolder::recoverNotedTargets()
 {
-    QStringList stay;
-    for (const QString& target : notedTargets()) {
+    StagingJournal::removeCutShortWrites();
+    const QVector<StagingRecord> records = StagingJournal::read();
+    QVector<StagingRecord> stay;
+    for (const StagingRecord& record : records) {
         // A card that is out keeps its targets for the start it is back.
-        if (!QFileInfo::exists(QFileInfo(target).absolutePath()))
-            stay << target;
-        else if (platform::isLinkOrOutsideDevice(target))
-            qWarning().noquote() << "Not looking beside" << target
+        if (!QFileInfo::exists(QFileInfo(record.target).absolutePath()))
+            stay << record;
+        else if (platform::isLinkOrOutsideDevice(record.target))
+            qWarning().noquote() << "Not looking beside" << record.target
                                  << ": a link or outside the device's folders";
-        else if (!recoverLeftovers(target))
-            stay << target;
+        else if (!recover(record))
+            stay << record;
     }
-    writeNotedTargets(stay);
+    if (StagingJournal::available() && (stay.size() != records.size() || !records.isEmpty()))
+        StagingJournal::write(stay);
 }
 
 bool StagedFolder::recoverLeftovers(const QString& target)
 {
     const QString clean = QDir::cleanPath(QFileInfo(target).absoluteFilePath());
-    const QString base = QFileInfo(clean).absolutePath();
-    if (!isRealFolder(base))
-        return true;
-    const QHash<QString, QString> staged = leftoversOf(base, rolePrefix(clean, "part"));
-    const QHash<QString, QString> setAside = leftoversOf(base, rolePrefix(clean, "old"));
+    const QVector<StagingRecord> records = StagingJournal::read();
+    QVector<StagingRecord> stay;
     bool whole = true;
-    for (auto old = setAside.cbegin(); old != setAside.cend(); ++old) {
-        const QString part = staged.value(old.key());
-        // Staged files not yet moved in: the commit was cut short, and what it set aside goes
-        // back. Otherwise it had ended, and the set-aside files are the ones it replaced.
-        const bool cutShort = isRealFolder(old.value()) && !part.isEmpty() && isRealFolder(part) &&
-                              !filesUnder(part).isEmpty();
-        if (cutShort && !putBackAll(clean, old.value())) {
+    for (const StagingRecord& record : records) {
+        if (record.target != clean)
+            stay << record;
+        else if (!recover(record)) {
+            stay << record;
             whole = false;
-            continue;
         }
-        whole = platform::removeUnder(base, old.value()) && whole;
     }
-    for (const QString& part : staged) {
-        qInfo().noquote() << "Removing" << part << "left by an earlier run";
-        whole = platform::removeUnder(base, part) && whole;
-    }
+    if (stay.size() != records.size())
+        StagingJournal::write(stay);
     return whole;
 }
 
@@ -342,11 +455,33 @@ bool StagedFolder::moveWholeIfMissing(bool& moved)
         return true;
     if (!move(path(), m_target))
         return false;
-    m_staging->setAutoRemove(false);
     moved = true;
     // The staging folder was made for this user alone; the new folder gets what a folder made
     // in its place would have had.
     ::chmod(QFile::encodeName(m_target).constData(), 0777 & ~processUmask());
+    return true;
+}
+
+// Notes every entry about to be moved in, what tells it apart, whether it replaces one and the
+// folders made for it, before the first move.
+bool StagedFolder::notePlan(const QStringList& relatives, const QStringList& foldersToMake)
+{
+    m_record.setAside = rolePrefix(m_target, "old") + m_record.staging.right(kSuffixLength);
+    m_record.madeFolders = foldersToMake;
+    m_record.moved.clear();
+    for (const QString& relative : relatives) {
+        StagingRecord::MovedIn entry;
+        entry.relative = relative;
+        entry.replaces = present(m_target + QLatin1Char('/') + relative);
+        entry.identity = StagingJournal::identityOf(path() + QLatin1Char('/') + relative);
+        if (entry.identity.isEmpty())
+            return false;
+        m_record.moved.append(entry);
+    }
+    // Without the program's folder (a tool run outside a device) nothing is noted.
+    if (StagingJournal::available() && !StagingJournal::note(m_record))
+        qWarning().noquote() << "The commit into" << m_target
+                             << "goes on unnoted: a kill now would leave it to the user";
     return true;
 }
 
@@ -359,13 +494,15 @@ bool StagedFolder::commit()
         return moved;
     if (!QFileInfo(m_target).isDir())
         return false;
+    const QStringList names = QDir(path()).entryList(QDir::AllEntries | QDir::Hidden |
+                                                     QDir::NoDotAndDotDot | QDir::System);
+    if (!notePlan(names, {}))
+        return false;
     // Entries the new ones replace wait here until all are in place; they go with this folder.
-    const SetAsideFolder replaced(QFileInfo(m_target).absolutePath(), makeSetAsideFolder());
+    const SetAsideFolder replaced(m_base, makeSetAsideFolder());
     if (!replaced.isValid())
         return false;
     QVector<Move> done;
-    const QStringList names = QDir(path()).entryList(QDir::AllEntries | QDir::Hidden |
-                                                     QDir::NoDotAndDotDot | QDir::System);
     for (const QString& name : names) {
         if (!replaceEntry(name, replaced.path(), done)) {
             qWarning() << "Could not move" << name << "into" << m_target << "; nothing was changed";
@@ -376,10 +513,9 @@ bool StagedFolder::commit()
     return true;
 }
 
-QString StagedFolder::makeSetAsideFolder() const
+QString StagedFolder::makeSetAsideFolder()
 {
-    const QString folder = QFileInfo(m_target).absolutePath() + QLatin1Char('/') +
-                           rolePrefix(m_target, "old") + path().right(kSuffixLength);
+    const QString folder = besideTarget(m_record.setAside);
     return QDir().mkdir(folder) ? folder : QString();
 }
 
@@ -422,17 +558,24 @@ bool StagedFolder::commitFiles(QString& failure)
         failure = translated("%1: a file of that name is in the way").arg(name);
         return false;
     }
-    const SetAsideFolder replaced(QFileInfo(m_target).absolutePath(), makeSetAsideFolder());
-    if (!replaced.isValid()) {
-        failure = translated("%1 could not be written: %2").arg(name, systemError());
-        return false;
-    }
     QStringList files;
     QDirIterator it(path(), QDir::Files | QDir::Hidden | QDir::System,
                     QDirIterator::Subdirectories);
     while (it.hasNext())
         files << QDir(path()).relativeFilePath(it.next());
     files.sort();
+    QStringList foldersToMake;
+    for (const QString& file : files)
+        appendMissingFolders(m_target, QFileInfo(file).path(), foldersToMake);
+    if (!notePlan(files, foldersToMake)) {
+        failure = translated("%1 could not be written: %2").arg(name, systemError());
+        return false;
+    }
+    const SetAsideFolder replaced(m_base, makeSetAsideFolder());
+    if (!replaced.isValid()) {
+        failure = translated("%1 could not be written: %2").arg(name, systemError());
+        return false;
+    }
     QVector<Move> done;
     QStringList madeFolders;
     for (const QString& file : files) {

@@ -1,18 +1,22 @@
 #pragma once
 
-#include <QString>
-#include <QTemporaryDir>
+#include "projectdb/StagingJournal.h"
 
-#include <optional>
+#include <QString>
+#include <QStringList>
+#include <QVector>
 
 // New contents for a folder, built in a hidden folder beside it and moved in only when complete:
 // a copy that fails (a full card) leaves the folder as it was and nothing half-written behind.
 //
 // Beside the target ".<name>.part-XXXXXX" holds the new contents; during a commit the entries they
-// replace wait in ".<name>.old-XXXXXX" (the same six characters) under their relative paths. A
-// program killed meanwhile leaves both: the next StagedFolder for that target first removes them,
-// putting the set-aside entries back when the commit was cut short. While a StagedFolder lives
-// its target is noted in the program's folder, so that the next start finds what a kill left.
+// replace wait in ".<name>.old-XXXXXX" (the same six characters) under their relative paths. Each
+// of them, and every entry a commit moves in with what tells it apart, is noted in the program's
+// folder before it is made or moved (StagingJournal). A program killed meanwhile leaves them: the
+// next StagedFolder for that target, or the next start, finishes a commit that had moved
+// everything in, or else puts back what a cut-short commit set aside and takes out what it moved
+// in, wherever the entry standing there is still the one it moved. Nothing that was not noted is
+// touched.
 class StagedFolder
 {
 public:
@@ -24,13 +28,12 @@ public:
     StagedFolder& operator=(const StagedFolder&) = delete;
 
     // False when the staging folder could not be made.
-    bool isValid() const { return m_staging->isValid(); }
+    bool isValid() const { return !m_record.staging.isEmpty(); }
     // Where the new contents are written.
-    QString path() const { return m_staging->path(); }
+    QString path() const { return besideTarget(m_record.staging); }
 
-    // Removes the staging and set-aside folders that killed StagedFolders left beside target;
-    // where a commit was cut short, the entries it had set aside go back first. Nothing outside
-    // those folders is removed, and no link is followed. False when something had to stay.
+    // Handles what killed StagedFolders for target noted and left. False when something had to
+    // stay (its note stays too).
     static bool recoverLeftovers(const QString& target);
     // recoverLeftovers for every target noted by a StagedFolder that did not end (at start).
     static void recoverNotedTargets();
@@ -53,13 +56,17 @@ private:
         QString to;
     };
 
+    QString besideTarget(const QString& name) const;
+    void makeStagingFolder();
     bool moveWholeIfMissing(bool& moved);
-    QString makeSetAsideFolder() const;
+    QString makeSetAsideFolder();
+    bool notePlan(const QStringList& relatives, const QStringList& foldersToMake);
     bool replaceEntry(const QString& name, const QString& replaced, QVector<Move>& done);
     bool placeFile(const QString& relative, const QString& replaced, QVector<Move>& done,
                    QStringList& madeFolders, QString& failure);
     static void undo(const QVector<Move>& done);
 
     QString m_target;
-    std::optional<QTemporaryDir> m_staging;
+    QString m_base;
+    StagingRecord m_record;
 };

@@ -14,10 +14,12 @@
 #include "framework/mapview/record/CPGisRecordCtrl.h"
 #include "framework/widgets/CPProgressDialog.h"
 #include "framework/widgets/CPfrmPopupMenu.h"
+#include "platform/DevicePaths.h"
 #include "platform/Text.h"
 #include "projectdb/CPGpsPoint.h"
 #include "projectdb/CPGpsPolygon.h"
 #include "projectdb/CPProject.h"
+#include "projectdb/CPProjectMgr.h"
 #include "tests/app/projects/ProjectPagesFixture.h"
 #include "tests/support/CardFiles.h"
 
@@ -72,19 +74,32 @@ void writeBytes(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
-// What an export killed while it wrote its layers leaves beside the target.
+// An earlier version noted the bare target in the program's folder while it exported.
+void notedByAnEarlierVersion(const QString& target)
+{
+    QDir().mkpath(platform::programFolder());
+    QFile noted(platform::programFolder() + QStringLiteral("/staging.lst"));
+    ASSERT_TRUE(noted.open(QIODevice::Append));
+    noted.write(target.toUtf8() + '\n');
+}
+
+// What an export of an earlier version killed while it wrote its layers leaves beside the
+// target.
 void killedWhileStaging(const QString& target, const QString& suffix)
 {
+    notedByAnEarlierVersion(target);
     const QFileInfo info(target);
     writeBytes(info.path() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".part-") +
                    suffix + QStringLiteral("/Lib/half.dbf"),
                QByteArray(100, 'h'));
 }
 
-// What an export killed inside its commit leaves: the first half of the target's files set
-// aside under their paths with new ones in their place, the rest still staged beside it.
+// What an export of an earlier version killed inside its commit leaves: the first half of the
+// target's files set aside under their paths with new ones in their place, the rest still staged
+// beside it.
 void killedInsideCommit(const QString& target, const QString& suffix)
 {
+    notedByAnEarlierVersion(target);
     const QFileInfo info(target);
     const QString beside = info.path() + QStringLiteral("/.") + info.fileName();
     const QString staged = beside + QStringLiteral(".part-") + suffix;
@@ -673,6 +688,29 @@ TEST_P(ShpExportTest, AMenuChoiceWithAndWithoutTheOlderColonIsOneChoice)
         << info.toStdString();
 }
 
+// The notes of killed exports kept as a link to a file elsewhere: the export goes on without
+// them, nothing is written through the link, and the start does not read what it leads to.
+TEST_P(ShpExportTest, AJournalThatIsALinkIsNeitherReadNorWrittenThrough)
+{
+    QTemporaryDir outside;
+    ASSERT_TRUE(outside.isValid());
+    const QByteArray theirs = cardFolder("out/A").toUtf8() + "\nnot ours\n";
+    writeBytes(outside.filePath(QStringLiteral("theirs.lst")), theirs);
+    const QString journal = platform::programFolder() + QStringLiteral("/staging.lst");
+    ASSERT_TRUE(QFile::link(outside.filePath(QStringLiteral("theirs.lst")), journal));
+
+    CPCurProSetFrm* page = exportedOnce();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(featureCount(cardFolder("out/A")), 3);
+    EXPECT_EQ(hiddenEntries(cardFolder("out")), QStringList());
+    const QString userFolder = cardFolder("out/.A.part-backup");
+    writeBytes(userFolder + QStringLiteral("/mine.txt"), "the user's");
+    CPProjectMgr::RecoverInterruptedExports();
+    EXPECT_EQ(readFile(outside.filePath(QStringLiteral("theirs.lst"))), theirs);
+    EXPECT_TRUE(QFileInfo(journal).isSymLink());
+    EXPECT_EQ(readFile(userFolder + QStringLiteral("/mine.txt")), "the user's");
+}
+
 INSTANTIATE_TEST_SUITE_P(BothScreens, ShpExportTest,
                          testing::Values(QSize(240, 320), QSize(480, 640)), screenName);
 
@@ -695,6 +733,31 @@ TEST(ShpExportAtStart, WhatAKilledExportLeftIsHandledAtStart)
     harness.start();
     EXPECT_EQ(hashFiles(target), before);
     EXPECT_EQ(hiddenEntries(QFileInfo(target).path()), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(
+        harness.root().filePath(QStringLiteral("Program Files/app/staging.lst"))));
+}
+
+// Notes that name no leftover of this program, or an earlier version's note beside which only a
+// set-aside folder stands (a user's): the start touches nothing and drops the notes.
+TEST(ShpExportAtStart, OnlyWhatTheNotesNameIsTouched)
+{
+    PageHarness harness;
+    const QString out = harness.root().filePath(QStringLiteral("Storage Card/out"));
+    const QString target = out + QStringLiteral("/A");
+    writeBytes(target + QStringLiteral("/Survey/Well.shp"), "the export's points");
+    const QStringList users{QStringLiteral(".A.old-backup"), QStringLiteral("victim")};
+    for (const QString& folder : users)
+        writeBytes(out + '/' + folder + QStringLiteral("/mine.txt"), "the user's");
+    const FolderHashes before = hashFiles(out);
+    const QByteArray notes =
+        target.toUtf8() + "\n" + "Storage Card/out/A\n" + "not a record\n" + R"({"target":")" +
+        target.toUtf8() + R"(","staging":"../victim"})" + "\n" + R"({"target":")" +
+        target.toUtf8() + R"(","staging":".A.part-abcdef","moved":[{"path":"../victim/mine.txt",)" +
+        R"("replaces":false,"identity":"f:1:1.0:00"}]})" + "\n";
+    harness.root().writeFile(QStringLiteral("Program Files/app/staging.lst"), notes);
+
+    harness.start();
+    EXPECT_EQ(hashFiles(out), before);
     EXPECT_FALSE(QFileInfo::exists(
         harness.root().filePath(QStringLiteral("Program Files/app/staging.lst"))));
 }

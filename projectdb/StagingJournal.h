@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+// What a StagedFolder made beside its target, noted in the program's folder before it is made,
+// so that a start after a kill acts on those leftovers and on nothing else.
+struct StagingRecord
+{
+    // One entry a commit moves into the target, noted before the first move.
+    struct MovedIn
+    {
+        QString relative;      // under the target
+        bool replaces = false; // an entry of that path stood there and is set aside
+        QByteArray identity;   // of the entry moved in (StagingJournal::identityOf)
+    };
+
+    QString target;   // absolute and clean
+    QString staging;  // name of the staging folder beside the target
+    QString setAside; // name of the set-aside folder; empty until a commit
+    QVector<MovedIn> moved;
+    QStringList madeFolders; // relative folders the commit makes under the target
+    // A bare target line of an earlier version: its leftovers were not named.
+    bool earlierVersion = false;
+
+    bool sameAs(const StagingRecord& other) const
+    {
+        return target == other.target && staging == other.staging &&
+               earlierVersion == other.earlierVersion;
+    }
+};
+
+// "staging.lst" in the program's folder: one record a line. A link there is neither read nor
+// written through; lines that are no record of this program are dropped.
+namespace StagingJournal {
+
+// ".<name>.<role>-", the start of the name of a staging ("part") or set-aside ("old") folder.
+QString rolePrefix(const QString& target, const char* role);
+// True when name is prefix and six ASCII letters or digits.
+bool isLeftoverName(const QString& name, const QString& prefix);
+
+// The records of the text of the journal; lines that are no record are left out.
+QVector<StagingRecord> parse(const QByteArray& text);
+QByteArray format(const QVector<StagingRecord>& records);
+
+// False when there is no program folder: nothing is noted then.
+bool available();
+QVector<StagingRecord> read();
+// False when it could not be written (a link there, a full folder).
+bool write(const QVector<StagingRecord>& records);
+
+// Removes what a write of the journal killed before its rename left: "staging.lst.XXXXXX" files
+// of the program's folder (at start).
+void removeCutShortWrites();
+
+// Adds or replaces the record (same target and staging folder); false when not noted.
+bool note(const StagingRecord& record);
+void forget(const StagingRecord& record);
+
+// What tells the entry at path apart from any other written there later: for a file its size,
+// modification time and a hash of its bytes; for a folder the same of every file under it.
+// Empty for a link or a missing entry, which is never taken as one this program moved.
+QByteArray identityOf(const QString& path);
+
+} // namespace StagingJournal

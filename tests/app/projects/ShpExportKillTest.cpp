@@ -1,0 +1,322 @@
+// A Shapefile export that adds a library, killed at every rename it makes and followed each
+// time by the start-up's recovery: the folder then holds one complete export, and what the
+// recovery did not make stays (a newer export written since, a user's hidden folders, a link
+// where its notes are kept).
+
+#include "app/projects/CPCurProSetFrm.h"
+#include "framework/mapview/record/CPGisRecordCtrl.h"
+#include "framework/widgets/CPfrmPopupMenu.h"
+#include "platform/DevicePaths.h"
+#include "projectdb/CPGpsPoint.h"
+#include "projectdb/CPProject.h"
+#include "projectdb/CPProjectMgr.h"
+#include "tests/app/projects/ProjectPagesFixture.h"
+#include "tests/support/CardFiles.h"
+#include "tests/support/TempDeviceRoot.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+
+#ifndef SONDRIX_SHP_EXPORT_KILL_HELPER
+#error "the helper program's path is given by the build"
+#endif
+
+namespace ShpExportKillTest_cpp {
+
+using namespace sondrix::test;
+
+namespace {
+
+// Far more renames than an export of two libraries makes: a table that does not end is a fault.
+constexpr int kMaxRenames = 400;
+
+// The files and folders under a folder and the hash of every file.
+struct Contents
+{
+    QStringList entries;
+    FolderHashes hashes;
+
+    bool operator==(const Contents& other) const
+    {
+        return entries == other.entries && hashes == other.hashes;
+    }
+};
+
+Contents contentsOf(const QString& folder)
+{
+    Contents contents;
+    const QString listed =
+        runTool(QStringLiteral("find"), {folder, QStringLiteral("-mindepth"), QStringLiteral("1"),
+                                         QStringLiteral("-printf"), QStringLiteral("%P\\n")});
+    contents.entries = listed.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    contents.entries.sort();
+    contents.hashes = hashFiles(folder);
+    return contents;
+}
+
+std::string described(const Contents& contents)
+{
+    return contents.entries.join(QLatin1Char(' ')).toStdString();
+}
+
+// Every layer under folder opens in ogrinfo; the first that does not, else empty.
+QString layerThatDoesNotOpen(const QString& folder)
+{
+    QDirIterator it(folder, {QStringLiteral("*.shp")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString layer = it.next();
+        int exitCode = -1;
+        const QString info =
+            runTool(QStringLiteral("ogrinfo"),
+                    {QStringLiteral("-ro"), QStringLiteral("-so"), QStringLiteral("-al"), layer},
+                    &exitCode);
+        if (exitCode != 0 || !info.contains(QStringLiteral("Feature Count:")))
+            return layer;
+    }
+    return QString();
+}
+
+QStringList hiddenEntries(const QString& folder)
+{
+    return QDir(folder).entryList({QStringLiteral(".*")},
+                                  QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+void copyFolder(const QString& from, const QString& to)
+{
+    QDir(to).removeRecursively();
+    int exitCode = -1;
+    runTool(QStringLiteral("cp"), {QStringLiteral("-R"), from, to}, &exitCode);
+    ASSERT_EQ(exitCode, 0) << from.toStdString();
+}
+
+// The journal and what a write of it left.
+QStringList journalFiles()
+{
+    return QDir(platform::programFolder())
+        .entryList({QStringLiteral("staging.lst*")}, QDir::Files | QDir::Hidden | QDir::System);
+}
+
+struct HelperRun
+{
+    bool killed = false;
+    int exitCode = -1;
+    QString output;
+};
+
+// The export in a process of its own under strace, killed at the n-th call of syscall.
+HelperRun exportKilledAt(const QString& syscall, int n, const QStringList& arguments)
+{
+    QProcess helper;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // The leak check at exit stops the process with ptrace, which strace already holds.
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       environment.value(QStringLiteral("ASAN_OPTIONS")) +
+                           QStringLiteral(":detect_leaks=0"));
+    helper.setProcessEnvironment(environment);
+    helper.setProcessChannelMode(QProcess::MergedChannels);
+    helper.start(QStringLiteral("strace"),
+                 QStringList{QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"),
+                             QStringLiteral("/dev/null"), QStringLiteral("-e"),
+                             QStringLiteral("trace=") + syscall, QStringLiteral("-e"),
+                             QStringLiteral("inject=%1:signal=KILL:when=%2").arg(syscall).arg(n),
+                             QStringLiteral(SONDRIX_SHP_EXPORT_KILL_HELPER)} +
+                     arguments);
+    HelperRun run;
+    if (!helper.waitForFinished(120000)) {
+        helper.kill();
+        helper.waitForFinished();
+        run.output = QStringLiteral("the helper did not end");
+        return run;
+    }
+    run.exitCode = helper.exitCode();
+    run.killed = helper.exitStatus() == QProcess::CrashExit || run.exitCode == 128 + 9;
+    run.output = QString::fromUtf8(helper.readAll());
+    return run;
+}
+
+class ShpExportKillTest : public ProjectPagesTest
+{
+protected:
+    void SetUp() override
+    {
+        ProjectPagesTest::SetUp();
+        for (const char* tool : {"strace", "ogrinfo", "find", "cp"})
+            if (!toolPresent(QLatin1String(tool)))
+                GTEST_SKIP() << tool << " is installed by scripts/install-deps";
+    }
+
+    // Exports the current project through the current project page into the card's folder.
+    void exportThroughThePage(const QString& folder)
+    {
+        QDir().mkpath(cardFolder(folder));
+        auto* page = openAs<CPCurProSetFrm>(186);
+        ASSERT_NE(page, nullptr);
+        user().files.append({cardFolder(folder), QString()});
+        if (QFileInfo::exists(cardFolder(folder + QStringLiteral("/A"))))
+            user().answers.append(QStringLiteral("OK"));
+        QTest::mouseClick(page->menuButton(), Qt::LeftButton);
+        emit page->popupMenu()->MenuClicked(2);
+        ASSERT_TRUE(PageHarness::waitFor([&] { return page->progressBox() == nullptr; }, 30000))
+            << "the export did not end";
+    }
+
+    // Project "A" exported into "out" (the older export); then a library "新 New" with a point
+    // of its type "地块 Parcel N" is added, and the project exported into "ref" (the newer).
+    void exportOlderThenAddALibrary()
+    {
+        m_project = makeProject(QStringLiteral("A"), 3);
+        ASSERT_NE(m_project, nullptr);
+        exportThroughThePage(QStringLiteral("out"));
+        m_older = contentsOf(cardFolder("out/A"));
+        ASSERT_FALSE(m_older.hashes.isEmpty());
+        ASSERT_EQ(layerThatDoesNotOpen(cardFolder("out/A")), QString());
+
+        makeDatabaseLib(QStringLiteral("新 New"), {QStringLiteral("地块 Parcel N")});
+        QVector<FeatureLibList> libs{
+            harness().document().GetFeatureLibMgr().GetAllFeatureLib().last()};
+        ASSERT_TRUE(m_project->ImportLib(libs));
+        int libId = 0;
+        ASSERT_TRUE(m_project->GetLibMgr().GetLibIdByName(libId, QStringLiteral("新 New")));
+        const QVector<int> types = m_project->GetLibMgr().getFeaturesIdFromLibId(libId, nullptr);
+        ASSERT_EQ(types.size(), 1);
+        CPGpsPoint point;
+        point.m_name = QStringLiteral("N1");
+        point.m_projectId = m_project->GetID();
+        point.m_libId = libId;
+        point.m_featureTypeId = types.first();
+        point.m_pos.dLon = 114.01;
+        point.m_pos.dLat = 30.01;
+        ASSERT_TRUE(m_project->InsertPoint(point, true));
+
+        exportThroughThePage(QStringLiteral("ref"));
+        m_newer = contentsOf(cardFolder("ref/A"));
+        ASSERT_TRUE(m_newer.entries.contains(QStringLiteral("新 New/地块 Parcel N.shx")))
+            << described(m_newer);
+        ASSERT_FALSE(m_newer == m_older);
+        ASSERT_EQ(layerThatDoesNotOpen(cardFolder("ref/A")), QString());
+        ASSERT_TRUE(m_keep.isValid());
+        copyFolder(cardFolder("out/A"), m_keep.filePath(QStringLiteral("A")));
+    }
+
+    // The export of the project into "out", killed at the n-th call of syscall.
+    HelperRun killedExport(const QString& syscall, int n)
+    {
+        return exportKilledAt(syscall, n,
+                              {harness().root().path(), m_project->GetDirPath(),
+                               QStringLiteral("A.kzx2"), cardFolder("out/A")});
+    }
+
+    void restoreOlder() { copyFolder(m_keep.filePath(QStringLiteral("A")), cardFolder("out/A")); }
+
+    // What a start leaves after each kill at every call of syscall; counts how often the older
+    // and the newer export stood there.
+    void killAtEveryCall(const QString& syscall, int& older, int& newer)
+    {
+        for (int n = 1;; ++n) {
+            const std::string where = syscall.toStdString() + " " + std::to_string(n);
+            ASSERT_LT(n, kMaxRenames) << where;
+            restoreOlder();
+            const HelperRun run = killedExport(syscall, n);
+            if (!run.killed) {
+                // Past the last call: the whole export ran.
+                ASSERT_EQ(run.exitCode, 0) << where << run.output.toStdString();
+                EXPECT_EQ(contentsOf(cardFolder("out/A")), m_newer) << where;
+                return;
+            }
+            CPProjectMgr::RecoverInterruptedExports();
+            const Contents after = contentsOf(cardFolder("out/A"));
+            older += after == m_older;
+            newer += after == m_newer;
+            // Every layer of both exports opens (checked once); a mix names the one that does not.
+            if (!(after == m_older || after == m_newer))
+                ADD_FAILURE() << where << ": " << described(after) << "; "
+                              << layerThatDoesNotOpen(cardFolder("out/A")).toStdString();
+            EXPECT_EQ(hiddenEntries(cardFolder("out")), QStringList()) << where;
+            EXPECT_EQ(journalFiles(), QStringList()) << where;
+        }
+    }
+
+    CPProject* m_project = nullptr;
+    Contents m_older;
+    Contents m_newer;
+    QTemporaryDir m_keep;
+};
+
+// Killed at each move of its commit (renameat2) or at each write of its notes (rename), all of
+// which come before the last file is in, the export leaves exactly the older export; killed
+// while it clears up after the commit (rmdir), exactly the newer.
+TEST_P(ShpExportKillTest, AKillAtEveryRenameLeavesOneWholeExport)
+{
+    exportOlderThenAddALibrary();
+    ASSERT_FALSE(HasFatalFailure());
+    struct Row
+    {
+        QString syscall;
+        bool olderStays;
+    };
+    const Row rows[] = {{QStringLiteral("renameat2"), true},
+                        {QStringLiteral("rename"), true},
+                        {QStringLiteral("rmdir"), false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.syscall.toStdString());
+        int older = 0;
+        int newer = 0;
+        killAtEveryCall(row.syscall, older, newer);
+        EXPECT_GT(row.olderStays ? older : newer, 0);
+        EXPECT_EQ(row.olderStays ? newer : older, 0);
+        std::printf("shapefile export killed at each of its %d calls of %s\n", older + newer,
+                    row.syscall.toUtf8().constData());
+    }
+}
+
+// After a kill inside the commit a newer complete export is written over the folder (by a PC)
+// and the user keeps hidden folders of names like the program's: at the start the newer export
+// stays whole and the user's folders stay.
+TEST_P(ShpExportKillTest, ANewerExportAndTheUsersFoldersStay)
+{
+    exportOlderThenAddALibrary();
+    ASSERT_FALSE(HasFatalFailure());
+    restoreOlder();
+    const HelperRun run = killedExport(QStringLiteral("renameat2"), 5);
+    ASSERT_TRUE(run.killed) << run.output.toStdString();
+    ASSERT_GT(hiddenEntries(cardFolder("out")).size(), 0);
+    int exitCode = -1;
+    runTool(QStringLiteral("cp"),
+            {QStringLiteral("-R"), cardFolder("ref/A/."), cardFolder("out/A")}, &exitCode);
+    ASSERT_EQ(exitCode, 0);
+    const QStringList users{QStringLiteral(".A.old-backup"), QStringLiteral(".A.part-backup")};
+    for (const QString& folder : users)
+        writeBytes(cardFolder("out/") + folder + QStringLiteral("/mine.txt"), "the user's");
+
+    CPProjectMgr::RecoverInterruptedExports();
+    EXPECT_EQ(contentsOf(cardFolder("out/A")), m_newer);
+    EXPECT_EQ(hiddenEntries(cardFolder("out")), users);
+    for (const QString& folder : users)
+        EXPECT_EQ(readFile(cardFolder("out/") + folder + QStringLiteral("/mine.txt")),
+                  "the user's");
+    EXPECT_EQ(journalFiles(), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportKillTest, testing::Values(QSize(480, 640)),
+                         screenName);
+
+} // namespace
+
+} // namespace ShpExportKillTest_cpp
