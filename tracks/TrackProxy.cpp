@@ -284,7 +284,9 @@ bool CTrackProxy::SaveHeadInfo(const std::string& path)
     TckInfo head;
     std::strncpy(head.szName, m_strTrkName.c_str(), 32);
     head.bVisible = m_bVisible != 0 && m_bVisible != -1;
-    head.iCount = static_cast<int32_t>(m_ulPtCount);
+    // The count of the points written, not the cached one: points without a possible position
+    // were dropped by the read, and another program's count may be wrong to begin with.
+    head.iCount = static_cast<int32_t>(points.size());
     head.ulColor = m_ulColor;
     head.dArea = std::fabs(m_dArea);
     head.lStartTime = m_lStartTime;
@@ -295,7 +297,10 @@ bool CTrackProxy::SaveHeadInfo(const std::string& path)
     CGPXTransmit writer;
     writer.SetMetadata(fileMetadata());
     writer.SetTrkInfo(&head);
-    return writer.WriteTrkFile(widePath(path), true);
+    if (!writer.WriteTrkFile(widePath(path), true))
+        return false;
+    m_ulPtCount = static_cast<uint32_t>(points.size());
+    return true;
 }
 
 bool CTrackProxy::SetTrkFileName(const char* newName)

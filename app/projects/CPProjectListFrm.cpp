@@ -135,7 +135,7 @@ void CPProjectListFrm::UpdateProjectList()
         auto* row = new QTreeWidgetItem;
         row->setText(ColumnName, project->GetName());
         row->setText(ColumnCreated, project->GetCreateTime().toLocalTime().date().toString(
-                                        QStringLiteral("yyyy-MM-dd")));
+                                        QStringLiteral("MM.dd.yyyy")));
         row->setText(ColumnId, QString::number(project->GetID()));
         if (current && current->GetName() == project->GetName())
             selected = row;

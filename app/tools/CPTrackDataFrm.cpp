@@ -79,7 +79,7 @@ QString timeText(int32_t utcSeconds)
 {
     return QDateTime::fromSecsSinceEpoch(utcSeconds, Qt::UTC)
         .toLocalTime()
-        .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        .toString(QStringLiteral("MM.dd.yyyy hh:mm:ss"));
 }
 
 QLabel* label(QWidget* parent, const char* name)

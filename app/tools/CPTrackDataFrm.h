@@ -55,6 +55,8 @@ public:
     QLabel* areaTitle() const { return m_areaTitle; }
     QLabel* areaValue() const { return m_areaValue; }
     QLabel* pointCount() const { return m_ptCount; }
+    QLabel* startTime() const { return m_startTime; }
+    QLabel* endTime() const { return m_endTime; }
     const CPGpsTrack& trackObject() const { return m_gpsTrack; }
 
 signals:

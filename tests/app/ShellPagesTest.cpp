@@ -13,6 +13,7 @@
 #include "framework/widgets/CPInputDialog.h"
 #include "framework/widgets/CPMsgDialog.h"
 #include "tests/app/CountingPage.h"
+#include "tests/app/ShownMessage.h"
 #include "tests/support/PageHarness.h"
 
 #include <QSettings>
@@ -313,6 +314,32 @@ TEST_P(HomePageTest, ExitAsksAndEndsOnlyOnOk)
               QStringLiteral("The feature being collected stays in its project, paused.\n\nExit "
                              "Application?"));
     EXPECT_EQ(s_exits, 1) << "Cancel leaves everything running";
+}
+
+TEST_P(HomePageTest, ExitQuestionsBreakBetweenWords)
+{
+    const QSize size = GetParam().size;
+    PageHarness harness(screen(size.width(), size.height()));
+    harness.registerPage(101, [] { return new CPMainPage(); });
+    harness.start(101);
+    auto* exit =
+        harness.frame().GetCurrentView()->findChild<CPImageItem*>(QStringLiteral("exitBtn"));
+    ASSERT_NE(exit, nullptr);
+    for (const bool recording : {false, true}) {
+        PageRegistry::SetRecordingQuery([recording] {
+            return PageRegistry::RecordingState{false, recording, false};
+        });
+        ShownMessage shown;
+        harness.answerNextBox(QStringLiteral("Cancel"),
+                              [&shown](CPMsgDialog* box) { shown = ShownMessage::of(*box); });
+        QTest::mouseClick(exit, Qt::LeftButton);
+        ASSERT_TRUE(harness.boxAnswered()) << recording;
+        EXPECT_EQ(shown.faults(), QStringList()) << shown.lines.join('\n').toStdString();
+        harness.savePng(shown.screen, QStringLiteral("home-exit-%1-%2")
+                                          .arg(recording ? "recording" : "idle")
+                                          .arg(GetParam().name));
+    }
+    EXPECT_EQ(s_exits, 0);
 }
 
 TEST_P(HomePageTest, ButtonsOpenTheirPages)

@@ -10,6 +10,7 @@
 #include "framework/widgets/CPSignalTitleItem.h"
 #include "framework/widgets/CPTitleBar.h"
 #include "platform/PowerStatus.h"
+#include "tests/app/ShownMessage.h"
 #include "tests/support/PageHarness.h"
 
 #include <QElapsedTimer>
@@ -20,6 +21,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBoundaryFinder>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -135,10 +137,22 @@ TEST(MsgDialogTest, WrappedLinesFitAndNarrowLabelsStillEnd)
     ASSERT_GT(lines.size(), 2);
     for (const QString& line : lines)
         EXPECT_LE(metrics.horizontalAdvance(line), width) << line.toStdString();
-    // Both the last fitting character and the overflowing one begin the next line.
-    const QString first = lines.at(0);
-    EXPECT_GT(metrics.horizontalAdvance(text.left(first.size() + 2)), width);
-    EXPECT_EQ(lines.join(QString()), text);
+    // Lines end between words, each as full as the next word allows.
+    EXPECT_EQ(lines.join(QLatin1Char(' ')), text);
+    for (qsizetype k = 0; k + 1 < lines.size(); ++k) {
+        const QString nextWord = lines.at(k + 1).section(QLatin1Char(' '), 0, 0);
+        EXPECT_GT(metrics.horizontalAdvance(lines.at(k) + QLatin1Char(' ') + nextWord), width)
+            << lines.at(k).toStdString();
+    }
+
+    // A word longer than the line is broken: the last fitting character and the overflowing
+    // one begin the next line.
+    const QString path = QStringLiteral("/StorageCard/Track/AutoSaveTrk-20140703");
+    const QStringList pieces = CPMsgDialog::WrapText(path, metrics, width).mid(1).split('\n');
+    ASSERT_GT(pieces.size(), 1);
+    EXPECT_EQ(pieces.join(QString()), path);
+    for (const QString& piece : pieces)
+        EXPECT_LE(metrics.horizontalAdvance(piece), width) << piece.toStdString();
 
     // Narrower than two characters (or below zero): one character a line, and it ends.
     for (int narrow : {-20, 0, 5}) {
@@ -150,22 +164,57 @@ TEST(MsgDialogTest, WrappedLinesFitAndNarrowLabelsStillEnd)
     }
 }
 
-// The wrapping measured character by character: each run from the line start is measured
-// as it grows, and the first run that no longer fits ends the line before its last two
-// characters.
+// text[start, end) without the blanks at its end.
+QString chopBlanks(const QString& text, qsizetype start, qsizetype end)
+{
+    while (end > start && text.at(end - 1).isSpace())
+        --end;
+    return text.mid(start, end - start);
+}
+
+// The wrapping measured character by character: each run from the line start is measured as
+// it grows. The first run that no longer fits ends the line at the last place before it where
+// a line may break; a blank that overflows ends it there; a word longer than the line ends it
+// before its last two characters.
 QString wrapByEveryCharacter(const QString& text, const QFontMetrics& metrics, int width)
 {
-    QString wrapped;
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    const auto mayBreakBefore = [&breaks](qsizetype at) {
+        breaks.setPosition(at);
+        return breaks.isAtBoundary();
+    };
+    QStringList lines;
     qsizetype start = 0;
     qsizetype i = 0;
+    const auto endLine = [&lines](const QString& line) {
+        if (!line.isEmpty())
+            lines << line;
+    };
     while (i < text.size()) {
         if (metrics.horizontalAdvance(text.mid(start, i - start + 1)) > width) {
-            if (i - start >= 2) {
-                wrapped += QLatin1Char('\n') + text.mid(start, i - start - 1);
+            if (text.at(i).isSpace()) {
+                endLine(chopBlanks(text, start, i));
+                qsizetype next = i;
+                while (next < text.size() && text.at(next).isSpace() &&
+                       text.at(next) != QLatin1Char('\n'))
+                    ++next;
+                if (next < text.size() && text.at(next) == QLatin1Char('\n'))
+                    ++next;
+                i = start = next;
+                continue;
+            }
+            qsizetype at = i;
+            while (at > start && !mayBreakBefore(at))
+                --at;
+            if (at > start) {
+                endLine(chopBlanks(text, start, at));
+                i = start = at;
+            } else if (i - start >= 2) {
+                lines << text.mid(start, i - start - 1);
                 start = i - 1;
             } else {
                 const qsizetype count = qMax<qsizetype>(1, i - start);
-                wrapped += QLatin1Char('\n') + text.mid(start, count);
+                lines << text.mid(start, count);
                 start += count;
                 i = start;
             }
@@ -173,12 +222,15 @@ QString wrapByEveryCharacter(const QString& text, const QFontMetrics& metrics, i
         }
         const bool lineFeed = text.at(i) == QLatin1Char('\n');
         if (lineFeed || i == text.size() - 1) {
-            wrapped += QLatin1Char('\n') + text.mid(start, lineFeed ? i - start : i - start + 1);
+            lines << text.mid(start, lineFeed ? i - start : i - start + 1);
             start = ++i;
         } else {
             ++i;
         }
     }
+    QString wrapped;
+    for (const QString& line : lines)
+        wrapped += QLatin1Char('\n') + line;
     return wrapped;
 }
 
@@ -192,6 +244,8 @@ TEST(MsgDialogTest, WrappingAgreesWithMeasuringEveryCharacter)
         QStringLiteral("averyveryverylongwordwithoutanyspaceatall").repeated(3) +
             QStringLiteral("\n"),
         QStringLiteral("W\nWW\nWWW\n\n\nx"),
+        QStringLiteral("Track export to\n/StorageCard/Export/AVeryLongFolderName/Walk.gpx  \n"
+                       "  indented   words  "),
     };
     for (const int pixels : {9, 16}) {
         QFont font(QStringLiteral("黑体"));
@@ -206,6 +260,57 @@ TEST(MsgDialogTest, WrappingAgreesWithMeasuringEveryCharacter)
         }
     }
 }
+
+// Messages shown through the frame at each screen size, read off the label as laid out.
+class MsgDialogScreenTest : public testing::TestWithParam<QSize>
+{};
+
+TEST_P(MsgDialogScreenTest, LinesBreakBetweenWords)
+{
+    struct Case
+    {
+        const char* name;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"english",
+         "Deleting project on use currently will cancel all collectting! The same named project "
+         "has already exists, and the Collection Terminal keeps its data.\n\nExit Application?"},
+        {"chinese", "正在采集的要素将暂停并保留在其项目中。删除当前使用的项目将取消所有采集，"
+                    "同名项目目录已经存在。\n\n退出程序？"},
+        {"mixed", "地图字体：文泉驿点阵宋体（GPL-2.0，含字体例外）。手写：Make Me a Hanzi 笔画"
+                  "（Arphic PL），Hershey 字体。拼音：Unicode Unihan（Unicode 许可）。"},
+        {"long path", "Track export to\n/Storage Card/Exports/AFolderNameLongerThanTheScreen"
+                      "IsWide/Walk.gpx"},
+    };
+    HarnessOptions options;
+    options.screen = GetParam();
+    PageHarness harness(options);
+    harness.start(101);
+    for (const Case& c : cases) {
+        CPMsgDialog box(QString::fromUtf8(c.message));
+        box.AddButton(QStringLiteral("OK"));
+        ShownMessage shown;
+        QTimer::singleShot(0, &box, [&box, &shown] {
+            shown = ShownMessage::of(box);
+            box.GetButton(0)->click();
+        });
+        harness.frame().ShowMessageBox(&box);
+        EXPECT_EQ(box.Result(), 0) << c.name;
+        ASSERT_GT(shown.lines.size(), 1) << c.name;
+        EXPECT_EQ(shown.faults(), QStringList()) << c.name << "\n"
+                                                 << shown.lines.join('\n').toStdString();
+        harness.savePng(shown.screen, QStringLiteral("message-%1-%2")
+                                          .arg(QString::fromLatin1(c.name).replace(' ', '-'))
+                                          .arg(GetParam().width()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothScreens, MsgDialogScreenTest,
+                         testing::Values(QSize(240, 320), QSize(480, 640)),
+                         [](const testing::TestParamInfo<QSize>& info) {
+                             return "w" + std::to_string(info.param.width());
+                         });
 
 TEST(ImageItemTest, ClickOnlyOnAReleaseOverTheButton)
 {

@@ -322,6 +322,45 @@ TEST_F(ManagerTest, HeadRewriteKeepsEverySegment)
     EXPECT_EQ(readFile(trackFolder() + "/two.gpx").count("<trkseg>"), 2);
 }
 
+TEST_F(ManagerTest, HeadRewriteCountsThePointsItWrites)
+{
+    struct Case
+    {
+        const char* name;
+        const char* number; // null: no count in the file
+        const char* points;
+        int written;
+    };
+    const char* sound = "<trkpt lat=\"1\" lon=\"2\"/><trkpt lat=\"1.1\" lon=\"2\"/>";
+    const Case cases[] = {
+        {"an impossible point beside two sound ones", "3", "<trkpt lat=\"91\" lon=\"2\"/>", 2},
+        {"a count too high", "5", "", 2},
+        {"no count", nullptr, "<trkpt lat=\"1.2\" lon=\"2\"/>", 3},
+        {"a count that is no number", "three", "", 2},
+    };
+    root.root().makeFolder("UserData/Track");
+    for (const Case& c : cases) {
+        const QByteArray number =
+            c.number ? QByteArray("<number>") + c.number + "</number>" : QByteArray();
+        root.root().writeFile("UserData/Track/other.gpx", "<gpx><trk><name>other</name>" + number +
+                                                              "<trkseg>" + sound + c.points +
+                                                              "</trkseg></trk></gpx>");
+        CTrackProxy proxy(std::string("\\UserData\\Track\\other.gpx"));
+        ASSERT_TRUE(proxy.Load(nullptr)) << c.name; // the head, as the track page reads it
+        proxy.SetColor(0x123456);
+        ASSERT_TRUE(proxy.SaveTrackData()) << c.name;
+        EXPECT_EQ(proxy.GetPtCount(), static_cast<uint32_t>(c.written)) << c.name;
+
+        const QByteArray written = readFile(trackFolder() + "/other.gpx");
+        EXPECT_EQ(written.count("<trkpt"), c.written) << c.name;
+        EXPECT_TRUE(written.contains("<number>" + QByteArray::number(c.written) + "</number>"))
+            << c.name << "\n"
+            << written.toStdString();
+        CTrackProxy reread(proxy.GetTrackPath());
+        EXPECT_EQ(reread.GetPtCount(), static_cast<uint32_t>(c.written)) << c.name;
+    }
+}
+
 TEST_F(ManagerTest, AFullLogIsSavedAsATrackBeforeItWraps)
 {
     std::vector<TckPt> records;

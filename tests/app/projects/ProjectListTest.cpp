@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -114,16 +115,54 @@ TEST_P(ProjectListTest, DeletingAnotherProjectRemovesOnlyItsFolder)
     EXPECT_EQ(ctrl().GetCurrentProject()->GetName(), QStringLiteral("A"));
 }
 
-TEST_P(ProjectListTest, CreationDateReadsYearMonthDay)
+TEST_P(ProjectListTest, CreationDateReadsMonthDayYearInLocalTime)
 {
-    harness().setTimeZone("UTC");
-    CPProject* a = makeProject(QStringLiteral("A"));
-    a->SetCreateTime(QDateTime(QDate(2014, 7, 3), QTime(12, 0), Qt::UTC));
-    CPProjectListFrm* list = openList();
-    ASSERT_NE(list, nullptr);
-    const QList<QTreeWidgetItem*> rows = list->tree()->findItems("A", Qt::MatchExactly);
-    ASSERT_EQ(rows.size(), 1);
-    EXPECT_EQ(rows.first()->text(1), QStringLiteral("2014-07-03"));
+    struct Case
+    {
+        const char* zone;
+        QDateTime created; // the clock when the project was made
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"UTC", QDateTime(QDate(2014, 7, 3), QTime(12, 0), Qt::UTC), "2014-07-03 12:00:00"},
+        {"Asia/Shanghai", QDateTime(QDate(2014, 7, 2), QTime(20, 30), Qt::UTC),
+         "2014-07-02 20:30:00"},
+        {"America/Los_Angeles", QDateTime(QDate(2014, 7, 4), QTime(3, 0), Qt::UTC),
+         "2014-07-04 03:00:00"},
+    };
+    for (const Case& c : cases) {
+        harness().setTimeZone(c.zone);
+        harness().setClock(c.created.toMSecsSinceEpoch());
+        const QString name = QString::fromLatin1(c.zone).section('/', -1);
+        CPProject* project = makeProject(name);
+        ASSERT_NE(project, nullptr) << c.zone;
+        // Kept in UTC, whatever the zone.
+        EXPECT_EQ(
+            sqlite(project->GetDirPath() + "/" + name + ".kzx2", "select CREATE_TIME from Project"),
+            QString::fromLatin1(c.stored))
+            << c.zone;
+
+        CPProjectListFrm* list = openList();
+        ASSERT_NE(list, nullptr);
+        const QList<QTreeWidgetItem*> rows = list->tree()->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(rows.size(), 1) << c.zone;
+        EXPECT_EQ(rows.first()->text(1), QStringLiteral("07.03.2014")) << c.zone;
+        // Shown whole in its column.
+        const QRect cell = list->tree()->visualRect(list->tree()->indexFromItem(rows.first(), 1));
+        const int margin = 2 * (list->tree()->style()->pixelMetric(QStyle::PM_FocusFrameHMargin,
+                                                                   nullptr, list->tree()) +
+                                1);
+        EXPECT_LE(list->tree()->fontMetrics().horizontalAdvance(rows.first()->text(1)),
+                  cell.width() - margin)
+            << c.zone;
+        harness().savePng(
+            harness().grab(),
+            QStringLiteral("project-list-dates-%1-%2").arg(name).arg(GetParam().width()));
+        QTest::mouseClick(list->backButton(), Qt::LeftButton);
+        waitIdle();
+        frame().GoBack(false);
+        waitIdle();
+    }
 }
 
 TEST_P(ProjectListTest, RowsAreAFingerHighOnEitherScreen)

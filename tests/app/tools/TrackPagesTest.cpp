@@ -57,6 +57,36 @@ TckPt logPoint(int32_t time, double lat, double lon)
     return point;
 }
 
+// A track file as another program writes it: GPX 1.0 with its own point count, no extensions,
+// and the first point of three (a latitude of 91) no place on the globe.
+QByteArray otherProgramsTrack()
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<gpx version=\"1.0\" creator=\"other\" xmlns=\"http://www.topografix.com/GPX/1/0\">\n"
+           "<trk><name>Foreign</name><number>3</number><trkseg>\n"
+           "<trkpt lat=\"91.000000\" lon=\"114.300000\"><time>2014-07-03T09:00:00Z</time></trkpt>\n"
+           "<trkpt lat=\"30.500000\" lon=\"114.300000\"><ele>21.5</ele>"
+           "<time>2014-07-03T09:05:07Z</time></trkpt>\n"
+           "<trkpt lat=\"30.501000\" lon=\"114.302000\"><ele>22.5</ele>"
+           "<time>2014-07-03T10:15:00Z</time></trkpt>\n"
+           "</trkseg></trk>\n</gpx>\n";
+}
+
+// The text of every element of that name in a GPX file.
+QStringList elementTexts(const QByteArray& gpx, const QByteArray& name)
+{
+    QStringList texts;
+    const QByteArray open = "<" + name + ">";
+    const QByteArray close = "</" + name + ">";
+    for (qsizetype from = gpx.indexOf(open); from >= 0; from = gpx.indexOf(open, from + 1)) {
+        const qsizetype end = gpx.indexOf(close, from);
+        if (end < 0)
+            break;
+        texts << QString::fromUtf8(gpx.mid(from + open.size(), end - from - open.size()));
+    }
+    return texts;
+}
+
 class TrackPagesTest : public ::testing::TestWithParam<QSize>
 {
 protected:
@@ -136,6 +166,56 @@ protected:
         harness->frame().SwitchToView(kListPage, CPPageMgr::SwitchEffect(2), false);
         PageHarness::waitFor([this] { return !harness->frame().IsSwitching(); }, 3000);
         return qobject_cast<CPTrackListFrm*>(harness->frame().GetCurrentView());
+    }
+
+    // Chooses the row of that text as the other cases here do: the list's activation, which a
+    // tap gives under the program's touch style.
+    void activateRow(CPTrackListFrm* list, const QString& text)
+    {
+        const QList<QListWidgetItem*> rows = list->list()->findItems(text, Qt::MatchExactly);
+        ASSERT_EQ(rows.size(), 1) << text.toStdString();
+        emit list->list()->itemActivated(rows.first());
+        ASSERT_TRUE(PageHarness::waitFor(
+            [this] {
+                return !harness->frame().IsSwitching() &&
+                       qobject_cast<CPTrackDataFrm*>(harness->frame().GetCurrentView());
+            },
+            10000))
+            << text.toStdString();
+    }
+
+    // A file lying in the card's track folder, listed as the program's start lists it.
+    QString scanOtherProgramsFile(const QString& fileName, const QByteArray& content)
+    {
+        const QString path = QDir(cardTrackFolder()).filePath(fileName);
+        QDir().mkpath(cardTrackFolder());
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+        CTrackMan::LoadData();
+        EXPECT_TRUE(PageHarness::waitFor([this] { return !manager->IsLoadingDataToMap(); }, 30000));
+        return path;
+    }
+
+    // xmllint's check of a track file against the GPX 1.0 schema, without the program's own
+    // extensions (which that schema does not know).
+    ToolResult lintAgainstGpx10(const QString& xmllint, const QString& file) const
+    {
+        QByteArray bytes = sondrix::test::readFile(file);
+        const qsizetype from = bytes.indexOf("<extensions");
+        const qsizetype to = bytes.indexOf("</extensions>");
+        EXPECT_GT(from, 0);
+        EXPECT_GT(to, from);
+        if (from > 0 && to > from)
+            bytes.remove(from, to + qsizetype(sizeof("</extensions>") - 1) - from);
+        const QString stripped = harness->root().path() + QStringLiteral("/stripped.gpx");
+        QFile out(stripped);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        out.close();
+        return runTool(xmllint, {"--noout", "--schema",
+                                 sondrix::test::testDataPath("schemas/gpx10.xsd"), stripped});
     }
 
     // Types the name on the input page the save button opened and confirms it.
@@ -275,20 +355,7 @@ TEST_P(TrackPagesTest, SavingTheWholeTemporaryTrackTrimsTheNameAndWritesValidGpx
     EXPECT_GE(babel.out.trimmed().split('\n').size(), 4) << babel.out.toStdString();
 
     SONDRIX_FIND_TOOL(xmllint, "xmllint");
-    QByteArray bytes = sondrix::test::readFile(file);
-    const qsizetype from = bytes.indexOf("<extensions");
-    const qsizetype to = bytes.indexOf("</extensions>");
-    ASSERT_GT(from, 0);
-    ASSERT_GT(to, from);
-    bytes.remove(from, to + qsizetype(sizeof("</extensions>") - 1) - from);
-    const QString stripped = harness->root().path() + QStringLiteral("/stripped.gpx");
-    QFile out(stripped);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(bytes);
-    out.close();
-    const ToolResult lint =
-        runTool(xmllint, {"--noout", "--schema", sondrix::test::testDataPath("schemas/gpx10.xsd"),
-                          stripped});
+    const ToolResult lint = lintAgainstGpx10(xmllint, file);
     EXPECT_EQ(lint.exitCode, 0) << lint.err.toStdString();
 }
 
@@ -543,6 +610,148 @@ TEST_P(TrackPagesTest, AnEleventhVisibleTrackIsRefusedAndUnchangedValuesAreNotSa
     QTest::mouseClick(page->saveButton(), Qt::LeftButton);
     ASSERT_EQ(boxes.texts().size(), 1);
     EXPECT_EQ(boxes.texts()[0], QStringLiteral("No Changed!"));
+}
+
+TEST_P(TrackPagesTest, StartAndEndTimesReadMonthDayYearInLocalTime)
+{
+    struct Case
+    {
+        const char* zone;
+        const char* start; // UTC
+        const char* end;
+        const char* shownStart;
+        const char* shownEnd;
+    };
+    const Case cases[] = {
+        {"UTC", "2014-07-03T09:05:07Z", "2014-07-03T10:15:00Z", "07.03.2014 09:05:07",
+         "07.03.2014 10:15:00"},
+        {"Asia/Shanghai", "2014-07-02T20:30:05Z", "2014-07-02T22:01:09Z", "07.03.2014 04:30:05",
+         "07.03.2014 06:01:09"},
+        {"America/Los_Angeles", "2014-07-03T22:00:00Z", "2014-07-04T03:59:59Z",
+         "07.03.2014 15:00:00", "07.03.2014 20:59:59"},
+    };
+    for (const Case& c : cases) {
+        harness->setTimeZone(c.zone);
+        const QString name =
+            QStringLiteral("July %1").arg(QString::fromLatin1(c.zone).section('/', -1));
+        CTrack track;
+        const std::string bytes = platform::toGbString(name);
+        track.SetName(bytes.c_str());
+        const auto seconds = [](const char* utc) {
+            return static_cast<int32_t>(
+                QDateTime::fromString(QString::fromLatin1(utc), Qt::ISODate).toSecsSinceEpoch());
+        };
+        track.AppendPt(logPoint(seconds(c.start), 30.5, 114.3), true);
+        track.AppendPt(logPoint(seconds(c.start) + 60, 30.501, 114.301), true);
+        track.AppendPt(logPoint(seconds(c.end), 30.502, 114.303), true);
+        ASSERT_TRUE(manager->AddTrack(track)) << c.zone;
+
+        CPTrackListFrm* list = openList();
+        ASSERT_NE(list, nullptr);
+        activateRow(list, name);
+        auto* page = qobject_cast<CPTrackDataFrm*>(harness->frame().GetCurrentView());
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->startTime()->text(), QString::fromLatin1(c.shownStart)) << c.zone;
+        EXPECT_EQ(page->endTime()->text(), QString::fromLatin1(c.shownEnd)) << c.zone;
+        for (const QLabel* shown : {page->startTime(), page->endTime()}) {
+            EXPECT_LE(shown->fontMetrics().horizontalAdvance(shown->text()),
+                      shown->contentsRect().width())
+                << c.zone << ": the time is cut";
+        }
+        harness->savePng(harness->grab(), QStringLiteral("track-data-times-%1-%2")
+                                              .arg(QString::fromLatin1(c.zone).replace('/', '-'))
+                                              .arg(sizeTag()));
+        QTest::mouseClick(page->backButton(), Qt::LeftButton);
+        ASSERT_TRUE(PageHarness::waitFor(
+            [this] {
+                return !harness->frame().IsSwitching() &&
+                       harness->frame().getPageMgr().GetCurrentPageType() == kListPage;
+            },
+            10000));
+        harness->frame().GoBack(false);
+        ASSERT_TRUE(
+            PageHarness::waitFor([this] { return !harness->frame().IsSwitching(); }, 10000));
+    }
+}
+
+TEST_P(TrackPagesTest, ARewrittenFileOfAnotherProgramCountsThePointsItHolds)
+{
+    struct Case
+    {
+        const char* change;
+        const char* fileAfter;
+    };
+    const Case cases[] = {{"rename", "Renamed.gpx"}, {"recolour", "Foreign.gpx"}};
+    for (const Case& c : cases) {
+        manager->DelAllTrack();
+        QDir(cardTrackFolder()).removeRecursively();
+        scanOtherProgramsFile(QStringLiteral("Foreign.gpx"), otherProgramsTrack());
+        ASSERT_NE(manager->GetTrack(std::string("Foreign")), nullptr) << c.change;
+        // The start's notice of the point left out has been read.
+        harness->frame().HideLaterLabel();
+
+        CPTrackListFrm* list = openList();
+        ASSERT_NE(list, nullptr);
+        activateRow(list, QStringLiteral("Foreign"));
+        auto* page = qobject_cast<CPTrackDataFrm*>(harness->frame().GetCurrentView());
+        ASSERT_NE(page, nullptr);
+        if (std::string(c.change) == "rename") {
+            PageHarness::tap(page->nameEdit());
+            typeName(QStringLiteral("Renamed"));
+            ASSERT_EQ(page->nameEdit()->text(), QStringLiteral("Renamed"));
+        } else {
+            page->colorBox()->setCurrentIndex((page->colorBox()->currentIndex() + 3) %
+                                              page->colorBox()->count());
+        }
+        {
+            BoxAnswers boxes(harness->frame(), {QStringLiteral("OK")});
+            PageHarness::tap(page->saveButton());
+            ASSERT_TRUE(PageHarness::waitFor([&boxes] { return !boxes.texts().isEmpty(); }, 10000))
+                << c.change;
+            EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Save Succeed!")}) << c.change;
+        }
+
+        const QString file = QDir(cardTrackFolder()).filePath(QString::fromLatin1(c.fileAfter));
+        const QByteArray gpx = sondrix::test::readFile(file);
+        EXPECT_EQ(gpx.count("<trkpt"), 2) << c.change;
+        EXPECT_EQ(elementTexts(gpx, "number"), QStringList{QStringLiteral("2")})
+            << c.change << "\n"
+            << gpx.toStdString();
+
+        SONDRIX_FIND_TOOL(gpsbabel, "gpsbabel");
+        const ToolResult babel =
+            runTool(gpsbabel, {"-t", "-i", "gpx", "-f", file, "-o", "unicsv,utc=0", "-F", "-"});
+        ASSERT_EQ(babel.exitCode, 0) << babel.err.toStdString();
+        // A header and one row a point.
+        EXPECT_EQ(babel.out.trimmed().split('\n').size(), 3) << babel.out.toStdString();
+        SONDRIX_FIND_TOOL(xmllint, "xmllint");
+        const ToolResult lint = lintAgainstGpx10(xmllint, file);
+        EXPECT_EQ(lint.exitCode, 0) << lint.err.toStdString();
+
+        // The page shows the same count on the next visit.
+        QTest::mouseClick(page->backButton(), Qt::LeftButton);
+        ASSERT_TRUE(PageHarness::waitFor(
+            [this] {
+                return !harness->frame().IsSwitching() &&
+                       harness->frame().getPageMgr().GetCurrentPageType() == kListPage;
+            },
+            10000));
+        list = qobject_cast<CPTrackListFrm*>(harness->frame().GetCurrentView());
+        ASSERT_NE(list, nullptr);
+        activateRow(list, std::string(c.change) == "rename" ? QStringLiteral("Renamed")
+                                                            : QStringLiteral("Foreign"));
+        page = qobject_cast<CPTrackDataFrm*>(harness->frame().GetCurrentView());
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->pointCount()->text(), QStringLiteral("2")) << c.change;
+        harness->savePng(harness->grab(),
+                         QStringLiteral("track-data-%1-foreign-%2").arg(c.change).arg(sizeTag()));
+        harness->frame().GoBack(true);
+        ASSERT_TRUE(
+            PageHarness::waitFor([this] { return !harness->frame().IsSwitching(); }, 10000));
+        harness->frame().GoBack(false);
+        ASSERT_TRUE(
+            PageHarness::waitFor([this] { return !harness->frame().IsSwitching(); }, 10000));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, TrackPagesTest,
