@@ -514,7 +514,7 @@ TEST(StaticRecordPage, AFullCardStopsTheRecordingAndKeepsWholeFrames)
     for (int round = 0; round < 40 && raw.page()->isRecording(); ++round) {
         for (const QByteArray& chunk : randomChunks(stream.bytes, 4000, uint32_t(round)))
             receiver.write(chunk);
-        PageHarness::waitFor([&] { return !raw.page()->isRecording(); }, 300);
+        PageHarness::happensWithin([&] { return !raw.page()->isRecording(); }, 300);
     }
     EXPECT_FALSE(raw.page()->isRecording());
     EXPECT_TRUE(PageHarness::waitFor([&] { return raw.harness->boxAnswered(); }, 2000));
