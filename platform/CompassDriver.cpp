@@ -28,6 +28,20 @@ uint32_t readCount(const char* name, uint32_t fallback)
     return CompassDriver::boundedCount(found, value, fallback);
 }
 
+std::optional<uint32_t> resultValue(const QSettings& ini, const char* key)
+{
+    bool ok = false;
+    const uint32_t value = ini.value(QLatin1String(key)).toUInt(&ok);
+    return ok ? std::optional<uint32_t>(value) : std::nullopt;
+}
+
+void writeResult(const char* name, const std::optional<uint32_t>& value)
+{
+    if (value)
+        writeRegistryDword(RegistryRoot::LocalMachine, CompassDriver::registryKey(),
+                           QLatin1String(name), *value);
+}
+
 } // namespace
 
 QString CompassDriver::registryKey()
@@ -77,12 +91,18 @@ CompassDriver::Setup CompassDriver::readSetup(const QString& file)
         setup.intervalMs =
             std::clamp(ini.value(QStringLiteral("Calibration/IntervalMs"), 10).toInt(), 0, 1000);
         setup.silent = ini.value(QStringLiteral("Calibration/Silent"), false).toBool();
-        setup.hasResults = ini.contains(QStringLiteral("Calibration/X"));
-        setup.x = ini.value(QStringLiteral("Calibration/X"), 0).toUInt();
-        setup.y = ini.value(QStringLiteral("Calibration/Y"), 0).toUInt();
-        setup.z = ini.value(QStringLiteral("Calibration/Z"), 0).toUInt();
+        setup.x = resultValue(ini, "Calibration/X");
+        setup.y = resultValue(ini, "Calibration/Y");
+        setup.z = resultValue(ini, "Calibration/Z");
     });
     return setup;
+}
+
+void CompassDriver::leaveResults(const Setup& setup)
+{
+    writeResult("Calibration_X", setup.x);
+    writeResult("Calibration_Y", setup.y);
+    writeResult("Calibration_Z", setup.z);
 }
 
 void CompassDriver::stopThread()
@@ -170,15 +190,8 @@ void CompassDriver::run()
         if (done)
             m_phase = Phase::Idle;
         guard.unlock();
-        if (done && setup.hasResults) {
-            const QString key = registryKey();
-            writeRegistryDword(RegistryRoot::LocalMachine, key, QStringLiteral("Calibration_X"),
-                               setup.x);
-            writeRegistryDword(RegistryRoot::LocalMachine, key, QStringLiteral("Calibration_Y"),
-                               setup.y);
-            writeRegistryDword(RegistryRoot::LocalMachine, key, QStringLiteral("Calibration_Z"),
-                               setup.z);
-        }
+        if (done)
+            leaveResults(setup);
         event->setData(count);
         event->set();
         guard.lock();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 // The compass driver "CPS1:" with its calibration. The device's driver samples the sensor
@@ -13,7 +14,8 @@
 // after the vertical code those of the vertical phase, each step putting the phase's count into
 // the data of the named event "CPS_CALIBRATION" and signalling it. When both phases are full it
 // writes "Calibration_X", "_Y" and "_Z" under "Drivers\BuiltIn\Compass" in the registry before
-// its last signal. The driver is present when <root>/devices/CPS1 exists; its file
+// its last signal; a value that "calibration.ini" does not give is not written, so a driver
+// without the file leaves none. The driver is present when <root>/devices/CPS1 exists; its file
 // "calibration.ini" sets the simulation ([Calibration] Step, IntervalMs, Silent, X, Y, Z).
 namespace platform {
 
@@ -52,10 +54,9 @@ private:
         uint32_t step = 10;
         int intervalMs = 10;
         bool silent = false;
-        bool hasResults = true;
-        uint32_t x = 0;
-        uint32_t y = 0;
-        uint32_t z = 0;
+        std::optional<uint32_t> x;
+        std::optional<uint32_t> y;
+        std::optional<uint32_t> z;
     };
     enum class Phase
     {
@@ -69,6 +70,7 @@ private:
     void run();
     void stopThread();
     static Setup readSetup(const QString& file);
+    static void leaveResults(const Setup& setup);
 
     QString m_folder;
     // Held through a whole control code: codes come from the page and its worker thread.

@@ -59,9 +59,9 @@ bool registryKeyExists(RegistryRoot root, const QString& keyPath)
     return exists;
 }
 
-QStringList screenRegistry(bool& readable)
+QStringList screenRegistry(bool& readable, QString* keptAs)
 {
-    return setAsideUnsafeVariants(registryFile(), readable);
+    return setAsideUnsafeVariants(registryFile(), readable, keptAs);
 }
 
 bool readRegistryDword(RegistryRoot root, const QString& keyPath, const QString& name,

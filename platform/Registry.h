@@ -23,8 +23,9 @@ QString registryFile();
 // Every read leaves out values that name a type the registry does not hold (a huge container
 // costs gigabytes), and a write first sets them aside. The registry's owner screens it here
 // before use: the file as it was is kept under its dated name and the rejected keys are
-// returned; readable is false when it could not be kept or rewritten.
-QStringList screenRegistry(bool& readable);
+// returned; readable is false when it could not be kept or rewritten, keptAs (when given) says
+// where it was kept.
+QStringList screenRegistry(bool& readable, QString* keptAs = nullptr);
 
 // True when a value or a subkey exists below the key.
 bool registryKeyExists(RegistryRoot root, const QString& keyPath);

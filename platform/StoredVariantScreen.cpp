@@ -194,9 +194,11 @@ UnreadableSettings setAsideUnreadable(const QString& path)
     return result;
 }
 
-QStringList setAsideUnsafeVariants(const QString& path, bool& readable)
+QStringList setAsideUnsafeVariants(const QString& path, bool& readable, QString* keptAs)
 {
     readable = true;
+    if (keptAs)
+        keptAs->clear();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
@@ -215,6 +217,8 @@ QStringList setAsideUnsafeVariants(const QString& path, bool& readable)
         readable = false;
         return screened.rejected;
     }
+    if (keptAs)
+        *keptAs = kept;
     QSaveFile rewritten(path);
     if (!rewritten.open(QIODevice::WriteOnly) ||
         rewritten.write(screened.contents) != screened.contents.size() || !rewritten.commit()) {

@@ -31,8 +31,9 @@ ScreenedSettings screenStoredVariants(const QByteArray& file);
 // Screens the settings file at path. When a line is rejected, the file as it was is kept beside
 // it as "<file>.<yyyyMMdd-HHmmss>.bad", the rest is written in its place and each rejected key is
 // logged. The rejected keys; empty when the file was left as it is. readable is false when a
-// rejected file could not be kept or rewritten: then nothing of it may be read.
-QStringList setAsideUnsafeVariants(const QString& path, bool& readable);
+// rejected file could not be kept or rewritten: then nothing of it may be read. keptAs, when
+// given, receives where the file as it was was kept; empty when it could not be kept.
+QStringList setAsideUnsafeVariants(const QString& path, bool& readable, QString* keptAs = nullptr);
 
 // A settings file that is there but cannot be read (no permission, a folder in its place) would
 // be replaced by the defaults at the next save: it is moved to "<file>.<yyyyMMdd-HHmmss>.bad"

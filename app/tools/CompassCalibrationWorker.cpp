@@ -86,11 +86,8 @@ void CompassCalibrationWorker::run()
             m_report(Progress, percent);
         if (taken >= total) {
             CompassCalibrationValues values;
-            if (!ReadValues(values)) {
-                m_report(Failed, NoValues);
-                return;
-            }
-            m_values(values);
+            if (ReadValues(values))
+                m_values(values);
             m_report(Done, 1);
             return;
         }

@@ -27,14 +27,15 @@ Q_DECLARE_METATYPE(CompassCalibrationValues)
 
 // The calibration's worker thread: starts the driver's horizontal phase, follows the sample
 // count of the named event "CPS_CALIBRATION", switches the driver to the vertical phase, and at
-// the end reads the calibration values from the registry. It touches neither widgets nor
+// the end reads the calibration values from the registry; a driver that left none still ends
+// the calibration as done, with nothing to store. It touches neither widgets nor
 // settings: every outcome goes out through the two callbacks, called on the worker thread (the
 // page turns them into queued signals). Stopping signals a private event and joins.
 class CompassCalibrationWorker
 {
 public:
-    // Report codes: 1 vertical phase begun, 2 done (values reported first), 3 progress 0..100,
-    // 4 failed (value 1: no signal in time or a failed wait, 2: no calibration values).
+    // Report codes: 1 vertical phase begun, 2 done (values, when the driver left any, reported
+    // first), 3 progress 0..100, 4 failed (value 1: no signal in time or a failed wait).
     enum Code : unsigned long
     {
         VerticalBegun = 1,
@@ -45,7 +46,6 @@ public:
     enum FailReason : unsigned long
     {
         NoSignal = 1,
-        NoValues = 2,
     };
     using Report = std::function<void(unsigned long code, unsigned long value)>;
     using Values = std::function<void(const CompassCalibrationValues& values)>;
@@ -64,6 +64,7 @@ public:
 
     // Percent of total samples taken, in 64 bits so that no count overflows.
     static unsigned long Percent(uint64_t taken, uint64_t total);
+    // False when the registry holds none of the three values.
     static bool ReadValues(CompassCalibrationValues& values);
 
 private:

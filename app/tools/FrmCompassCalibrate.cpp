@@ -78,16 +78,24 @@ FrmCompassCalibrate::~FrmCompassCalibrate()
 QString FrmCompassCalibrate::screenSettingsFiles()
 {
     QStringList notices;
-    const auto noteRejected = [&notices](const QString& file, const QStringList& rejected) {
-        if (!rejected.isEmpty())
-            notices << tr("%1: %2 could not be read and the defaults are used. The file as it was "
-                          "is kept beside it.")
-                           .arg(QFileInfo(file).fileName(), rejected.join(QStringLiteral(", ")));
+    const auto noteRejected = [&notices](const QString& file, const QStringList& rejected,
+                                         const QString& keptAs) {
+        if (rejected.isEmpty())
+            return;
+        const QString kept = keptAs.isEmpty()
+                                 ? tr("The file could not be kept aside and stays as it was.")
+                                 : tr("The file as it was is kept beside it as %1.")
+                                       .arg(QFileInfo(keptAs).fileName());
+        notices << tr("%1: %2 could not be read and the defaults are used. %3")
+                       .arg(QFileInfo(file).fileName(), rejected.join(QStringLiteral(", ")), kept);
     };
     bool readable = true;
-    noteRejected(platform::registryFile(), platform::screenRegistry(readable));
+    QString keptAs;
+    const QStringList registryRejected = platform::screenRegistry(readable, &keptAs);
+    noteRejected(platform::registryFile(), registryRejected, keptAs);
     const QString setup = platform::CompassDriver::setupFile();
-    noteRejected(setup, platform::setAsideUnsafeVariants(setup, readable));
+    const QStringList setupRejected = platform::setAsideUnsafeVariants(setup, readable, &keptAs);
+    noteRejected(setup, setupRejected, keptAs);
     return notices.join(QLatin1Char('\n'));
 }
 

@@ -2503,8 +2503,16 @@ Close First!</translation>
 <context>
     <name>FrmCompassCalibrate</name>
     <message>
-        <source>%1: %2 could not be read and the defaults are used. The file as it was is kept beside it.</source>
-        <translation>%1: %2 could not be read and the defaults are used. The file as it was is kept beside it.</translation>
+        <source>%1: %2 could not be read and the defaults are used. %3</source>
+        <translation>%1: %2 could not be read and the defaults are used. %3</translation>
+    </message>
+    <message>
+        <source>The file as it was is kept beside it as %1.</source>
+        <translation>The file as it was is kept beside it as %1.</translation>
+    </message>
+    <message>
+        <source>The file could not be kept aside and stays as it was.</source>
+        <translation>The file could not be kept aside and stays as it was.</translation>
     </message>
     <message>
         <source>calibration horizontal and vertical</source>

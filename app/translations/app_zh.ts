@@ -2501,8 +2501,16 @@ Close First!</source>
 <context>
     <name>FrmCompassCalibrate</name>
     <message>
-        <source>%1: %2 could not be read and the defaults are used. The file as it was is kept beside it.</source>
-        <translation>%1：%2 无法读取，已使用默认值。原文件已保留在旁边。</translation>
+        <source>%1: %2 could not be read and the defaults are used. %3</source>
+        <translation>%1：%2 无法读取，已使用默认值。%3</translation>
+    </message>
+    <message>
+        <source>The file as it was is kept beside it as %1.</source>
+        <translation>原文件已保留在旁边，名为 %1。</translation>
+    </message>
+    <message>
+        <source>The file could not be kept aside and stays as it was.</source>
+        <translation>原文件无法另存，保持原样。</translation>
     </message>
     <message>
         <source>calibration horizontal and vertical</source>

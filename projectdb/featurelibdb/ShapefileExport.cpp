@@ -1,11 +1,40 @@
 #include "projectdb/featurelibdb/ShapefileExport.h"
 
+#include "platform/DevicePaths.h"
+#include "platform/FileNames.h"
 #include "platform/LazyModule.h"
 #include "platform/StorageCards.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QtDebug>
+
+namespace {
+
+// The entry the user should hear of when folder is refused: the link on its way, walking up
+// from the folder to the device root or a card's folder (which may be a link to its mount);
+// the folder itself when no link lies below them.
+QString refusedEntry(const QString& folder)
+{
+    QStringList stops{QDir::cleanPath(QFileInfo(platform::deviceRoot()).absoluteFilePath())};
+    for (const QString& card : platform::storageCardNames())
+        stops << QDir::cleanPath(
+            QFileInfo(platform::joinSafe(platform::deviceRoot(), card)).absoluteFilePath());
+    const QString start = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    for (QString entry = start; !stops.contains(entry);) {
+        const QFileInfo info(entry);
+        if (info.isSymLink())
+            return entry;
+        const QString parent = info.path();
+        if (parent == entry)
+            break;
+        entry = parent;
+    }
+    return start;
+}
+
+} // namespace
 
 ShapefileExportOutcome ExportProjectShapefiles(CPProject* project, CPProgressEvent* listener,
                                                int projectId, const QString& folder)
@@ -19,7 +48,7 @@ ShapefileExportOutcome ExportProjectShapefiles(CPProject* project, CPProgressEve
                               "cpExportKzx2AsShp",
                               "%1 is a link or leads outside the device's folders: nothing was "
                               "written.")
-                              .arg(QFileInfo(folder).fileName());
+                              .arg(QFileInfo(refusedEntry(folder)).fileName());
         return outcome;
     }
     QString reason;

@@ -12,6 +12,7 @@
 #include "platform/PowerStatus.h"
 #include "tests/app/ShownMessage.h"
 #include "tests/support/PageHarness.h"
+#include "tests/support/Patience.h"
 
 #include <QElapsedTimer>
 #include <QFontMetrics>
@@ -366,8 +367,13 @@ TEST(LongPressTest, HoldingEmitsEveryTwoSeconds)
     button.show();
     QSignalSpy longPressed(&button, &CPLgPrsPushBtn::lgPressed);
     QSignalSpy clicked(&button, &QPushButton::clicked);
+    QElapsedTimer held;
+    held.start();
     QTest::mousePress(&button, Qt::LeftButton);
-    QTest::qWait(4500);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return longPressed.count() >= 2; }, sondrix::test::kPatienceMs));
+    // Coarse timers may fire up to 5 % early; a busy machine only makes them late.
+    EXPECT_GE(held.elapsed(), 2 * 1900);
     QTest::mouseRelease(&button, Qt::LeftButton);
     EXPECT_EQ(longPressed.count(), 2);
     EXPECT_EQ(clicked.count(), 1);
@@ -456,7 +462,7 @@ TEST(TitleBarTest, SearchAnimationCyclesEvery500Ms)
     EXPECT_EQ(updates.count(), 1) << "the same state twice starts nothing new";
     QList<int> seen;
     for (int tick = 0; tick < 3; ++tick) {
-        ASSERT_TRUE(updates.wait(1000));
+        ASSERT_TRUE(updates.wait(sondrix::test::kPatienceMs));
         const QImage shown = argb(item.Picture());
         for (int f = 0; f < 3; ++f) {
             if (shown == frames[f])

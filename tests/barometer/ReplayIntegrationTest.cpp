@@ -5,6 +5,7 @@
 
 #include "barometer/Barometer.h"
 #include "gnss/CGPSMan.h"
+#include "tests/support/Patience.h"
 #include "tests/support/TempDeviceRoot.h"
 
 #include <QCoreApplication>
@@ -111,7 +112,7 @@ TEST(BarometerWithReceiver, TenSecondsOfReplayWithoutDeadlock)
     }
     const HBAROMETERLIST list = Barometer_GetData(began, AddSubTime(GetLocalTime64(), 1, 1), 1);
     man.RequestExit();
-    EXPECT_TRUE(man.wait(10000));
+    EXPECT_TRUE(man.wait(sondrix::test::kPatienceMs));
     EXPECT_EQ(Barometer_Stop(), 1);
     EXPECT_EQ(Barometer_Stop(), 1);
     QCoreApplication::processEvents();

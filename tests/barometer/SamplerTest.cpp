@@ -5,6 +5,7 @@
 #include "barometer/PressureHeight.h"
 #include "common/CPDebug.h"
 #include "tests/barometer/BarometerFixture.h"
+#include "tests/support/Patience.h"
 
 #include <QDir>
 #include <QFile>
@@ -402,8 +403,9 @@ int waitingProvider(BAROMETER_GPS* gps)
     if (!g_handshake->inside) {
         g_handshake->inside = true;
         g_handshake->changed.notify_all();
-        g_handshake->timedOut = !g_handshake->changed.wait_for(lock, std::chrono::seconds(5),
-                                                               [] { return g_handshake->queried; });
+        g_handshake->timedOut = !g_handshake->changed.wait_for(
+            lock, std::chrono::milliseconds(sondrix::test::kPatienceMs),
+            [] { return g_handshake->queried; });
     }
     gps->fixType = 1;
     return 1;
@@ -419,8 +421,9 @@ TEST_F(BarometerSamplerTest, ProviderIsAskedOutsideTheStateLock)
     ASSERT_GT(Barometer_Start(), 0);
     {
         std::unique_lock<std::mutex> lock(handshake.mutex);
-        ASSERT_TRUE(handshake.changed.wait_for(lock, std::chrono::seconds(5),
-                                               [&] { return handshake.inside; }));
+        ASSERT_TRUE(
+            handshake.changed.wait_for(lock, std::chrono::milliseconds(sondrix::test::kPatienceMs),
+                                       [&] { return handshake.inside; }));
     }
     Barometer_ReleaseData(Barometer_GetData(0, 1, 1)); // takes the state lock
     {

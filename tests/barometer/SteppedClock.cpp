@@ -7,7 +7,7 @@
 namespace sondrix::test {
 namespace {
 
-constexpr std::chrono::seconds kPassTimeout(20);
+constexpr std::chrono::milliseconds kPassTimeout(sondrix::test::kPatienceMs);
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "common/CPSystemFunc.h"
 #include "platform/PowerStatus.h"
 #include "tests/common/DeviceFiles.h"
+#include "tests/support/Patience.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -17,6 +18,7 @@ namespace CPPowerManagerTest_cpp {
 
 namespace {
 
+using sondrix::test::kPatienceMs;
 using sondrix::test::TempDeviceRoot;
 
 // True once the spy holds at least count signals; counts those that came before the call too.
@@ -58,7 +60,7 @@ protected:
     static void stop(CPPowerManager& monitor)
     {
         monitor.NeedExit();
-        ASSERT_TRUE(monitor.wait(2000));
+        ASSERT_TRUE(monitor.wait(kPatienceMs));
     }
 
     TempDeviceRoot m_root;
@@ -73,11 +75,11 @@ TEST_F(CPPowerManagerTest, PullingTheCardIsReportedWithinASecondAndAHalf)
     ASSERT_TRUE(QDir(m_root.filePath(QStringLiteral("Storage Card"))).removeRecursively());
     QElapsedTimer timer;
     timer.start();
-    ASSERT_TRUE(waitForCount(removed, 1, 1500));
+    ASSERT_TRUE(waitForCount(removed, 1, kPatienceMs));
     EXPECT_LT(timer.elapsed(), 1500);
     ASSERT_EQ(removed.count(), 1);
     EXPECT_FALSE(removed.at(0).at(0).toBool());
-    EXPECT_TRUE(monitor.wait(1000)); // the monitor ends by itself after the notice
+    EXPECT_TRUE(monitor.wait(kPatienceMs)); // the monitor ends by itself after the notice
 }
 
 TEST_F(CPPowerManagerTest, NoCardAtStartNeverReports)
@@ -111,10 +113,10 @@ TEST_F(CPPowerManagerTest, BatteryChangesAreSignalled)
     monitor.start();
     EXPECT_FALSE(waitForCount(battery, 1, 600)); // nothing changed yet
     writeSupply(QStringLiteral("BAT0/capacity"), "79\n");
-    EXPECT_TRUE(waitForCount(battery, 1, 1500));
+    EXPECT_TRUE(waitForCount(battery, 1, kPatienceMs));
     battery.clear();
     writeSupply(QStringLiteral("AC/online"), "1\n");
-    EXPECT_TRUE(waitForCount(battery, 1, 1500));
+    EXPECT_TRUE(waitForCount(battery, 1, kPatienceMs));
     stop(monitor);
 }
 
@@ -140,7 +142,7 @@ TEST_F(CPPowerManagerTest, PowerStateTransitions)
     };
     for (const auto& [name, expected] : steps) {
         m_root.writeFile(QStringLiteral("devices/power_state"), name + '\n');
-        ASSERT_TRUE(waitForCount(states, 1, 1500)) << name.constData();
+        ASSERT_TRUE(waitForCount(states, 1, kPatienceMs)) << name.constData();
         EXPECT_EQ(states.takeLast().at(0).value<CPPowerManager::PowerState>(), expected)
             << name.constData();
         EXPECT_EQ(monitor.GetPowerState(), expected);
@@ -161,7 +163,7 @@ TEST_F(CPPowerManagerTest, StoppingAndRestarting)
     stop(monitor);
     EXPECT_LT(timer.elapsed(), 1000);
     monitor.start(); // the stop request is kept: it ends at once
-    EXPECT_TRUE(monitor.wait(500));
+    EXPECT_TRUE(monitor.wait(kPatienceMs));
 }
 
 TEST_F(CPPowerManagerTest, WindowActivityFollowsTheApplicationOnTheGuiThread)

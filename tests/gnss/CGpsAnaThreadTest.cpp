@@ -1,6 +1,7 @@
 #include "gnss/CGpsAnaThread.h"
 #include "gnss/CReadFailures.h"
 #include "tests/gnss/NmeaText.h"
+#include "tests/support/Patience.h"
 #include "tests/support/TempDeviceRoot.h"
 
 #include <QCoreApplication>
@@ -366,12 +367,12 @@ protected:
         ASSERT_TRUE(reader.InitGPS(path, 0, true));
         QElapsedTimer timer;
         timer.start();
-        while (read < bytes.size() && timer.elapsed() < 20000) {
+        while (read < bytes.size() && timer.elapsed() < sondrix::test::kPatienceMs) {
             QCoreApplication::processEvents();
             QThread::msleep(1);
         }
         reader.RequestExit();
-        ASSERT_TRUE(reader.wait(20000));
+        ASSERT_TRUE(reader.wait(sondrix::test::kPatienceMs));
         QCoreApplication::processEvents();
     }
 
@@ -457,13 +458,13 @@ TEST_F(ReplayFixture, ExitWakesTheReaderFromItsPacing)
     ASSERT_TRUE(reader.InitGPS(path, 0, true));
     QElapsedTimer timer;
     timer.start();
-    while (fixes.isEmpty() && timer.elapsed() < 20000) {
+    while (fixes.isEmpty() && timer.elapsed() < sondrix::test::kPatienceMs) {
         QCoreApplication::processEvents();
         QThread::msleep(1);
     }
     ASSERT_EQ(fixes.size(), 1);
     reader.RequestExit();
-    ASSERT_TRUE(reader.wait(20000));
+    ASSERT_TRUE(reader.wait(sondrix::test::kPatienceMs));
     QCoreApplication::processEvents();
     ASSERT_EQ(fixes.size(), 2); // the first epoch, then the empty fix of the ending
     EXPECT_FALSE(fixes.last().IsValidGpsData());

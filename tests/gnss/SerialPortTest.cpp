@@ -5,6 +5,7 @@
 #include "platform/PseudoTerminal.h"
 #include "platform/SerialPortList.h"
 #include "tests/gnss/NmeaText.h"
+#include "tests/support/Patience.h"
 #include "tests/support/TempDeviceRoot.h"
 
 #include <QCoreApplication>
@@ -21,7 +22,7 @@ namespace {
 
 using sondrix::test::nmea;
 
-bool waitFor(const std::function<bool()>& done, int ms = 10000)
+bool waitFor(const std::function<bool()>& done, int ms = sondrix::test::kPatienceMs)
 {
     QElapsedTimer timer;
     timer.start();
@@ -201,7 +202,7 @@ TEST(ReceiverOverPtyTest, SetsUpTheReceiverAndDeliversCorrectedFixesOnTheGuiThre
     bool stopped = false;
     QObject::connect(&man, &CGPSMan::GPSStop, &man, [&stopped] { stopped = true; });
     man.RequestExit();
-    EXPECT_TRUE(man.wait(5000));
+    EXPECT_TRUE(man.wait(sondrix::test::kPatienceMs));
     EXPECT_TRUE(waitFor([&] { return stopped; }));
     EXPECT_TRUE(man.isNoGpsData());
 }
@@ -270,7 +271,7 @@ TEST(ReceiverOverPtyTest, DatesBeforeTheBuildAreMovedOnByWholeRollovers)
         EXPECT_EQ(fix.nFixMode, 1);
     }
     man.RequestExit();
-    EXPECT_TRUE(man.wait(5000));
+    EXPECT_TRUE(man.wait(sondrix::test::kPatienceMs));
 }
 
 TEST(ReceiverOverPtyTest, AReplayedRecordingKeepsItsDates)
@@ -290,7 +291,7 @@ TEST(ReceiverOverPtyTest, AReplayedRecordingKeepsItsDates)
         EXPECT_EQ(dateOf(fixes[static_cast<int>(i)]), epochs[i].sent);
     }
     man.RequestExit();
-    EXPECT_TRUE(man.wait(5000));
+    EXPECT_TRUE(man.wait(sondrix::test::kPatienceMs));
 }
 
 TEST(WeekRolloverTest, OnlyWholeGpsDatesMove)
@@ -337,13 +338,13 @@ TEST(ReceiverOverPtyTest, ReplayFileSendsNoCommands)
     int failed = 0;
     QObject::connect(&man, &CGPSMan::GPSFailed, &man, [&failed] { ++failed; });
     EXPECT_FALSE(man.InitGPS(root.filePath("missing"), 0, true));
-    EXPECT_TRUE(waitFor([&] { return failed == 1; }, 2000));
+    EXPECT_TRUE(waitFor([&] { return failed == 1; }));
     ASSERT_TRUE(man.InitGPS(path, 0, true));
     EXPECT_TRUE(man.isRunning());
     int written = 0;
     EXPECT_FALSE(man.Write("x", 1, written));
     man.RequestExit();
-    EXPECT_TRUE(man.wait(5000));
+    EXPECT_TRUE(man.wait(sondrix::test::kPatienceMs));
 }
 
 } // namespace

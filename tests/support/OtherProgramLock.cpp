@@ -1,12 +1,14 @@
 #include "tests/support/OtherProgramLock.h"
 
+#include "tests/support/Patience.h"
+
 #include <QElapsedTimer>
 
 namespace sondrix::test {
 
 namespace {
 
-constexpr int kStartMs = 10000;
+constexpr int kStartMs = kPatienceMs;
 
 } // namespace
 

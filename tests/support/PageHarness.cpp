@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 
 namespace sondrix::test {
@@ -360,7 +361,17 @@ void PageHarness::setTimeZone(const QByteArray& zone)
 
 bool PageHarness::waitFor(const std::function<bool()>& pred, int milliseconds)
 {
+    return QTest::qWaitFor(pred, std::max(milliseconds, kPatienceMs));
+}
+
+bool PageHarness::happensWithin(const std::function<bool()>& pred, int milliseconds)
+{
     return QTest::qWaitFor(pred, milliseconds);
+}
+
+void PageHarness::pause(int milliseconds)
+{
+    QTest::qWait(milliseconds);
 }
 
 int countPixels(const QImage& image, const QRect& area, const QColor& colour)

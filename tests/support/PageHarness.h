@@ -5,6 +5,7 @@
 #include "gnss/CGpsAnaThread.h"
 #include "platform/PseudoTerminal.h"
 #include "tests/support/NmeaWalk.h"
+#include "tests/support/Patience.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempDeviceRoot.h"
 
@@ -141,8 +142,15 @@ public:
     // Sets TZ for this process; restored by the destructor.
     void setTimeZone(const QByteArray& zone);
 
-    // Waits, with the event loop running, until pred holds or the time passes.
-    static bool waitFor(const std::function<bool()>& pred, int milliseconds);
+    // Waits, with the event loop running, until pred holds; false when it has not held within
+    // kPatienceMs (or milliseconds, when longer). It returns as soon as pred holds, so the limit
+    // only guards against a program that never gets there; a short milliseconds is no bound.
+    static bool waitFor(const std::function<bool()>& pred, int milliseconds = kPatienceMs);
+    // For checks that something does not happen: true as soon as pred holds, false when it has
+    // not held for that long (a busy machine can only make such a check pass wrongly, never fail).
+    static bool happensWithin(const std::function<bool()>& pred, int milliseconds);
+    // Runs the event loop for that long, whatever happens.
+    static void pause(int milliseconds);
 
 private:
     static void RegisterForms();

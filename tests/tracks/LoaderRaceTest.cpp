@@ -1,3 +1,4 @@
+#include "tests/support/Patience.h"
 #include "tests/tracks/HarnexTestSupport.h"
 #include "tracks/GPXTransmit.h"
 #include "tracks/TrackMan.h"
@@ -44,7 +45,7 @@ TEST(LoaderRace, FixesArriveWhileTheLoaderScans)
     int32_t time = 5000;
     QElapsedTimer timer;
     timer.start();
-    while (manager->IsLoadingDataToMap() && timer.elapsed() < 20000) {
+    while (manager->IsLoadingDataToMap() && timer.elapsed() < sondrix::test::kPatienceMs) {
         manager->SaveToTempTrack(makePoint(30, 120, ++time));
         manager->GetCnt();
         QCoreApplication::processEvents();

@@ -1,3 +1,4 @@
+#include "tests/support/Patience.h"
 #include "tests/tracks/LogFixtures.h"
 #include "tracks/GPXTransmit.h"
 #include "tracks/Track.h"
@@ -81,7 +82,7 @@ protected:
         CTrackMan::LoadData(); // static, as the framework calls it
         QElapsedTimer timer;
         timer.start();
-        while (manager->IsLoadingDataToMap() && timer.elapsed() < 20000)
+        while (manager->IsLoadingDataToMap() && timer.elapsed() < sondrix::test::kPatienceMs)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         ASSERT_FALSE(manager->IsLoadingDataToMap());
     }

@@ -6,6 +6,7 @@
 #include "framework/mapview/record/CPGisRecordCtrl.h"
 #include "gnss/CGPSMan.h"
 #include "projectdb/CPProject.h"
+#include "tests/support/LiveWalk.h"
 #include "tests/support/NmeaWalk.h"
 #include "tests/support/PageHarness.h"
 
@@ -63,7 +64,8 @@ public:
 
 private:
     CGPSMan& m_gps;
-    QDateTime m_clock{QDate(2026, 5, 1), QTime(8, 0), Qt::UTC};
+    // Dated as a live receiver reports: the week-rollover rule moves earlier days on.
+    QDateTime m_clock = liveWalkStart(QTime(8, 0));
 };
 
 // Closes the next message box that shows (pressing none of its buttons) and keeps its text.

@@ -6,6 +6,7 @@
 #include "gnss/CGPSMan.h"
 #include "gnss/CPGpsInfo.h"
 #include "projectdb/CPProject.h"
+#include "tests/support/LiveWalk.h"
 #include "tests/support/NmeaWalk.h"
 #include "tests/support/PageHarness.h"
 #include "tests/support/PositionRecordDecoder.h"
@@ -71,7 +72,8 @@ public:
 
 private:
     std::unique_ptr<PageHarness> m_harness;
-    QDateTime m_clock{QDate(2026, 5, 1), QTime(8, 0), Qt::UTC};
+    // Dated as a live receiver reports: the week-rollover rule moves earlier days on.
+    QDateTime m_clock = liveWalkStart(QTime(8, 0));
 };
 
 // Runs a tool; its standard output, empty when it failed.

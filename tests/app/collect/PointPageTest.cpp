@@ -387,7 +387,8 @@ TEST_F(PointPageTest, ARefusedSaveIsToldInOneBox)
             if (taken == Taken::PausedWhenFull)
                 CollectPages::tap(page->startButton());
             CollectPages::tap(page->saveButton());
-            PageHarness::waitFor([] { return false; }, 300);
+            PageHarness::waitFor([&boxes] { return !boxes.texts.isEmpty(); });
+            PageHarness::pause(300); // and no second box
             EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Save Point Data Failed!")});
         }
         pages->sqlite(QStringLiteral("drop trigger refuse_insert; drop trigger refuse_update;"));

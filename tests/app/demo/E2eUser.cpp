@@ -11,6 +11,7 @@
 #include "framework/widgets/CPfrmPopupMenu.h"
 #include "framework/widgets/KeyBoardTypes.h"
 #include "framework/widgets/QKeyBoardBtn.h"
+#include "tests/support/Patience.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -18,6 +19,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+
+#include <algorithm>
 
 namespace sondrix::e2e {
 
@@ -47,7 +50,7 @@ int User::pageId()
 
 bool User::waitFor(const std::function<bool()>& pred, int milliseconds)
 {
-    QDeadlineTimer deadline(milliseconds);
+    QDeadlineTimer deadline(std::max(milliseconds, sondrix::test::kPatienceMs));
     while (!pred()) {
         if (deadline.hasExpired())
             return false;

@@ -29,6 +29,7 @@ public:
     // Waits with the event loop running until the page of that id shows; a busy machine may take
     // long to build a page the first time.
     static bool waitForPage(int id, int milliseconds = 60000);
+    // Ends as soon as pred holds; the limit is at least kPatienceMs, for a busy machine.
     static bool waitFor(const std::function<bool()>& pred, int milliseconds);
     static void idle(int milliseconds);
 

@@ -197,7 +197,7 @@ TEST_P(GalleryTest, EveryPageGrabsAFullScreenThatIsNotFlat)
         harness.frame().getPageMgr().RemovePage(rows[i].id);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // Time for the receiver replay of the demo root to give a fix.
-    PageHarness::waitFor([] { return false; }, demoRoot.isEmpty() ? 10 : 3000);
+    PageHarness::pause(demoRoot.isEmpty() ? 10 : 3000);
 
     // A page opened without what its caller hands over may say so in a box: the box is left as
     // a user would leave it, and the grab shows where that leaves the frame.
@@ -224,7 +224,7 @@ TEST_P(GalleryTest, EveryPageGrabsAFullScreenThatIsNotFlat)
             CPDataListWords::m_iSelDataId = object->second;
         }
         harness.frame().SwitchToView(id, CPPageMgr::NoEffect, false);
-        PageHarness::waitFor([] { return false; }, 50);
+        PageHarness::pause(50);
         const QImage grab = harness.grab();
         EXPECT_GE(grab.width(), screen.width()) << id;
         EXPECT_GE(grab.height(), screen.height()) << id;

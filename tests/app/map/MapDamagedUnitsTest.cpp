@@ -140,9 +140,11 @@ Seen openAndZoom(Lying lying, Claims& claims, bool& watched)
     PageHarness::tap(view->controlPanel()->GetZoomOutButton());
     view->NeedRefreshMap(false, true);
     const QLabel* label = h.frame().LaterLabel();
-    seen.damageShown = PageHarness::waitFor(
-        [&] { return label && label->isVisible() && label->text().contains(kDamageText); },
-        lying == Lying::None ? 300 : 3000);
+    const auto shown = [&] {
+        return label && label->isVisible() && label->text().contains(kDamageText);
+    };
+    seen.damageShown =
+        lying == Lying::None ? PageHarness::happensWithin(shown, 300) : PageHarness::waitFor(shown);
     seen.largestAllocation = g_largestAllocation;
     for (const QString& line : h.logLines())
         seen.damageLines += line.contains(kDamageText);

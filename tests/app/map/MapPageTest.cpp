@@ -31,6 +31,7 @@
 #include "projectdb/KZX2_Global.h"
 #include "tests/mapengine/MapImageFixture.h"
 #include "tests/support/Gcj02Reference.h"
+#include "tests/support/LiveWalk.h"
 #include "tests/support/PageHarness.h"
 #include "tracks/TrackEx.h"
 #include "tracks/TrackMan.h"
@@ -521,7 +522,8 @@ public:
 
 private:
     CGPSMan& m_gps;
-    QDateTime m_clock{QDate(2026, 5, 1), QTime(8, 0), Qt::UTC};
+    // Dated as a live receiver reports: the week-rollover rule moves earlier days on.
+    QDateTime m_clock = sondrix::test::liveWalkStart(QTime(8, 0));
 };
 
 // Finished lines of the project; a line being collected has STATE 1.

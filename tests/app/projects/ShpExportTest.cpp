@@ -505,10 +505,14 @@ TEST_P(ShpExportTest, ALinkWhereTheExportGoesIsRefused)
         const char* what;
         QString link; // made to point outside
         QStringList answers;
+        QString named; // in the message
     };
     const Case cases[] = {
-        {"the target is a link", QStringLiteral("out/A"), {QStringLiteral("OK")}},
-        {"the chosen folder is a link", QStringLiteral("out"), {}},
+        {"the target is a link",
+         QStringLiteral("out/A"),
+         {QStringLiteral("OK")},
+         QStringLiteral("A")},
+        {"the chosen folder is a link", QStringLiteral("out"), {}, QStringLiteral("out")},
     };
     makeProject(QStringLiteral("A"), 3);
     auto* page = openAs<CPCurProSetFrm>(186);
@@ -529,8 +533,9 @@ TEST_P(ShpExportTest, ALinkWhereTheExportGoesIsRefused)
         exportFromCurrent(page);
         ASSERT_NE(page->progressBox(), nullptr);
         EXPECT_EQ(page->progressBox()->findChild<QLabel*>()->text(),
-                  QStringLiteral("Export Failed!\nA is a link or leads outside the device's "
-                                 "folders: nothing was written."));
+                  QStringLiteral("Export Failed!\n%1 is a link or leads outside the device's "
+                                 "folders: nothing was written.")
+                      .arg(c.named));
         EXPECT_EQ(runTool(QStringLiteral("find"), {outside.path()}), listedBefore);
         EXPECT_EQ(hiddenEntries(cardFolder("out")), QStringList());
         QTest::mouseClick(boxButton(page), Qt::LeftButton);

@@ -145,7 +145,7 @@ TEST(RawCommandChain, ANewSetDropsTheRestOfTheRunningOne)
     EXPECT_EQ(written.size(), 3);
     chain.run(RawBoardCommands::boardStop(2));
     EXPECT_FALSE(chain.isRunning());
-    sondrix::test::PageHarness::waitFor([] { return false; }, 1100);
+    sondrix::test::PageHarness::pause(1100);
     EXPECT_EQ(written.mid(3), bytesOf(RawBoardCommands::boardStop(2)));
 }
 

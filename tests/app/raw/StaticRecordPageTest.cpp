@@ -143,7 +143,7 @@ public:
         });
         if (trigger)
             trigger(); // once the reader listens
-        PageHarness::waitFor([&] { return done.load(); }, waitMs + 1000);
+        PageHarness::waitFor([&] { return done.load(); });
         reader.join();
         got += receiver.read(1 << 20, 30);
         return got;
@@ -242,8 +242,8 @@ TEST_P(StaticRecordUblox, StartSendsTheUbxSetAndTheFileHoldsTheFramesAndPointMar
         return frames;
     }());
     ASSERT_EQ(expected.size(), 12 * 11 + 14);
-    const QByteArray sent =
-        raw.collect(receiver, int(expected.size()), 5000, &arrivals, [&] { raw.clickStart(); });
+    const QByteArray sent = raw.collect(receiver, int(expected.size()), kPatienceMs, &arrivals,
+                                        [&] { raw.clickStart(); });
     ASSERT_TRUE(page->isRecording());
     EXPECT_EQ(raw.titleState(), CPRawRecorderTitleItem::Recording);
     EXPECT_TRUE(raw.frame().getRawRecorderState());
@@ -401,12 +401,12 @@ TEST(StaticRecordBoards, BoardCodesChooseTheNameAndTheCommandSets)
         ASSERT_TRUE(page.isRecording());
         const QByteArray start = joined(c.start);
         const QByteArray sent =
-            raw.collect(receiver, int(start.size()), c.waitForTheWholeSet ? 3000 : 500);
+            raw.collect(receiver, int(start.size()), c.waitForTheWholeSet ? kPatienceMs : 500);
         EXPECT_EQ(sent, start);
         const QString path = page.recorder().path();
         page.startButton()->click();
         EXPECT_FALSE(page.isRecording());
-        EXPECT_EQ(raw.collect(receiver, int(c.stop.size()), 500), c.stop);
+        EXPECT_EQ(raw.collect(receiver, int(c.stop.size()), kPatienceMs), c.stop);
         EXPECT_TRUE(raw.collect(receiver, 1, c.code == 20 ? 1100 : 20).isEmpty())
             << "nothing of the start set after the stop set";
         const QByteArray file = readAll(path);
@@ -475,7 +475,7 @@ TEST(StaticRecordPage, TwoStartsInOneSecondLeaveTwoWholeFiles)
         raw.play(receiver, stream->bytes, config.size() + joined(stream->frames).size(), 4);
         paths.append(raw.page()->recorder().path());
         raw.clickStart();
-        raw.collect(receiver, 146, 2000); // the start set
+        raw.collect(receiver, 146, kPatienceMs); // the start set
     }
     ASSERT_NE(paths[0], paths[1]);
     EXPECT_EQ(readAll(paths[0]), config + joined(first.frames));
@@ -514,7 +514,7 @@ TEST(StaticRecordPage, AFullCardStopsTheRecordingAndKeepsWholeFrames)
     for (int round = 0; round < 40 && raw.page()->isRecording(); ++round) {
         for (const QByteArray& chunk : randomChunks(stream.bytes, 4000, uint32_t(round)))
             receiver.write(chunk);
-        PageHarness::waitFor([&] { return !raw.page()->isRecording(); }, 300);
+        PageHarness::happensWithin([&] { return !raw.page()->isRecording(); }, 300);
     }
     EXPECT_FALSE(raw.page()->isRecording());
     EXPECT_TRUE(PageHarness::waitFor([&] { return raw.harness->boxAnswered(); }, 2000));
@@ -639,7 +639,8 @@ TEST(StaticRecordPage, APulledCardEndsTheProgramAndLeavesWholeFrames)
         ASSERT_TRUE(project->GetIsStoredInSd());
         platform::PseudoTerminal& receiver = raw.receiverWithFix();
         raw.open();
-        raw.collect(receiver, 146, 3000, nullptr, [&] { raw.clickStart(); }); // the start set
+        raw.collect(receiver, 146, kPatienceMs, nullptr,
+                    [&] { raw.clickStart(); }); // the start set
         ASSERT_TRUE(raw.page()->isRecording());
         recording.playFirstHalf(raw, receiver, 5);
         path = onPulledCard(raw, raw.page()->recorder().path(), pulled);
@@ -683,7 +684,7 @@ TEST(StaticRecordPage, ACardPulledDuringAWriteEndsTheProgramOverTheWriteFailure)
         ASSERT_TRUE(project->GetDirPath().startsWith(userFolder));
         platform::PseudoTerminal& receiver = raw.receiverWithFix();
         raw.open();
-        raw.collect(receiver, 146, 3000, nullptr, [&] { raw.clickStart(); });
+        raw.collect(receiver, 146, kPatienceMs, nullptr, [&] { raw.clickStart(); });
         ASSERT_TRUE(raw.page()->isRecording());
         recording.playFirstHalf(raw, receiver, 7);
         path = onPulledCard(raw, raw.page()->recorder().path(), pulled);

@@ -55,10 +55,11 @@ public:
     FarEnd& operator=(const FarEnd&) = delete;
 
     bool isOpen() const { return m_fd >= 0; }
-    // Everything written to the line so far, the event loop running meanwhile.
+    // Everything written to the line so far, the event loop running meanwhile until enough
+    // holds or the time passes.
     QByteArray collect(int milliseconds, const std::function<bool(const QByteArray&)>& enough)
     {
-        PageHarness::waitFor(
+        PageHarness::happensWithin(
             [&] {
                 drain();
                 return enough(m_received);
@@ -198,8 +199,8 @@ TEST_F(GnssPageTest, ChosenPortOpensTheReceiverAndFixesReachTheTitleBar)
     EXPECT_EQ(button(), QStringLiteral("Close"));
     m_harness->savePng(m_harness->grab(), QStringLiteral("gnss-s240x320"));
 
-    const QByteArray setup =
-        m_far->collect(5000, [](const QByteArray& got) { return got.contains("$JASC,GPGGA,1"); });
+    const QByteArray setup = m_far->collect(
+        kPatienceMs, [](const QByteArray& got) { return got.contains("$JASC,GPGGA,1"); });
     EXPECT_GE(count(setup, "$JASC,GPRRE,1"), 1) << setup.constData();
     EXPECT_GE(count(setup, "$JASC,GPGST,1"), 1);
     EXPECT_GE(count(setup, "$JASC,GPGGA,1"), 1);
@@ -284,8 +285,8 @@ TEST_F(GnssPageTest, ReplayMakesWayForAPortThatAppearsWhileThePageShows)
     EXPECT_EQ(ini("Com", "name"), QStringLiteral("COM33:"));
     EXPECT_EQ(prompt(), QStringLiteral("Already opened GPS"));
     EXPECT_TRUE(m_harness->logLines().filter(QStringLiteral("Init gps: COM33:")).size() > 0);
-    const QByteArray setup =
-        m_far->collect(5000, [](const QByteArray& got) { return got.contains("$JASC,GPGGA,1"); });
+    const QByteArray setup = m_far->collect(
+        kPatienceMs, [](const QByteArray& got) { return got.contains("$JASC,GPGGA,1"); });
     EXPECT_TRUE(setup.contains("$JASC,GPGGA,1")) << setup.constData();
 
     clickOn(child<QPushButton>(m_page, "gpsEnable"));

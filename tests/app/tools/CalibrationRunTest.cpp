@@ -5,6 +5,7 @@
 #include "app/tools/CompassCalibrationRun.h"
 #include "platform/CompassDriver.h"
 #include "platform/Registry.h"
+#include "tests/support/Patience.h"
 #include "tests/support/TempDeviceRoot.h"
 
 #include <QCoreApplication>
@@ -21,6 +22,7 @@
 
 namespace CalibrationRunTest_cpp {
 
+using sondrix::test::kPatienceMs;
 using sondrix::test::TempDeviceRoot;
 
 namespace {
@@ -78,14 +80,14 @@ TEST(CalibrationRun, ReportsArriveOnTheGuiThreadInOrderWithTheValuesBeforeDone)
     CompassCalibrationRun run;
     Seen seen;
     watch(run, seen);
-    run.start(driver.get(), 250, 150, 5000);
+    run.start(driver.get(), 250, 150, kPatienceMs);
     EXPECT_TRUE(run.active());
     ASSERT_TRUE(spinUntil(
         [&] {
             return !seen.reports.empty() &&
                    seen.reports.back().first == CompassCalibrationWorker::Done;
         },
-        10000));
+        kPatienceMs));
     run.stop();
     EXPECT_FALSE(seen.offThread);
     const auto vertical = std::find(seen.reports.begin(), seen.reports.end(),
@@ -108,8 +110,8 @@ TEST(CalibrationRun, NothingOfAStoppedRunArrivesAndANewRunStartsClean)
     watch(run, seen);
     for (int round = 0; round < 3; ++round) {
         seen.reports.clear();
-        run.start(driver.get(), 250, 150, 5000);
-        ASSERT_TRUE(spinUntil([&] { return seen.reports.size() >= 3; }, 5000)) << round;
+        run.start(driver.get(), 250, 150, kPatienceMs);
+        ASSERT_TRUE(spinUntil([&] { return seen.reports.size() >= 3; }, kPatienceMs)) << round;
         // Reports may be queued while the worker is joined: none of them is delivered.
         QThread::msleep(10);
         run.stop();
@@ -128,7 +130,7 @@ TEST(CalibrationRun, NothingOfAStoppedRunArrivesAndANewRunStartsClean)
 
     // A run still going when its owner goes is joined by the destructor.
     auto owner = std::make_unique<CompassCalibrationRun>();
-    owner->start(driver.get(), 250, 150, 5000);
+    owner->start(driver.get(), 250, 150, kPatienceMs);
     QThread::msleep(5);
     owner.reset();
     driver->control(platform::CompassDriver::kStopCalibration);

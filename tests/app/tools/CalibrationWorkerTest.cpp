@@ -6,6 +6,7 @@
 #include "platform/CompassDriver.h"
 #include "platform/NamedEvent.h"
 #include "platform/Registry.h"
+#include "tests/support/Patience.h"
 #include "tests/support/TempDeviceRoot.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 
 namespace CalibrationWorkerTest_cpp {
 
+using sondrix::test::kPatienceMs;
 using sondrix::test::TempDeviceRoot;
 
 namespace {
@@ -91,10 +93,10 @@ TEST(CalibrationWorker, ReportsProgressThenTheVerticalPhaseThenValuesAndDone)
     std::unique_ptr<platform::CompassDriver> driver = platform::CompassDriver::open();
     ASSERT_NE(driver, nullptr);
     Reports reports;
-    CompassCalibrationWorker worker(driver.get(), 250, 150, 5000, reports.report(),
+    CompassCalibrationWorker worker(driver.get(), 250, 150, kPatienceMs, reports.report(),
                                     reports.values());
     worker.start();
-    ASSERT_TRUE(reports.waitForCode(CompassCalibrationWorker::Done, 10000));
+    ASSERT_TRUE(reports.waitForCode(CompassCalibrationWorker::Done, kPatienceMs));
     worker.stop();
     // The event resets itself: steps that come faster than the worker wakes merge, but the
     // last sample of each phase is always seen, as the driver waits for the vertical code.
@@ -129,12 +131,13 @@ TEST(CalibrationWorker, StopEndsTheWaitWithoutAReport)
     setUpDriver(root, "[Calibration]\nSilent=true\n", 250, 150);
     std::unique_ptr<platform::CompassDriver> driver = platform::CompassDriver::open();
     Reports reports;
-    CompassCalibrationWorker worker(driver.get(), 250, 150, 60000, reports.report(),
+    // Stopped long before its deadline: the stop, not the deadline, ends the wait.
+    CompassCalibrationWorker worker(driver.get(), 250, 150, 2 * kPatienceMs, reports.report(),
                                     reports.values());
     worker.start();
     const auto begun = std::chrono::steady_clock::now();
     worker.stop();
-    EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(5));
+    EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::milliseconds(kPatienceMs));
     EXPECT_TRUE(reports.list().empty());
     driver->control(platform::CompassDriver::kStopCalibration);
 }
@@ -145,7 +148,7 @@ TEST(CalibrationWorker, ASilentOrAbsentDriverFailsAfterTheTimeOut)
     Reports reports;
     CompassCalibrationWorker worker(nullptr, 250, 150, 100, reports.report(), reports.values());
     worker.start();
-    ASSERT_TRUE(reports.waitForCode(CompassCalibrationWorker::Failed, 5000));
+    ASSERT_TRUE(reports.waitForCode(CompassCalibrationWorker::Failed, kPatienceMs));
     worker.stop();
     const auto list = reports.list();
     ASSERT_EQ(list.size(), 1u);
@@ -173,7 +176,7 @@ TEST(NamedEvent, SameNameSameEventAutoResetAndData)
         b->setData(42);
         b->set();
     });
-    EXPECT_EQ(platform::NamedEvent::waitAny({other.get(), a.get()}, 5000), 1);
+    EXPECT_EQ(platform::NamedEvent::waitAny({other.get(), a.get()}, kPatienceMs), 1);
     setter.join();
     EXPECT_EQ(a->data(), 42u);
     EXPECT_EQ(platform::NamedEvent::waitAny({a.get()}, 0), -1) << "auto-reset";

@@ -1,17 +1,19 @@
 // The compass calibration page with the simulated "CPS1:" driver: both phases, the values into
-// the settings, a missing registry key, a silent driver, extreme counts, a stop mid-run and
-// registry.ini or calibration.ini holding a value that names a huge container.
+// the settings, a driver that leaves no values, a silent or absent driver, extreme counts, a
+// stop mid-run and registry.ini or calibration.ini holding a value that names a huge container.
 
 #include "app/tools/FrmCompassCalibrate.h"
 #include "framework/core/CPAppSettings.h"
 #include "framework/core/CPDocument.h"
 #include "framework/core/CPMainFrame.h"
 #include "platform/CompassDriver.h"
+#include "platform/DevicePaths.h"
 #include "platform/Registry.h"
 #include "tests/app/tools/ToolsTestSupport.h"
 #include "tests/support/PageHarness.h"
 #include "tests/support/TempDeviceRoot.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -42,7 +44,9 @@ protected:
         harness = std::make_unique<PageHarness>(options);
         harness->registerPage(kCalibratePage, [] { return new FrmCompassCalibrate(); });
         harness->start(101);
-        FrmCompassCalibrate::SetSignalTimeoutMs(5000);
+        // The driver's thread reports when the machine lets it: no test is about this deadline
+        // but the one that lets it pass.
+        FrmCompassCalibrate::SetSignalTimeoutMs(sondrix::test::kPatienceMs);
     }
 
     void TearDown() override
@@ -71,16 +75,20 @@ protected:
         return qobject_cast<FrmCompassCalibrate*>(harness->frame().GetCurrentView());
     }
 
+    QString appIni() const
+    {
+        return harness->root().path() + QStringLiteral("/Program Files/app/app.ini");
+    }
+
     QVariant stored(const char* key)
     {
-        QSettings ini(harness->root().path() + QStringLiteral("/Program Files/app/app.ini"),
-                      QSettings::IniFormat);
+        QSettings ini(appIni(), QSettings::IniFormat);
         return ini.value(QLatin1String(key));
     }
 
-    bool waitEnded(FrmCompassCalibrate* page, int ms = 10000)
+    static bool waitEnded(FrmCompassCalibrate* page)
     {
-        return PageHarness::waitFor([page] { return !page->isRunning(); }, ms);
+        return PageHarness::waitFor([page] { return !page->isRunning(); });
     }
 
     std::unique_ptr<PageHarness> harness;
@@ -127,32 +135,107 @@ TEST_P(CompassCalibrateTest, BothPhasesRunAndTheDriversValuesReachTheSettings)
         QStringLiteral("compass-calibrate-%1x%2").arg(GetParam().width()).arg(GetParam().height()));
 }
 
+// A driver without "calibration.ini" (the demo root's layout), or with one that gives no values,
+// leaves none in the registry: the calibration still ends done, and registry.ini, app.ini and
+// the settings stay as they were. A value the driver leaves alone reaches the settings alone.
+TEST_P(CompassCalibrateTest, ValuesTheDriverDoesNotLeaveAreNotWritten)
+{
+    struct Case
+    {
+        const char* what;
+        QByteArray ini; // empty: no calibration.ini
+        bool writeCounts;
+        int x; // the settings' X afterwards; Y and Z stay
+    };
+    const Case cases[] = {
+        {"no calibration.ini", QByteArray(), false, 11},
+        {"calibration.ini without the values", "[Calibration]\nStep=100\nIntervalMs=1\n", true, 11},
+        {"calibration.ini with X only", "[Calibration]\nStep=100\nIntervalMs=1\nX=5\n", true, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(platform::registryFile());
+        QDir(platform::devicesFolder() + QStringLiteral("/CPS1")).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(platform::devicesFolder() + QStringLiteral("/CPS1")));
+        if (!c.ini.isEmpty())
+            driver(c.ini);
+        if (c.writeCounts)
+            counts(250, 150);
+        CPAppSettings& settings = harness->document().GetSettings();
+        settings.SetCompassCalibX(11);
+        settings.SetCompassCalibY(12);
+        settings.SetCompassCalibZ(13);
+        harness->document().SaveConfig();
+        const QByteArray appBefore = sondrix::test::readFile(appIni());
+        ASSERT_FALSE(appBefore.isEmpty());
+        const bool registryBefore = QFile::exists(platform::registryFile());
+        const QByteArray registryBytes = sondrix::test::readFile(platform::registryFile());
+
+        FrmCompassCalibrate* page = open();
+        ASSERT_NE(page, nullptr);
+        ASSERT_NE(page->driver(), nullptr);
+        BoxAnswers boxes(harness->frame(), {});
+        QTest::mouseClick(page->startButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitEnded(page));
+        EXPECT_EQ(page->horizontalState()->text(), QStringLiteral("End"));
+        EXPECT_EQ(page->verticalState()->text(), QStringLiteral("End"));
+        EXPECT_EQ(page->progress()->value(), 100);
+        EXPECT_TRUE(page->startButton()->isEnabled());
+        EXPECT_EQ(page->backButton()->text(), QStringLiteral("Back"));
+        EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(u'|').toStdString();
+
+        EXPECT_EQ(settings.GetCompassCalibX(), c.x);
+        EXPECT_EQ(settings.GetCompassCalibY(), 12);
+        EXPECT_EQ(settings.GetCompassCalibZ(), 13);
+        EXPECT_EQ(stored("compass/compassCalibX").toInt(), c.x);
+        EXPECT_EQ(stored("compass/compassCalibY").toInt(), 12);
+        EXPECT_EQ(stored("compass/compassCalibZ").toInt(), 13);
+        uint32_t value = 0;
+        const QString key = platform::CompassDriver::registryKey();
+        EXPECT_EQ(platform::readRegistryDword(platform::RegistryRoot::LocalMachine, key,
+                                              QStringLiteral("Calibration_X"), value),
+                  c.x == 5);
+        EXPECT_FALSE(platform::readRegistryDword(platform::RegistryRoot::LocalMachine, key,
+                                                 QStringLiteral("Calibration_Y"), value));
+        EXPECT_FALSE(platform::readRegistryDword(platform::RegistryRoot::LocalMachine, key,
+                                                 QStringLiteral("Calibration_Z"), value));
+        if (c.x == 11) {
+            EXPECT_EQ(sondrix::test::readFile(appIni()), appBefore) << "app.ini unchanged";
+            EXPECT_EQ(QFile::exists(platform::registryFile()), registryBefore);
+            EXPECT_EQ(sondrix::test::readFile(platform::registryFile()), registryBytes)
+                << "registry.ini unchanged";
+        }
+        QTest::mouseClick(page->backButton(), Qt::LeftButton);
+        PageHarness::waitFor([this] { return !harness->frame().IsSwitching(); });
+    }
+}
+
 TEST_P(CompassCalibrateTest, FailuresAreShownAndLeaveTheSettingsAlone)
 {
     struct Case
     {
         const char* name;
-        QByteArray ini;
-        bool writeCounts;
-        int timeoutMs;
+        QByteArray ini; // empty: no driver
     };
     const Case cases[] = {
-        {"registry key missing", "[Calibration]\nStep=100\nIntervalMs=1\n", false, 5000},
-        {"silent driver", "[Calibration]\nSilent=true\nX=1\nY=2\nZ=3\n", true, 150},
+        {"silent driver", "[Calibration]\nSilent=true\nX=1\nY=2\nZ=3\n"},
+        {"no driver", QByteArray()},
     };
+    // The deadline is what these cases are about; short, so that they end soon.
+    FrmCompassCalibrate::SetSignalTimeoutMs(150);
     for (const Case& c : cases) {
         QFile::remove(platform::registryFile());
-        driver(c.ini);
-        if (c.writeCounts)
-            counts(250, 150);
-        FrmCompassCalibrate::SetSignalTimeoutMs(c.timeoutMs);
+        QDir(platform::devicesFolder() + QStringLiteral("/CPS1")).removeRecursively();
+        if (!c.ini.isEmpty())
+            driver(c.ini);
+        counts(250, 150);
         FrmCompassCalibrate* page = open();
         ASSERT_NE(page, nullptr) << c.name;
         BoxAnswers boxes(harness->frame(), {QStringLiteral("OK")});
         QTest::mouseClick(page->startButton(), Qt::LeftButton);
+        ASSERT_EQ(page->driver() != nullptr, !c.ini.isEmpty()) << c.name;
         ASSERT_TRUE(waitEnded(page)) << c.name;
-        ASSERT_TRUE(PageHarness::waitFor([&boxes] { return !boxes.texts().isEmpty(); }, 3000))
-            << c.name;
+        ASSERT_TRUE(PageHarness::waitFor([&boxes] { return !boxes.texts().isEmpty(); })) << c.name;
         EXPECT_EQ(boxes.texts()[0], QStringLiteral("Calibrated Failed")) << c.name;
         EXPECT_TRUE(page->startButton()->isEnabled()) << c.name;
         EXPECT_EQ(page->backButton()->text(), QStringLiteral("Back")) << c.name;
@@ -254,6 +337,7 @@ TEST_P(CompassCalibrateTest, HugeContainersAreKeptAsideAndSaid)
             info.dir().entryList({info.fileName() + QStringLiteral(".*.bad")}, QDir::Files);
         ASSERT_EQ(kept.size(), 1);
         EXPECT_EQ(sondrix::test::readFile(info.dir().filePath(kept[0])), c.bytes);
+        EXPECT_TRUE(boxes.texts()[0].contains(kept[0])) << "where it was kept";
 
         // What was sound is still used, and a calibration runs to its end.
         EXPECT_EQ(page->verticalSamples(), 40u);
@@ -266,6 +350,57 @@ TEST_P(CompassCalibrateTest, HugeContainersAreKeptAsideAndSaid)
         harness->document().GetSettings().SetCompassCalibZ(0);
         harness->frame().GoBack(true);
         PageHarness::waitFor([this] { return !harness->frame().IsSwitching(); }, 3000);
+    }
+}
+
+// The same files when every name the damaged file could be kept under is taken: the page says
+// that it could not be kept aside, and the file stays as it was.
+TEST_P(CompassCalibrateTest, AFileThatCannotBeKeptAsideIsSaidSo)
+{
+    const QByteArray huge = "@Variant(\\0\\0\\0\\t\\xff\\xff\\xff\\xf0)";
+    struct Case
+    {
+        const char* what;
+        QString file; // under the device root
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"registry.ini", QStringLiteral("registry.ini"),
+         "[HKEY_LOCAL_MACHINE]\nDrivers\\BuiltIn\\Compass\\Calibration_Horizontal=" + huge + "\n"},
+        {"calibration.ini", QStringLiteral("devices/CPS1/calibration.ini"),
+         "[Calibration]\nStep=" + huge + "\nIntervalMs=1\n"},
+    };
+    harness->setClock(QDateTime(QDate(2026, 7, 3), QTime(10, 20, 30), Qt::UTC).toMSecsSinceEpoch());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(platform::registryFile());
+        driver("[Calibration]\nStep=50\nIntervalMs=1\n");
+        const QString path = harness->root().writeFile(c.file, c.bytes);
+        // Every name of that second is taken.
+        harness->root().writeFile(c.file + QStringLiteral(".20260703-102030.bad"), "taken");
+        for (int n = 1; n < 100; ++n)
+            harness->root().writeFile(c.file + QStringLiteral(".20260703-102030-%1.bad").arg(n),
+                                      "taken");
+        BoxAnswers boxes(harness->frame(), {QStringLiteral("OK")});
+        FrmCompassCalibrate* page = open();
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(PageHarness::waitFor([&boxes] { return !boxes.texts().isEmpty(); }));
+        const QString said = boxes.texts()[0];
+        EXPECT_TRUE(said.contains(QFileInfo(path).fileName() + QStringLiteral(": ")))
+            << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("could not be kept aside and stays as it was")))
+            << said.toStdString();
+        EXPECT_FALSE(said.contains(QStringLiteral("kept beside"))) << said.toStdString();
+        EXPECT_EQ(sondrix::test::readFile(path), c.bytes) << "the file stays as it was";
+        const QFileInfo info(path);
+        EXPECT_EQ(
+            info.dir().entryList({info.fileName() + QStringLiteral(".*.bad")}, QDir::Files).size(),
+            100);
+        harness->frame().GoBack(true);
+        PageHarness::waitFor([this] { return !harness->frame().IsSwitching(); });
+        for (const QString& taken :
+             info.dir().entryList({info.fileName() + QStringLiteral(".*.bad")}, QDir::Files))
+            QFile::remove(info.dir().filePath(taken));
     }
 }
 

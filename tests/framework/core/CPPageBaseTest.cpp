@@ -5,6 +5,7 @@
 #include "framework/widgets/CPTitleBar.h"
 #include "framework/widgets/CPTitleItem.h"
 #include "tests/support/PageHarness.h"
+#include "tests/support/Patience.h"
 
 #include <QComboBox>
 #include <QGraphicsProxyWidget>
@@ -167,10 +168,10 @@ TEST(CPPageBaseTest, EffectsStayInTheGroupAndRunAgain)
     page.AddHideSlideToLeftEffect(page.widget);
     page.StartTransition();
     QSignalSpy finished(&page, &CPPageBase::transitionFinished);
-    ASSERT_TRUE(finished.wait(2000));
+    ASSERT_TRUE(finished.wait(sondrix::test::kPatienceMs));
     page.widget->setPos(30, 60);
     page.StartTransition();
-    ASSERT_TRUE(finished.wait(2000));
+    ASSERT_TRUE(finished.wait(sondrix::test::kPatienceMs));
     EXPECT_EQ(page.widget->pos(), QPointF(-50, 60));
 }
 

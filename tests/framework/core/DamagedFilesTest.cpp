@@ -350,7 +350,7 @@ TEST(DamagedFilesTest, EachSaysSoAndNothingIsLost)
         const QLabel* label = harness->frame().LaterLabel();
         ASSERT_NE(label, nullptr);
         if (c.message.isEmpty()) {
-            EXPECT_FALSE(PageHarness::waitFor([&] { return label->isVisible(); }, 1000))
+            EXPECT_FALSE(PageHarness::happensWithin([&] { return label->isVisible(); }, 1000))
                 << label->text().toStdString();
         } else {
             EXPECT_TRUE(PageHarness::waitFor(
@@ -467,7 +467,7 @@ TEST(DamagedFilesTest, FullStoreKeepsEveryFileAndSaysWhatFailed)
 
     harness.start();
     const QLabel* label = harness.frame().LaterLabel();
-    EXPECT_FALSE(PageHarness::waitFor([&] { return label->isVisible(); }, 1000))
+    EXPECT_FALSE(PageHarness::happensWithin([&] { return label->isVisible(); }, 1000))
         << label->text().toStdString();
     EXPECT_EQ(CMapMgr::GetMapMgr()->Count(), 1) << "the map opens as usual";
     QHandFrame::SetDictionaryFolder(harness.root().filePath(QStringLiteral("handwriting")));

@@ -12,6 +12,7 @@
 #include "platform/ScreenSize.h"
 #include "tests/framework/mapview/Grab.h"
 #include "tests/support/PageHarness.h"
+#include "tests/support/Patience.h"
 
 #include <QDir>
 #include <QKeyEvent>
@@ -232,7 +233,7 @@ TEST_F(MapViewTest, TapsClickDragsRefreshOnceAndLessPaintDrops)
     EXPECT_EQ(clicked.count(), 1);
     EXPECT_EQ(changed.count(), 1);
     EXPECT_TRUE(view.isRefreshPending());
-    QTRY_VERIFY_WITH_TIMEOUT(!view.isRefreshPending(), 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(!view.isRefreshPending(), sondrix::test::kPatienceMs);
 
     view.SetLessPaintMode(true);
     view.NeedRefreshMap(true, false);

@@ -10,6 +10,7 @@
 #include "mapengine/UserMap.h"
 #include "platform/ScreenSize.h"
 #include "tests/framework/mapview/Grab.h"
+#include "tests/support/Patience.h"
 
 #include <QPushButton>
 #include <QSignalSpy>
@@ -131,7 +132,7 @@ TEST_F(MapViewRedrawTest, ADragRedrawsTheEngineOnceAtRelease)
     EXPECT_EQ(view.panOffset(), QPoint(20, -10));
     QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(120, 90));
     EXPECT_EQ(m_counter.draws, 0) << "moving only shifts the old picture";
-    QTRY_VERIFY_WITH_TIMEOUT(!view.isRefreshPending(), 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(!view.isRefreshPending(), sondrix::test::kPatienceMs);
     QTest::qWait(30); // a second, late redraw would land here
     EXPECT_EQ(m_counter.draws, 1);
     EXPECT_EQ(view.panOffset(), QPoint(0, 0));
@@ -151,7 +152,7 @@ TEST_F(MapViewRedrawTest, ZoomButtonsDoubleAndHalveTheZoomAndRedrawLater)
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(m_counter.draws, 0);
     EXPECT_TRUE(view.isRefreshPending());
-    QTRY_COMPARE_WITH_TIMEOUT(m_counter.draws, 1, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_counter.draws, 1, sondrix::test::kPatienceMs);
     view.GetCenter(lon, lat);
     EXPECT_NEAR(lon, kLon, 1e-6);
     EXPECT_NEAR(lat, kLat, 1e-6);
@@ -160,7 +161,7 @@ TEST_F(MapViewRedrawTest, ZoomButtonsDoubleAndHalveTheZoomAndRedrawLater)
     QTest::mouseClick(view.controlPanel()->GetZoomOutButton(), Qt::LeftButton);
     EXPECT_DOUBLE_EQ(view.GetScale(), start * 0.5);
     EXPECT_EQ(changed.count(), 3);
-    QTRY_VERIFY_WITH_TIMEOUT(!view.isRefreshPending(), 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(!view.isRefreshPending(), sondrix::test::kPatienceMs);
     QTest::qWait(30);
     EXPECT_EQ(m_counter.draws, 2) << "two quick clicks make one redraw";
 

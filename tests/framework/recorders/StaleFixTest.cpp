@@ -121,7 +121,7 @@ TEST_F(StaleFixTest, StaleFixAveragingCountsOnlyFreshFixes)
     const int observed = point->GetPoint().m_observeTime;
     EXPECT_LE(observed, CGPSMan::kStaleFixMs / 1000 + 3);
     // Seconds without a fix neither add fixes nor averaging time.
-    PageHarness::waitFor([] { return false; }, 2500);
+    PageHarness::pause(2500);
     EXPECT_EQ(point->GetAveragedCount(), averaged);
     EXPECT_EQ(point->GetPoint().m_observeTime, observed);
     EXPECT_EQ(point->Stop(), true);
@@ -140,7 +140,7 @@ TEST_F(StaleFixTest, StaleFixRecordingByTimeAddsNoVertex)
     waitForNoFix();
     const auto vertices = line->GetLine().m_count;
     const int observed = line->GetLine().m_observeTime;
-    PageHarness::waitFor([] { return false; }, 2500);
+    PageHarness::pause(2500);
     EXPECT_EQ(line->GetLine().m_count, vertices);
     EXPECT_EQ(line->GetLine().m_observeTime, observed);
     // The feed comes back: vertices follow the new fixes again.

@@ -6,6 +6,7 @@
 #include "tests/handwriting/TestDictionary.h"
 #ifdef WRENLO_WRITINGS
 #include "handwriting/dictgen/WritingSet.h"
+#include "tests/support/Patience.h"
 #endif
 
 #include <QApplication>
@@ -43,7 +44,7 @@ void stroke(QWidget* w, const std::vector<QPoint>& points)
 
 bool waitForRecognition(QHandFrame* frame)
 {
-    return QTest::qWaitFor([frame] { return !frame->IsWaiting(); }, 3000);
+    return QTest::qWaitFor([frame] { return !frame->IsWaiting(); }, sondrix::test::kPatienceMs);
 }
 
 // A small dictionary the recogniser accepts, in a folder of its own, and scripted candidates:

@@ -323,7 +323,7 @@ TEST_P(BarometerChartTest, CallsThatChangeNothingDoNotRepaint)
     const int before = owner.paints;
     chart->OnKeyAddSub(1);
     chart->OnKeyUP();
-    PageHarness::waitFor([] { return false; }, 100);
+    PageHarness::pause(100);
     EXPECT_EQ(owner.paints, before);
     EXPECT_EQ(chart->timeScaleIndex(), 7);
     EXPECT_EQ(chart->valueScaleIndex(), 7);

@@ -4,6 +4,7 @@
 #include "framework/core/NaviState.h"
 #include "framework/widgets/CPCompass.h"
 #include "tests/framework/widgets/views/ViewsFixture.h"
+#include "tests/support/Patience.h"
 
 #include <QTest>
 
@@ -20,7 +21,7 @@ namespace {
 bool finished(const CPCompass& compass)
 {
     return QTest::qWaitFor(
-        [&] { return compass.animation().state() == QAbstractAnimation::Stopped; }, 2000);
+        [&] { return compass.animation().state() == QAbstractAnimation::Stopped; }, kPatienceMs);
 }
 
 void turnTo(CPCompass& compass, double angle, double course = 0)
@@ -72,7 +73,7 @@ TEST(Compass, AStepDuringATurnStartsWhereTheDialStandsAndEndsOnTheNewest)
         CPCompass compass;
         compass.setAngleInformation(c.first, 0, 90);
         compass.StartAnimation();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return compass.shownCompassAngle() != 0; }, 2000))
+        ASSERT_TRUE(QTest::qWaitFor([&] { return compass.shownCompassAngle() != 0; }, kPatienceMs))
             << c.name;
         ASSERT_EQ(compass.animation().state(), QAbstractAnimation::Running) << c.name;
         const double cut = compass.shownCompassAngle();

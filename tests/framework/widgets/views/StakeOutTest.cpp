@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "projectdb/CPGpsPoint.h"
 #include "tests/framework/widgets/views/ViewsFixture.h"
+#include "tests/support/Patience.h"
 #include "tests/support/TempDeviceRoot.h"
 #include "tracks/TrackMan.h"
 #include "tracks/TrackMangSet.h"
@@ -286,7 +287,7 @@ protected:
         CTrackMan::LoadData();
         QElapsedTimer timer;
         timer.start();
-        while (manager->IsLoadingDataToMap() && timer.elapsed() < 20000)
+        while (manager->IsLoadingDataToMap() && timer.elapsed() < sondrix::test::kPatienceMs)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         ASSERT_FALSE(manager->IsLoadingDataToMap());
         ASSERT_TRUE(manager->Start());
