@@ -31,6 +31,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -478,8 +479,8 @@ protected:
     // The line and area pages, opened as the user opens them, show what the line and area being
     // collected hold in the project's database: their vertex count, the line's length and the
     // area's perimeter (each a run north along one meridian, the area closed back to its
-    // first vertex).
-    void ExpectPagesShowStored(const QString& database)
+    // first vertex). Each page's grab is kept under the stage's name.
+    void ExpectPagesShowStored(const QString& database, const QString& stage)
     {
         const QList<double> line = rowLatitudes(database, ctrl().GetLineRecorder()->GetLine().m_id);
         auto* linePage = qobject_cast<CPLnRecorderFrm*>(open(104));
@@ -488,6 +489,7 @@ protected:
         const double length = line.isEmpty() ? 0 : meridianMetres(line.first(), line.last());
         EXPECT_NEAR(shownNumber(linePage->lengthText()), length, 0.002)
             << linePage->lengthText()->text().toStdString();
+        m_harness->savePng(m_harness->grab(), QStringLiteral("switch-line-") + stage);
 
         const QList<double> area =
             rowLatitudes(database, ctrl().GetPolygonRecorder()->GetPolygon().m_id);
@@ -500,6 +502,7 @@ protected:
         if (area.isEmpty()) {
             EXPECT_EQ(areaPage->areaText()->text(), frameGlobal::GetStrForArea(0));
         }
+        m_harness->savePng(m_harness->grab(), QStringLiteral("switch-area-") + stage);
     }
 
     // In the project the entry led to, the user records an area and then a line with the start
@@ -610,9 +613,10 @@ TEST_P(UnsavedFeatureTest, AsksAndKeepsWhatTheUserDidNotDrop)
         }
         if (there == There::RecordsOnPages) {
             // A new project's line and area, not those left in A.
-            ExpectPagesShowStored(dbThere);
+            const QString to = currentProjectName();
+            ExpectPagesShowStored(dbThere, to + QStringLiteral("-arrived"));
             collected = RecordOnPages();
-            ExpectPagesShowStored(dbThere);
+            ExpectPagesShowStored(dbThere, to + QStringLiteral("-recorded"));
             m_user->answers.append(QStringLiteral("OK"));
         }
         m_user->boxes.clear();
@@ -630,7 +634,8 @@ TEST_P(UnsavedFeatureTest, AsksAndKeepsWhatTheUserDidNotDrop)
         EXPECT_EQ(storedLatitudes(dbThere, 0), storedLatitudes(dbThere, thereFrom));
         if (there == There::RecordsOnPages) {
             // The paused line and area of A, as A holds them.
-            ExpectPagesShowStored(m_dbA);
+            ExpectPagesShowStored(m_dbA, QStringLiteral("back-from-") +
+                                             QFileInfo(dbThere).completeBaseName());
             EXPECT_EQ(ctrl().GetPolygonRecorder()->GetPolygon().m_id, m_areaId);
             EXPECT_EQ(rowLatitudes(m_dbA, m_areaId).size(), kAreaVertices);
         }
