@@ -48,10 +48,10 @@ CPLnRecorderFrm::CPLnRecorderFrm(QWidget* parent) : LinePageBase(parent)
     rows->setContentsMargins(0, 0, 0, 0);
     const int captionWidth = static_cast<int>(80 * GetResizeX());
     m_lengthText = AddValue(QStringLiteral("lengthText"));
-    VertexPageParts::AddValueRow(rows, AddCaption(QStringLiteral("lengthLabel"), FormTr("长度:")),
+    VertexPageParts::AddValueRow(rows, AddCaption(QStringLiteral("lengthLabel"), "长度:"),
                                  m_lengthText, captionWidth);
     m_countText = AddValue(QStringLiteral("labPtCount"));
-    VertexPageParts::AddValueRow(rows, AddCaption(QStringLiteral("labelCount"), FormTr("点数:")),
+    VertexPageParts::AddValueRow(rows, AddCaption(QStringLiteral("labelCount"), "点数:"),
                                  m_countText, captionWidth);
     rows->addLayout(MakeHeightRow(QStringLiteral("___")));
 

@@ -47,13 +47,13 @@ CPPgRecorderFrm::CPPgRecorderFrm(QWidget* parent) : AreaPageBase(parent)
     rows->setContentsMargins(0, 0, 0, 0);
     const int captionWidth = static_cast<int>(100 * GetResizeX());
     m_perimeterText = AddValue(QStringLiteral("cirLensText"));
-    VertexPageParts::AddValueRow(rows, AddCaption(QStringLiteral("cirLensLabel"), FormTr("周长:")),
+    VertexPageParts::AddValueRow(rows, AddCaption(QStringLiteral("cirLensLabel"), "周长:"),
                                  m_perimeterText, captionWidth);
     m_areaText = AddValue(QStringLiteral("areaText"));
-    VertexPageParts::AddValueRow(rows, AddCaption(QStringLiteral("labelArea"), FormTr("面积:")),
-                                 m_areaText, captionWidth);
+    VertexPageParts::AddValueRow(rows, AddCaption(QStringLiteral("labelArea"), "面积:"), m_areaText,
+                                 captionWidth);
     m_countText = AddValue(QStringLiteral("labPtCount"));
-    VertexPageParts::AddValueRow(rows, AddCaption(QStringLiteral("labelCount"), FormTr("点数:")),
+    VertexPageParts::AddValueRow(rows, AddCaption(QStringLiteral("labelCount"), "点数:"),
                                  m_countText, captionWidth);
     rows->addLayout(MakeHeightRow(QStringLiteral("__")));
 

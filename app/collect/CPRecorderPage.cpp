@@ -171,11 +171,12 @@ void CPRecorderPage::BuildFrame(QWidget* styleControl, QVBoxLayout* valueRows,
     }
 }
 
-QLabel* CPRecorderPage::AddCaption(const QString& objectName, const QString& text)
+QLabel* CPRecorderPage::AddCaption(const QString& objectName, const char* formText)
 {
     QLabel* caption =
         label(objectName, m_centerGroup ? static_cast<QWidget*>(m_centerGroup) : this);
-    caption->setText(text);
+    caption->setText(FormTr(formText));
+    m_captions.append({caption, formText});
     caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return caption;
 }
@@ -218,6 +219,8 @@ void CPRecorderPage::SetDesignTexts()
         m_hNameLabel->setText(FormTr("高度:"));
         m_precisionNameLabel->setText(FormTr("PDOP:"));
     }
+    for (const auto& [caption, formText] : m_captions)
+        caption->setText(FormTr(formText));
 }
 
 void CPRecorderPage::ResizeForm(QWidget* styleControl)

@@ -5,8 +5,10 @@
 #include "framework/mapview/record/CPGisRecorder.h"
 #include "gnss/CPGpsInfo.h"
 
+#include <QPair>
 #include <QStringList>
 #include <QTimer>
+#include <QVector>
 
 class CPMyLineEdit;
 class CPfrmPopupMenu;
@@ -75,8 +77,9 @@ protected:
     // centre group holding valueRows over the start button, the bottom buttons; then the style
     // sheet, sizes and connections. Called once by the page's constructor.
     void BuildFrame(QWidget* styleControl, QVBoxLayout* valueRows, const QString& styleSheet);
-    // A caption and value pair of the centre group, as the pages lay them out.
-    QLabel* AddCaption(const QString& objectName, const QString& text);
+    // A caption and value pair of the centre group, as the pages lay them out. The caption is a
+    // form text, translated again on every show like the form's other texts.
+    QLabel* AddCaption(const QString& objectName, const char* formText);
     QLabel* AddValue(const QString& objectName);
     // The height and PDOP row of the centre group; the PDOP placeholder is the page's own.
     QLayout* MakeHeightRow(const QString& noPdop);
@@ -166,4 +169,6 @@ private:
     QMetaObject::Connection m_fixConnection;
     QMetaObject::Connection m_timeConnection;
     QMetaObject::Connection m_dataConnection;
+    // The centre group's captions and their untranslated form texts.
+    QVector<QPair<QLabel*, const char*>> m_captions;
 };

@@ -1,5 +1,6 @@
 #include "framework/mapview/record/CPPolygonRecorder.h"
 
+#include "common/Globe.h"
 #include "framework/core/CPDocument.h"
 #include "framework/core/frameGlobal.h"
 #include "framework/mapview/record/CPGisRecordCtrl.h"
@@ -85,9 +86,18 @@ void CPPolygonRecorder::MeasureVertex()
     m_curArea = m_polygon.ReCalAreaAtInsertPt();
 }
 
-// An area restored without vertices starts its observation afresh.
+// An area restored without vertices starts its observation afresh. The stored summary closes the
+// ring from three vertices on, while the running perimeter of two already goes there and back:
+// the next vertex replaces that closing side.
 void CPPolygonRecorder::MeasureRestored()
 {
+    if (m_polygon.m_count == 2) {
+        double closing = 0;
+        double bearing = 0;
+        Globe::CalDistance(m_polygon.m_last.dLat, m_polygon.m_last.dLon, m_polygon.m_first.dLat,
+                           m_polygon.m_first.dLon, 0, closing, bearing);
+        m_polygon.m_length += closing;
+    }
     m_curPerimeter = m_polygon.m_length;
     m_curArea = m_polygon.m_area;
     if (m_polygon.m_count >= 1)

@@ -67,6 +67,9 @@ bool CPVertexRecorder::InitRecorder()
     CPGpsLine& object = Object();
     const int collecting = CollectingId(*m_project);
     if (collecting > 0) {
+        // The read adds the stored geometry's figures to the object's: start them from nothing,
+        // not from the feature another project left in it.
+        object.ReSet();
         if (!ReadObject(*m_project, collecting)) {
             qDebug() << "从库中恢复采集中的线失败！";
             return true;

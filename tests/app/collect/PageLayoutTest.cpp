@@ -10,6 +10,7 @@
 #include "framework/widgets/CPRenderArea.h"
 #include "tests/app/collect/CollectPages.h"
 
+#include <QLabel>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -83,6 +84,75 @@ TEST_P(PageLayoutTest, PageButtonsAndSampleTakeTheScaledSizes)
 INSTANTIATE_TEST_SUITE_P(Pages, PageLayoutTest,
                          testing::Values(LayoutCase{103, {240, 320}}, LayoutCase{103, {480, 640}},
                                          LayoutCase{104, {240, 320}}, LayoutCase{104, {480, 640}},
+                                         LayoutCase{105, {240, 320}}, LayoutCase{105, {480, 640}}),
+                         [](const testing::TestParamInfo<LayoutCase>& info) {
+                             return std::to_string(info.param.pageId) + "_" +
+                                    std::to_string(info.param.screen.width());
+                         });
+
+// The value captions of the line and area pages, in English and in Chinese.
+struct Caption
+{
+    const char* objectName;
+    const char* english;
+    const char* chinese;
+};
+
+const Caption kLineCaptions[] = {{"lengthLabel", "Length:", "长度:"},
+                                 {"labelCount", "Points:", "点数:"}};
+const Caption kAreaCaptions[] = {{"cirLensLabel", "Perimeter:", "周长:"},
+                                 {"labelArea", "Area:", "面积:"},
+                                 {"labelCount", "Points:", "点数:"}};
+
+class CaptionLanguageTest : public testing::TestWithParam<LayoutCase>
+{};
+
+// A page is built once, in the language of the start; a language chosen later shows on its next
+// opening, in the value captions as in the page's other texts, and each caption fits its label.
+TEST_P(CaptionLanguageTest, ValueCaptionsTakeTheLanguageChosenLater)
+{
+    const LayoutCase& c = GetParam();
+    CollectPages pages(c.screen);
+    CPDocument& doc = pages.doc();
+    doc.setLanguageType(LanguageEnglish);
+    pages.open(c.pageId);
+    auto* page = pages.page<CPRecorderPage>(c.pageId);
+    ASSERT_NE(page, nullptr);
+    QList<Caption> captions;
+    for (const Caption& caption : kLineCaptions) {
+        if (c.pageId == 104)
+            captions << caption;
+    }
+    for (const Caption& caption : kAreaCaptions) {
+        if (c.pageId == 105)
+            captions << caption;
+    }
+    for (const LanguageType language : {LanguageChinese, LanguageEnglish}) {
+        const bool chinese = language == LanguageChinese;
+        SCOPED_TRACE(chinese ? "Chinese" : "English");
+        doc.setLanguageType(language);
+        pages.open(102);
+        pages.open(c.pageId);
+        for (const Caption& caption : captions) {
+            const auto* label = page->findChild<QLabel*>(QLatin1String(caption.objectName));
+            ASSERT_NE(label, nullptr) << caption.objectName;
+            EXPECT_EQ(label->text(),
+                      QString::fromUtf8(chinese ? caption.chinese : caption.english));
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
+                << caption.objectName;
+        }
+        EXPECT_EQ(page->saveButton()->text(),
+                  chinese ? QStringLiteral("保 存") : QStringLiteral("Save"));
+        pages.harness().savePng(pages.harness().grab(),
+                                QStringLiteral("collect-%1-%2-%3")
+                                    .arg(c.pageId)
+                                    .arg(c.screen.width())
+                                    .arg(chinese ? QStringLiteral("zh") : QStringLiteral("en")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, CaptionLanguageTest,
+                         testing::Values(LayoutCase{104, {240, 320}}, LayoutCase{104, {480, 640}},
                                          LayoutCase{105, {240, 320}}, LayoutCase{105, {480, 640}}),
                          [](const testing::TestParamInfo<LayoutCase>& info) {
                              return std::to_string(info.param.pageId) + "_" +

@@ -3,6 +3,8 @@
 // user's answer. The recorders are the record controller's own, fed fixes through the receiver
 // manager; the pages are the program's, pressed through the page harness.
 
+#include "app/collect/CPLnRecorderFrm.h"
+#include "app/collect/CPPgRecorderFrm.h"
 #include "app/projects/CPCreateProFrm.h"
 #include "app/projects/CPCurProSetFrm.h"
 #include "app/projects/CPProjectListFrm.h"
@@ -12,6 +14,7 @@
 #include "featurelib/FeatureStyles.h"
 #include "framework/core/CPDocument.h"
 #include "framework/core/CPMainFrame.h"
+#include "framework/core/frameGlobal.h"
 #include "framework/mapview/record/CPGisRecordCtrl.h"
 #include "framework/mapview/record/CPLineRecorder.h"
 #include "framework/mapview/record/CPPointRecorder.h"
@@ -21,17 +24,22 @@
 #include "framework/widgets/CPfrmPopupMenu.h"
 #include "gnss/CGPSMan.h"
 #include "projectdb/CPProject.h"
+#include "projectdb/CPProjectMgr.h"
 #include "projectdb/ListRecords.h"
 #include "tests/app/projects/ProjectPagesFixture.h"
 #include "tests/support/PositionRecordDecoder.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
 
+#include <cmath>
 #include <ctime>
 #include <tuple>
 
@@ -48,7 +56,10 @@ enum class Entry
     SwitchProject,
     NewProject,
     DeleteLibrary,
-    UpdateLibrary
+    UpdateLibrary,
+    // The same two, answered Cancel.
+    SwitchProjectCancelled,
+    NewProjectCancelled
 };
 
 // What the recorders hold when the user gets there.
@@ -58,14 +69,18 @@ enum class Held
     RunningLine,
     PausedPoint,
     PausedLine,
-    PausedArea
+    PausedArea,
+    PausedLineAndArea // an area paused, then a line: the line is the feature followed
 };
 
 // What the user does in the project the entry led to, before going back to the first one.
 enum class There
 {
     Nothing,
-    Collects // the same kind of feature, paused
+    Collects, // the same kind of feature, paused
+    // Opens the line and area pages, records a line and an area on them and pauses both; back
+    // in the first project it opens them again.
+    RecordsOnPages
 };
 
 const char* const kExitPlain = "Are You Sure To Exit Collection Terminal?";
@@ -84,6 +99,8 @@ const char* const kUpdateRefused = "Recording,Can not update lib!";
 
 // Vertices fed to a line or area; a point averages a few fixes into its one position.
 constexpr int kVertices = 20;
+// Vertices of the area paused before the line, fed first: two make a perimeter there and back.
+constexpr int kAreaVertices = 2;
 constexpr int kPointFixes = 5;
 // Fixes taken in the project the entry led to start here, north of everything taken in A.
 constexpr int kThereStep = 100;
@@ -115,8 +132,26 @@ Expected expectedFor(Entry entry, Held held)
         if (holds)
             return {{kUpdateRefused}, QString()};
         return {{kUpdateAsk, QStringLiteral("Update Success!")}, QStringLiteral("OK")};
+    case Entry::SwitchProjectCancelled:
+        return holds ? Expected{{kChanging}, QStringLiteral("Cancel")} : Expected{};
+    case Entry::NewProjectCancelled:
+        return holds ? Expected{{kCreating}, QStringLiteral("Cancel")} : Expected{};
     }
     return {};
+}
+
+// Metres along a meridian between two latitudes: one arc minute is 1852 m on the program's
+// sphere.
+double meridianMetres(double fromLat, double toLat)
+{
+    return std::abs(toLat - fromLat) * 60.0 * 1852.0;
+}
+
+// The number a length or area text begins with.
+double shownNumber(const QLabel* text)
+{
+    static const QRegularExpression number(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?"));
+    return number.match(text->text()).captured(0).toDouble();
 }
 
 // A valid 3D fix, about 11 m north of the previous one for each step.
@@ -150,6 +185,8 @@ protected:
         options.screen = QSize(240, 320);
         m_harness = std::make_unique<PageHarness>(options);
         m_harness->registerPage(101, [] { return new CPMainPage(); });
+        m_harness->registerPage(104, [] { return new CPLnRecorderFrm(); });
+        m_harness->registerPage(105, [] { return new CPPgRecorderFrm(); });
         for (int id : {186, 187, 188, 262})
             m_harness->registerPage(id, factoryOf(id));
         m_harness->registerTestPage(189);
@@ -227,24 +264,24 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    // A line or area named so, collected from kVertices fixes (none of them written yet), paused
-    // or left running.
+    // A line or area named so, collected from the fixes of count steps from the first (none of
+    // them written yet), paused or left running.
     CPGisRecorder* HoldVertices(CPVertexRecorder* recorder, CPGpsLine& object, const QString& name,
-                                bool pause)
+                                bool pause, int first = 1, int count = kVertices)
     {
         object.m_name = name;
         EXPECT_EQ(recorder->Start(), ERR_THREAD_OK);
-        feed(1, kVertices);
-        EXPECT_EQ(object.m_count, kVertices);
-        EXPECT_EQ(recorder->PendingVertices(), kVertices) << "no block of 50 written yet";
+        feed(first, count);
+        EXPECT_EQ(object.m_count, count);
+        EXPECT_EQ(recorder->PendingVertices(), count) << "no block of 50 written yet";
         if (pause) {
             EXPECT_TRUE(recorder->Stop());
         }
         m_name = name;
         m_object = &object;
         m_dataId = object.m_id;
-        m_lastLat = fixAt(kVertices).dLat;
-        m_kept = kVertices;
+        m_lastLat = fixAt(first + count - 1).dLat;
+        m_kept = count;
         return recorder;
     }
 
@@ -279,6 +316,12 @@ protected:
             return HoldVertices(ctrl().GetPolygonRecorder(),
                                 ctrl().GetPolygonRecorder()->GetPolygon(), QStringLiteral("Field3"),
                                 true);
+        case Held::PausedLineAndArea:
+            HoldVertices(ctrl().GetPolygonRecorder(), ctrl().GetPolygonRecorder()->GetPolygon(),
+                         QStringLiteral("Field3"), true, 1, kAreaVertices);
+            m_areaId = m_dataId;
+            return HoldVertices(ctrl().GetLineRecorder(), ctrl().GetLineRecorder()->GetLine(),
+                                QStringLiteral("Road7"), true, kAreaVertices + 1, kVertices);
         }
         return nullptr;
     }
@@ -296,9 +339,11 @@ protected:
             break;
         }
         case Entry::SwitchProject:
+        case Entry::SwitchProjectCancelled:
             OpenProjectFromList(QStringLiteral("B"));
             break;
-        case Entry::NewProject: {
+        case Entry::NewProject:
+        case Entry::NewProjectCancelled: {
             auto* page = qobject_cast<CPCreateProFrm*>(open(188));
             ASSERT_NE(page, nullptr);
             page->nameEdit()->setText(QStringLiteral("C"));
@@ -412,6 +457,86 @@ protected:
         return latitudes;
     }
 
+    // Latitudes of a row's stored positions in a project's database, in row order.
+    QList<double> rowLatitudes(const QString& database, int dataId)
+    {
+        const QStringList blocks =
+            sqlite(database, QStringLiteral("select hex(Geometry) from Geometry where "
+                                            "Gis_Data_ID = %1 order by ID;")
+                                 .arg(dataId))
+                .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QList<double> latitudes;
+        for (const QString& block : blocks) {
+            const auto positions = decodePositions(QByteArray::fromHex(block.toLatin1()));
+            if (!positions)
+                continue;
+            for (const DecodedPosition& position : *positions)
+                latitudes << position.lat;
+        }
+        return latitudes;
+    }
+
+    // The line and area pages, opened as the user opens them, show what the line and area being
+    // collected hold in the project's database: their vertex count, the line's length and the
+    // area's perimeter (each a run north along one meridian, the area closed back to its
+    // first vertex). Each page's grab is kept under the stage's name.
+    void ExpectPagesShowStored(const QString& database, const QString& stage)
+    {
+        const QList<double> line = rowLatitudes(database, ctrl().GetLineRecorder()->GetLine().m_id);
+        auto* linePage = qobject_cast<CPLnRecorderFrm*>(open(104));
+        ASSERT_NE(linePage, nullptr);
+        EXPECT_EQ(linePage->countText()->text(), QString::number(line.size()));
+        const double length = line.isEmpty() ? 0 : meridianMetres(line.first(), line.last());
+        EXPECT_NEAR(shownNumber(linePage->lengthText()), length, 0.002)
+            << linePage->lengthText()->text().toStdString();
+        m_harness->savePng(m_harness->grab(), QStringLiteral("switch-line-") + stage);
+
+        const QList<double> area =
+            rowLatitudes(database, ctrl().GetPolygonRecorder()->GetPolygon().m_id);
+        auto* areaPage = qobject_cast<CPPgRecorderFrm*>(open(105));
+        ASSERT_NE(areaPage, nullptr);
+        EXPECT_EQ(areaPage->countText()->text(), QString::number(area.size()));
+        const double perimeter = area.isEmpty() ? 0 : 2 * meridianMetres(area.first(), area.last());
+        EXPECT_NEAR(shownNumber(areaPage->perimeterText()), perimeter, 0.002)
+            << areaPage->perimeterText()->text().toStdString();
+        if (area.isEmpty()) {
+            EXPECT_EQ(areaPage->areaText()->text(), frameGlobal::GetStrForArea(0));
+        }
+        m_harness->savePng(m_harness->grab(), QStringLiteral("switch-area-") + stage);
+    }
+
+    // In the project the entry led to, the user records an area and then a line with the start
+    // button of their pages and pauses each; the line's row there and its vertices.
+    std::pair<int, int> RecordOnPages()
+    {
+        constexpr int kAreaThere = 4;
+        constexpr int kLineThere = 7;
+        auto* areaPage = qobject_cast<CPPgRecorderFrm*>(open(105));
+        EXPECT_NE(areaPage, nullptr);
+        if (!areaPage)
+            return {0, 0};
+        QTest::mouseClick(areaPage->startButton(), Qt::LeftButton);
+        feed(kThereStep, kAreaThere);
+        QTest::mouseClick(areaPage->startButton(), Qt::LeftButton);
+        EXPECT_EQ(areaPage->countText()->text(), QString::number(kAreaThere));
+        auto* linePage = qobject_cast<CPLnRecorderFrm*>(open(104));
+        EXPECT_NE(linePage, nullptr);
+        if (!linePage)
+            return {0, 0};
+        QTest::mouseClick(linePage->startButton(), Qt::LeftButton);
+        feed(kThereStep + kAreaThere, kLineThere);
+        QTest::mouseClick(linePage->startButton(), Qt::LeftButton);
+        EXPECT_EQ(linePage->countText()->text(), QString::number(kLineThere));
+        EXPECT_FALSE(linePage->IsCollecting());
+        return {ctrl().GetLineRecorder()->GetLine().m_id, kLineThere};
+    }
+
+    // Everything a project keeps, as sqlite3 dumps it.
+    static QString dump(const QString& database)
+    {
+        return sqlite(database, QStringLiteral(".dump"));
+    }
+
     bool roadsInProjectA()
     {
         return sqlite(m_dbA, QStringLiteral("select count(*) from LIB where NAME = 'Roads';")) ==
@@ -428,6 +553,8 @@ protected:
     double m_lastLat = 0;
     // The line or area held (its recorder's own object).
     CPGpsLine* m_object = nullptr;
+    // The area paused before the line, when both are held.
+    int m_areaId = 0;
 };
 
 TEST_P(UnsavedFeatureTest, AsksAndKeepsWhatTheUserDidNotDrop)
@@ -438,10 +565,31 @@ TEST_P(UnsavedFeatureTest, AsksAndKeepsWhatTheUserDidNotDrop)
     ASSERT_TRUE(roadsInProjectA());
     CPGisRecorder* recorder = Hold(held);
 
+    const bool cancelled =
+        entry == Entry::SwitchProjectCancelled || entry == Entry::NewProjectCancelled;
+    CPProject* projectB = CPProjectMgr::Instance()->GetSinglePro(QStringLiteral("B"));
+    ASSERT_NE(projectB, nullptr);
+    const QString dbB = projectB->GetDbFullPath();
+    const QString dumpA = dump(m_dbA);
+    const QString dumpB = dump(dbB);
+    const int projects = CPProjectMgr::Instance()->GetProjectCount();
     if (!expected.answer.isNull())
         m_user->answers.append(expected.answer);
     Enter(entry);
     EXPECT_EQ(m_user->boxes, expected.boxes);
+    if (cancelled) {
+        // Nothing was written, moved or made, and what ran runs on.
+        EXPECT_EQ(dump(m_dbA), dumpA);
+        EXPECT_EQ(dump(dbB), dumpB);
+        EXPECT_EQ(CPProjectMgr::Instance()->GetProjectCount(), projects);
+        EXPECT_EQ(CPProjectMgr::Instance()->GetSinglePro(QStringLiteral("C")), nullptr);
+        EXPECT_EQ(recorder->isStart(), held == Held::RunningLine);
+        if (held == Held::RunningLine) {
+            feed(m_kept + 1, 3);
+            m_kept += 3;
+            m_lastLat = fixAt(m_kept).dLat;
+        }
+    }
 
     const bool leftProject = entry == Entry::SwitchProject || entry == Entry::NewProject;
     const char* const expectedProject =
@@ -463,6 +611,14 @@ TEST_P(UnsavedFeatureTest, AsksAndKeepsWhatTheUserDidNotDrop)
             collected = CollectThere(recorder);
             m_user->answers.append(QStringLiteral("OK"));
         }
+        if (there == There::RecordsOnPages) {
+            // A new project's line and area, not those left in A.
+            const QString to = currentProjectName();
+            ExpectPagesShowStored(dbThere, to + QStringLiteral("-arrived"));
+            collected = RecordOnPages();
+            ExpectPagesShowStored(dbThere, to + QStringLiteral("-recorded"));
+            m_user->answers.append(QStringLiteral("OK"));
+        }
         m_user->boxes.clear();
         OpenProjectFromList(QStringLiteral("A"));
         waitIdle();
@@ -476,6 +632,13 @@ TEST_P(UnsavedFeatureTest, AsksAndKeepsWhatTheUserDidNotDrop)
         const double thereFrom = fixAt(kThereStep).dLat;
         EXPECT_EQ(storedLatitudes(m_dbA, thereFrom), QList<double>());
         EXPECT_EQ(storedLatitudes(dbThere, 0), storedLatitudes(dbThere, thereFrom));
+        if (there == There::RecordsOnPages) {
+            // The paused line and area of A, as A holds them.
+            ExpectPagesShowStored(m_dbA, QStringLiteral("back-from-") +
+                                             QFileInfo(dbThere).completeBaseName());
+            EXPECT_EQ(ctrl().GetPolygonRecorder()->GetPolygon().m_id, m_areaId);
+            EXPECT_EQ(rowLatitudes(m_dbA, m_areaId).size(), kAreaVertices);
+        }
     }
     // The feature is still the recorder's, whole, and the user saves it.
     if (auto* vertices = dynamic_cast<CPVertexRecorder*>(recorder)) {
@@ -496,13 +659,15 @@ TEST_P(UnsavedFeatureTest, AsksAndKeepsWhatTheUserDidNotDrop)
 
 std::string cellName(const testing::TestParamInfo<Cell>& info)
 {
-    const bool collects = std::get<2>(info.param) == There::Collects;
-    static const char* const entries[] = {"Exit", "SwitchProject", "NewProject", "DeleteLibrary",
-                                          "UpdateLibrary"};
-    static const char* const held[] = {"Idle", "RunningLine", "PausedPoint", "PausedLine",
-                                       "PausedArea"};
+    static const char* const entries[] = {
+        "Exit",          "SwitchProject",          "NewProject",         "DeleteLibrary",
+        "UpdateLibrary", "SwitchProjectCancelled", "NewProjectCancelled"};
+    static const char* const held[] = {"Idle",       "RunningLine", "PausedPoint",
+                                       "PausedLine", "PausedArea",  "PausedLineAndArea"};
+    static const char* const there[] = {"", "_CollectsThere", "_RecordsOnPagesThere"};
     return std::string(entries[static_cast<int>(std::get<0>(info.param))]) + "_" +
-           held[static_cast<int>(std::get<1>(info.param))] + (collects ? "_CollectsThere" : "");
+           held[static_cast<int>(std::get<1>(info.param))] +
+           there[static_cast<int>(std::get<2>(info.param))];
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -521,6 +686,23 @@ INSTANTIATE_TEST_SUITE_P(LeftAndCollectedThere, UnsavedFeatureTest,
                                           testing::Values(Held::RunningLine, Held::PausedPoint,
                                                           Held::PausedLine, Held::PausedArea),
                                           testing::Values(There::Collects)),
+                         cellName);
+
+// Answered Cancel, the question changes nothing: no project is left or made, nothing stops.
+INSTANTIATE_TEST_SUITE_P(Cancelled, UnsavedFeatureTest,
+                         testing::Combine(testing::Values(Entry::SwitchProjectCancelled,
+                                                          Entry::NewProjectCancelled),
+                                          testing::Values(Held::RunningLine, Held::PausedPoint,
+                                                          Held::PausedLine, Held::PausedArea),
+                                          testing::Values(There::Nothing)),
+                         cellName);
+
+// The recording pages after a switch show the features of the project now current: a paused
+// line and area left in A, a new line and area recorded in the other project, and A's again.
+INSTANTIATE_TEST_SUITE_P(PagesAfterTheSwitch, UnsavedFeatureTest,
+                         testing::Combine(testing::Values(Entry::SwitchProject, Entry::NewProject),
+                                          testing::Values(Held::PausedLineAndArea),
+                                          testing::Values(There::RecordsOnPages)),
                          cellName);
 
 } // namespace
