@@ -110,6 +110,30 @@ mapwriter::MapDescription cityMapDescription(int version, std::uint32_t mapId)
     return description;
 }
 
+mapwriter::MapDescription denseCityMapDescription(std::uint32_t mapId)
+{
+    mapwriter::MapDescription description = cityMapDescription(2, mapId);
+    for (mapwriter::MapObject& o : description.objects)
+        o.layerNumber = 11;
+    Lcg rng;
+    for (const auto& [lon, lat] : {std::pair{116.04, 40.03}, {116.16, 40.06}, {116.06, 40.08}}) {
+        mapwriter::MapObject line;
+        line.kind = mapwriter::ObjectKind::Background;
+        line.geometry = 1;
+        line.lineColour = 0x001F;
+        line.layerNumber = 11;
+        // 16,000 points scattered over some 700 m: hardly compressible.
+        std::vector<mapwriter::Point> points;
+        const mapwriter::Point origin = at(lon, lat);
+        for (int i = 0; i < 16000; ++i)
+            points.push_back({origin.x + std::int32_t(65536 * rng.next()),
+                              origin.y + std::int32_t(65536 * rng.next())});
+        line.parts = {points};
+        description.objects.push_back(line);
+    }
+    return description;
+}
+
 QString MapImageFiles::write(const QString& name, const mapwriter::MapDescription& description,
                              mapwriter::Manifest* manifest)
 {
