@@ -37,8 +37,8 @@ void keepLeast(std::uint64_t& kept, std::uint64_t value)
 
 } // namespace
 
-LyingSummary makeUnitsLie(QByteArray& image, const mapwriter::Manifest& manifest,
-                          LyingClaim claim, LyingUnits which)
+LyingSummary makeUnitsLie(QByteArray& image, const mapwriter::Manifest& manifest, LyingClaim claim,
+                          LyingUnits which)
 {
     const std::int32_t middle = manifest.mapRect.centreX();
     LyingSummary summary;
@@ -52,9 +52,8 @@ LyingSummary makeUnitsLie(QByteArray& image, const mapwriter::Manifest& manifest
         for (std::uint32_t n = 0; n < count; ++n) {
             const std::uint64_t entry = unit.position + 4 + 20 * n;
             const std::uint64_t allowed = getU32(image, entry + 16) * kRatio + 64;
-            const std::uint64_t claimed = claim == LyingClaim::ShareOfTheLimit
-                                              ? share
-                                              : std::min(allowed, kMostAUnitTakes);
+            const std::uint64_t claimed =
+                claim == LyingClaim::ShareOfTheLimit ? share : std::min(allowed, kMostAUnitTakes);
             passing = passing && claimed <= allowed;
             putU32(image, entry + 12, static_cast<std::uint32_t>(claimed));
             keepLeast(summary.smallestEntry, claimed);

@@ -31,7 +31,7 @@ struct LyingSummary
 };
 
 // Rewrites the layer entries of a version-2 image's units as the claim says.
-LyingSummary makeUnitsLie(QByteArray& image, const mapwriter::Manifest& manifest,
-                          LyingClaim claim, LyingUnits which);
+LyingSummary makeUnitsLie(QByteArray& image, const mapwriter::Manifest& manifest, LyingClaim claim,
+                          LyingUnits which);
 
 } // namespace sondrix::test
