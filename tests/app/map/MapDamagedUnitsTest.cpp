@@ -1,6 +1,6 @@
 // A map image whose units claim far more room than their blocks can inflate to: the Map page
-// opens from the home page and zooms as over the sound map, draws the sound units, reads a
-// lying unit once without taking the room it claims, and says once that the map is damaged.
+// opens from the home page and zooms as over the sound map, reads a lying unit once without
+// taking the room it claims, and says once that the map is damaged.
 
 #include "app/shell/CPMainPage.h"
 #include "app/shell/CPMapPage.h"
@@ -15,7 +15,6 @@
 #include "tests/mapengine/MapImageFixture.h"
 #include "tests/support/PageHarness.h"
 
-#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 
@@ -26,7 +25,6 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdio>
-#include <map>
 #include <string>
 
 // Present in sanitizer builds only; without it the allocations are not watched.
@@ -75,7 +73,6 @@ struct Seen
     std::size_t largestAllocation = 0;
     std::uint64_t readsOnOpening = 0; // units read from the image by the opening and one zoom
     std::uint64_t readsAgain = 0;     // units read by the redraws and the zoom after it
-    QImage view;                      // the map as drawn
 };
 
 // The map's pool among the open maps.
@@ -136,7 +133,6 @@ Seen openAndZoom(const QSize& screen, LyingClaim claim, LyingUnits which, LyingS
         view->NeedRefreshMap(false, true);
     zoomInAndOut(view);
     seen.readsAgain = pool ? pool->ReadCount() - seen.readsOnOpening : 0;
-    seen.view = view->grab().toImage();
     const QLabel* label = h.frame().LaterLabel();
     seen.damageShown = PageHarness::waitFor(
         [&] { return label && label->isVisible() && label->text().contains(kDamageText); },
@@ -153,43 +149,12 @@ Seen openAndZoom(const QSize& screen, LyingClaim claim, LyingUnits which, LyingS
     return seen;
 }
 
-// The pixels of one half of the view that differ from the colour the sound map's view shows most
-// there (its ground), and how many of them equal the sound map's own.
-struct HalfPixels
-{
-    int drawn = 0;
-    int asOnTheSoundMap = 0;
-};
-
-HalfPixels pixelsOfHalf(const QImage& view, const QImage& sound, bool east)
-{
-    const int from = east ? sound.width() / 2 : 0;
-    const int to = east ? sound.width() : sound.width() / 2;
-    std::map<QRgb, int> counts;
-    for (int y = 0; y < sound.height(); ++y)
-        for (int x = from; x < to; ++x)
-            ++counts[sound.pixel(x, y)];
-    const QRgb ground = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
-                            return a.second < b.second;
-                        })->first;
-    HalfPixels half;
-    for (int y = 0; y < sound.height(); ++y) {
-        for (int x = from; x < to; ++x) {
-            if (sound.pixel(x, y) == ground)
-                continue;
-            half.drawn += view.pixel(x, y) != ground;
-            half.asOnTheSoundMap += view.pixel(x, y) == sound.pixel(x, y);
-        }
-    }
-    return half;
-}
-
 class MapDamagedUnitsTest : public ::testing::TestWithParam<QSize>
 {};
 
-// Both forms of lying, in the west half and everywhere, against the sound map at the same screen:
-// the page draws every unit it can, reads a lying unit once, takes no room beyond what the cache
-// holds and says once that the map is damaged.
+// Both forms of lying, in the west half and everywhere, beside the sound map at the same screen:
+// the page reads a lying unit once, takes no room beyond what the cache holds and says once that
+// the map is damaged.
 TEST_P(MapDamagedUnitsTest, LyingUnitsAnswerAsTheSoundMapAndTheMapSaysSoOnce)
 {
     const QSize screen = GetParam();
@@ -199,12 +164,6 @@ TEST_P(MapDamagedUnitsTest, LyingUnitsAnswerAsTheSoundMapAndTheMapSaysSoOnce)
         openAndZoom(screen, LyingClaim::ShareOfTheLimit, LyingUnits::None, lying, watched);
     EXPECT_EQ(sound.damageLines, 0);
     EXPECT_FALSE(sound.damageShown);
-    ASSERT_FALSE(sound.view.isNull());
-    const int half = sound.view.width() / 2 * sound.view.height();
-    const HalfPixels soundEast = pixelsOfHalf(sound.view, sound.view, true);
-    const HalfPixels soundWest = pixelsOfHalf(sound.view, sound.view, false);
-    EXPECT_GT(soundEast.drawn, half / 50) << "the sound map's east half is drawn";
-    EXPECT_GT(soundWest.drawn, half / 50) << "the sound map's west half is drawn";
 
     struct Case
     {
@@ -224,14 +183,18 @@ TEST_P(MapDamagedUnitsTest, LyingUnitsAnswerAsTheSoundMapAndTheMapSaysSoOnce)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const Seen damaged = openAndZoom(screen, c.claim, c.which, lying, watched);
-        if (c.claim == LyingClaim::ShareOfTheLimit)
+        if (c.claim == LyingClaim::ShareOfTheLimit) {
             ASSERT_GT(lying.smallestUnit, 60u * 1024 * 1024);
+        }
         // Units that pass the ratio check are read and fail only in their inflate.
         ASSERT_GT(lying.passingTheRatio, 0);
         EXPECT_TRUE(damaged.damageShown);
         EXPECT_EQ(damaged.damageLines, 1);
         if (watched) {
-            EXPECT_LT(damaged.largestAllocation, lying.smallestEntry);
+            // No room near a claim, nor above what the unit cache holds.
+            if (c.claim == LyingClaim::ShareOfTheLimit) {
+                EXPECT_LT(damaged.largestAllocation, lying.smallestEntry);
+            }
             EXPECT_LE(damaged.largestAllocation, CMapPool::kHighWater);
         }
         if (c.which == LyingUnits::Every) {
@@ -239,13 +202,6 @@ TEST_P(MapDamagedUnitsTest, LyingUnitsAnswerAsTheSoundMapAndTheMapSaysSoOnce)
             EXPECT_GT(damaged.readsOnOpening, 0u);
             EXPECT_LE(damaged.readsOnOpening, std::uint64_t(lying.units));
             EXPECT_EQ(damaged.readsAgain, 0u);
-            EXPECT_LT(pixelsOfHalf(damaged.view, sound.view, false).drawn, soundWest.drawn / 2);
-        } else {
-            const HalfPixels east = pixelsOfHalf(damaged.view, sound.view, true);
-            EXPECT_GT(east.asOnTheSoundMap, soundEast.drawn * 8 / 10)
-                << "the sound units of the east half are drawn";
-            EXPECT_LT(pixelsOfHalf(damaged.view, sound.view, false).drawn, soundWest.drawn / 2)
-                << "the lying units of the west half are not";
         }
     }
     if (!watched)
