@@ -18,17 +18,16 @@ public:
     bool Append(const std::uint8_t* compressed, std::uint64_t compressedSize,
                 std::uint64_t declaredSize);
 
-    std::uint64_t Size() const { return m_size; }
     // Where the next block would start.
     std::uint64_t NextStart() const { return padded(m_size); }
-    // The room taken so far, in bytes.
-    std::uint64_t Room() const { return 4 * m_words; }
 
     // Hands the data over, followed by the tail's zero bytes; this object is empty afterwards.
     AlignedBytes Take();
 
 private:
     static std::uint64_t padded(std::uint64_t n) { return (n + 3) & ~std::uint64_t(3); }
+    // The room taken so far, in bytes.
+    std::uint64_t Room() const { return 4 * m_words; }
     // Makes room for at least one more byte, growing towards limit (the most the block may need).
     void Grow(std::uint64_t limit);
     void Reserve(std::uint64_t bytes);
