@@ -137,13 +137,6 @@ static_assert(sizeof(DEMPTOBJHEAD) == 24 && offsetof(DEMPTOBJHEAD, code) == 20);
 
 // A 4-byte aligned block of inflated data; its length is kept by whoever owns it.
 using AlignedBytes = std::unique_ptr<std::uint32_t[]>;
-AlignedBytes AllocAligned(std::uint64_t bytes);
-
-// Inflates one zlib block of the image into out (room for at least decompressedSize bytes).
-// True only when the block is within the format's limits and inflates to exactly
-// decompressedSize bytes.
-bool InflateBlock(const std::uint8_t* compressed, std::uint64_t compressedSize, std::uint8_t* out,
-                  std::uint64_t decompressedSize);
 
 // Whether a declared inflated size is plausible for its compressed size.
 bool InflatedSizeAllowed(std::uint64_t compressedSize, std::uint64_t decompressedSize);

@@ -1,5 +1,6 @@
 #include "mapengine/MapIndexV2.h"
 
+#include "mapengine/InflatedBytes.h"
 #include "mapengine/MapImageFile.h"
 #include "mapengine/VectorMap.h"
 
@@ -21,14 +22,13 @@ void CQueryTree::Attach(const CMapImageFile& file, std::uint64_t position,
                         std::uint32_t decompressedSize, std::uint32_t compressedSize)
 {
     m_nodes.clear();
-    // The block is read every walk: a size it cannot have is refused before room is taken.
+    // The block is read every walk: its room grows only as it really inflates.
     const std::uint8_t* packed = file.Bytes(position, compressedSize);
-    if (!packed || !InflatedSizeAllowed(compressedSize, decompressedSize) || decompressedSize == 0)
+    InflatedBytes block(0);
+    if (decompressedSize == 0 || !block.Append(packed, compressedSize, decompressedSize))
         return;
-    AlignedBytes buffer = AllocAligned(decompressedSize);
-    auto* data = reinterpret_cast<std::uint8_t*>(buffer.get());
-    if (!InflateBlock(packed, compressedSize, data, decompressedSize))
-        return;
+    const AlignedBytes buffer = block.Take();
+    const auto* data = reinterpret_cast<const std::uint8_t*>(buffer.get());
     std::uint64_t cursor = 0;
     if (LoadFromBinary(data, decompressedSize, cursor, -1, 0) < 0)
         m_nodes.clear();

@@ -27,6 +27,8 @@ int CMapPool::Open(const CMapImageFile* file, std::uint64_t directoryOffset, std
     while (!m_units.empty())
         Remove(m_units.begin());
     m_failed.clear();
+    m_damagedLayers.clear();
+    m_reads = 0;
     m_file = file;
     ReadDirectory(directoryOffset, unitBase);
     return 1;
@@ -96,6 +98,7 @@ CMapUnit* CMapPool::GetUnit(std::uint32_t unitId)
     if (found == m_directory.end() || m_failed.count(unitId))
         return nullptr;
     auto unit = std::make_unique<CMapUnit>();
+    ++m_reads;
     if (!unit->AttatchFromImage(*m_file, found->second)) {
         NoteFailure(unitId, "unit");
         return nullptr;
@@ -112,11 +115,19 @@ CMapUnit* CMapPool::GetUnitV2(std::int32_t levelId, std::uint32_t reference,
     const std::uint64_t position = found->second + reference;
     if (CMapUnit* unit = Cached(position))
         return unit;
-    // Another selection may avoid a damaged layer, so a failed version-2 unit is tried again.
+    // A layer found damaged is not read again: the image does not change. Another selection may
+    // avoid it, so only a selection holding a damaged layer skips the unit.
+    const auto damaged = m_damagedLayers.find(position);
+    if (damaged != m_damagedLayers.end() &&
+        (damaged->second & CMapUnit::SelectionBits(selection)) != 0)
+        return nullptr;
     auto unit = std::make_unique<CMapUnit>();
+    ++m_reads;
     if (!unit->AttatchFromImage(*m_file, position, selection)) {
-        if (unit->WasDamaged())
+        if (unit->DamagedLayers() != 0) {
+            m_damagedLayers[position] |= unit->DamagedLayers();
             NoteFailure(position, "version-2 unit");
+        }
         return nullptr;
     }
     return Insert(position, std::move(unit));

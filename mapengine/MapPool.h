@@ -41,6 +41,8 @@ public:
     int CachedCount() const { return static_cast<int>(m_units.size()); }
     int DirectoryCount() const { return static_cast<int>(m_directory.size()); }
     bool IsCached(std::uint64_t key) const { return m_table.count(key) != 0; }
+    // Units read from the image since it was opened, loaded or not.
+    std::uint64_t ReadCount() const { return m_reads; }
 
     static std::uint64_t TotalSize() { return m_nTotalSize; }
     static const std::map<std::uint32_t, CVectorMap*>& OpenMaps() { return m_pOpenMaps; }
@@ -64,7 +66,10 @@ private:
     std::unordered_map<std::uint64_t, List::iterator> m_table;
     List m_units; // front: most recently used
     std::unordered_map<std::uint32_t, std::uint64_t> m_directory;
-    std::unordered_set<std::uint64_t> m_failed;
+    std::unordered_set<std::uint64_t> m_failed; // units logged as damaged
+    // Version 2: per unit position, the layer numbers (bit k for layer k) found damaged.
+    std::unordered_map<std::uint64_t, std::uint64_t> m_damagedLayers;
+    std::uint64_t m_reads = 0;
 
     static std::uint64_t m_nTotalSize;
     static std::map<std::uint32_t, CVectorMap*> m_pOpenMaps;

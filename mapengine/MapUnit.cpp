@@ -1,5 +1,6 @@
 #include "mapengine/MapUnit.h"
 
+#include "mapengine/InflatedBytes.h"
 #include "mapengine/MapImageFile.h"
 
 namespace {
@@ -192,7 +193,6 @@ void CMapUnit::DoFreeMemory()
     m_layers.clear();
     m_data.reset();
     m_loadKind = 0;
-    m_damaged = false;
 }
 
 bool CMapUnit::ReadLayers(std::uint64_t layerCount, std::uint64_t dataSize)
@@ -223,13 +223,13 @@ long CMapUnit::AttatchFromImage(const CMapImageFile& file, std::uint64_t positio
         return 1;
     }
     const std::uint8_t* packed = file.Bytes(position + kUnitHeadSize, m_compressedSize);
-    if (!packed || !InflatedSizeAllowed(m_compressedSize, size) ||
-        layerCount > size / kLayerHeaderSize)
+    if (!packed || layerCount > size / kLayerHeaderSize)
         return 0;
-    m_data = AllocAligned(size + 1); // one zero byte after the data
-    if (!InflateBlock(packed, m_compressedSize, reinterpret_cast<std::uint8_t*>(m_data.get()),
-                      size) ||
-        !ReadLayers(layerCount, size)) {
+    InflatedBytes data(1); // one zero byte after the data
+    if (!data.Append(packed, m_compressedSize, size))
+        return 0;
+    m_data = data.Take();
+    if (!ReadLayers(layerCount, size)) {
         DoFreeMemory();
         return 0;
     }
@@ -239,29 +239,8 @@ long CMapUnit::AttatchFromImage(const CMapImageFile& file, std::uint64_t positio
     return 1;
 }
 
-// Layer entry: layer number, offset from the layer data base, 4 unread, decompressed size,
-// compressed size.
-bool CMapUnit::LoadLayerV2(const CMapImageFile& file, std::uint64_t dataBase,
-                           const std::uint8_t* entry, std::uint64_t& cursor)
-{
-    const std::uint64_t offset = ReadU32(entry + 4);
-    const std::uint64_t size = ReadU32(entry + 12);
-    const std::uint64_t compressed = ReadU32(entry + 16);
-    auto* data = reinterpret_cast<std::uint8_t*>(m_data.get());
-    if (!InflateBlock(file.Bytes(dataBase + offset, compressed), compressed, data + cursor, size))
-        return false;
-    LAYER layer;
-    std::uint64_t begin = cursor;
-    if (!ReadMapLayer(data, begin, cursor + size, layer) || layer.Kind() > kLayerPOI)
-        return false;
-    m_layers.push_back(std::move(layer));
-    cursor += padded4(size); // the next layer starts aligned
-    return true;
-}
-
 // A unit whose entries claim more than their blocks can inflate to, or blocks beyond the end of
-// the image, is damaged: it is refused before any room is taken for it, since zero-filling the
-// claimed room alone took seconds per unit.
+// the image, is damaged whatever the selection: it is refused before any room is taken.
 bool CMapUnit::EntriesFitTheImage(const CMapImageFile& file, std::uint64_t dataBase,
                                   const std::uint8_t* entries, std::int32_t count)
 {
@@ -276,56 +255,81 @@ bool CMapUnit::EntriesFitTheImage(const CMapImageFile& file, std::uint64_t dataB
     return true;
 }
 
+// Layer entry: layer number, offset from the layer data base, 4 unread, decompressed size,
+// compressed size. The selected layers are inflated back to back, then their records are read;
+// the first layer that fails names itself in the damaged layers.
 long CMapUnit::AttatchFromImage(const CMapImageFile& file, std::uint64_t position,
                                 const std::uint32_t* selection)
 {
     DoFreeMemory();
+    m_damagedLayers = 0;
     m_id = position;
     const std::uint8_t* countField = file.Bytes(position, 4);
     const std::int32_t count = countField ? ReadI32(countField) : -1;
     const std::uint8_t* entries = count >= 0 && count <= kMaxV2UnitLayers
                                       ? file.Bytes(position + 4, kLayerEntrySize * count)
                                       : nullptr;
-    if (!entries) {
-        m_damaged = true;
-        return 0;
-    }
-    const std::uint64_t dataBase = position + 4 + kLayerEntrySize * count;
-    if (!EntriesFitTheImage(file, dataBase, entries, count)) {
-        m_damaged = true;
+    const std::uint64_t dataBase = position + 4 + kLayerEntrySize * std::uint64_t(count);
+    if (!entries || !EntriesFitTheImage(file, dataBase, entries, count)) {
+        m_damagedLayers = kEveryLayer;
         return 0;
     }
     std::vector<const std::uint8_t*> selected;
-    std::uint64_t sum = 0, room = 0;
+    std::uint64_t sum = 0, room = 0, selectedLayers = 0;
     for (std::int32_t i = 0; i < count; ++i) {
         const std::uint8_t* e = entries + kLayerEntrySize * i;
-        const std::int32_t number = ReadI32(e);
-        if (number < 0 || number > 63 || !(selection[number / 32] & (1u << (number % 32))))
+        const std::uint64_t bit = LayerBit(ReadI32(e));
+        if (!(bit & SelectionBits(selection)))
             continue;
         const std::uint64_t size = ReadU32(e + 12);
         sum += size;
         room += padded4(size);
+        selectedLayers |= bit;
         selected.push_back(e);
     }
     if (selected.empty() || sum == 0)
         return 0;
-    m_damaged = true;
-    if (room > kMaxInflatedBlock)
+    if (room > kMaxInflatedBlock) {
+        m_damagedLayers = selectedLayers;
         return 0;
-    m_data = AllocAligned(room + 4);
-    std::uint64_t cursor = 0;
+    }
+    InflatedBytes data(4); // four zero bytes after the layers
+    std::vector<std::uint64_t> starts;
     for (const std::uint8_t* e : selected) {
-        if (!LoadLayerV2(file, dataBase, e, cursor)) {
-            DoFreeMemory();
-            m_damaged = true;
+        const std::uint64_t compressed = ReadU32(e + 16);
+        starts.push_back(data.NextStart());
+        if (!data.Append(file.Bytes(dataBase + ReadU32(e + 4), compressed), compressed,
+                         ReadU32(e + 12))) {
+            m_damagedLayers = LayerBit(ReadI32(e));
             return 0;
         }
     }
-    m_damaged = false;
+    m_data = data.Take();
+    if (!ReadLayersV2(selected, starts)) {
+        DoFreeMemory();
+        return 0;
+    }
     m_size = sum;
     m_loadKind = 2;
     m_opened = 1;
     m_selection[0] = selection[0];
     m_selection[1] = selection[1];
     return 1;
+}
+
+bool CMapUnit::ReadLayersV2(const std::vector<const std::uint8_t*>& entries,
+                            const std::vector<std::uint64_t>& starts)
+{
+    const auto* data = reinterpret_cast<const std::uint8_t*>(m_data.get());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        LAYER layer;
+        std::uint64_t begin = starts[i];
+        if (!ReadMapLayer(data, begin, starts[i] + ReadU32(entries[i] + 12), layer) ||
+            layer.Kind() > kLayerPOI) {
+            m_damagedLayers = LayerBit(ReadI32(entries[i]));
+            return false;
+        }
+        m_layers.push_back(std::move(layer));
+    }
+    return true;
 }

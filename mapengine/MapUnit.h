@@ -79,21 +79,33 @@ public:
     const LAYER* GetLayer(int i) const;
     int GetLoadKind() const { return m_loadKind; }
     const std::uint32_t* GetSelection() const { return m_selection; }
-    // Whether the last load failed on damaged data (not merely on an empty selection).
-    bool WasDamaged() const { return m_damaged; }
+    // Layer numbers (bit k for layer k) the last load found damaged, kEveryLayer when the unit
+    // record itself is; 0 when it loaded or merely had nothing selected.
+    std::uint64_t DamagedLayers() const { return m_damagedLayers; }
+
+    static constexpr std::uint64_t kEveryLayer = ~std::uint64_t(0);
+    // The bit of a layer number in a 64-bit selection; 0 for numbers outside 0 to 63.
+    static std::uint64_t LayerBit(std::int32_t number)
+    {
+        return number >= 0 && number <= 63 ? std::uint64_t(1) << number : 0;
+    }
+    static std::uint64_t SelectionBits(const std::uint32_t* selection)
+    {
+        return std::uint64_t(selection[0]) | std::uint64_t(selection[1]) << 32;
+    }
 
 private:
     void DoFreeMemory();
     bool ReadLayers(std::uint64_t layerCount, std::uint64_t dataSize);
     static bool EntriesFitTheImage(const CMapImageFile& file, std::uint64_t dataBase,
                                    const std::uint8_t* entries, std::int32_t count);
-    bool LoadLayerV2(const CMapImageFile& file, std::uint64_t dataBase, const std::uint8_t* entry,
-                     std::uint64_t& cursor);
+    bool ReadLayersV2(const std::vector<const std::uint8_t*>& entries,
+                      const std::vector<std::uint64_t>& starts);
 
     int m_loadKind = 0; // 0 nothing, 1 whole version-1 unit, 2 selected version-2 layers
     std::uint32_t m_selection[2] = {0xFFFFFFFFu, 0xFFFFFFFFu};
     int m_opened = 0;
-    bool m_damaged = false;
+    std::uint64_t m_damagedLayers = 0;
     AlignedBytes m_data;
     std::uint64_t m_id = 0;
     std::uint64_t m_size = 0;

@@ -110,6 +110,51 @@ mapwriter::MapDescription cityMapDescription(int version, std::uint32_t mapId)
     return description;
 }
 
+mapwriter::MapDescription denseCityMapDescription(std::uint32_t mapId)
+{
+    constexpr double kCell = 0.025;
+    mapwriter::MapDescription description = cityMapDescription(2, mapId);
+    description.levels = {{0, 0.0f, 1000.0f, kCell}, {1, 1000.0f, 100000.0f, kCell}};
+    // The cells of the dense lines, by their south-west corners; nothing else lies in them, so
+    // each of their units holds one block.
+    const std::pair<double, double> denseCells[] = {
+        {116.025, 40.025}, {116.15, 40.05}, {116.05, 40.075}};
+    const auto inADenseCell = [&](const mapwriter::Rect& r) {
+        for (const auto& [west, south] : denseCells) {
+            const mapwriter::Rect cell{units(west), units(south), units(west + kCell),
+                                       units(south + kCell)};
+            if (r.left <= cell.right && cell.left <= r.right && r.top <= cell.bottom &&
+                cell.top <= r.bottom)
+                return true;
+        }
+        return false;
+    };
+    std::vector<mapwriter::MapObject> kept;
+    for (mapwriter::MapObject& o : description.objects) {
+        o.layerNumber = 11;
+        if (!inADenseCell(o.bounds()))
+            kept.push_back(o);
+    }
+    description.objects = kept;
+    Lcg rng;
+    for (const auto& [west, south] : denseCells) {
+        mapwriter::MapObject line;
+        line.kind = mapwriter::ObjectKind::Background;
+        line.geometry = 1;
+        line.lineColour = 0x001F;
+        line.layerNumber = 11;
+        // 16,000 points scattered over some 700 m: hardly compressible.
+        std::vector<mapwriter::Point> points;
+        const mapwriter::Point origin = at(west + kCell / 2 - 0.004, south + kCell / 2 - 0.004);
+        for (int i = 0; i < 16000; ++i)
+            points.push_back({origin.x + std::int32_t(65536 * rng.next()),
+                              origin.y + std::int32_t(65536 * rng.next())});
+        line.parts = {points};
+        description.objects.push_back(line);
+    }
+    return description;
+}
+
 QString MapImageFiles::write(const QString& name, const mapwriter::MapDescription& description,
                              mapwriter::Manifest* manifest)
 {

@@ -16,6 +16,13 @@ namespace sondrix::test {
 // small units and (1000, 100000] with large ones.
 mapwriter::MapDescription cityMapDescription(int version, std::uint32_t mapId = 7);
 
+// The version-2 city map laid out as the demo map is (every object on layer 11, so it is drawn at
+// every scale; units of 0.025 degree on both levels) with three dense lines, two west and one
+// east of the middle, each alone in its unit: their blocks are some 90 KB compressed, large
+// enough to pass the inflate ratio check when they claim all 64 MiB, as the demo map's largest
+// land outlines do.
+mapwriter::MapDescription denseCityMapDescription(std::uint32_t mapId = 7);
+
 // Degrees to map units, as the writer converts them.
 std::int32_t units(double degrees);
 

@@ -4,6 +4,7 @@
 
 #include "tests/mapengine/MapImageFixture.h"
 
+#include "mapengine/MapPool.h"
 #include "mapengine/MapQuery.h"
 #include "mapengine/VectorMap.h"
 
@@ -135,6 +136,12 @@ struct Image
     }
 };
 
+// The most a block may inflate to by the format's ratio: compressed size x 1040 + 64.
+std::uint32_t allowedClaim(const mapwriter::BlockInfo& block)
+{
+    return block.compressedSize * 1040u + 64u;
+}
+
 enum class Expect
 {
     Refused,      // OpenMap fails
@@ -178,6 +185,9 @@ const Row kRows[] = {
      Expect::UnitSkipped},
     {"v1 inflates short of its size", 1,
      [](Image& i) { putU32(i.bytes, i.unit().position + 4, i.unit().dataSize + 8); },
+     Expect::UnitSkipped},
+    {"v1 unit claims the most its block may inflate to", 1,
+     [](Image& i) { putU32(i.bytes, i.unit().position + 4, allowedClaim(i.block("unit"))); },
      Expect::UnitSkipped},
     {"v1 layer count 0xFFFFFFFF", 1,
      [](Image& i) { putU32(i.bytes, i.unit().position + 12, 0xFFFFFFFF); }, Expect::UnitSkipped},
@@ -241,6 +251,14 @@ const Row kRows[] = {
     {"v2 layer claims 64 MiB from its small block", 2,
      [](Image& i) { putU32(i.bytes, i.unit().position + 4 + 12, 64u * 1024 * 1024 - 64); },
      Expect::UnitSkipped},
+    {"v2 layer claims the most its block may inflate to", 2,
+     [](Image& i) { putU32(i.bytes, i.unit().position + 4 + 12, allowedClaim(i.block("layer"))); },
+     Expect::UnitSkipped},
+    {"v2 layer inflates beyond its size", 2,
+     [](Image& i) {
+         putU32(i.bytes, i.unit().position + 4 + 12, i.block("layer").decompressedSize - 1);
+     },
+     Expect::UnitSkipped},
     {"v2 layer offset past the end", 2,
      [](Image& i) { putU32(i.bytes, i.unit().position + 4 + 4, 0xFFFFFF00); }, Expect::UnitSkipped},
     {"v2 bad zlib", 2, [](Image& i) { i.bytes[qsizetype(i.block("layer").offset + 1)] = 0x7F; },
@@ -271,6 +289,11 @@ const Row kRows[] = {
      [](Image& i) {
          putU32(i.bytes, i.manifest.levels.front().dataOffset + 28, 524288);
          putU32(i.bytes, i.manifest.levels.front().dataOffset + 32, 64u * 1024 * 1024);
+     },
+     Expect::NothingFound},
+    {"v2 R-tree claims the most its block may inflate to", 2,
+     [](Image& i) {
+         putU32(i.bytes, i.manifest.levels.front().dataOffset + 32, allowedClaim(i.block("rtree")));
      },
      Expect::NothingFound},
     {"v2 R-tree node of 5 branches", 2,
@@ -392,6 +415,37 @@ TEST(MalformedImageBase, AVersion2UnitOf32LayersLoads)
     CMapUnit* unit = map.GetMapUnitV2(written->manifest.units.front().key);
     ASSERT_NE(unit, nullptr);
     EXPECT_EQ(unit->GetLayerCount(), 32);
+}
+
+// A damaged layer is read once: a selection holding it skips the unit without reading it again,
+// while a selection without it still loads the unit.
+TEST(MalformedImageBase, ADamagedLayerIsReadOnceAndASelectionWithoutItLoads)
+{
+    const auto written = mapwriter::writeMapImage(tinyDescription(2), nullptr);
+    ASSERT_TRUE(written);
+    Image image{written->image, written->manifest};
+    const std::uint64_t poiEntry = image.unit().position + 4 + 20; // layer 2, the POI
+    ASSERT_EQ(getU32(image.bytes, poiEntry), 2u);
+    putU32(image.bytes, poiEntry + 12, allowedClaim(image.block("layer", 1)));
+    MapImageFiles files;
+    CVectorMap map;
+    ASSERT_EQ(map.OpenMap(QFile::encodeName(files.writeBytes("poi.img", image.bytes)).constData()),
+              1);
+    map.OnChangeScale(50000);
+    CMapPool& pool = map.Pool();
+    const std::uint32_t every[2] = {0xFFFFFFFFu, 0xFFFFFFFFu};
+    const std::uint32_t poiOnly[2] = {1u << 2, 0};
+    const std::uint32_t roadOnly[2] = {1u << 1, 0};
+    const std::uint32_t key = image.unit().key;
+    for (const std::uint32_t* selection : {every, every, poiOnly, every}) {
+        EXPECT_EQ(pool.GetUnitV2(0, key, selection), nullptr);
+        EXPECT_EQ(pool.ReadCount(), 1u);
+    }
+    const CMapUnit* road = pool.GetUnitV2(0, key, roadOnly);
+    ASSERT_NE(road, nullptr);
+    EXPECT_EQ(road->GetLayerCount(), 1);
+    EXPECT_EQ(road->GetLayer(0)->Kind(), kLayerRoad);
+    EXPECT_EQ(pool.ReadCount(), 2u);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // A map image whose units claim far more room than their blocks can inflate to: the Map page
-// opens from the home page and zooms without taking that room and says once that the map is
-// damaged.
+// opens from the home page and zooms as over the sound map, reads a lying unit once without
+// taking the room it claims, and says once that the map is damaged.
 
 #include "app/shell/CPMainPage.h"
 #include "app/shell/CPMapPage.h"
@@ -9,7 +9,9 @@
 #include "framework/widgets/CPImageItem.h"
 #include "framework/widgets/CPMapControlsPanel.h"
 #include "mapengine/DispEnv.h"
-#include "mapengine/MapImageFormat.h"
+#include "mapengine/MapPool.h"
+#include "mapengine/VectorMap.h"
+#include "tests/mapengine/LyingUnits.h"
 #include "tests/mapengine/MapImageFixture.h"
 #include "tests/support/PageHarness.h"
 
@@ -23,6 +25,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdio>
+#include <string>
 
 // Present in sanitizer builds only; without it the allocations are not watched.
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
@@ -31,9 +34,12 @@ extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile
 
 namespace MapDamagedUnitsTest_cpp {
 
-using sondrix::test::getU32;
+using sondrix::test::HarnessOptions;
+using sondrix::test::LyingClaim;
+using sondrix::test::LyingSummary;
+using sondrix::test::LyingUnits;
+using sondrix::test::makeUnitsLie;
 using sondrix::test::PageHarness;
-using sondrix::test::putU32;
 
 namespace {
 
@@ -60,63 +66,46 @@ bool watchAllocations()
     return installed;
 }
 
-enum class Lying
-{
-    None,
-    WestHalf, // the units whose bounds start west of the map's middle
-    Every,
-};
-
-struct Claims
-{
-    std::uint64_t smallestUnit = 0;  // the least room a lying unit claims in all
-    std::uint64_t smallestEntry = 0; // the least room one of its layers claims
-};
-
-// Each layer entry of a lying unit claims its share of 64 MiB, all the room a unit may take,
-// while its block stays as small as it is.
-Claims makeUnitsLie(QByteArray& image, const mapwriter::Manifest& manifest, Lying lying)
-{
-    const std::int32_t middle = (manifest.mapRect.left + manifest.mapRect.right) / 2;
-    Claims claims;
-    const auto least = [](std::uint64_t& kept, std::uint64_t value) {
-        kept = kept == 0 ? value : std::min(kept, value);
-    };
-    for (const mapwriter::UnitInfo& unit : manifest.units) {
-        if (lying == Lying::None || (lying == Lying::WestHalf && unit.bounds.left >= middle))
-            continue;
-        const std::uint32_t count = getU32(image, unit.position);
-        const std::uint32_t claim = static_cast<std::uint32_t>(
-            ((kMaxInflatedBlock - 64 * count) / count) & ~std::uint64_t(3));
-        for (std::uint32_t n = 0; n < count; ++n)
-            putU32(image, unit.position + 4 + 20 * n + 12, claim);
-        least(claims.smallestUnit, std::uint64_t(claim) * count);
-        least(claims.smallestEntry, claim);
-    }
-    return claims;
-}
-
 struct Seen
 {
     int damageLines = 0;      // log lines saying the map is damaged
     bool damageShown = false; // the notice on screen
     std::size_t largestAllocation = 0;
+    std::uint64_t readsOnOpening = 0; // units read from the image by the opening and one zoom
+    std::uint64_t readsAgain = 0;     // units read by the redraws and the zoom after it
 };
 
-// Opens the Map page from the home page over the city map, then zooms in and out by the map's
-// buttons, as a user does.
-Seen openAndZoom(Lying lying, Claims& claims, bool& watched)
+// The map's pool among the open maps.
+CMapPool* poolOf(std::uint32_t mapId)
+{
+    const auto found = CMapPool::OpenMaps().find(mapId);
+    return found == CMapPool::OpenMaps().end() ? nullptr : &found->second->Pool();
+}
+
+void zoomInAndOut(CPMapView* view)
+{
+    PageHarness::tap(view->controlPanel()->GetZoomInButton());
+    PageHarness::tap(view->controlPanel()->GetZoomOutButton());
+    view->NeedRefreshMap(false, true);
+}
+
+// Opens the Map page from the home page over the dense city map, zooms in and out by the map's
+// buttons, then redraws as each fix does and zooms once more, as a user does.
+Seen openAndZoom(const QSize& screen, LyingClaim claim, LyingUnits which, LyingSummary& lying,
+                 bool& watched)
 {
     Seen seen;
     QString why;
-    const auto written = mapwriter::writeMapImage(sondrix::test::cityMapDescription(2), &why);
+    const auto written = mapwriter::writeMapImage(sondrix::test::denseCityMapDescription(), &why);
     EXPECT_TRUE(written.has_value()) << why.toStdString();
     if (!written)
         return seen;
     QByteArray image = written->image;
-    claims = makeUnitsLie(image, written->manifest, lying);
+    lying = makeUnitsLie(image, written->manifest, claim, which);
 
-    PageHarness h;
+    HarnessOptions options;
+    options.screen = screen;
+    PageHarness h(options);
     h.root().writeFile(QStringLiteral("Storage Card/map.img"), image);
     h.registerPage(101, [] { return new CPMainPage(); });
     h.registerPage(100, [] { return new CPMapPage(); });
@@ -136,51 +125,94 @@ Seen openAndZoom(Lying lying, Claims& claims, bool& watched)
     CPMapView* view = page->mapView();
     view->ZoomTo(116.1, 40.05, 4000);
     view->NeedRefreshMap(false, true);
-    PageHarness::tap(view->controlPanel()->GetZoomInButton());
-    PageHarness::tap(view->controlPanel()->GetZoomOutButton());
-    view->NeedRefreshMap(false, true);
+    zoomInAndOut(view);
+    const CMapPool* pool = poolOf(written->manifest.mapId);
+    EXPECT_NE(pool, nullptr) << "the map was drawn";
+    seen.readsOnOpening = pool ? pool->ReadCount() : 0;
+    for (int redraw = 0; redraw < 3; ++redraw)
+        view->NeedRefreshMap(false, true);
+    zoomInAndOut(view);
+    seen.readsAgain = pool ? pool->ReadCount() - seen.readsOnOpening : 0;
     const QLabel* label = h.frame().LaterLabel();
     const auto shown = [&] {
         return label && label->isVisible() && label->text().contains(kDamageText);
     };
-    seen.damageShown =
-        lying == Lying::None ? PageHarness::happensWithin(shown, 300) : PageHarness::waitFor(shown);
+    seen.damageShown = which == LyingUnits::None ? PageHarness::happensWithin(shown, 300)
+                                                 : PageHarness::waitFor(shown);
     seen.largestAllocation = g_largestAllocation;
     for (const QString& line : h.logLines())
         seen.damageLines += line.contains(kDamageText);
-    h.savePng(h.grab(), QStringLiteral("map-lying-units-%1").arg(static_cast<int>(lying)));
+    h.savePng(h.grab(), QStringLiteral("map-lying-units-%1-%2-%3x%4")
+                            .arg(static_cast<int>(claim))
+                            .arg(static_cast<int>(which))
+                            .arg(screen.width())
+                            .arg(screen.height()));
     CDispEnv::UsedOffset = 0;
     return seen;
 }
 
-TEST(MapDamagedUnitsTest, LyingUnitsTakeNoRoomAndTheMapSaysSoOnce)
+class MapDamagedUnitsTest : public ::testing::TestWithParam<QSize>
+{};
+
+// Both forms of lying, in the west half and everywhere, beside the sound map at the same screen:
+// the page reads a lying unit once, takes no room beyond what the cache holds and says once that
+// the map is damaged.
+TEST_P(MapDamagedUnitsTest, LyingUnitsAnswerAsTheSoundMapAndTheMapSaysSoOnce)
 {
-    Claims claims;
+    const QSize screen = GetParam();
+    LyingSummary lying;
     bool watched = false;
-    const Seen sound = openAndZoom(Lying::None, claims, watched);
+    const Seen sound =
+        openAndZoom(screen, LyingClaim::ShareOfTheLimit, LyingUnits::None, lying, watched);
     EXPECT_EQ(sound.damageLines, 0);
     EXPECT_FALSE(sound.damageShown);
 
     struct Case
     {
         const char* what;
-        Lying lying;
+        LyingClaim claim;
+        LyingUnits which;
     };
-    const Case cases[] = {{"the west half's units lie", Lying::WestHalf},
-                          {"every unit lies", Lying::Every}};
+    const Case cases[] = {
+        {"the west half's units claim their share of 64 MiB", LyingClaim::ShareOfTheLimit,
+         LyingUnits::WestHalf},
+        {"every unit claims its share of 64 MiB", LyingClaim::ShareOfTheLimit, LyingUnits::Every},
+        {"the west half's units claim the most their blocks allow", LyingClaim::AllowedRatio,
+         LyingUnits::WestHalf},
+        {"every unit claims the most its blocks allow", LyingClaim::AllowedRatio,
+         LyingUnits::Every},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const Seen damaged = openAndZoom(c.lying, claims, watched);
-        ASSERT_GT(claims.smallestUnit, 60u * 1024 * 1024);
+        const Seen damaged = openAndZoom(screen, c.claim, c.which, lying, watched);
+        if (c.claim == LyingClaim::ShareOfTheLimit) {
+            ASSERT_GT(lying.smallestUnit, 60u * 1024 * 1024);
+        }
+        // Units that pass the ratio check are read and fail only in their inflate.
+        ASSERT_GT(lying.passingTheRatio, 0);
         EXPECT_TRUE(damaged.damageShown);
         EXPECT_EQ(damaged.damageLines, 1);
         if (watched) {
-            EXPECT_LT(damaged.largestAllocation, claims.smallestEntry);
+            // No room near a claim, nor above what the unit cache holds.
+            if (c.claim == LyingClaim::ShareOfTheLimit) {
+                EXPECT_LT(damaged.largestAllocation, lying.smallestEntry);
+            }
+            EXPECT_LE(damaged.largestAllocation, CMapPool::kHighWater);
+        }
+        if (c.which == LyingUnits::Every) {
+            // Nothing is cached, so each read is a unit tried once; the next draws read none.
+            EXPECT_GT(damaged.readsOnOpening, 0u);
+            EXPECT_LE(damaged.readsOnOpening, std::uint64_t(lying.units));
+            EXPECT_EQ(damaged.readsAgain, 0u);
         }
     }
     if (!watched)
         std::printf("allocations are watched in sanitizer builds only\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, MapDamagedUnitsTest,
+                         ::testing::Values(QSize(240, 320), QSize(480, 640)),
+                         [](const auto& info) { return "w" + std::to_string(info.param.width()); });
 
 } // namespace
 
