@@ -294,12 +294,13 @@ QString cpExportKzx2AsShp::ImpossibleObjects::refusal() const
                           "number or beyond 90/180 degrees). Correct or delete it, then export "
                           "again.")
             .arg(m_named.front());
-    QString list = m_named.join(QLatin1Char('\n'));
+    // One paragraph, so that the box keeps its button on the small screen.
+    QString list = m_named.join(QStringLiteral(", "));
     if (m_count > m_named.size())
-        list += QLatin1Char('\n') +
+        list += QLatin1Char(' ') +
                 translated("and %n more.", m_count - static_cast<int>(m_named.size()));
-    return translated("%n objects have a position that is no place on the globe (not a number "
-                      "or beyond 90/180 degrees). Correct or delete them, then export again:\n%1",
+    return translated("%n objects are at no place on the globe (not a number or beyond 90/180 "
+                      "degrees). Correct or delete them, then export again: %1",
                       m_count)
         .arg(list);
 }

@@ -88,7 +88,7 @@ private:
         QString refusal() const;
 
     private:
-        static constexpr int kNamed = 5;
+        static constexpr int kNamed = 3;
         QStringList m_named;
         int m_count = 0;
     };

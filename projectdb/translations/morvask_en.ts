@@ -78,13 +78,10 @@
         <translation>The object %1 has a position that is no place on the globe (not a number or beyond 90/180 degrees). Correct or delete it, then export again.</translation>
     </message>
     <message numerus="yes">
-        <source>%n objects have a position that is no place on the globe (not a number or beyond 90/180 degrees). Correct or delete them, then export again:
-%1</source>
+        <source>%n objects are at no place on the globe (not a number or beyond 90/180 degrees). Correct or delete them, then export again: %1</source>
         <translation>
-            <numerusform>%n object has a position that is no place on the globe (not a number or beyond 90/180 degrees). Correct or delete it, then export again:
-%1</numerusform>
-            <numerusform>%n objects have a position that is no place on the globe (not a number or beyond 90/180 degrees). Correct or delete them, then export again:
-%1</numerusform>
+            <numerusform>%n object is at no place on the globe (not a number or beyond 90/180 degrees). Correct or delete it, then export again: %1</numerusform>
+            <numerusform>%n objects are at no place on the globe (not a number or beyond 90/180 degrees). Correct or delete them, then export again: %1</numerusform>
         </translation>
     </message>
     <message numerus="yes">

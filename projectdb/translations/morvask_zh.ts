@@ -78,11 +78,9 @@
         <translation>对象 %1 的位置不在地球上（不是数字或超出 90/180 度）。请修改或删除该对象后重新导出。</translation>
     </message>
     <message numerus="yes">
-        <source>%n objects have a position that is no place on the globe (not a number or beyond 90/180 degrees). Correct or delete them, then export again:
-%1</source>
+        <source>%n objects are at no place on the globe (not a number or beyond 90/180 degrees). Correct or delete them, then export again: %1</source>
         <translation>
-            <numerusform>%n 个对象的位置不在地球上（不是数字或超出 90/180 度）。请修改或删除这些对象后重新导出：
-%1</numerusform>
+            <numerusform>%n 个对象的位置不在地球上（不是数字或超出 90/180 度）。请修改或删除这些对象后重新导出：%1</numerusform>
         </translation>
     </message>
     <message numerus="yes">

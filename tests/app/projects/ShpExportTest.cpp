@@ -570,7 +570,8 @@ TEST_P(ShpExportTest, AnImpossibleStoredPositionIsNamed)
 }
 
 // Several objects that are no place on the globe (longitude, latitude or height): one export
-// names them all at once, the first five and how many more, and changes nothing.
+// names them all at once, the first three and how many more, and changes nothing; the box keeps
+// its button on the small screen.
 TEST_P(ShpExportTest, EveryImpossibleStoredPositionIsNamedAtOnce)
 {
     CPProject* project = makeProject(QStringLiteral("A"), 1);
@@ -590,18 +591,16 @@ TEST_P(ShpExportTest, EveryImpossibleStoredPositionIsNamedAtOnce)
     QDir().mkpath(cardFolder("out"));
     auto* page = openAs<CPCurProSetFrm>(186);
     ASSERT_NE(page, nullptr);
-    const QString refusal = QStringLiteral("Export Failed!\n%1 objects have a position that is no "
-                                           "place on the globe (not a number or beyond 90/180 "
-                                           "degrees). Correct or delete them, then export again:");
+    const QString refusal = QStringLiteral("Export Failed!\n%1 objects are at no place on the "
+                                           "globe (not a number or beyond 90/180 degrees). "
+                                           "Correct or delete them, then export again: ");
     struct Case
     {
         int stored; // bad points in the project
         QString named;
     } const cases[] = {
-        {2, QStringLiteral("\n\"Bad0\" of %1\n\"Bad1\" of %1").arg(type)},
-        {7, QStringLiteral("\n\"Bad0\" of %1\n\"Bad1\" of %1\n\"Bad2\" of %1\n\"Bad3\" of "
-                           "%1\n\"Bad4\" of %1\nand 2 more.")
-                .arg(type)},
+        {2, QStringLiteral("\"Bad0\" of %1, \"Bad1\" of %1").arg(type)},
+        {7, QStringLiteral("\"Bad0\" of %1, \"Bad1\" of %1, \"Bad2\" of %1 and 4 more.").arg(type)},
     };
     int stored = 0;
     for (const Case& c : cases) {

@@ -261,7 +261,7 @@ TEST_P(WayPointImportTest, ImpossibleElevationsAreLeftOutAndTheProjectExports)
     emit page->popupMenu()->MenuClicked(2);
     EXPECT_TRUE(user().boxes.isEmpty()) << user().boxes.join('|').toStdString();
     QStringList files;
-    for (QDirIterator it(cardFolder("out"), {QStringLiteral("*.shp")}, QDir::Files,
+    for (QDirIterator it(cardFolder("out"), {QStringLiteral("WayPt.shp")}, QDir::Files,
                          QDirIterator::Subdirectories);
          it.hasNext();)
         files << it.next();
