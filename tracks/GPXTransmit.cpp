@@ -121,6 +121,7 @@ bool CGPXTransmit::Read(const std::u16string& path, TckInfo* info, ReadPart part
 {
     m_pTrkInfo = info;
     m_droppedPoints = 0;
+    m_droppedElevations = 0;
     if (!info || !hasGpxSuffix(path, part != ReadPart::WholeTrack))
         return false;
     QFile file(HarnexNativePath(QString::fromStdU16String(path)));
@@ -131,6 +132,9 @@ bool CGPXTransmit::Read(const std::u16string& path, TckInfo* info, ReadPart part
     if (read && m_droppedPoints > 0)
         qWarning().noquote() << "GPX track" << file.fileName() << ":" << m_droppedPoints
                              << "points without a possible latitude and longitude left out";
+    if (read && m_droppedElevations > 0)
+        qWarning().noquote() << "GPX track" << file.fileName() << ":" << m_droppedElevations
+                             << "elevations that are no finite number a float holds left out";
     return read;
 }
 
@@ -159,12 +163,14 @@ bool CGPXTransmit::ReadFrom(const std::function<QByteArray()>& source,
                             ReadPart part)
 {
     m_droppedPoints = 0;
+    m_droppedElevations = 0;
     try {
         GpxTrackReader plain(source, part, GpxTrackReader::Tokens::Plain);
         plain.ExpectBytes(bytes);
         const bool read = plain.Read(info);
         if (!plain.GaveUp()) {
             m_droppedPoints = read ? plain.Dropped() : 0;
+            m_droppedElevations = read ? plain.DroppedElevations() : 0;
             return read;
         }
         if (!rewind())
@@ -173,6 +179,7 @@ bool CGPXTransmit::ReadFrom(const std::function<QByteArray()>& source,
         full.ExpectBytes(bytes);
         const bool fullRead = full.Read(info);
         m_droppedPoints = fullRead ? full.Dropped() : 0;
+        m_droppedElevations = fullRead ? full.DroppedElevations() : 0;
         return fullRead;
     } catch (const std::bad_alloc&) {
         return false;

@@ -84,6 +84,9 @@ public:
     // Points of the track the last read left out because their lat or lon was missing or no
     // possible coordinate (also logged for a file).
     int DroppedPoints() const { return m_droppedPoints; }
+    // Elevations of the points the last read kept that were left out (0): no finite number, or
+    // more than the float a track file holds (also logged for a file).
+    int DroppedElevations() const { return m_droppedElevations; }
 
     // Files above this size are refused before they are read.
     static constexpr qint64 kMaxFileBytes = 256LL * 1024 * 1024;
@@ -98,4 +101,5 @@ private:
     GpxMetadata m_metadata;
     TckInfo* m_pTrkInfo = nullptr;
     int m_droppedPoints = 0;
+    int m_droppedElevations = 0;
 };

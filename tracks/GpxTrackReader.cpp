@@ -1,6 +1,7 @@
 #include "tracks/GpxTrackReader.h"
 
 #include "platform/Coordinates.h"
+#include "platform/Numbers.h"
 #include "tracks/TrackHelpers.h"
 
 #include <charconv>
@@ -50,14 +51,16 @@ unsigned headBit(QStringView name)
     return 0;
 }
 
+// The text after leading blanks and one '+'; empty when a second sign follows ("+-5"): a number
+// has one sign.
 std::string_view trimmed(const char* text)
 {
     std::string_view view(text);
     while (!view.empty() && (view.front() == ' ' || view.front() == '\t' || view.front() == '\r' ||
                              view.front() == '\n'))
         view.remove_prefix(1);
-    if (!view.empty() && view.front() == '+')
-        view.remove_prefix(1);
+    if (!platform::dropPlusSign(view))
+        return {};
     return view;
 }
 
@@ -70,6 +73,24 @@ double leadingDouble(const char* text)
     if (result.ec != std::errc() || !std::isfinite(value))
         return 0.0;
     return value;
+}
+
+// An elevation as the track file keeps it (a float): false for a number that is not finite or
+// more than a float holds (NaN, inf, 1e39), which is left out; text without a number is 0.
+bool elevationOf(const char* text, double& elevation)
+{
+    const std::string_view view = trimmed(text);
+    double value = 0.0;
+    const auto result = std::from_chars(view.data(), view.data() + view.size(), value);
+    if (result.ec == std::errc::result_out_of_range) {
+        elevation = 0.0;
+        const auto read = static_cast<std::size_t>(result.ptr - view.data());
+        return platform::isTooSmallForDouble(view.substr(0, read));
+    }
+    if (result.ec == std::errc() && !(std::fabs(value) <= std::numeric_limits<float>::max()))
+        return false; // NaN fails the comparison too
+    elevation = result.ec == std::errc() ? value : 0.0;
+    return true;
 }
 
 // atoi without its overflow: the leading integer, clamped to 32 bits.
@@ -422,8 +443,10 @@ bool GpxTrackReader::TrackPoint(TckPt point)
         // Read where the reader holds the text: no string per value.
         if (name == u"ele" && !hasEle) {
             hasEle = true;
-            ok = ElementText(
-                [&](QStringView text) { point.dEle = leadingDouble(asciiPrefix(text, number)); });
+            ok = ElementText([&](QStringView text) {
+                if (!elevationOf(asciiPrefix(text, number), point.dEle))
+                    ++m_droppedElevations;
+            });
         } else if (name == u"time" && !hasTime) {
             hasTime = true;
             ok = ElementText(

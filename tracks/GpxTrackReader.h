@@ -34,6 +34,9 @@ public:
     // Points of the track left out because their lat or lon is missing or no possible
     // coordinate (counted in every segment, whatever part is read).
     int Dropped() const { return m_dropped; }
+    // Elevations of the points read left out (0, as without ele): not a finite number, or more
+    // than the float a track file keeps.
+    int DroppedElevations() const { return m_droppedElevations; }
 
     // Sizes the point list for a document of that many bytes, so that it rarely grows by copying
     // (each copy takes fresh memory).
@@ -84,6 +87,7 @@ private:
     bool m_bad = false;
     int m_depth = 0;
     int m_dropped = 0;
+    int m_droppedElevations = 0;
 
     bool m_hasTrack = false;
     bool m_firstSegmentHasPoint = false;

@@ -448,6 +448,10 @@ void CPCurProSetFrm::ImportGpxWayPoints()
         count +=
             QLatin1Char('\n') + tr("%n WayPoint(s) refused: no possible latitude and longitude.",
                                    nullptr, records.refused());
+    if (records.droppedElevations() > 0)
+        count += QLatin1Char('\n') +
+                 tr("%n elevation(s) left out: not a number or beyond what can be stored.", nullptr,
+                    records.droppedElevations());
     projects::showMessage(
         failed ? tr("Import WayPoint Failed!") + QLatin1Char('\n') + count : count, {tr("OK")});
 }

@@ -1,7 +1,7 @@
 #include "app/projects/CPWayPointImporter.h"
 
 #include "featurelib/FeatureStyles.h"
-#include "framework/core/frameGlobal.h"
+#include "framework/mapview/CGPXTransmit.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
 #include "projectdb/CPProject.h"
@@ -94,8 +94,14 @@ bool CPWayPointImporter::Store(const StGpxWayPoint& record, FILETYPE encoding)
 bool GpxRecords::read(const QString& path, FILETYPE& encoding)
 {
     clear();
-    m_refused = 0;
-    return frameGlobal::ImportWayPointFromGpx(path, &m_list, &encoding, &m_refused);
+    // The reader itself: it also counts the elevations it left out.
+    kelvane::CGPXTransmit reader;
+    const bool read = reader.ReadWayPointsFromGpx(path);
+    reader.GetWayPointList(m_list);
+    encoding = reader.Encoding();
+    m_refused = reader.RefusedCount();
+    m_droppedElevations = reader.DroppedElevationCount();
+    return read;
 }
 
 void GpxRecords::clear()

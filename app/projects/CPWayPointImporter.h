@@ -59,9 +59,12 @@ public:
     const QList<void*>& list() const { return m_list; }
     // Waypoints of the file left out for their coordinates.
     int refused() const { return m_refused; }
+    // Waypoints read without their elevation: not a finite number a float holds.
+    int droppedElevations() const { return m_droppedElevations; }
     void clear();
 
 private:
     QList<void*> m_list;
     int m_refused = 0;
+    int m_droppedElevations = 0;
 };

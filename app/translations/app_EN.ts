@@ -2128,6 +2128,13 @@ Close First!</translation>
             <numerusform>%n WayPoints refused: no possible latitude and longitude.</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n elevation(s) left out: not a number or beyond what can be stored.</source>
+        <translation>
+            <numerusform>%n elevation left out: not a number or beyond what can be stored.</numerusform>
+            <numerusform>%n elevations left out: not a number or beyond what can be stored.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>CPProgressListenerForm</name>

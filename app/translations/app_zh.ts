@@ -2126,6 +2126,12 @@ Close First!</source>
             <numerusform>已拒绝 %n 个航点：经纬度不可能。</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n elevation(s) left out: not a number or beyond what can be stored.</source>
+        <translation>
+            <numerusform>已略去 %n 个高程：不是数字或超出可存储的范围。</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>CPProgressListenerForm</name>

@@ -1,6 +1,7 @@
 #include "framework/mapview/CGPXTransmit.h"
 
 #include "platform/Coordinates.h"
+#include "platform/Numbers.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -41,7 +43,7 @@ std::string_view attributeText(const Node* element, const char* name)
 }
 
 // The leading number of a text in the C locale, after blanks and an optional '+': "1.5" read as
-// an int gives 1, text without a number gives 0.
+// an int gives 1, text without a number (also "+-5": one sign) gives 0.
 template <typename Number>
 Number leadingNumber(std::string_view text)
 {
@@ -49,13 +51,17 @@ Number leadingNumber(std::string_view text)
     if (start == std::string_view::npos)
         return 0;
     text.remove_prefix(start);
-    if (!text.empty() && text.front() == '+')
-        text.remove_prefix(1);
+    if (!platform::dropPlusSign(text) || text.empty())
+        return 0;
     Number value = 0;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (result.ec == std::errc::result_out_of_range)
+    if (result.ec == std::errc::result_out_of_range) {
+        const auto read = static_cast<std::size_t>(result.ptr - text.data());
+        if (platform::isTooSmallForDouble(text.substr(0, read)))
+            return 0;
         return text.front() == '-' ? std::numeric_limits<Number>::lowest()
                                    : std::numeric_limits<Number>::max();
+    }
     return result.ec == std::errc() ? value : 0;
 }
 
@@ -66,9 +72,15 @@ int32_t intOf(std::string_view text)
                                                       std::numeric_limits<int32_t>::max()));
 }
 
-float floatOf(std::string_view text)
+// A float field's value; 0 when the text's number is not finite or more than a float holds
+// (NaN, "inf", 1e39), with held set false.
+float floatOf(std::string_view text, bool* held = nullptr)
 {
-    return static_cast<float>(leadingNumber<double>(text));
+    const double value = leadingNumber<double>(text);
+    const bool fits = std::isfinite(value) && std::fabs(value) <= std::numeric_limits<float>::max();
+    if (held)
+        *held = fits;
+    return fits ? static_cast<float>(value) : 0.0f;
 }
 
 // Bytes of the character that starts at text[at]: UTF-8 by its lead byte; in the GB2312 family
@@ -149,8 +161,9 @@ int nestingDepth(std::string_view text, int limit)
 }
 
 // One wpt element: attributes lat and lon, child elements by name (the first of each name).
-// Null when lat or lon is missing or no possible coordinate.
-StGpxWayPoint* readWayPoint(const Node* wpt, FILETYPE encoding)
+// Null when lat or lon is missing or no possible coordinate. An elevation a float cannot hold is
+// left out (0, as without ele) and elevationHeld set false.
+StGpxWayPoint* readWayPoint(const Node* wpt, FILETYPE encoding, bool& elevationHeld)
 {
     double latitude = 0.0;
     double longitude = 0.0;
@@ -161,7 +174,7 @@ StGpxWayPoint* readWayPoint(const Node* wpt, FILETYPE encoding)
     std::memset(point, 0, sizeof *point);
     point->latitude = latitude;
     point->longitude = longitude;
-    point->elevation = floatOf(childText(wpt, "ele"));
+    point->elevation = floatOf(childText(wpt, "ele"), &elevationHeld);
     point->speed = floatOf(childText(wpt, "speed"));
     point->azimuth = floatOf(childText(wpt, "dbAzimuth"));
     copyText(point->time, childText(wpt, "time"), encoding);
@@ -208,6 +221,7 @@ bool CGPXTransmit::ReadWayPointsFromGpx(const QString& path)
 {
     m_list.clear();
     m_refused = 0;
+    m_droppedElevations = 0;
     const QFileInfo info(path);
     if (info.suffix().toLower() != QLatin1String("gpx") || info.baseName().isEmpty())
         return false;
@@ -242,10 +256,13 @@ bool CGPXTransmit::ParseDocument(char* text)
         if (!root)
             return false;
         for (const Node* wpt = root->first_node("wpt"); wpt; wpt = wpt->next_sibling("wpt")) {
-            if (StGpxWayPoint* point = readWayPoint(wpt, m_encoding))
+            bool elevationHeld = true;
+            if (StGpxWayPoint* point = readWayPoint(wpt, m_encoding, elevationHeld)) {
                 m_list.append(point);
-            else
+                m_droppedElevations += elevationHeld ? 0 : 1;
+            } else {
                 ++m_refused;
+            }
         }
         return true;
     } catch (const rapidxml::parse_error&) {

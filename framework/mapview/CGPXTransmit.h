@@ -25,15 +25,19 @@ public:
     virtual ~CGPXTransmit();
 
     // Reads the wpt children of the root gpx element into new StGpxWayPoint records; a wpt whose
-    // lat or lon is missing or no possible coordinate is refused and counted. The file is only
-    // read. False for a refused name, a UTF-16 file, an unreadable, oversized, too deeply
-    // nested or malformed file, or a file without a gpx root; records read before a failure stay.
+    // lat or lon is missing or no possible coordinate is refused and counted, an elevation that
+    // is no finite float is left out and counted. The file is only read. False for a refused
+    // name, a UTF-16 file, an unreadable, oversized, too deeply nested or malformed file, or a
+    // file without a gpx root; records read before a failure stay.
     bool ReadWayPointsFromGpx(const QString& path);
     // Replaces the list with the records read; the caller owns and deletes them.
     void GetWayPointList(QList<void*>& list) const;
     FILETYPE Encoding() const { return m_encoding; }
     // The wpt elements of the last read refused for their coordinates.
     int RefusedCount() const { return m_refused; }
+    // The records of the last read whose elevation was left out (0): not a finite number, or
+    // more than the record's float holds.
+    int DroppedElevationCount() const { return m_droppedElevations; }
 
     // The encoding code of a file's first bytes.
     static FILETYPE ProbeEncoding(const QString& path);
@@ -44,6 +48,7 @@ private:
     QList<void*> m_list;
     FILETYPE m_encoding = FILETYPE_LOCAL8BIT;
     int m_refused = 0;
+    int m_droppedElevations = 0;
 };
 
 } // namespace kelvane

@@ -546,6 +546,20 @@ Close First!</translation>
             <numerusform>The track file %1: %n points without a possible latitude and longitude left out.</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n track files could not be read and are not listed. The files stay where they are:</source>
+        <translation>
+            <numerusform>%n track file could not be read and is not listed. The file stays where it is:</numerusform>
+            <numerusform>%n track files could not be read and are not listed. The files stay where they are:</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more.</source>
+        <translation>
+            <numerusform>and %n more.</numerusform>
+            <numerusform>and %n more.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

@@ -545,6 +545,18 @@ Close First!</source>
             <numerusform>轨迹文件 %1：已略去 %n 个经纬度不可能的点。</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n track files could not be read and are not listed. The files stay where they are:</source>
+        <translation>
+            <numerusform>%n 个轨迹文件无法读取，未列出。文件保留在原处：</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more.</source>
+        <translation>
+            <numerusform>另有 %n 个。</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

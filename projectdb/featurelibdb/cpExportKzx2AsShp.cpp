@@ -203,9 +203,9 @@ bool createField(OGRLayer* layer, const QString& name, OGRFieldType type)
     return layer->CreateField(&field, TRUE) == OGRERR_NONE;
 }
 
-QString translated(const char* text)
+QString translated(const char* text, int count = -1)
 {
-    return QCoreApplication::translate("cpExportKzx2AsShp", text);
+    return QCoreApplication::translate("cpExportKzx2AsShp", text, nullptr, count);
 }
 
 QString unreadObjects(const FeatureItem& item)
@@ -214,12 +214,10 @@ QString unreadObjects(const FeatureItem& item)
         .arg(platform::fromGb(item.GetTitle()));
 }
 
-// An object whose stored position cannot be written: named, so the user can find and mend it.
-QString impossiblePosition(const FeatureItem& item, const char* objectName)
+// An object whose stored position cannot be written, as the refusal names it.
+QString objectOfType(const FeatureItem& item, const char* objectName)
 {
-    return translated("The object \"%1\" of %2 has a position that is no place on the globe "
-                      "(not a number or beyond 90/180 degrees). Correct or delete it, then "
-                      "export again.")
+    return translated("\"%1\" of %2")
         .arg(platform::fromGb(objectName), platform::fromGb(item.GetTitle()));
 }
 
@@ -282,9 +280,35 @@ bool cpExportKzx2AsShp::cancelRequested() const
     return m_listener->GetProgressStatus() == PROGRESS_CANCEL_REQUESTED;
 }
 
+void cpExportKzx2AsShp::ImpossibleObjects::add(const QString& object)
+{
+    if (m_named.size() < kNamed)
+        m_named.append(object);
+    ++m_count;
+}
+
+QString cpExportKzx2AsShp::ImpossibleObjects::refusal() const
+{
+    if (m_count == 1)
+        return translated("The object %1 has a position that is no place on the globe (not a "
+                          "number or beyond 90/180 degrees). Correct or delete it, then export "
+                          "again.")
+            .arg(m_named.front());
+    // One paragraph, so that the box keeps its button on the small screen.
+    QString list = m_named.join(QStringLiteral(", "));
+    if (m_count > m_named.size())
+        list += QLatin1Char(' ') +
+                translated("and %n more.", m_count - static_cast<int>(m_named.size()));
+    return translated("%n objects are at no place on the globe (not a number or beyond 90/180 "
+                      "degrees). Correct or delete them, then export again: %1",
+                      m_count)
+        .arg(list);
+}
+
 int cpExportKzx2AsShp::SaveDataToSHP(int projectId, const QString& folder)
 {
     m_failure.clear();
+    m_impossible = ImpossibleObjects();
     if (!isDbOpen()) {
         m_failure = translated("The project database is not open.");
         return -1;
@@ -301,6 +325,10 @@ int cpExportKzx2AsShp::SaveDataToSHP(int projectId, const QString& folder)
     const QVector<int> libIds = m_project->GetFeatureIdByProjectId(projectId);
     for (int i = 0; outcome == Outcome::Written && i < libIds.size(); ++i)
         outcome = exportLibrary(m_project->GetLibMgr(), libIds.at(i), m_root, projectId);
+    if (outcome == Outcome::Written && m_impossible.count() > 0) {
+        m_failure = m_impossible.refusal();
+        outcome = Outcome::Failed;
+    }
     if (outcome == Outcome::Cancelled) {
         qInfo() << "Shapefile export to" << folder << "cancelled; the folder is as it was";
         m_listener->OnStatusChange(PROGRESS_CANCELED);
@@ -433,13 +461,12 @@ cpExportKzx2AsShp::Outcome cpExportKzx2AsShp::writeFeatureType(const ShapefilePa
         const int64_t objectId = objects.integer(1);
         GeometryBuilder builder(kind);
         positions.rowsOf(objectId, [&](const QByteArray& blob) { builder.add(blob); });
-        if (!builder.possible()) {
-            m_failure = impossiblePosition(item, objects.text(0));
-            return Outcome::Failed;
-        }
         std::unique_ptr<OGRGeometry> shape = builder.take();
         ++m_done;
-        if (!shape) {
+        if (!builder.possible()) {
+            // Not written: the export refuses at its end, naming every such object at once.
+            m_impossible.add(objectOfType(item, objects.text(0)));
+        } else if (!shape) {
             ++m_skipped;
         } else {
             const FeaturePtr feature(

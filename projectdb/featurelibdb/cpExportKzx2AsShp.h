@@ -3,6 +3,7 @@
 #include "morvask_export.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <cstdint>
@@ -76,6 +77,21 @@ private:
         int note;
     };
     class ValueReader;
+    // Objects whose stored position is no place on the globe: the export goes through them all
+    // and then refuses, naming the first few and counting the rest.
+    class ImpossibleObjects
+    {
+    public:
+        void add(const QString& object);
+        int count() const { return m_count; }
+        // For the user: every object, or the first kNamed and how many more.
+        QString refusal() const;
+
+    private:
+        static constexpr int kNamed = 3;
+        QStringList m_named;
+        int m_count = 0;
+    };
     using FeatureList = std::vector<FeatureItem*>;
 
     bool isDbOpen() const;
@@ -97,6 +113,7 @@ private:
     int m_featuresWritten = 0;
     QString m_root;    // the staging folder of the running export
     QString m_failure; // what the last export could not do
+    ImpossibleObjects m_impossible;
     CPProgressEvent* m_listener = nullptr;
     QSqlDatabase* m_db = nullptr;
     CPProject* m_project = nullptr;

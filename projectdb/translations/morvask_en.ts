@@ -70,8 +70,26 @@
         <translation>Nothing was written: the project holds no finished object with a position.</translation>
     </message>
     <message>
-        <source>The object &quot;%1&quot; of %2 has a position that is no place on the globe (not a number or beyond 90/180 degrees). Correct or delete it, then export again.</source>
-        <translation>The object &quot;%1&quot; of %2 has a position that is no place on the globe (not a number or beyond 90/180 degrees). Correct or delete it, then export again.</translation>
+        <source>&quot;%1&quot; of %2</source>
+        <translation>&quot;%1&quot; of %2</translation>
+    </message>
+    <message>
+        <source>The object %1 has a position that is no place on the globe (not a number or beyond 90/180 degrees). Correct or delete it, then export again.</source>
+        <translation>The object %1 has a position that is no place on the globe (not a number or beyond 90/180 degrees). Correct or delete it, then export again.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n objects are at no place on the globe (not a number or beyond 90/180 degrees). Correct or delete them, then export again: %1</source>
+        <translation>
+            <numerusform>%n object is at no place on the globe (not a number or beyond 90/180 degrees). Correct or delete it, then export again: %1</numerusform>
+            <numerusform>%n objects are at no place on the globe (not a number or beyond 90/180 degrees). Correct or delete them, then export again: %1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more.</source>
+        <translation>
+            <numerusform>and %n more.</numerusform>
+            <numerusform>and %n more.</numerusform>
+        </translation>
     </message>
 </context>
 <context>

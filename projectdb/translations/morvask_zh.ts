@@ -70,8 +70,24 @@
         <translation>未写入任何数据：工程中没有带位置的已完成数据。</translation>
     </message>
     <message>
-        <source>The object &quot;%1&quot; of %2 has a position that is no place on the globe (not a number or beyond 90/180 degrees). Correct or delete it, then export again.</source>
-        <translation>%2 的对象“%1”的位置不在地球上（不是数字或超出 90/180 度）。请修改或删除该对象后重新导出。</translation>
+        <source>&quot;%1&quot; of %2</source>
+        <translation>%2 的“%1”</translation>
+    </message>
+    <message>
+        <source>The object %1 has a position that is no place on the globe (not a number or beyond 90/180 degrees). Correct or delete it, then export again.</source>
+        <translation>对象 %1 的位置不在地球上（不是数字或超出 90/180 度）。请修改或删除该对象后重新导出。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n objects are at no place on the globe (not a number or beyond 90/180 degrees). Correct or delete them, then export again: %1</source>
+        <translation>
+            <numerusform>%n 个对象的位置不在地球上（不是数字或超出 90/180 度）。请修改或删除这些对象后重新导出：%1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more.</source>
+        <translation>
+            <numerusform>另有 %n 个。</numerusform>
+        </translation>
     </message>
 </context>
 <context>

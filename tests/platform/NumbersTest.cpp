@@ -1,9 +1,12 @@
 #include "platform/Numbers.h"
 
+#include "platform/Coordinates.h"
+
 #include <QLocale>
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <clocale>
 
 namespace NumbersTest_cpp {
@@ -41,9 +44,12 @@ TEST_F(NumbersTest, ParsesTextTable)
         bool ok;
         double value;
     };
+    // A number has one sign: from_chars alone would read the rest of "+-5" as -5.
     const Case cases[] = {{"1.5", true, 1.5}, {" -2.25 ", true, -2.25}, {"1,5", false, 0},
                           {"", false, 0},     {"abc", false, 0},        {"1e3", true, 1000},
-                          {"+7", true, 7}};
+                          {"+7", true, 7},    {"+-5", false, 0},        {"-+5", false, 0},
+                          {"--5", false, 0},  {"++5", false, 0},        {"+", false, 0},
+                          {"-5", true, -5}};
     for (const Case& c : cases) {
         bool ok = false;
         const double v = platform::parseDouble(QString::fromLatin1(c.text), &ok);
@@ -66,6 +72,53 @@ TEST_F(NumbersTest, ParsesIntegers)
     EXPECT_TRUE(platform::parseInt(std::string_view("-9"), v));
     EXPECT_EQ(v, -9);
     EXPECT_FALSE(platform::parseInt(std::string_view("9-"), v));
+    for (const char* twoSigns : {"+-9", "-+9", "--9", "++9"}) {
+        EXPECT_FALSE(platform::parseInt(std::string_view(twoSigns), v)) << twoSigns;
+        EXPECT_EQ(platform::parseInt(QString::fromLatin1(twoSigns), &ok), 0) << twoSigns;
+        EXPECT_FALSE(ok) << twoSigns;
+    }
+}
+
+// A coordinate is one signed number within its limit: a doubled sign is refused, not read as the
+// opposite hemisphere.
+TEST_F(NumbersTest, CoordinatesHaveOneSign)
+{
+    struct Case
+    {
+        const char* text;
+        bool ok;
+        double value;
+    };
+    const Case cases[] = {{"+5", true, 5},    {" -5 ", true, -5}, {"+-5", false, 0},
+                          {"-+5", false, 0},  {"--5", false, 0},  {"++5", false, 0},
+                          {"+ 5", false, 0},  {"+90", true, 90},  {"-90.5", false, 0},
+                          {"+inf", false, 0}, {"-nan", false, 0}};
+    for (const Case& c : cases) {
+        double value = 0;
+        EXPECT_EQ(platform::parseCoordinate(c.text, platform::kMaxLatitude, value), c.ok) << c.text;
+        EXPECT_EQ(value, c.value) << c.text;
+    }
+}
+
+// Which side of a double's range a number that from_chars finds out of range lies on.
+TEST_F(NumbersTest, OutOfRangeNumbersAreTooSmallOrTooLarge)
+{
+    struct Case
+    {
+        const char* text;
+        bool tooSmall;
+    };
+    const Case cases[] = {{"1e-400", true},      {"-1e-400", true},    {"999e-400", true},
+                          {"0.0001e-320", true}, {"1e309", false},     {"-1e309", false},
+                          {"1e+400", false},     {"0.001e312", false}, {"12345e305", false},
+                          {"1E-999999999", true}};
+    for (const Case& c : cases) {
+        const std::string_view text(c.text);
+        double value = 0;
+        const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+        ASSERT_EQ(result.ec, std::errc::result_out_of_range) << c.text;
+        EXPECT_EQ(platform::isTooSmallForDouble(text), c.tooSmall) << c.text;
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 
@@ -494,6 +495,59 @@ TEST(Gpx, ImpossibleCoordinatesAreDroppedAndCounted)
     EXPECT_TRUE(points.empty());
     EXPECT_EQ(transmit.DroppedPoints(), sondrix::test::kImpossibleCount + 1);
     EXPECT_FALSE(transmit.ReadTrkData(none, &info, CGPXTransmit::ReadPart::HeadOnly));
+}
+
+// Elevations that no float holds (NaN, infinite, 1e39) are left out and counted, by the plain
+// scanner and by the full reader; the points stay. Loaded as a track and saved again, the file
+// holds only finite elevations.
+TEST(Gpx, ImpossibleElevationsAreLeftOutAndCounted)
+{
+    const QByteArray plain = impossibleElevationsGpx();
+    QByteArray commented = plain;
+    commented.insert(commented.indexOf("</trkseg>"), "<!-- end -->");
+    const auto expectHeights = [](const TckPtList& points) {
+        ASSERT_EQ(points.size(), std::size_t(kImpossibleElevationCount + kSoundElevationCount));
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const auto sound = static_cast<int>(i) - kImpossibleElevationCount;
+            const double height = sound >= 0 ? kSoundElevations[sound].height : 0.0;
+            EXPECT_NEAR(points[i].dEle, height, std::fabs(height) * 1e-7) << i;
+            EXPECT_EQ(points[i].dLat, 30.5) << i;
+        }
+    };
+    for (const QByteArray& bytes : {plain, commented}) {
+        SCOPED_TRACE(bytes == plain ? "plain" : "full reader");
+        TckPtList points;
+        TckInfo info;
+        info.pPtList = &points;
+        CGPXTransmit transmit;
+        ASSERT_TRUE(transmit.ReadTrkData(bytes, &info, CGPXTransmit::ReadPart::WholeTrack));
+        EXPECT_EQ(transmit.DroppedElevations(), kImpossibleElevationCount);
+        EXPECT_EQ(transmit.DroppedPoints(), 0);
+        expectHeights(points);
+    }
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath("climb.gpx");
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(plain);
+    out.close();
+    CTrack track;
+    ASSERT_TRUE(track.Load(file.toStdString()));
+    const std::string saved = dir.filePath("saved.gpx").toStdString();
+    ASSERT_TRUE(track.Save(saved));
+    const QString text = QString::fromUtf8(readFile(QString::fromStdString(saved)));
+    static const QRegularExpression ele(QStringLiteral("<ele>([^<]*)</ele>"));
+    int written = 0;
+    for (auto it = ele.globalMatch(text); it.hasNext(); ++written) {
+        bool ok = false;
+        const double value = it.next().captured(1).toDouble(&ok);
+        EXPECT_TRUE(ok && std::isfinite(value)) << text.toStdString();
+    }
+    EXPECT_EQ(written, 2) << "no ele for a height of 0";
+    CTrack again;
+    ASSERT_TRUE(again.Load(saved));
+    expectHeights(again.GetPtList());
 }
 
 TEST(Gpx, FailedWriteReportsFailureAndKeepsTheOldFile)

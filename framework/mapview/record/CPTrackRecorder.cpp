@@ -21,6 +21,7 @@
 #include "tracks/TrackMan.h"
 #include "tracks/TrackMangSet.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -368,18 +369,42 @@ void CPTrackRecorder::ReportTrackFiles(const std::vector<TrackFileNotice>& notic
     CPDocument* doc = Document();
     if (!doc)
         return;
+    QStringList unreadable;
+    QStringList partial;
     for (const TrackFileNotice& notice : notices) {
         const QString file = platform::fromGb(notice.path);
-        doc->ShowLateStartNotice(
-            notice.droppedPoints == 0
-                ? tr("The track file %1 could not be read and is not listed. The file stays "
-                     "where it is.")
-                      .arg(file)
-                : tr("The track file %1: %n point(s) without a possible latitude and longitude "
-                     "left out.",
-                     nullptr, notice.droppedPoints)
-                      .arg(file));
+        if (notice.droppedPoints == 0)
+            unreadable << file;
+        else
+            partial << tr("The track file %1: %n point(s) without a possible latitude and "
+                          "longitude left out.",
+                          nullptr, notice.droppedPoints)
+                           .arg(file);
     }
+    // However many files there are, the notice stays a few lines long.
+    if (unreadable.size() == 1) {
+        doc->ShowLateStartNotice(tr("The track file %1 could not be read and is not listed. The "
+                                    "file stays where it is.")
+                                     .arg(unreadable.front()));
+    } else if (!unreadable.isEmpty()) {
+        const int count = static_cast<int>(unreadable.size());
+        doc->ShowLateStartNotice(tr("%n track files could not be read and are not listed. The "
+                                    "files stay where they are:",
+                                    nullptr, count) +
+                                 QLatin1Char('\n') + firstFew(unreadable));
+    }
+    if (!partial.isEmpty())
+        doc->ShowLateStartNotice(firstFew(partial));
+}
+
+QString CPTrackRecorder::firstFew(const QStringList& lines)
+{
+    const int shown = std::min(static_cast<int>(lines.size()), kNamedTrackFiles);
+    QString text = lines.mid(0, shown).join(QLatin1Char('\n'));
+    if (lines.size() > shown)
+        text +=
+            QLatin1Char('\n') + tr("and %n more.", nullptr, static_cast<int>(lines.size()) - shown);
+    return text;
 }
 
 void CPTrackRecorder::AddTempTrackInMap()

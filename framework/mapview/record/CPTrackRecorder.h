@@ -4,6 +4,7 @@
 #include "kelvane_export.h"
 #include "tracks/TckPt.h"
 
+#include <QStringList>
 #include <QTimer>
 
 #include <cstdint>
@@ -48,7 +49,7 @@ public:
     static void AddTempTrackInMap();
     static void AddTrackToMap(CTrackProxy* proxy);
     // Names the track files the scan could not list, or listed without some points, in the
-    // start notice.
+    // start notice: the first few of each, and how many more.
     static void ReportTrackFiles(const std::vector<TrackFileNotice>& notices);
 
     void ReSetMapTrackLine();
@@ -93,6 +94,9 @@ private:
     static void TrimTempTrack(CPMapUserLayer* layer);
     static void RenameSlices(CPMapUserLayer* layer);
     static QString SliceName(int number);
+    // The first kNamedTrackFiles lines and how many more there are.
+    static QString firstFew(const QStringList& lines);
+    static constexpr int kNamedTrackFiles = 3;
 
     bool m_recordTrack = true;
     int m_colorIndex = 0;

@@ -589,6 +589,69 @@ TEST_P(ShpExportTest, AnImpossibleStoredPositionIsNamed)
     EXPECT_EQ(featureCount(cardFolder("out/A")), 1);
 }
 
+// Several objects that are no place on the globe (longitude, latitude or height): one export
+// names them all at once, the first three and how many more, and changes nothing; the box keeps
+// its button on the small screen.
+TEST_P(ShpExportTest, EveryImpossibleStoredPositionIsNamedAtOnce)
+{
+    CPProject* project = makeProject(QStringLiteral("A"), 1);
+    ASSERT_NE(project, nullptr);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Position
+    {
+        double lon;
+        double lat;
+        double height;
+    } const positions[] = {{nan, 30, 0}, {114, 91, 0},   {inf, 30, 0},   {114, -inf, 0},
+                           {181, 30, 0}, {114, 30, nan}, {114, 1e300, 0}};
+    const QString type = sqlite(project->GetDirPath() + "/A.kzx2",
+                                QStringLiteral("select Name from Feature_TYPE where ID = %1")
+                                    .arg(ctrl().GetDefaultPointFeatureID()));
+    QDir().mkpath(cardFolder("out"));
+    auto* page = openAs<CPCurProSetFrm>(186);
+    ASSERT_NE(page, nullptr);
+    const QString refusal = QStringLiteral("Export Failed!\n%1 objects are at no place on the "
+                                           "globe (not a number or beyond 90/180 degrees). "
+                                           "Correct or delete them, then export again: ");
+    struct Case
+    {
+        int stored; // bad points in the project
+        QString named;
+    } const cases[] = {
+        {2, QStringLiteral("\"Bad0\" of %1, \"Bad1\" of %1").arg(type)},
+        {7, QStringLiteral("\"Bad0\" of %1, \"Bad1\" of %1, \"Bad2\" of %1 and 4 more.").arg(type)},
+    };
+    int stored = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        for (; stored < c.stored; ++stored) {
+            CPGpsPoint point;
+            point.m_name = QStringLiteral("Bad%1").arg(stored);
+            point.m_projectId = project->GetID();
+            point.m_libId = 1;
+            point.m_featureTypeId = ctrl().GetDefaultPointFeatureID();
+            point.m_pos.dLon = positions[stored].lon;
+            point.m_pos.dLat = positions[stored].lat;
+            point.m_pos.dHeight = positions[stored].height;
+            ASSERT_TRUE(project->InsertPoint(point, true));
+        }
+        user().files.append({cardFolder("out"), QString()});
+        exportFromCurrent(page);
+        ASSERT_NE(page->progressBox(), nullptr);
+        EXPECT_EQ(page->progressBox()->findChild<QLabel*>()->text(),
+                  refusal.arg(c.stored) + c.named);
+        harness().savePng(
+            frame().grab().toImage(),
+            QStringLiteral("shp-impossible-%1-%2").arg(c.stored).arg(GetParam().width()));
+        QTest::mouseClick(boxButton(page), Qt::LeftButton);
+        EXPECT_TRUE(PageHarness::waitFor([&] { return page->progressBox() == nullptr; }, 2000));
+        EXPECT_EQ(QDir(cardFolder("out"))
+                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList());
+    }
+}
+
 // Menu choices stored by older versions end in ":", the same choice stored now does not: both
 // points show the choice on the attribute page their data page opens, keep their stored bytes
 // when nothing is picked, and export as one value. (The menu page selecting the choice of a

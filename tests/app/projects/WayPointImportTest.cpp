@@ -10,11 +10,15 @@
 #include "tests/app/projects/ProjectPagesFixture.h"
 #include "tests/support/ImpossibleCoordinates.h"
 
+#include <QDirIterator>
 #include <QFile>
 #include <QHash>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace WayPointImportTest_cpp {
@@ -220,6 +224,59 @@ TEST_P(WayPointImportTest, ImpossibleCoordinatesAreRefusedAndCounted)
                                          "latitude and longitude.")
                               .arg(kImpossibleCount + 1)});
     EXPECT_EQ(sqlite(db(), "select count(*) from gis_data where STATE = 0"), QStringLiteral("1"));
+}
+
+// Elevations that no stored height can be (NaN, infinite, beyond a float) are left out and
+// counted, their waypoints kept without one; the project then exports, every height finite.
+TEST_P(WayPointImportTest, ImpossibleElevationsAreLeftOutAndTheProjectExports)
+{
+    ASSERT_TRUE(toolPresent("ogrinfo")) << "ogrinfo is installed by scripts/install-deps";
+    writeToCard("climb.gpx", impossibleElevationsGpx());
+    import("climb.gpx");
+    const int total = kImpossibleElevationCount + kSoundElevationCount;
+    EXPECT_EQ(user().boxes, QStringList{QStringLiteral("%1 WayPoints imported.\n%2 elevations left "
+                                                       "out: not a number or beyond what can be "
+                                                       "stored.")
+                                            .arg(total)
+                                            .arg(kImpossibleElevationCount)});
+    QList<double> heights;
+    for (int i = 1; i <= total; ++i) {
+        const bool sound = i > kImpossibleElevationCount;
+        const int row = sound ? i - kImpossibleElevationCount : i;
+        const QString name =
+            QStringLiteral("%1%2").arg(QLatin1String(sound ? "sound" : "ele")).arg(row);
+        CPGpsPoint point;
+        ASSERT_TRUE(m_project->GetPoint(point, name, true)) << name.toStdString();
+        EXPECT_EQ(point.m_pos.dHeight, sound ? kSoundElevations[row - 1].height : 0.0)
+            << name.toStdString();
+        heights << point.m_pos.dHeight;
+    }
+
+    QDir().mkpath(cardFolder("out"));
+    auto* page = openAs<CPCurProSetFrm>(186);
+    ASSERT_NE(page, nullptr);
+    user().boxes.clear();
+    user().files.append({cardFolder("out"), QString()});
+    QTest::mouseClick(page->menuButton(), Qt::LeftButton);
+    emit page->popupMenu()->MenuClicked(2);
+    EXPECT_TRUE(user().boxes.isEmpty()) << user().boxes.join('|').toStdString();
+    QStringList files;
+    for (QDirIterator it(cardFolder("out"), {QStringLiteral("WayPt.shp")}, QDir::Files,
+                         QDirIterator::Subdirectories);
+         it.hasNext();)
+        files << it.next();
+    ASSERT_EQ(files.size(), 1) << files.join(' ').toStdString();
+    const QString info = runTool(QStringLiteral("ogrinfo"), {QStringLiteral("-al"), files.front()});
+    QList<double> exported;
+    static const QRegularExpression pointZ(QStringLiteral("POINT Z \\(114\\.25 30\\.5 ([^)]+)\\)"));
+    for (auto it = pointZ.globalMatch(info); it.hasNext();) {
+        bool ok = false;
+        exported << it.next().captured(1).toDouble(&ok);
+        EXPECT_TRUE(ok && std::isfinite(exported.back())) << info.toStdString();
+    }
+    std::sort(heights.begin(), heights.end());
+    std::sort(exported.begin(), exported.end());
+    EXPECT_EQ(exported, heights) << info.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(SmallScreen, WayPointImportTest, testing::Values(QSize(240, 320)),

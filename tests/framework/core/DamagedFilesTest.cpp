@@ -387,6 +387,47 @@ TEST(DamagedFilesTest, EachSaysSoAndNothingIsLost)
     }
 }
 
+// However many track files do not read, or lose points, the start notice names the first few of
+// each and says how many more: it stays a few lines long, and every file stays.
+TEST(DamagedFilesTest, ManyDamagedTrackFilesMakeAShortNotice)
+{
+    constexpr int kUnreadable = 450;
+    constexpr int kPartial = 5;
+    PageHarness harness;
+    const QString folder =
+        platform::resolvePath(QStringLiteral("\\My Documents\\Tervalink\\Track"));
+    for (int i = 0; i < kUnreadable; ++i)
+        writeBytes(folder + QStringLiteral("/bad%1.gpx").arg(i, 3, 10, QLatin1Char('0')),
+                   controlCharacterTrack());
+    for (int i = 0; i < kPartial; ++i)
+        writeBytes(folder + QStringLiteral("/walk%1.gpx").arg(i),
+                   sondrix::test::impossibleCoordinatesGpx());
+    harness.start();
+    const QLabel* label = harness.frame().LaterLabel();
+    ASSERT_NE(label, nullptr);
+    const QString track = QStringLiteral("\\My Documents\\Tervalink\\Track\\");
+    const QString expected =
+        QStringLiteral("450 track files could not be read and are not listed. The files stay "
+                       "where they are:\n%1bad000.gpx\n%1bad001.gpx\n%1bad002.gpx\nand 447 more.\n"
+                       "The track file %1walk0.gpx: %2 points without a possible latitude and "
+                       "longitude left out.\n")
+            .arg(track)
+            .arg(sondrix::test::kImpossibleCount);
+    EXPECT_TRUE(PageHarness::waitFor(
+        [&] { return label->isVisible() && label->text().contains(expected); }, 10000))
+        << label->text().toStdString();
+    EXPECT_TRUE(label->text().endsWith(QStringLiteral("walk2.gpx: %1 points without a possible "
+                                                      "latitude and longitude left out.\nand 2 "
+                                                      "more.")
+                                           .arg(sondrix::test::kImpossibleCount)))
+        << label->text().toStdString();
+    EXPECT_LT(label->text().size(), 1000) << label->text().toStdString();
+    EXPECT_EQ(CTrackMan::Instance()->GetCnt(), static_cast<unsigned long>(kPartial));
+    EXPECT_EQ(QDir(folder).entryList({QStringLiteral("*.gpx")}, QDir::Files).size(),
+              kUnreadable + kPartial);
+    harness.savePng(harness.grab(), QStringLiteral("damaged-many-tracks"));
+}
+
 // Copies a device root's files, as an earlier run left them, into another.
 bool copyTree(const QString& from, const QString& to)
 {
