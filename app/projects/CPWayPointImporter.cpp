@@ -1,7 +1,7 @@
 #include "app/projects/CPWayPointImporter.h"
 
 #include "featurelib/FeatureStyles.h"
-#include "framework/mapview/CGPXTransmit.h"
+#include "framework/core/frameGlobal.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
 #include "projectdb/CPProject.h"
@@ -94,14 +94,8 @@ bool CPWayPointImporter::Store(const StGpxWayPoint& record, FILETYPE encoding)
 bool GpxRecords::read(const QString& path, FILETYPE& encoding)
 {
     clear();
-    // The reader itself: it also counts the elevations it left out.
-    kelvane::CGPXTransmit reader;
-    const bool read = reader.ReadWayPointsFromGpx(path);
-    reader.GetWayPointList(m_list);
-    encoding = reader.Encoding();
-    m_refused = reader.RefusedCount();
-    m_droppedElevations = reader.DroppedElevationCount();
-    return read;
+    return frameGlobal::ImportWayPointFromGpx(path, &m_list, &encoding, &m_refused,
+                                              &m_droppedElevations);
 }
 
 void GpxRecords::clear()

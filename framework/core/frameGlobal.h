@@ -39,9 +39,11 @@ public:
     // Reads the waypoints of a GPX file into new StGpxWayPoint records owned by the caller (the
     // list is emptied first) and the file's encoding code, which means something only after
     // success. Waypoints without a possible latitude and longitude are left out; refused, when
-    // given, receives their number. The file is never written.
+    // given, receives their number. An elevation that is no finite float is left out (0);
+    // droppedElevations, when given, receives how many were. The file is never written.
     static bool ImportWayPointFromGpx(const QString& path, QList<void*>* wayPoints,
-                                      FILETYPE* encoding, int* refused = nullptr);
+                                      FILETYPE* encoding, int* refused = nullptr,
+                                      int* droppedElevations = nullptr);
 
     // Angle text: type 1 (plane) in decimal degrees with six places; type 0 by the point format
     // (decimal degrees, degrees and minutes, degrees minutes seconds). A value that is not finite

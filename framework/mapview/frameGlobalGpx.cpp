@@ -3,7 +3,7 @@
 #include "framework/mapview/CGPXTransmit.h"
 
 bool frameGlobal::ImportWayPointFromGpx(const QString& path, QList<void*>* wayPoints,
-                                        FILETYPE* encoding, int* refused)
+                                        FILETYPE* encoding, int* refused, int* droppedElevations)
 {
     kelvane::CGPXTransmit reader;
     const bool read = reader.ReadWayPointsFromGpx(path);
@@ -13,5 +13,7 @@ bool frameGlobal::ImportWayPointFromGpx(const QString& path, QList<void*>* wayPo
         *encoding = reader.Encoding();
     if (refused)
         *refused = reader.RefusedCount();
+    if (droppedElevations)
+        *droppedElevations = reader.DroppedElevationCount();
     return read;
 }
