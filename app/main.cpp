@@ -6,6 +6,7 @@
 #include "app/shell/StartUp.h"
 #include "common/CPDebug.h"
 #include "framework/core/CPMainFrame.h"
+#include "platform/LazyModule.h"
 #include "platform/ScreenSize.h"
 
 #include <QFileInfo>
@@ -24,19 +25,9 @@ QStringList argumentsOf(int argc, char** argv)
     return arguments;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// The program from its single-instance claim to its shut-down; the exit code.
+int run(int argc, char** argv, const QFileInfo& program)
 {
-    const AppOptions options = ParseOptions(argumentsOf(argc, argv));
-    if (!options.error.isEmpty()) {
-        std::fprintf(stderr, "sondrix: %s\n", qPrintable(options.error));
-        return 2;
-    }
-    if (!options.screen.isEmpty())
-        platform::setScreenOverride(options.screen);
-    const QFileInfo program = UseInstallFonts();
-
     // Before anything is loaded, so a second start ends at once.
     SingleInstance instance(program.absoluteFilePath());
     if (!instance.claim())
@@ -70,4 +61,21 @@ int main(int argc, char** argv)
     instance.stopListening();
     ShutdownApp(app);
     return code != 0 ? 1 : 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const AppOptions options = ParseOptions(argumentsOf(argc, argv));
+    if (!options.error.isEmpty()) {
+        std::fprintf(stderr, "sondrix: %s\n", qPrintable(options.error));
+        return 2;
+    }
+    if (!options.screen.isEmpty())
+        platform::setScreenOverride(options.screen);
+    const QFileInfo program = UseInstallFonts();
+    const int code = run(argc, argv, program);
+    platform::endProcessIfLoadLeftBehind(code);
+    return code;
 }

@@ -5,10 +5,24 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <atomic>
+#include <cstdio>
 #include <dlfcn.h>
 #include <map>
 #include <mutex>
 #include <string>
+#include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define SONDRIX_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SONDRIX_LEAK_CHECK 1
+#endif
+#endif
+#ifdef SONDRIX_LEAK_CHECK
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace platform {
 namespace {
@@ -16,6 +30,9 @@ namespace {
 // Held while a module loads, so that a second user waits for that load instead of starting
 // its own. The dynamic loader takes its own lock for every load anyway.
 std::mutex s_lock;
+
+// Loads left behind whose loader has not finished.
+std::atomic<int> s_leftBehind{0};
 
 // Handles of the modules loaded so far, by file name; never closed (their code may be running).
 std::map<std::string, void*>& loaded()
@@ -68,27 +85,81 @@ void* moduleSymbol(const char* module, const char* symbol, QString* error)
     return address;
 }
 
+// What the loader shares with its owner; the loader's last step under lock is to set finished.
+struct ModulePreload::State
+{
+    std::mutex lock;
+    std::function<void()> loaded;
+    bool leftBehind = false;
+    bool finished = false;
+};
+
 ModulePreload::ModulePreload(const char* module, std::function<void()> loaded)
-    : m_loader([name = std::string(module), loaded = std::move(loaded)] {
-          qDebug().noquote() << "module" << QString::fromStdString(name)
-                             << "loading in the background";
-          QElapsedTimer clock;
-          clock.start();
-          {
-              const std::lock_guard<std::mutex> guard(s_lock);
-              if (!loadedModule(name.c_str(), nullptr))
-                  return;
-          }
-          qDebug().noquote() << "module" << QString::fromStdString(name) << "loaded in"
-                             << clock.elapsed() << "ms";
-          if (loaded)
-              loaded();
-      })
-{}
+    : m_state(std::make_shared<State>())
+{
+    m_state->loaded = std::move(loaded);
+    m_loader = std::thread([name = std::string(module), state = m_state] {
+        qDebug().noquote() << "module" << QString::fromStdString(name)
+                           << "loading in the background";
+        QElapsedTimer clock;
+        clock.start();
+        bool in = false;
+        {
+            const std::lock_guard<std::mutex> guard(s_lock);
+            in = loadedModule(name.c_str(), nullptr) != nullptr;
+        }
+        if (in)
+            qDebug().noquote() << "module" << QString::fromStdString(name) << "loaded in"
+                               << clock.elapsed() << "ms";
+        const std::lock_guard<std::mutex> guard(state->lock);
+        if (in && !state->leftBehind && state->loaded)
+            state->loaded();
+        state->finished = true;
+        if (state->leftBehind)
+            --s_leftBehind;
+    });
+}
 
 ModulePreload::~ModulePreload()
 {
-    m_loader.join();
+    if (m_loader.joinable())
+        m_loader.join();
+}
+
+void ModulePreload::leaveBehind()
+{
+    if (!m_loader.joinable())
+        return;
+    bool finished = false;
+    {
+        const std::lock_guard<std::mutex> guard(m_state->lock);
+        finished = m_state->finished;
+        if (!finished) {
+            m_state->leftBehind = true;
+            ++s_leftBehind;
+        }
+    }
+    if (finished)
+        m_loader.join();
+    else
+        m_loader.detach();
+}
+
+bool ModulePreload::loadLeftBehind()
+{
+    return s_leftBehind.load() > 0;
+}
+
+void endProcessIfLoadLeftBehind(int code)
+{
+    if (!ModulePreload::loadLeftBehind())
+        return;
+    qDebug("a module still loads: the process ends without waiting for it");
+    std::fflush(nullptr);
+#ifdef SONDRIX_LEAK_CHECK
+    __lsan_do_leak_check();
+#endif
+    _exit(code);
 }
 
 } // namespace platform

@@ -32,11 +32,15 @@
 #include <QResource>
 #include <QSettings>
 #include <QSplashScreen>
+#include <QThreadPool>
 #include <QTimer>
 #include <QtDebug>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -101,6 +105,68 @@ void stopSampler()
 {
     s_providerFrame.store(nullptr);
     Barometer_Stop();
+}
+
+void startSampler()
+{
+    s_providerFrame.store(g_MainFrm);
+    Barometer_RegisterGPSFunc(&GetGpsInfoForBarometer);
+    const CPAppSettings& settings = g_MainFrm->GetDoc()->GetSettings();
+    Barometer_SetIsSaveData(settings.GetAutoRecord() ? 1 : 0);
+    Barometer_SetCalibration(settings.GetGpsAuto());
+    Barometer_Start();
+}
+
+void installKeyHook()
+{
+    if (s_keyHook)
+        return;
+    s_keyHook = std::make_unique<CPKeyHook>();
+    const QString appIniFile = QDir(platform::programFolder()).filePath(QStringLiteral("app.ini"));
+    // Read again after the start: what was put there since is screened as at the start.
+    if (platform::screenSettingsFile(appIniFile)) {
+        QSettings appIni(appIniFile, QSettings::IniFormat);
+        s_keyHook->LoadKeyMap(appIni);
+    }
+    s_keyHook->InstallKeyHook();
+}
+
+// Qt draws and converts large images on the threads of its global pool, made on first use.
+// Made now, a page drawn while a module loads does not wait for the loader's lock to make them;
+// each task keeps its thread until all have one, so that none is reused for the next.
+void startPoolThreads()
+{
+    struct Started
+    {
+        std::mutex lock;
+        std::condition_variable all;
+        int count = 0;
+    };
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    auto started = std::make_shared<Started>();
+    for (int i = 0; i < threads; ++i) {
+        pool->start([started, threads] {
+            std::unique_lock<std::mutex> lock(started->lock);
+            ++started->count;
+            started->all.notify_all();
+            started->all.wait_for(lock, std::chrono::seconds(1),
+                                  [&] { return started->count >= threads; });
+        });
+    }
+    qDebug() << "pool threads started:" << threads;
+}
+
+// GDAL takes longer to load than a page to open: it loads beside the pages made now, so that
+// the first page converting coordinates finds it loaded. Every thread of the start is running
+// by now: one started during the load would wait for all of it.
+void beginCoordinateModuleLoad(CPApplication& app)
+{
+    startPoolThreads();
+    s_coordinateModule = std::make_unique<platform::ModulePreload>(KELVANE_GDAL_MODULE, [&app] {
+        // The application outlives the loader; an event still queued at the end is dropped.
+        QMetaObject::invokeMethod(&app, &warmCoordinateConversion, Qt::QueuedConnection);
+    });
 }
 
 } // namespace
@@ -244,31 +310,9 @@ bool StartUp(CPApplication& app)
     qDebug() << "SwitchToMainPg use " << clock.elapsed();
     app.FinishSplash(g_MainFrm);
     QTimer::singleShot(0, g_MainFrm, &CPMainFrame::CreateStartViews);
-    // GDAL takes longer to load than a page to open: it loads beside the pages made now, so
-    // that the first page converting coordinates finds it loaded.
-    s_coordinateModule = std::make_unique<platform::ModulePreload>(KELVANE_GDAL_MODULE, [&app] {
-        // The application outlives the loader; an event still queued at the end is dropped.
-        QMetaObject::invokeMethod(&app, &warmCoordinateConversion, Qt::QueuedConnection);
-    });
-
-    s_providerFrame.store(g_MainFrm);
-    Barometer_RegisterGPSFunc(&GetGpsInfoForBarometer);
-    const CPAppSettings& settings = g_MainFrm->GetDoc()->GetSettings();
-    Barometer_SetIsSaveData(settings.GetAutoRecord() ? 1 : 0);
-    Barometer_SetCalibration(settings.GetGpsAuto());
-    Barometer_Start();
-
-    if (!s_keyHook) {
-        s_keyHook = std::make_unique<CPKeyHook>();
-        const QString appIniFile =
-            QDir(platform::programFolder()).filePath(QStringLiteral("app.ini"));
-        // Read again after the start: what was put there since is screened as at the start.
-        if (platform::screenSettingsFile(appIniFile)) {
-            QSettings appIni(appIniFile, QSettings::IniFormat);
-            s_keyHook->LoadKeyMap(appIni);
-        }
-        s_keyHook->InstallKeyHook();
-    }
+    startSampler();
+    installKeyHook();
+    beginCoordinateModuleLoad(app);
     return true;
 }
 
@@ -296,6 +340,10 @@ void ExitApplication(int code)
 
 void ShutdownApp(CPApplication& app)
 {
+    // A load under way is not waited for; its end no longer reaches the application.
+    if (s_coordinateModule)
+        s_coordinateModule->leaveBehind();
+    s_coordinateModule.reset();
     if (s_keyHook)
         s_keyHook->RemoveKeyHook();
     s_keyHook.reset();
@@ -308,7 +356,6 @@ void ShutdownApp(CPApplication& app)
     delete g_MainFrm;
     g_MainFrm = nullptr;
     CMapDrawer::DestroyDrawer();
-    s_coordinateModule.reset(); // a load still under way ends before the program does
     unregisterResources();
 }
 

@@ -169,6 +169,7 @@ void CPMainFrame::CreateStartViews()
     qDebug("create MAP");
     qDebug() << " create POINT LINE POLYGON MAP forms use " << clock.elapsed();
     m_pageMgr.GetPageFromType(CPPageMgr::kRawRecordPage);
+    qDebug("start views created");
 }
 
 void CPMainFrame::InitDoc()

@@ -2,6 +2,8 @@
 // resource pair, SIGTERM, single instance, and where the accelerator may come from.
 
 #include "app/shell/StartUp.h"
+#include "framework/core/GdalTransform.h"
+#include "platform/LazyModule.h"
 #include "tests/support/TempDeviceRoot.h"
 
 #include <QDir>
@@ -16,8 +18,10 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <limits>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace ProgramTest_cpp {
 
@@ -65,8 +69,12 @@ public:
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.remove(QStringLiteral("SONDRIX_SCREEN"));
+        if (!m_libraryFolder.isEmpty())
+            env.insert(QStringLiteral("LD_LIBRARY_PATH"), m_libraryFolder);
         return env;
     }
+    // A folder searched first for the program's libraries.
+    void setLibraryFolder(const QString& folder) { m_libraryFolder = folder; }
 
     void start(QProcess& process, const QString& program, const QStringList& arguments,
                const QString& workingFolder = QString())
@@ -115,6 +123,42 @@ public:
 
     TempDeviceRoot m_root;
     QTemporaryDir m_runtime;
+    QString m_libraryFolder;
+};
+
+// The program's libraries with a coordinate module that holds its loader until the test lets
+// it go: the module is a pipe, so the dynamic loader waits to read it while it holds its lock,
+// the lock every new thread takes for its thread-local storage. A thread started during that
+// load waits for it, as it would for all of GDAL's libraries.
+class HeldModuleFolder
+{
+public:
+    HeldModuleFolder()
+    {
+        const QString platform = QStringLiteral("libSondrixPlatform.so");
+        m_ok = QFile::link(QDir(platform::moduleFolder()).filePath(platform),
+                           m_dir.filePath(platform)) &&
+               ::mkfifo(QFile::encodeName(module()).constData(), 0600) == 0;
+    }
+    ~HeldModuleFolder() { release(); }
+    HeldModuleFolder(const HeldModuleFolder&) = delete;
+    HeldModuleFolder& operator=(const HeldModuleFolder&) = delete;
+
+    bool ok() const { return m_ok; }
+    QString path() const { return m_dir.path(); }
+    // Lets a held load go on: it reads an empty file and fails.
+    void release() const
+    {
+        const int fd = ::open(QFile::encodeName(module()).constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+            ::close(fd);
+    }
+
+private:
+    QString module() const { return m_dir.filePath(QStringLiteral(KELVANE_GDAL_MODULE)); }
+
+    QTemporaryDir m_dir;
+    bool m_ok = false;
 };
 
 bool terminate(QProcess& process)
@@ -323,6 +367,37 @@ TEST(ProgramTest, TheStartLoadsNoGdal)
     EXPECT_FALSE(maps.contains("libMorvaskShp.so"));
     ASSERT_TRUE(terminate(program));
     EXPECT_EQ(program.exitCode(), 0);
+}
+
+// Every thread of the start (receiver reader, power monitor, track loader, barometer sampler,
+// Qt's image threads) is running before the coordinate module begins to load, so none waits for
+// that load: with the load held, the start goes on to its last pages, and a quit then ends the
+// program without waiting for the load.
+TEST(ProgramTest, NoThreadOfTheStartWaitsForTheCoordinateModule)
+{
+    HeldModuleFolder modules;
+    ASSERT_TRUE(modules.ok());
+    DeviceRun run;
+    run.setLibraryFolder(modules.path());
+    QProcess program;
+    run.startProgram(program);
+    ASSERT_TRUE(run.waitForLog(program, QStringLiteral("module libKelvaneGdal.so loading")))
+        << run.log().toStdString();
+    const bool started = run.waitForLog(program, QStringLiteral("start views created"));
+    const bool ended = started && terminate(program);
+    const QString log = run.log();
+    modules.release();
+    if (!ended) {
+        program.kill();
+        program.waitForFinished(kStartMs);
+    }
+    ASSERT_TRUE(started) << "the start waited for the held load\n" << log.toStdString();
+    ASSERT_TRUE(ended) << "the quit waited for the held load\n" << log.toStdString();
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_FALSE(log.contains(QLatin1String("module libKelvaneGdal.so loaded in")));
+    EXPECT_TRUE(log.contains(QLatin1String("barometer sampler stopped"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QLatin1String("the process ends without waiting for it")));
 }
 
 TEST(ProgramTest, AcceleratorOnlyFromTheInstallFolder)

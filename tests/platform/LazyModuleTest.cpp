@@ -1,9 +1,12 @@
 #include "platform/LazyModule.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <future>
@@ -120,6 +123,43 @@ TEST(LazyModuleTest, AFirstUseDuringTheBackgroundLoadWaitsForThatOneLoad)
     ASSERT_NE(loader, nullptr);
     EXPECT_NE(*loader, user) << "the first use loaded the module itself";
     EXPECT_NE(*loader, threadId()) << "the load ran on the thread that asked for it";
+}
+
+// The program's quit does not wait for a load it cannot stop: left behind, the loader goes on
+// alone, what was to run at its end no longer runs, and the process knows the load is under way
+// until it ends.
+TEST(LazyModuleTest, ALoadLeftBehindIsNotWaitedForAndReportsNothing)
+{
+    constexpr const char* kLeftBehind = "libSondrixGatedModuleLeftBehind.so";
+    std::unique_ptr<platform::ModulePreload> preload;
+    std::future<void> leaving;
+    ModuleGate gate;
+    ASSERT_TRUE(gate.ok());
+    auto reported = std::make_shared<std::atomic<bool>>(false);
+    preload =
+        std::make_unique<platform::ModulePreload>(kLeftBehind, [reported] { *reported = true; });
+    ASSERT_TRUE(gate.loadBegun(30000)) << "the background load did not begin";
+
+    leaving = std::async(std::launch::async, [&preload] {
+        preload->leaveBehind();
+        preload.reset();
+    });
+    const bool left = leaving.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    const bool underWay = platform::ModulePreload::loadLeftBehind();
+    gate.open();
+    ASSERT_TRUE(left) << "leaving the load behind waited for it";
+    EXPECT_TRUE(underWay);
+
+    QElapsedTimer clock;
+    clock.start();
+    while (platform::ModulePreload::loadLeftBehind() && clock.elapsed() < 30000)
+        QThread::msleep(5);
+    EXPECT_FALSE(platform::ModulePreload::loadLeftBehind()) << "the load left behind never ended";
+    EXPECT_FALSE(*reported);
+    const auto* loads =
+        static_cast<int*>(platform::moduleSymbol(kLeftBehind, "gated_module_loads"));
+    ASSERT_NE(loads, nullptr);
+    EXPECT_EQ(*loads, 1) << "the module was loaded again";
 }
 
 } // namespace

@@ -3,7 +3,8 @@
 // the first openings of the map, point and input pages; the taps that stop an area and close the
 // receiver; the map page's work per fix of the demo replay beside the home page's (the floor);
 // and the point page averaging the receiver capture re-timed to 10 Hz; the first openings of
-// the map and point pages in a fresh program process.
+// the map and point pages in a fresh program process, a tap and a quit at the home page's first
+// paint and the event loop's longest wait after it.
 
 #include "app/collect/CPPgRecorderFrm.h"
 #include "app/collect/CPPtRecorderFrm.h"
@@ -38,6 +39,7 @@
 #include <benchmark/benchmark.h>
 
 #include <csignal>
+#include <ctime>
 #include <memory>
 #include <sys/stat.h>
 
@@ -273,6 +275,8 @@ public:
             return QByteArray();
         return m_program.readAllStandardOutput();
     }
+    // What the program wrote to its standard output so far.
+    QByteArray output() { return m_program.readAllStandardOutput(); }
     // Until the log line written once the home page is shown; false when the program ended.
     bool waitForHome()
     {
@@ -426,6 +430,35 @@ BENCHMARK(BM_PageFirstOpening)
     ->UseRealTime()
     ->Iterations(5);
 
+// The driver of the fresh-program rows; SONDRIX_BENCH_FIRST_OPENING names another build's (the
+// same driver built on an earlier start-up, for figures side by side).
+QString firstOpeningProgram()
+{
+    const QString other = qEnvironmentVariable("SONDRIX_BENCH_FIRST_OPENING");
+    return other.isEmpty() ? QStringLiteral(FIRST_OPENING_PROGRAM) : other;
+}
+
+// The figure after `label ` in a program's output; negative when it is not there.
+double figureIn(const QByteArray& output, const char* label)
+{
+    const QByteArray key = QByteArray(label) + ' ';
+    const qsizetype at = output.indexOf(key);
+    if (at < 0)
+        return -1;
+    const qsizetype end = output.indexOf('\n', at);
+    bool ok = false;
+    const double value =
+        output.mid(at + key.size(), end < 0 ? -1 : end - at - key.size()).trimmed().toDouble(&ok);
+    return ok ? value : -1;
+}
+
+long long monotonicNs()
+{
+    timespec now = {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
 // A page's first opening in a fresh program process (bench_first_opening on a fresh copy of
 // the root): the program's own start-up, then, the given milliseconds after the home page
 // showed, the switch to the page and its paint, timed inside the program. 0 ms is a tap as
@@ -438,7 +471,7 @@ void BM_ProgramFirstOpening(benchmark::State& state)
                                    QString::number(state.range(1))};
     for (auto _ : state) {
         DemoProgram program;
-        program.start(QStringLiteral(FIRST_OPENING_PROGRAM), arguments);
+        program.start(firstOpeningProgram(), arguments);
         const QByteArray output = program.outputAtEnd();
         const qsizetype at = output.indexOf("opening ");
         if (at < 0) {
@@ -458,6 +491,76 @@ BENCHMARK(BM_ProgramFirstOpening)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(5);
+
+// A tap planned at the home page's first paint, in a fresh program process: from that paint to
+// the page drawn, timed inside the program. The tap waits for whatever the program does on its
+// GUI thread once the home page shows (the rest of the start, the pages made then).
+void BM_ProgramTapAtFirstPaint(benchmark::State& state)
+{
+    if (!haveRoot(state))
+        return;
+    const QStringList arguments = {QString::number(state.range(0)), QStringLiteral("paint")};
+    for (auto _ : state) {
+        DemoProgram program;
+        program.start(firstOpeningProgram(), arguments);
+        const double ms = figureIn(program.outputAtEnd(), "opening");
+        if (ms < 0) {
+            state.SkipWithError("the page did not show in the program");
+            return;
+        }
+        state.SetIterationTime(ms / 1000.0);
+    }
+}
+BENCHMARK(BM_ProgramTapAtFirstPaint)
+    ->ArgName("page")
+    ->Arg(kMapPage)
+    ->Arg(kPointPage)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
+
+// SIGTERM at the home page's first paint, in a fresh program process: from the signal to the
+// end of the process (the program's own quit and shut-down).
+void BM_ProgramQuitAtFirstPaint(benchmark::State& state)
+{
+    if (!haveRoot(state))
+        return;
+    for (auto _ : state) {
+        DemoProgram program;
+        program.start(firstOpeningProgram(), {QStringLiteral("quit")});
+        const bool ended = program.waitForEnd();
+        const long long endNs = monotonicNs();
+        const double signalNs = figureIn(program.output(), "quit");
+        if (!ended || signalNs < 0) {
+            state.SkipWithError("the program did not quit at its first paint");
+            return;
+        }
+        state.SetIterationTime((static_cast<double>(endNs) - signalNs) / 1e9);
+    }
+}
+BENCHMARK(BM_ProgramQuitAtFirstPaint)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
+
+// The longest the GUI thread kept a 1 ms timer waiting in the 3 s after the home page's first
+// paint, in a fresh program process: what the worst-placed tap of those seconds waits.
+void BM_ProgramLongestStall(benchmark::State& state)
+{
+    if (!haveRoot(state))
+        return;
+    for (auto _ : state) {
+        DemoProgram program;
+        program.start(firstOpeningProgram(), {QStringLiteral("stall")});
+        const double ms = figureIn(program.outputAtEnd(), "stall");
+        if (ms < 0) {
+            state.SkipWithError("the program did not measure its stalls");
+            return;
+        }
+        state.SetIterationTime(ms / 1000.0);
+    }
+}
+BENCHMARK(BM_ProgramLongestStall)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 // Stop on the area page after 20 fed fixes: the recorder stopped and its area saved, the page
 // showing Start again.

@@ -1,31 +1,82 @@
 // A page's first opening in a fresh program: the program's own start-up (as `sondrix` runs it,
-// without the single-instance lock), then, a given time after the home page shows, the switch
-// to the page and its paint, timed. Prints "opening <ms>" and ends as the program does.
-// Usage: bench_first_opening <page id> <milliseconds after the home page>
+// without the single-instance lock), then the switch to the page and its paint, timed; or a
+// quit, or the event loop's longest turn, from the moment the home page is first painted.
+// Ends as the program does.
+//
+// Usage: bench_first_opening <page id> <ms after home>  "opening <ms>": a tap that many ms
+//                                                        after the home page showed
+//        bench_first_opening <page id> paint            "opening <ms>": a tap at the home
+//                                                        page's first paint, from that paint
+//        bench_first_opening quit                       "quit <ns>": SIGTERM at the home page's
+//                                                        first paint, at that CLOCK_MONOTONIC
+//                                                        time (the caller times the end)
+//        bench_first_opening stall                      "stall <ms>": the longest wait for a
+//                                                        turn of the event loop in the 3 s
+//                                                        after the home page's first paint
 
 #include "app/shell/CPApplication.h"
+#include "app/shell/CPMainPage.h"
+#include "app/shell/QuitSignals.h"
 #include "app/shell/StartUp.h"
 #include "common/CPDebug.h"
 #include "framework/core/CPMainFrame.h"
 #include "framework/core/CPPageMgr.h"
+#include "platform/LazyModule.h"
 
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QTimer>
 #include <QtDebug>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <functional>
+#include <unistd.h>
 
 namespace {
 
-void openPage(int page)
+constexpr qint64 kStallWindowMs = 3000;
+
+long long monotonicNs()
 {
-    QElapsedTimer clock;
-    clock.start();
+    timespec now = {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+// Runs an action once, at the first paint of the home page; the clock starts there.
+class FirstPaintOfHome : public QObject
+{
+public:
+    explicit FirstPaintOfHome(std::function<void()> action) : m_action(std::move(action)) {}
+    const QElapsedTimer& clock() const { return m_clock; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !m_clock.isValid() &&
+            qobject_cast<CPMainPage*>(watched)) {
+            m_clock.start();
+            m_action();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_action;
+    QElapsedTimer m_clock;
+};
+
+void openPage(int page, const QElapsedTimer& since)
+{
     const bool switched = g_MainFrm->SwitchToView(page, CPPageMgr::NoEffect, false);
     QCoreApplication::processEvents();
     g_MainFrm->repaint();
-    const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    const double ms = static_cast<double>(since.nsecsElapsed()) / 1e6;
     const bool shown = switched && g_MainFrm->getPageMgr().GetCurrentPageType() == page;
     std::printf(shown ? "opening %.3f\n" : "not shown\n", ms);
     std::fflush(stdout);
@@ -33,26 +84,109 @@ void openPage(int page)
     ExitApplication(0);
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// The longest time the event loop took to come round to a 1 ms timer, the first wait counted
+// from the paint.
+class StallMeter : public QObject
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: bench_first_opening <page id> <ms after home>\n");
-        return 2;
+public:
+    void start(const QElapsedTimer* since)
+    {
+        m_since = since;
+        m_last = 0;
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(1);
+        connect(&m_timer, &QTimer::timeout, this, &StallMeter::tick);
+        m_timer.start();
     }
-    const int page = std::atoi(argv[1]);
-    const int afterHomeMs = std::atoi(argv[2]);
-    UseInstallFonts();
+
+private:
+    void tick()
+    {
+        const qint64 now = m_since->nsecsElapsed();
+        m_longest = std::max(m_longest, now - m_last);
+        m_last = now;
+        if (now / 1000000 < kStallWindowMs)
+            return;
+        m_timer.stop();
+        std::printf("stall %.3f\n", static_cast<double>(m_longest) / 1e6);
+        std::fflush(stdout);
+        ExitApplication(0);
+    }
+
+    const QElapsedTimer* m_since = nullptr;
+    QTimer m_timer;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
+};
+
+int usage()
+{
+    std::fprintf(stderr, "usage: bench_first_opening <page id> <ms after home> | <page id> "
+                         "paint | quit | stall\n");
+    return 2;
+}
+
+int run(int argc, char** argv)
+{
+    const bool quit = argc == 2 && std::strcmp(argv[1], "quit") == 0;
+    const bool stall = argc == 2 && std::strcmp(argv[1], "stall") == 0;
+    const bool atPaint = argc == 3 && std::strcmp(argv[2], "paint") == 0;
+    if (!quit && !stall && argc != 3)
+        return usage();
+    const int page = quit || stall ? 0 : std::atoi(argv[1]);
+    const int afterHomeMs = quit || stall || atPaint ? 0 : std::atoi(argv[2]);
 
     CPDebug::GetDebugFile();
     qInstallMessageHandler(CPDebug::MessageOutput);
     InitSystem();
     int qtArgc = 1;
     CPApplication app(qtArgc, argv);
+    // The program's own way out on SIGTERM, as in its main.
+    QuitSignals quitSignals;
+    static bool quitAsked = false;
+    QObject::connect(&quitSignals, &QuitSignals::quitRequested, [] {
+        quitAsked = true;
+        ExitApplication(0);
+    });
+    StallMeter meter;
+    FirstPaintOfHome* firstPaint = nullptr;
+    firstPaint = new FirstPaintOfHome([&] {
+        if (quit) {
+            std::printf("quit %lld\n", monotonicNs());
+            std::fflush(stdout);
+            ::kill(::getpid(), SIGTERM);
+        } else if (stall) {
+            meter.start(&firstPaint->clock());
+        } else if (atPaint) {
+            // Posted, as a tap is: it is answered once the program comes back to its loop.
+            QMetaObject::invokeMethod(
+                &app, [page, firstPaint] { openPage(page, firstPaint->clock()); },
+                Qt::QueuedConnection);
+        }
+    });
+    app.installEventFilter(firstPaint);
+
     StartUp(app);
-    QTimer::singleShot(afterHomeMs, [page] { openPage(page); });
-    const int code = app.exec();
+    if (!atPaint && !quit && !stall) {
+        QTimer::singleShot(afterHomeMs, [page] {
+            QElapsedTimer clock;
+            clock.start();
+            openPage(page, clock);
+        });
+    }
+    const int code = quitAsked ? 0 : app.exec();
+    app.removeEventFilter(firstPaint);
+    delete firstPaint;
     ShutdownApp(app);
+    return code;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    UseInstallFonts();
+    const int code = run(argc, argv);
+    platform::endProcessIfLoadLeftBehind(code);
     return code;
 }

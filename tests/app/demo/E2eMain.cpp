@@ -5,6 +5,7 @@
 #include "app/shell/CPApplication.h"
 #include "app/shell/StartUp.h"
 #include "common/CPDebug.h"
+#include "platform/LazyModule.h"
 #include "platform/ScreenSize.h"
 
 #include <gtest/gtest.h>
@@ -21,10 +22,14 @@ int main(int argc, char** argv)
     CPDebug::GetDebugFile();
     qInstallMessageHandler(CPDebug::MessageOutput);
     InitSystem();
-    CPApplication app(argc, argv);
-    StartUp(app);
-    const int result = RUN_ALL_TESTS();
-    ExitApplication(0);
-    ShutdownApp(app);
+    int result = 0;
+    {
+        CPApplication app(argc, argv);
+        StartUp(app);
+        result = RUN_ALL_TESTS();
+        ExitApplication(0);
+        ShutdownApp(app);
+    }
+    platform::endProcessIfLoadLeftBehind(result);
     return result;
 }
