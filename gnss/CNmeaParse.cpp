@@ -18,13 +18,22 @@ const char* skipSpace(const char* p)
     return p;
 }
 
+// Steps over a leading '+'; false when another sign follows it ("+-5"): a number has one sign.
+bool skipPlusSign(const char*& p)
+{
+    if (*p != '+')
+        return true;
+    ++p;
+    return *p != '+' && *p != '-';
+}
+
 // Leading integer of a zero-terminated text in the C locale; 0 when there is none. Clamped to the
 // 32-bit range instead of overflowing.
 int32_t leadingInt(const char* text)
 {
     const char* p = skipSpace(text);
-    if (*p == '+')
-        ++p;
+    if (!skipPlusSign(p))
+        return 0;
     long long value = 0;
     const auto result = std::from_chars(p, p + std::strlen(p), value);
     if (result.ec == std::errc::result_out_of_range)
@@ -43,8 +52,8 @@ int32_t leadingInt(const char* text)
 double leadingNumber(const char* text)
 {
     const char* p = skipSpace(text);
-    if (*p == '+')
-        ++p;
+    if (!skipPlusSign(p))
+        return 0;
     const char* digits = *p == '-' ? p + 1 : p;
     if (!((*digits >= '0' && *digits <= '9') || *digits == '.'))
         return 0;

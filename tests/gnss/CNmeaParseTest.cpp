@@ -118,6 +118,15 @@ INSTANTIATE_TEST_SUITE_P(
                       EXPECT_EQ(i.dLat, 0);
                       EXPECT_EQ(i.dLon, 0);
                   }},
+        // A number has one sign: "+-5" is no altitude, "+5" is.
+        ParseCase{"gga_doubled_sign_is_no_number",
+                  {nmea("GPGGA,123519,4807.038,N,01131.000,E,1,+-8,+-0.9,+-545.4,M,+46.9,M,,")},
+                  [](const CPGpsInfo& i) {
+                      EXPECT_EQ(i.nSatUsed, 0);
+                      EXPECT_EQ(i.dHdop, 0);
+                      EXPECT_EQ(i.dAltitude, 0);
+                      EXPECT_DOUBLE_EQ(i.dGeoidSep, 46.9);
+                  }},
         ParseCase{"gga_quality_4_keeps_mode",
                   {nmea("GPGGA,123519,4807.038,N,01131.000,E,4,08,0.9,545.4,M,46.9,M,,")},
                   [](const CPGpsInfo& i) { EXPECT_EQ(i.nFixMode, 2); }},
