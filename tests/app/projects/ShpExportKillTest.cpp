@@ -253,6 +253,27 @@ protected:
         }
     }
 
+    enum class Left
+    {
+        Older,
+        Newer
+    };
+
+    // The project's export killed at every call of syscall, each kill followed by a start: the
+    // folder then always holds the one whole export expected.
+    void expectEveryKillLeaves(const QString& syscall, Left expected)
+    {
+        exportOlderThenAddALibrary();
+        ASSERT_FALSE(HasFatalFailure());
+        int older = 0;
+        int newer = 0;
+        killAtEveryCall(syscall, older, newer);
+        EXPECT_GT(expected == Left::Older ? older : newer, 0);
+        EXPECT_EQ(expected == Left::Older ? newer : older, 0);
+        std::printf("shapefile export killed at each of its %d calls of %s\n", older + newer,
+                    syscall.toUtf8().constData());
+    }
+
     CPProject* m_project = nullptr;
     Contents m_older;
     Contents m_newer;
@@ -261,29 +282,28 @@ protected:
 
 // Killed at each move of its commit (renameat2) or at each write of its notes (rename), all of
 // which come before the last file is in, the export leaves exactly the older export; killed
-// while it clears up after the commit (rmdir), exactly the newer.
-TEST_P(ShpExportKillTest, AKillAtEveryRenameLeavesOneWholeExport)
+// while it clears up after the commit (rmdir), exactly the newer. Each system call is a suite of
+// its own, so the three tables run side by side, each within its own time limit.
+class ShpExportKilledAtEveryMove : public ShpExportKillTest
+{};
+class ShpExportKilledAtEveryNoteWrite : public ShpExportKillTest
+{};
+class ShpExportKilledWhileClearingUp : public ShpExportKillTest
+{};
+
+TEST_P(ShpExportKilledAtEveryMove, LeavesExactlyTheOlderExport)
 {
-    exportOlderThenAddALibrary();
-    ASSERT_FALSE(HasFatalFailure());
-    struct Row
-    {
-        QString syscall;
-        bool olderStays;
-    };
-    const Row rows[] = {{QStringLiteral("renameat2"), true},
-                        {QStringLiteral("rename"), true},
-                        {QStringLiteral("rmdir"), false}};
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.syscall.toStdString());
-        int older = 0;
-        int newer = 0;
-        killAtEveryCall(row.syscall, older, newer);
-        EXPECT_GT(row.olderStays ? older : newer, 0);
-        EXPECT_EQ(row.olderStays ? newer : older, 0);
-        std::printf("shapefile export killed at each of its %d calls of %s\n", older + newer,
-                    row.syscall.toUtf8().constData());
-    }
+    expectEveryKillLeaves(QStringLiteral("renameat2"), Left::Older);
+}
+
+TEST_P(ShpExportKilledAtEveryNoteWrite, LeavesExactlyTheOlderExport)
+{
+    expectEveryKillLeaves(QStringLiteral("rename"), Left::Older);
+}
+
+TEST_P(ShpExportKilledWhileClearingUp, LeavesExactlyTheNewerExport)
+{
+    expectEveryKillLeaves(QStringLiteral("rmdir"), Left::Newer);
 }
 
 // After a kill inside the commit a newer complete export is written over the folder (by a PC)
@@ -316,6 +336,12 @@ TEST_P(ShpExportKillTest, ANewerExportAndTheUsersFoldersStay)
 
 INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportKillTest, testing::Values(QSize(480, 640)),
                          screenName);
+INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportKilledAtEveryMove, testing::Values(QSize(480, 640)),
+                         screenName);
+INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportKilledAtEveryNoteWrite,
+                         testing::Values(QSize(480, 640)), screenName);
+INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportKilledWhileClearingUp,
+                         testing::Values(QSize(480, 640)), screenName);
 
 } // namespace
 
