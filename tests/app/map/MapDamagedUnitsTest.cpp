@@ -1,6 +1,7 @@
 // A map image whose units claim far more room than their blocks can inflate to: the Map page
 // opens from the home page and zooms as over the sound map, reads a lying unit once without
-// taking the room it claims, and says once that the map is damaged.
+// taking the room it claims, draws the sound units as on the sound map and says once that the
+// map is damaged.
 
 #include "app/shell/CPMainPage.h"
 #include "app/shell/CPMapPage.h"
@@ -9,14 +10,18 @@
 #include "framework/widgets/CPImageItem.h"
 #include "framework/widgets/CPMapControlsPanel.h"
 #include "mapengine/DispEnv.h"
+#include "mapengine/MapDrawer.h"
 #include "mapengine/MapPool.h"
+#include "mapengine/ScreenSize.h"
 #include "mapengine/VectorMap.h"
 #include "tests/mapengine/LyingUnits.h"
 #include "tests/mapengine/MapImageFixture.h"
 #include "tests/support/PageHarness.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QSet>
 
 #include <gtest/gtest.h>
 #include <sanitizer/common_interface_defs.h>
@@ -26,6 +31,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 // Present in sanitizer builds only; without it the allocations are not watched.
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
@@ -40,6 +46,7 @@ using sondrix::test::LyingSummary;
 using sondrix::test::LyingUnits;
 using sondrix::test::makeUnitsLie;
 using sondrix::test::PageHarness;
+using sondrix::test::units;
 
 namespace {
 
@@ -66,6 +73,61 @@ bool watchAllocations()
     return installed;
 }
 
+// The map drawer start-up makes before any page: without it units are read but not drawn.
+class MapDrawerInUse
+{
+public:
+    explicit MapDrawerInUse(const QSize& screen)
+    {
+        SetScreenWidth(CPMapView::BufferSide(screen.width()));
+        SetScreenHeight(CPMapView::BufferSide(screen.height()));
+        CMapDrawer::CreateDrawer();
+    }
+    ~MapDrawerInUse() { CMapDrawer::DestroyDrawer(); }
+    MapDrawerInUse(const MapDrawerInUse&) = delete;
+    MapDrawerInUse& operator=(const MapDrawerInUse&) = delete;
+};
+
+// The colours the dense city map's areas, lines and roads are drawn in at the view's scale; the
+// ground and the areas of class 0 share one colour and are left out.
+QSet<std::uint16_t> objectColours(const CDispEnv& env)
+{
+    QSet<std::uint16_t> colours = {GetAreaFillColor(1), GetAreaFillColor(2), GetAreaFillColor(3),
+                                   0x1234, 0x001F};
+    for (int roadClass = 1; roadClass <= 6; ++roadClass)
+        colours.insert(GetRoadDrawInfo(env.GetScale(), roadClass).colour);
+    return colours;
+}
+
+std::uint16_t toRgb565(QRgb pixel)
+{
+    return static_cast<std::uint16_t>(((qRed(pixel) >> 3) << 11) | ((qGreen(pixel) >> 2) << 5) |
+                                      (qBlue(pixel) >> 3));
+}
+
+// Where only sound units lie on screen: east of the map's middle, with a margin for objects of
+// west units reaching over it.
+QRect soundHalfOnScreen(const CPMapView& view, QWidget& frame)
+{
+    int middleX = 0;
+    int middleY = 0;
+    view.MapToWin(units(116.11), units(40.05), middleX, middleY);
+    const QRect onScreen(view.mapTo(&frame, QPoint(0, 0)), view.size());
+    return onScreen.intersected(QRect(
+        QPoint(onScreen.left() + std::max(middleX, 0), onScreen.top()), onScreen.bottomRight()));
+}
+
+// Pixels of the objects' colours in the region, leaving out what a notice covers.
+int objectPixels(const QImage& grab, const QRect& region, const QRect& covered,
+                 const QSet<std::uint16_t>& colours)
+{
+    int count = 0;
+    for (int y = region.top(); y <= region.bottom(); ++y)
+        for (int x = region.left(); x <= region.right(); ++x)
+            count += !covered.contains(x, y) && colours.contains(toRgb565(grab.pixel(x, y)));
+    return count;
+}
+
 struct Seen
 {
     int damageLines = 0;      // log lines saying the map is damaged
@@ -73,7 +135,20 @@ struct Seen
     std::size_t largestAllocation = 0;
     std::uint64_t readsOnOpening = 0; // units read from the image by the opening and one zoom
     std::uint64_t readsAgain = 0;     // units read by the redraws and the zoom after it
+    QImage grab;
+    QRect soundHalf;             // where the sound units lie in the grab
+    QRect notice;                // what the notice covers in the grab, if shown
+    QSet<std::uint16_t> colours; // the objects' colours at the view's scale
 };
+
+// Pixels of the objects where the sound units lie, in a grab and the sound map's, outside the
+// notice on either.
+std::pair<int, int> soundHalfPixels(const Seen& seen, const Seen& sound)
+{
+    const QRect covered = seen.notice.united(sound.notice);
+    return {objectPixels(seen.grab, seen.soundHalf, covered, seen.colours),
+            objectPixels(sound.grab, sound.soundHalf, covered, sound.colours)};
+}
 
 // The map's pool among the open maps.
 CMapPool* poolOf(std::uint32_t mapId)
@@ -103,6 +178,7 @@ Seen openAndZoom(const QSize& screen, LyingClaim claim, LyingUnits which, LyingS
     QByteArray image = written->image;
     lying = makeUnitsLie(image, written->manifest, claim, which);
 
+    const MapDrawerInUse drawer(screen);
     HarnessOptions options;
     options.screen = screen;
     PageHarness h(options);
@@ -142,11 +218,16 @@ Seen openAndZoom(const QSize& screen, LyingClaim claim, LyingUnits which, LyingS
     seen.largestAllocation = g_largestAllocation;
     for (const QString& line : h.logLines())
         seen.damageLines += line.contains(kDamageText);
-    h.savePng(h.grab(), QStringLiteral("map-lying-units-%1-%2-%3x%4")
-                            .arg(static_cast<int>(claim))
-                            .arg(static_cast<int>(which))
-                            .arg(screen.width())
-                            .arg(screen.height()));
+    seen.grab = h.grab();
+    seen.soundHalf = soundHalfOnScreen(*view, h.frame());
+    if (seen.damageShown)
+        seen.notice = QRect(label->mapTo(&h.frame(), QPoint(0, 0)), label->size());
+    seen.colours = objectColours(*view->GetMapEnv());
+    h.savePng(seen.grab, QStringLiteral("map-lying-units-%1-%2-%3x%4")
+                             .arg(static_cast<int>(claim))
+                             .arg(static_cast<int>(which))
+                             .arg(screen.width())
+                             .arg(screen.height()));
     CDispEnv::UsedOffset = 0;
     return seen;
 }
@@ -155,8 +236,8 @@ class MapDamagedUnitsTest : public ::testing::TestWithParam<QSize>
 {};
 
 // Both forms of lying, in the west half and everywhere, beside the sound map at the same screen:
-// the page reads a lying unit once, takes no room beyond what the cache holds and says once that
-// the map is damaged.
+// the page reads a lying unit once, takes no room beyond what the cache holds, draws the east
+// half's sound units and says once that the map is damaged.
 TEST_P(MapDamagedUnitsTest, LyingUnitsAnswerAsTheSoundMapAndTheMapSaysSoOnce)
 {
     const QSize screen = GetParam();
@@ -166,6 +247,7 @@ TEST_P(MapDamagedUnitsTest, LyingUnitsAnswerAsTheSoundMapAndTheMapSaysSoOnce)
         openAndZoom(screen, LyingClaim::ShareOfTheLimit, LyingUnits::None, lying, watched);
     EXPECT_EQ(sound.damageLines, 0);
     EXPECT_FALSE(sound.damageShown);
+    EXPECT_GT(soundHalfPixels(sound, sound).first, 0) << "the sound map's objects are drawn";
 
     struct Case
     {
@@ -198,6 +280,13 @@ TEST_P(MapDamagedUnitsTest, LyingUnitsAnswerAsTheSoundMapAndTheMapSaysSoOnce)
                 EXPECT_LT(damaged.largestAllocation, lying.smallestEntry);
             }
             EXPECT_LE(damaged.largestAllocation, CMapPool::kHighWater);
+        }
+        if (c.which == LyingUnits::WestHalf) {
+            // The sound units are drawn as on the sound map; only names and icons may settle a
+            // little differently there once the west half's are gone.
+            const auto [drawn, onTheSoundMap] = soundHalfPixels(damaged, sound);
+            EXPECT_GT(drawn, 0);
+            EXPECT_NEAR(drawn, onTheSoundMap, onTheSoundMap / 20);
         }
         if (c.which == LyingUnits::Every) {
             // Nothing is cached, so each read is a unit tried once; the next draws read none.
