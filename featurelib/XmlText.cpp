@@ -63,8 +63,8 @@ double leadingDouble(const char* text)
         return 0.0;
     while (*text == ' ' || *text == '\t' || *text == '\n' || *text == '\r')
         ++text;
-    if (*text == '+')
-        ++text;
+    if (*text == '+' && (*++text == '-' || *text == '+'))
+        return 0.0; // one sign: "+-5" is no number
     double value = 0.0;
     const auto result = std::from_chars(text, text + std::strlen(text), value);
     return result.ec == std::errc() ? value : 0.0;

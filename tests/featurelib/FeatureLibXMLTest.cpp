@@ -185,6 +185,17 @@ TEST(FeatureLibXmlTest, ReadingTable)
              EXPECT_EQ(grid->m_heading, 0.0);
              EXPECT_EQ(grid->m_row, -7);
          }},
+        {"a number has one sign",
+         head + "<lib id=\"0\" corp=\"Tervalink\" version=\"2.0\"><feature name=\"g\" "
+                "type=\"grid\" spacing=\"+-2.5\" heading=\"+45\" row=\"+-3\"/></lib>",
+         true,
+         [](const FeatureItemList& l, const uint8_t*) {
+             ASSERT_EQ(l.size(), 1u);
+             const auto* grid = static_cast<FeatureGrid*>(l[0]->GetFeatureData());
+             EXPECT_EQ(grid->m_spacing, 0.0);
+             EXPECT_EQ(grid->m_heading, 45.0);
+             EXPECT_EQ(grid->m_row, 0);
+         }},
     };
     for (const Case& c : cases) {
         OwnedList list;
