@@ -17,6 +17,12 @@ FolderHashes hashFiles(const QString& folder);
 // header, which opens as if healthy and only an integrity check finds.
 void damagePastHeader(const QString& database);
 
+// The hidden entries (names starting with '.') of folder.
+QStringList hiddenEntries(const QString& folder);
+
+// Writes bytes as the whole file at path, making its folders.
+void writeBytes(const QString& path, const QByteArray& bytes);
+
 // Bytes that do not compress, so a file of them fills its size on any card.
 QByteArray randomBytes(qsizetype size);
 

@@ -84,20 +84,6 @@ QString layerThatDoesNotOpen(const QString& folder)
     return QString();
 }
 
-QStringList hiddenEntries(const QString& folder)
-{
-    return QDir(folder).entryList({QStringLiteral(".*")},
-                                  QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 void copyFolder(const QString& from, const QString& to)
 {
     QDir(to).removeRecursively();

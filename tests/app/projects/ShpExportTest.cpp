@@ -60,20 +60,6 @@ int fileFeatureCount(const QString& file)
     return m.captured(1).toInt();
 }
 
-QStringList hiddenEntries(const QString& folder)
-{
-    return QDir(folder).entryList({QStringLiteral(".*")},
-                                  QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 // An earlier version noted the bare target in the program's folder while it exported.
 void notedByAnEarlierVersion(const QString& target)
 {

@@ -47,6 +47,7 @@ namespace {
 
 using sondrix::test::PageHarness;
 using sondrix::test::readFile;
+using sondrix::test::writeBytes;
 
 // A manager of its own (the process-wide one belongs to the document).
 class ProjectMaker : public CPProjectMgr
@@ -59,14 +60,6 @@ QByteArray noise(int size)
     for (char& byte : bytes)
         byte = static_cast<char>(random.bounded(256));
     return bytes;
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 // A project "Field" made as an earlier run made it, grown past four pages and named current in
