@@ -475,7 +475,9 @@ TEST(StaticRecordPage, TwoStartsInOneSecondLeaveTwoWholeFiles)
         raw.play(receiver, stream->bytes, config.size() + joined(stream->frames).size(), 4);
         paths.append(raw.page()->recorder().path());
         raw.clickStart();
-        raw.collect(receiver, 146, kPatienceMs); // the start set
+        // Drains what the program sent the receiver (nothing of it is checked here); fewer
+        // bytes than asked may come, so this is a bounded read, not a wait.
+        raw.collect(receiver, 146, 2000);
     }
     ASSERT_NE(paths[0], paths[1]);
     EXPECT_EQ(readAll(paths[0]), config + joined(first.frames));
