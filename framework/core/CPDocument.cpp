@@ -211,17 +211,25 @@ void reportDamagedMap(const QString& path)
 
 // Values of a settings file that name a type the program does not store are dropped before the
 // settings are read (a coordinate system falls back to the default datum); the user learns which,
-// and that the file as it was is kept beside it.
+// and whether the file as it was could be kept beside it.
 void reportRejectedSettings(const QString& iniFile)
 {
     bool readable = true;
-    const QStringList rejected = platform::setAsideUnsafeVariants(iniFile, readable);
+    QString keptAs;
+    const QStringList rejected = platform::setAsideUnsafeVariants(iniFile, readable, &keptAs);
     if (rejected.isEmpty())
         return;
-    showStartNotice(QCoreApplication::translate("CPDocument",
-                                                "%1: %2 could not be read and the defaults "
-                                                "are used. The file as it was is kept beside it.")
-                        .arg(QFileInfo(iniFile).fileName(), rejected.join(QStringLiteral(", "))));
+    const QString file = QFileInfo(iniFile).fileName();
+    const QString keys = rejected.join(QStringLiteral(", "));
+    showStartNotice(keptAs.isEmpty()
+                        ? QCoreApplication::translate(
+                              "CPDocument", "%1: %2 could not be read and the defaults are used. "
+                                            "The file could not be kept aside and stays as it was.")
+                              .arg(file, keys)
+                        : QCoreApplication::translate(
+                              "CPDocument", "%1: %2 could not be read and the defaults are used. "
+                                            "The file as it was is kept beside it.")
+                              .arg(file, keys));
 }
 
 // Where a file that did not open was kept: under keptAs, or in place when that is empty.

@@ -1,6 +1,7 @@
 #include "framework/core/IniFileWriter.h"
 
 #include "platform/FileCommit.h"
+#include "platform/StoredVariantScreen.h"
 
 #include <QDataStream>
 #include <QDateTime>
@@ -159,25 +160,27 @@ IniFileWriter::IniFileWriter(const QString& path) : m_path(path)
     readExisting();
 }
 
-// The keys of the file and their values as QSettings reads them. A file QSettings finds fault
-// with is left to QSettings, which writes what it could read of it.
+// The keys of the file and their values as QSettings reads them, without the lines that name a
+// type the program does not store (QSettings would allocate whatever such a value claims). A file
+// QSettings finds fault with is left to QSettings, which writes what it could read of it.
 void IniFileWriter::readExisting()
 {
     if (!QFileInfo::exists(m_path))
         return;
-    const QSettings reader(m_path, QSettings::IniFormat);
-    const QStringList keys = reader.allKeys();
-    for (const QString& key : keys) {
-        // QSettings looks keys up with repeated and outer slashes dropped: such a stored key
-        // cannot be read back by its name.
-        if (key.isEmpty() || key.contains(QLatin1String("//")) || key.startsWith(u'/') ||
-            key.endsWith(u'/'))
+    platform::readScreenedSettings(m_path, [this](QSettings& reader) {
+        const QStringList keys = reader.allKeys();
+        for (const QString& key : keys) {
+            // QSettings looks keys up with repeated and outer slashes dropped: such a stored key
+            // cannot be read back by its name.
+            if (key.isEmpty() || key.contains(QLatin1String("//")) || key.startsWith(u'/') ||
+                key.endsWith(u'/'))
+                m_faithful = false;
+            setValue(key, reader.value(key));
+        }
+        // Sections are parsed as their keys are read, so their faults show only now.
+        if (reader.status() != QSettings::NoError)
             m_faithful = false;
-        setValue(key, reader.value(key));
-    }
-    // Sections are parsed as their keys are read, so their faults show only now.
-    if (reader.status() != QSettings::NoError)
-        m_faithful = false;
+    });
 }
 
 void IniFileWriter::setValue(const QString& key, const QVariant& value)

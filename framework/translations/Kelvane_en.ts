@@ -67,6 +67,10 @@
         <translation>%1: %2 could not be read and the defaults are used. The file as it was is kept beside it.</translation>
     </message>
     <message>
+        <source>%1: %2 could not be read and the defaults are used. The file could not be kept aside and stays as it was.</source>
+        <translation>%1: %2 could not be read and the defaults are used. The file could not be kept aside and stays as it was.</translation>
+    </message>
+    <message>
         <source>Default</source>
         <translation>Default</translation>
     </message>
