@@ -1,6 +1,7 @@
 // Settings files of arbitrary bytes: where our writer takes a file over, its rewrite is byte for
 // byte the rewrite QSettings makes of the same file with the same change.
 #include "framework/core/IniFileWriter.h"
+#include "platform/StoredVariantScreen.h"
 
 #include <QFile>
 #include <QSettings>
@@ -38,6 +39,11 @@ QByteArray readFile(const QString& path)
 // names of its own so that no run reads an earlier one's contents.
 void compareRewrites(const QTemporaryDir& dir, int run, const QByteArray& input)
 {
+    // QSettings never reads a value naming a type the program does not store (it would allocate
+    // what the value claims): the writer reads such a file without those lines, so QSettings'
+    // rewrite of it is no reference.
+    if (!platform::screenStoredVariants(input).rejected.isEmpty())
+        return;
     const QString ours = dir.filePath(QStringLiteral("ours%1.ini").arg(run));
     const QString theirs = dir.filePath(QStringLiteral("qt%1.ini").arg(run));
     if (!writeFile(ours, input) || !writeFile(theirs, input))
