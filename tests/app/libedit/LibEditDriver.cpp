@@ -132,9 +132,11 @@ void registerLibEditPages(PageHarness& harness)
 
 bool startPointCollection(PageHarness& harness, CPPointRecorder* recorder)
 {
-    const CGpsAnaThread::Pacing fast{0, 2, 0};
-    if (!harness.replayWalk(straightWalk(30.5, 114.3, 2000, 1e-6),
-                            QDateTime(QDate(2026, 5, 1), QTime(9, 0), Qt::UTC), fast))
+    // Fifty fixes a second for two minutes and more: a walk that ran out before a loaded
+    // machine's first look went stale, and the collection could not start.
+    const CGpsAnaThread::Pacing brisk{0, 2, 20};
+    if (!harness.replayWalk(straightWalk(30.5, 114.3, 6000, 1e-6),
+                            QDateTime(QDate(2026, 5, 1), QTime(9, 0), Qt::UTC), brisk))
         return false;
     CGPSMan* gps = harness.document().GetGpsMain();
     if (!PageHarness::waitFor([gps] { return gps->IsGPSNormal(); }, 10000))

@@ -765,8 +765,9 @@ TEST_P(ShpExportTest, AJournalThatIsALinkIsNeitherReadNorWrittenThrough)
     EXPECT_EQ(readFile(userFolder + QStringLiteral("/mine.txt")), "the user's");
 }
 
-INSTANTIATE_TEST_SUITE_P(BothScreens, ShpExportTest,
-                         testing::Values(QSize(240, 320), QSize(480, 640)), screenName);
+// One suite a screen size: CTest runs each as a process of its own, side by side.
+INSTANTIATE_TEST_SUITE_P(SmallScreen, ShpExportTest, testing::Values(QSize(240, 320)), screenName);
+INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportTest, testing::Values(QSize(480, 640)), screenName);
 
 // The program killed inside an export's commit: at the next start the set-aside files go back and
 // nothing is left beside the folder, before any export is asked for.
