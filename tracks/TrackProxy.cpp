@@ -161,21 +161,47 @@ void CTrackProxy::EnsureHead(bool missing)
         LoadTrackData();
 }
 
+// Another program's file need not state a count, length or times: its points tell them.
+void CTrackProxy::EnsureFromPoints(bool missing)
+{
+    if (!missing || m_strTrkPath.empty())
+        return;
+    CTrack track;
+    if (track.Load(m_strTrkPath))
+        TakeUnstatedFrom(track);
+}
+
+void CTrackProxy::TakeUnstatedFrom(CTrack& track)
+{
+    track.Calculate(true);
+    if (m_ulPtCount == 0)
+        m_ulPtCount = track.GetPtCount();
+    if (m_dLength == 0.0)
+        m_dLength = track.GetLength();
+    if (m_lStartTime == 0)
+        m_lStartTime = track.GetStartTime();
+    if (m_lEndTime == 0)
+        m_lEndTime = track.GetEndTime();
+}
+
 int32_t CTrackProxy::GetStartTime()
 {
     EnsureHead(m_lStartTime == 0);
+    EnsureFromPoints(m_lStartTime == 0);
     return m_lStartTime;
 }
 
 int32_t CTrackProxy::GetEndTime()
 {
     EnsureHead(m_lEndTime == 0);
+    EnsureFromPoints(m_lEndTime == 0);
     return m_lEndTime;
 }
 
 double CTrackProxy::GetLength()
 {
     EnsureHead(m_dLength == 0.0);
+    EnsureFromPoints(m_dLength == 0.0);
     return m_dLength;
 }
 
@@ -188,6 +214,7 @@ double CTrackProxy::GetArea()
 uint32_t CTrackProxy::GetPtCount()
 {
     EnsureHead(m_ulPtCount == 0);
+    EnsureFromPoints(m_ulPtCount == 0);
     return m_ulPtCount;
 }
 
@@ -281,6 +308,13 @@ bool CTrackProxy::SaveHeadInfo(const std::string& path)
     // Every segment is read and written back: a head rewrite loses no point.
     if (!reader.ReadTrkFile(widePath(path), &info) || segments.empty())
         return false;
+    // The file then states what the getters answer, whether they were asked before or not.
+    if (m_dLength == 0.0 || m_lStartTime == 0 || m_lEndTime == 0) {
+        CTrack track;
+        for (const TckPt& point : points)
+            track.AppendPt(point, false);
+        TakeUnstatedFrom(track);
+    }
     TckInfo head;
     std::strncpy(head.szName, m_strTrkName.c_str(), 32);
     head.bVisible = m_bVisible != 0 && m_bVisible != -1;

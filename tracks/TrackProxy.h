@@ -69,6 +69,9 @@ private:
     CTrack* GetTrack();
     void DeleteTrack();
     void EnsureHead(bool missing);
+    void EnsureFromPoints(bool missing);
+    // Count, length and times the cache lacks (0) become what the track's points give.
+    void TakeUnstatedFrom(CTrack& track);
 
     std::string m_strTrkPath;
     std::unique_ptr<CTrack> m_pTrack;

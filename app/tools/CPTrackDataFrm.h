@@ -55,6 +55,7 @@ public:
     QLabel* areaTitle() const { return m_areaTitle; }
     QLabel* areaValue() const { return m_areaValue; }
     QLabel* pointCount() const { return m_ptCount; }
+    QLabel* lengthValue() const { return m_length; }
     QLabel* startTime() const { return m_startTime; }
     QLabel* endTime() const { return m_endTime; }
     const CPGpsTrack& trackObject() const { return m_gpsTrack; }

@@ -362,6 +362,78 @@ TEST_F(ManagerTest, HeadRewriteCountsThePointsItWrites)
     }
 }
 
+TEST_F(ManagerTest, HeadValuesAFileDoesNotStateAreWhatItsPointsGive)
+{
+    // Along one meridian 0.03 degrees: 108 arc-minutes of 1852 m each on the program's sphere.
+    const char* meridian = "<trkpt lat=\"30.00\" lon=\"114\">%1</trkpt>"
+                           "<trkpt lat=\"30.01\" lon=\"114\">%2</trkpt>"
+                           "<trkpt lat=\"30.03\" lon=\"114\">%3</trkpt>";
+    const double metres = 0.03 * 60 * 1852;
+    const auto utc = [](const char* text) {
+        return static_cast<int32_t>(
+            QDateTime::fromString(QString::fromLatin1(text), Qt::ISODate).toSecsSinceEpoch());
+    };
+    struct Case
+    {
+        const char* name;
+        const char* head; // inside trk, before trkseg
+        const char* times[3];
+        uint32_t count;
+        int32_t start;
+        int32_t end;
+    };
+    const Case cases[] = {
+        {"no head values",
+         "",
+         {"2014-07-03T09:00:00Z", "2014-07-03T09:05:07Z", "2014-07-03T10:15:00Z"},
+         3,
+         utc("2014-07-03T09:00:00Z"),
+         utc("2014-07-03T10:15:00Z")},
+        {"a stated count and start kept",
+         "<number>5</number><extensions><starttime>2014-07-03T08:00:00Z</starttime></extensions>",
+         {"2014-07-03T09:00:00Z", "2014-07-03T09:05:07Z", "2014-07-03T10:15:00Z"},
+         5,
+         utc("2014-07-03T08:00:00Z"),
+         utc("2014-07-03T10:15:00Z")},
+        {"points without times", "", {"", "", ""}, 3, 0, 0},
+    };
+    root.root().makeFolder("UserData/Track");
+    const std::string path = "\\UserData\\Track\\other.gpx";
+    for (const Case& c : cases) {
+        QString points = QString::fromLatin1(meridian);
+        for (const char* time : c.times)
+            points = points.arg(*time ? QStringLiteral("<time>%1</time>").arg(QLatin1String(time))
+                                      : QString());
+        root.root().writeFile("UserData/Track/other.gpx",
+                              QByteArray("<gpx version=\"1.0\"><trk><name>other</name>") + c.head +
+                                  "<trkseg>" + points.toLatin1() + "</trkseg></trk></gpx>");
+        // As the track page asks, after the scan read the head.
+        CTrackProxy asked(path);
+        ASSERT_TRUE(asked.Load(nullptr)) << c.name;
+        EXPECT_EQ(asked.GetPtCount(), c.count) << c.name;
+        EXPECT_NEAR(asked.GetLength(), metres, 1e-6) << c.name;
+        EXPECT_EQ(asked.GetStartTime(), c.start) << c.name;
+        EXPECT_EQ(asked.GetEndTime(), c.end) << c.name;
+
+        // A rewrite of a head nobody asked for states the same.
+        CTrackProxy saved(path);
+        ASSERT_TRUE(saved.Load(nullptr)) << c.name;
+        saved.SetColor(0x123456);
+        ASSERT_TRUE(saved.SaveTrackData()) << c.name;
+        const QByteArray written = readFile(trackFolder() + "/other.gpx");
+        EXPECT_TRUE(written.contains("<number>3</number>")) << c.name;
+        const QByteArray length = QByteArray::number(double(static_cast<float>(metres)), 'f', 6);
+        EXPECT_TRUE(written.contains("<length>" + length + "</length>")) << c.name << "\n"
+                                                                         << written.toStdString();
+        CTrackProxy reread(path);
+        EXPECT_EQ(reread.GetPtCount(), 3u) << c.name;
+        EXPECT_NEAR(reread.GetLength(), metres, 1e-3) << c.name;
+        EXPECT_EQ(reread.GetStartTime(), c.start) << c.name;
+        EXPECT_EQ(reread.GetEndTime(), c.end) << c.name;
+        EXPECT_EQ(reread.GetColor(), 0x123456u) << c.name;
+    }
+}
+
 TEST_F(ManagerTest, AFullLogIsSavedAsATrackBeforeItWraps)
 {
     std::vector<TckPt> records;

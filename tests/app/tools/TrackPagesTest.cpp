@@ -5,6 +5,7 @@
 #include "app/tools/CPTrackListFrm.h"
 #include "framework/core/CPDocument.h"
 #include "framework/core/CPMainFrame.h"
+#include "framework/core/frameGlobal.h"
 #include "framework/mapview/record/CPGisRecordCtrl.h"
 #include "framework/widgets/CPInputDialog.h"
 #include "framework/widgets/CPMyLineEdit.h"
@@ -25,6 +26,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -70,6 +74,57 @@ QByteArray otherProgramsTrack()
            "<trkpt lat=\"30.501000\" lon=\"114.302000\"><ele>22.5</ele>"
            "<time>2014-07-03T10:15:00Z</time></trkpt>\n"
            "</trkseg></trk>\n</gpx>\n";
+}
+
+// A GPX 1.0 track of another program that states no count, length, times or colour.
+QByteArray headlessTrack()
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<gpx version=\"1.0\" creator=\"other\" xmlns=\"http://www.topografix.com/GPX/1/0\">\n"
+           "<trk><name>Walk 2014</name><trkseg>\n"
+           "<trkpt lat=\"30.500000\" lon=\"114.300000\"><ele>21.5</ele>"
+           "<time>2014-07-03T01:02:03Z</time></trkpt>\n"
+           "<trkpt lat=\"30.502000\" lon=\"114.301000\"><ele>22.0</ele>"
+           "<time>2014-07-03T01:10:00Z</time></trkpt>\n"
+           "<trkpt lat=\"30.503000\" lon=\"114.304000\"><ele>22.5</ele>"
+           "<time>2014-07-03T02:30:45Z</time></trkpt>\n"
+           "</trkseg></trk>\n</gpx>\n";
+}
+
+// The values of that attribute of every trkpt, as xmllint reads them.
+QList<double> pointAttributes(const QString& xmllint, const QString& file, const char* name)
+{
+    const ToolResult read = runTool(
+        xmllint, {"--xpath", QStringLiteral("//*[local-name()='trkpt']/@%1").arg(name), file});
+    QList<double> values;
+    const QRegularExpression value(QStringLiteral("%1=\"([^\"]+)\"").arg(name));
+    for (auto it = value.globalMatch(QString::fromUtf8(read.out)); it.hasNext();)
+        values << it.next().captured(1).toDouble();
+    return values;
+}
+
+// The track's length on the program's sphere (a minute of arc is 1852 m), summed by GeodSolve
+// over the points the file holds.
+double sphereLength(const QString& xmllint, const QString& geodSolve, const QString& file)
+{
+    const QList<double> lats = pointAttributes(xmllint, file, "lat");
+    const QList<double> lons = pointAttributes(xmllint, file, "lon");
+    EXPECT_EQ(lats.size(), lons.size());
+    QByteArray pairs;
+    for (qsizetype i = 1; i < std::min(lats.size(), lons.size()); ++i) {
+        for (const double degrees : {lats[i - 1], lons[i - 1], lats[i], lons[i]})
+            pairs += QByteArray::number(degrees, 'f', 9) + ' ';
+        pairs += '\n';
+    }
+    const ToolResult geod =
+        runTool(geodSolve, {"-i", "-p", "6", "-e", "6366707.0194937", "0"}, pairs);
+    double metres = 0.0;
+    for (const QByteArray& line : geod.out.split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() == 3)
+            metres += fields[2].toDouble();
+    }
+    return metres;
 }
 
 // The text of every element of that name in a GPX file.
@@ -196,6 +251,40 @@ protected:
         CTrackMan::LoadData();
         EXPECT_TRUE(PageHarness::waitFor([this] { return !manager->IsLoadingDataToMap(); }, 30000));
         return path;
+    }
+
+    CPTrackDataFrm* openFromList(const QString& row)
+    {
+        CPTrackListFrm* list = openList();
+        EXPECT_NE(list, nullptr);
+        if (!list)
+            return nullptr;
+        activateRow(list, row);
+        return qobject_cast<CPTrackDataFrm*>(harness->frame().GetCurrentView());
+    }
+
+    // A finger on the box's square: the box spans the row, and only its square and text tick it.
+    static void tapSquare(QCheckBox* box)
+    {
+        QStyleOptionButton option;
+        option.initFrom(box);
+        const QRect square =
+            box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+        QWidget* window = box->window();
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                          box->mapTo(window, square.center()));
+    }
+
+    // From the data page by its back button to the list, and from the list to the page before.
+    void leaveTrackPages(CPTrackDataFrm* page)
+    {
+        QTest::mouseClick(page->backButton(), Qt::LeftButton);
+        ASSERT_TRUE(PageHarness::waitFor([this] {
+            return !harness->frame().IsSwitching() &&
+                   harness->frame().getPageMgr().GetCurrentPageType() == kListPage;
+        }));
+        harness->frame().GoBack(false);
+        ASSERT_TRUE(PageHarness::waitFor([this] { return !harness->frame().IsSwitching(); }));
     }
 
     // xmllint's check of a track file against the GPX 1.0 schema, without the program's own
@@ -751,6 +840,123 @@ TEST_P(TrackPagesTest, ARewrittenFileOfAnotherProgramCountsThePointsItHolds)
         harness->frame().GoBack(false);
         ASSERT_TRUE(
             PageHarness::waitFor([this] { return !harness->frame().IsSwitching(); }, 10000));
+    }
+}
+
+TEST_P(TrackPagesTest, AFileOfAnotherProgramShowsWhatItsPointsGiveBeforeAndAfterSave)
+{
+    SONDRIX_FIND_TOOL(xmllint, "xmllint");
+    SONDRIX_FIND_TOOL(gpsbabel, "gpsbabel");
+    SONDRIX_FIND_TOOL(geodSolve, "GeodSolve");
+    struct Case
+    {
+        const char* file;
+        QByteArray content;
+        const char* row;
+        const char* shownStart; // Asia/Shanghai
+        const char* shownEnd;
+        const char* savedStart; // UTC
+        const char* savedEnd;
+    };
+    const Case cases[] = {
+        {"Walk 2014.gpx", headlessTrack(), "Walk 2014", "07.03.2014 09:02:03",
+         "07.03.2014 10:30:45", "2014-07-03T01:02:03Z", "2014-07-03T02:30:45Z"},
+        // GPSBabel's reference track: 63 points, times with fractions of a second.
+        {"dusky.gpx", sondrix::test::readFile(sondrix::test::testDataPath("gpx/dusky.gpx")),
+         "dusky", "08.17.2004 11:07:30", "08.17.2004 13:38:58", "2004-08-17T03:07:30Z",
+         "2004-08-17T05:38:58Z"},
+    };
+    harness->setTimeZone("Asia/Shanghai");
+    for (const Case& c : cases) {
+        manager->DelAllTrack();
+        QDir(cardTrackFolder()).removeRecursively();
+        const QString file = scanOtherProgramsFile(QString::fromUtf8(c.file), c.content);
+        const QString count = QString::number(pointAttributes(xmllint, file, "lat").size());
+        const double metres = sphereLength(xmllint, geodSolve, file);
+        ASSERT_GT(metres, 100.0) << c.file;
+        // A track file holds its length as a float: half a unit in its last place more.
+        const double fileTolerance = 0.01 + metres * 6e-8;
+        const auto expectShown = [&](CPTrackDataFrm* page, double tolerance, const char* when) {
+            EXPECT_EQ(page->pointCount()->text(), count) << c.file << ", " << when;
+            EXPECT_EQ(page->startTime()->text(), QString::fromLatin1(c.shownStart))
+                << c.file << ", " << when;
+            EXPECT_EQ(page->endTime()->text(), QString::fromLatin1(c.shownEnd))
+                << c.file << ", " << when;
+            const QString length = page->lengthValue()->text();
+            if (!length.endsWith('m')) {
+                ADD_FAILURE() << c.file << ", " << when << ": " << length.toStdString();
+                return;
+            }
+            EXPECT_NEAR(length.chopped(1).toDouble(), metres, tolerance)
+                << c.file << ", " << when << ": " << length.toStdString();
+            // Colour 0, as another program's file reads, is the table's first entry.
+            EXPECT_EQ(page->colorBox()->currentText(), QStringLiteral("Blank"))
+                << c.file << ", " << when;
+        };
+
+        CPTrackDataFrm* page = openFromList(QString::fromLatin1(c.row));
+        ASSERT_NE(page, nullptr) << c.file;
+        expectShown(page, 0.01, "as listed");
+        EXPECT_FALSE(page->showBox()->isChecked()) << c.file;
+        harness->savePng(harness->grab(), QStringLiteral("track-data-headless-%1-%2")
+                                              .arg(QString::fromLatin1(c.row).replace(' ', '-'))
+                                              .arg(sizeTag()));
+        tapSquare(page->showBox());
+        ASSERT_TRUE(page->showBox()->isChecked()) << c.file;
+        {
+            BoxAnswers boxes(harness->frame(), {QStringLiteral("OK")});
+            PageHarness::tap(page->saveButton());
+            ASSERT_TRUE(PageHarness::waitFor([&boxes] { return !boxes.texts().isEmpty(); }))
+                << c.file;
+            EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Save Succeed!")}) << c.file;
+        }
+        expectShown(page, 0.01, "after Load to map and Save");
+
+        const QByteArray gpx = sondrix::test::readFile(file);
+        EXPECT_EQ(elementTexts(gpx, "number"), QStringList{count}) << gpx.toStdString();
+        EXPECT_EQ(elementTexts(gpx, "starttime"), QStringList{QString::fromLatin1(c.savedStart)})
+            << c.file;
+        EXPECT_EQ(elementTexts(gpx, "endtime"), QStringList{QString::fromLatin1(c.savedEnd)})
+            << c.file;
+        EXPECT_EQ(elementTexts(gpx, "color"), QStringList{QStringLiteral("0")}) << c.file;
+        EXPECT_EQ(elementTexts(gpx, "visible"), QStringList{QStringLiteral("1")}) << c.file;
+        const QStringList savedLength = elementTexts(gpx, "length");
+        ASSERT_EQ(savedLength.size(), 1) << gpx.toStdString();
+        EXPECT_NEAR(savedLength[0].toDouble(), metres, fileTolerance) << c.file;
+        const ToolResult babel =
+            runTool(gpsbabel, {"-t", "-i", "gpx", "-f", file, "-o", "unicsv,utc=0", "-F", "-"});
+        ASSERT_EQ(babel.exitCode, 0) << babel.err.toStdString();
+        EXPECT_EQ(babel.out.trimmed().split('\n').size(), count.toInt() + 1) << c.file;
+        const ToolResult lint = lintAgainstGpx10(xmllint, file);
+        EXPECT_EQ(lint.exitCode, 0) << lint.err.toStdString();
+
+        // The next visit, and a start that reads the rewritten file, show what it holds.
+        QTest::mouseClick(page->backButton(), Qt::LeftButton);
+        ASSERT_TRUE(PageHarness::waitFor([this] {
+            return !harness->frame().IsSwitching() &&
+                   harness->frame().getPageMgr().GetCurrentPageType() == kListPage;
+        }));
+        auto* list = qobject_cast<CPTrackListFrm*>(harness->frame().GetCurrentView());
+        ASSERT_NE(list, nullptr);
+        activateRow(list, QString::fromLatin1(c.row));
+        page = qobject_cast<CPTrackDataFrm*>(harness->frame().GetCurrentView());
+        ASSERT_NE(page, nullptr);
+        expectShown(page, 0.01, "on the next visit");
+        leaveTrackPages(page);
+
+        CTrackMan::LoadData();
+        ASSERT_TRUE(PageHarness::waitFor([this] { return !manager->IsLoadingDataToMap(); }));
+        page = openFromList(QString::fromLatin1(c.row));
+        ASSERT_NE(page, nullptr) << c.file;
+        expectShown(page, fileTolerance, "after a start");
+        EXPECT_EQ(page->lengthValue()->text(),
+                  frameGlobal::GetStrForLength(savedLength[0].toDouble()))
+            << c.file;
+        EXPECT_TRUE(page->showBox()->isChecked()) << c.file;
+        harness->savePng(harness->grab(), QStringLiteral("track-data-headless-saved-%1-%2")
+                                              .arg(QString::fromLatin1(c.row).replace(' ', '-'))
+                                              .arg(sizeTag()));
+        leaveTrackPages(page);
     }
 }
 
