@@ -360,6 +360,11 @@ bool recoverEarlierVersion(const QString& target)
 
 bool recover(const StagingRecord& record)
 {
+    if (!StagingJournal::isExportTarget(record.target)) {
+        qWarning().noquote() << "Not acting on the notes for" << record.target
+                             << ": a folder of the device that no export writes into";
+        return true;
+    }
     return record.earlierVersion ? recoverEarlierVersion(record.target) : recoverRecord(record);
 }
 
