@@ -137,7 +137,7 @@ protected:
         m_out = m_root.makeFolder(QStringLiteral("Storage Card/out"));
         m_root.makeFolder(QStringLiteral("Program Files/app"));
 
-        writePhotos(0);
+        ASSERT_NO_FATAL_FAILURE(writePhotos(0));
         ASSERT_TRUE(exportHere(m_out + QStringLiteral("/Survey")));
         copyKeepingTimes(m_out + QStringLiteral("/Survey"), kept("older"));
         ASSERT_EQ(QDir(kept("older/Media")).entryList(QDir::Files).size(), kPhotos);
@@ -145,7 +145,7 @@ protected:
         // The project changes: a feature type more, and every photo taken again.
         runSqlOnFile(m_project + QStringLiteral("/Survey.kzx2"),
                      {QStringLiteral("insert into Feature_TYPE values (10, 'Road', 2, '', 1)")});
-        writePhotos(1);
+        ASSERT_NO_FATAL_FAILURE(writePhotos(1));
         const QString reference = m_root.filePath(QStringLiteral("Storage Card/ref/Survey"));
         ASSERT_TRUE(exportHere(reference));
         copyKeepingTimes(reference, kept("newer"));
