@@ -183,15 +183,16 @@ void appendMissingFolders(const QString& target, const QString& relativeFolder,
     }
 }
 
-// The entry set aside goes back in place of the one the commit moved in.
-bool putBackOver(const QString& target, const QString& aside, const QString& destination)
+// The entry set aside goes back in place of the one the commit moved in, each step one rename,
+// so that a kill between steps leaves what the next recovery knows.
+bool putBackOver(const QString& staged, const QString& aside, const QString& destination)
 {
     if (!isRealFolder(aside) && !isRealFolder(destination))
         return ::rename(QFile::encodeName(aside).constData(),
                         QFile::encodeName(destination).constData()) == 0;
-    // A folder cannot be renamed over: the one moved in goes first. A kill between the two
-    // leaves the place empty, which the next recovery fills.
-    return platform::removeUnder(target, destination) && move(aside, destination);
+    // A folder cannot be renamed over: the one moved in goes back to where it was staged, as
+    // before its move, and a kill then leaves the set-aside entry to be moved back.
+    return move(destination, staged) && move(aside, destination);
 }
 
 // Undoes one move of a cut-short commit where the entry there is still the one it moved in;
@@ -206,10 +207,11 @@ bool undoMoveIn(const QString& target, const QString& staging, const QString& se
     const QString aside =
         setAside.isEmpty() ? QString() : setAside + QLatin1Char('/') + entry.relative;
     const bool setAsideThere = entry.replaces && !aside.isEmpty() && present(aside);
-    const bool movedIn = !present(staging + QLatin1Char('/') + entry.relative);
+    const QString staged = staging + QLatin1Char('/') + entry.relative;
+    const bool movedIn = !present(staged);
     if (movedIn && StagingJournal::identityOf(destination) == entry.identity) {
         if (setAsideThere)
-            return putBackOver(target, aside, destination);
+            return putBackOver(staged, aside, destination);
         if (!entry.replaces)
             return platform::removeUnder(target, destination);
         qWarning().noquote() << "What" << destination << "replaced is gone; it stays";
@@ -358,6 +360,11 @@ bool recoverEarlierVersion(const QString& target)
 
 bool recover(const StagingRecord& record)
 {
+    if (!StagingJournal::isExportTarget(record.target)) {
+        qWarning().noquote() << "Not acting on the notes for" << record.target
+                             << ": a folder of the device that no export writes into";
+        return true;
+    }
     return record.earlierVersion ? recoverEarlierVersion(record.target) : recoverRecord(record);
 }
 

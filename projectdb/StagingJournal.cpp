@@ -3,6 +3,7 @@
 #include "platform/DevicePaths.h"
 #include "platform/FileCommit.h"
 #include "platform/FileNames.h"
+#include "platform/StorageCards.h"
 
 #include <QCryptographicHash>
 #include <QDebug>
@@ -35,6 +36,26 @@ bool isRealFolder(const QString& path)
 {
     const QFileInfo info(path);
     return info.isDir() && !info.isSymLink();
+}
+
+// The path with its links resolved where it exists, else as it is written.
+QString resolved(const QString& path)
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(path) : canonical;
+}
+
+QStringList deviceFolders()
+{
+    const QString root = platform::deviceRoot();
+    QStringList folders{root, platform::programFolder()};
+    for (const QString& card : platform::storageCardNames())
+        folders << platform::joinSafe(root, card);
+    for (const char* folder :
+         {"\\My Documents", "\\My Documents\\Tervalink", "\\My Documents\\Tervalink\\Lib",
+          "\\My Documents\\Tervalink\\LayOut", "\\My Documents\\Tervalink\\Projects"})
+        folders << platform::nativePath(QLatin1String(folder));
+    return folders;
 }
 
 bool isSafeRelative(const QString& relative)
@@ -230,6 +251,14 @@ QByteArray format(const QVector<StagingRecord>& records)
 bool available()
 {
     return isRealFolder(platform::programFolder());
+}
+
+bool isExportTarget(const QString& target)
+{
+    const QString real = resolved(target);
+    const QStringList folders = deviceFolders();
+    return std::none_of(folders.cbegin(), folders.cend(),
+                        [&](const QString& folder) { return resolved(folder) == real; });
 }
 
 QVector<StagingRecord> read()

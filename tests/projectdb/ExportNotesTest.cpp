@@ -1,0 +1,144 @@
+// Notes of killed exports ("staging.lst") are a file anything on the device can write. A note
+// whose target is one of the device's own folders, in either form a note takes, with leftovers
+// beside that folder that would make its recovery act: the start leaves the file it names as it
+// was, touches nothing beside the folder and says why in the log.
+
+#include "platform/DevicePaths.h"
+#include "projectdb/CPProjectMgr.h"
+#include "projectdb/StagingJournal.h"
+#include "tests/support/CardFiles.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/TempDeviceRoot.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace ExportNotesTest_cpp {
+
+using sondrix::test::FolderHashes;
+using sondrix::test::hashFiles;
+using sondrix::test::readFile;
+using sondrix::test::TempDeviceRoot;
+using sondrix::test::WarningLog;
+using sondrix::test::writeBytes;
+
+namespace {
+
+// The device's own folders; the root was refused before, as outside the device's folders.
+constexpr const char* kRefused = "acting on the notes for";
+
+struct DeviceFolder
+{
+    const char* target; // under the device root; empty for the root itself
+    const char* file;   // under the target: what the note claims the export moved in
+    const char* logged; // why the note is not acted on
+};
+
+void PrintTo(const DeviceFolder& folder, std::ostream* out)
+{
+    *out << '"' << folder.target << "\" " << folder.file;
+}
+
+class ExportNotesNamingADeviceFolder : public ::testing::TestWithParam<DeviceFolder>
+{
+protected:
+    void SetUp() override
+    {
+        // The device root one level down, so that what stands beside it is in view too.
+        const QString device = m_place.makeFolder(QStringLiteral("device"));
+        platform::setDeviceRoot(device);
+        QDir().mkpath(platform::programFolder());
+        m_target = QDir::cleanPath(device + QLatin1Char('/') + QLatin1String(GetParam().target));
+        m_file = m_target + QLatin1Char('/') + QLatin1String(GetParam().file);
+        writeBytes(m_file, "what the user keeps");
+        // The device's other contents, which stay as well.
+        writeBytes(device + QStringLiteral("/Storage Card/out/A/A.kzx2"), "an export");
+    }
+
+    // ".<name>.<role>-abcdef" beside the target.
+    QString beside(const char* role) const
+    {
+        const QFileInfo target(m_target);
+        return target.path() + QStringLiteral("/.") + target.fileName() + QLatin1Char('.') +
+               QLatin1String(role) + QStringLiteral("-abcdef");
+    }
+
+    void writeNotes(const QByteArray& notes) const
+    {
+        writeBytes(platform::programFolder() + QStringLiteral("/staging.lst"), notes);
+    }
+
+    // Every file of the device but the notes, and what stands beside the device root.
+    FolderHashes device() const
+    {
+        FolderHashes files = hashFiles(m_place.path());
+        files.remove(QStringLiteral("device/Program Files/app/staging.lst"));
+        return files;
+    }
+
+    void expectNothingTouched(const FolderHashes& before, const WarningLog& log) const
+    {
+        EXPECT_EQ(readFile(m_file), QByteArray("what the user keeps"));
+        EXPECT_EQ(device(), before);
+        // The log says why, naming the folder.
+        const QString said =
+            QStringLiteral("Not %1 %2").arg(QLatin1String(GetParam().logged), m_target);
+        EXPECT_TRUE(log.contains(said)) << log.text().toStdString();
+    }
+
+    TempDeviceRoot m_place;
+    QString m_target;
+    QString m_file;
+};
+
+// A note of this version: the file moved in with its identity, and another entry still staged,
+// so that the commit looks cut short and the file would be taken out again.
+TEST_P(ExportNotesNamingADeviceFolder, ARecordOfACutShortCommitTouchesNothing)
+{
+    writeBytes(beside("part") + QStringLiteral("/still-staged.txt"), "staged");
+    const QByteArray identity = StagingJournal::identityOf(m_file);
+    ASSERT_FALSE(identity.isEmpty());
+    const QByteArray note =
+        R"({"target":")" + m_target.toUtf8() + R"(","staging":")" +
+        QFileInfo(beside("part")).fileName().toUtf8() + R"(","moved":[{"path":")" +
+        QByteArray(GetParam().file) + R"(","replaces":false,"identity":")" + identity +
+        R"("},{"path":"still-staged.txt","replaces":false,)" + R"("identity":"f:6:1.0:00"}]})";
+    writeNotes(note + '\n');
+    const FolderHashes before = device();
+    ASSERT_EQ(StagingJournal::read().size(), 1);
+
+    const WarningLog log;
+    CPProjectMgr::RecoverInterruptedExports();
+    expectNothingTouched(before, log);
+}
+
+// An earlier version's bare note: a set-aside file of the same path would be put back over it.
+TEST_P(ExportNotesNamingADeviceFolder, AnEarlierVersionsNoteTouchesNothing)
+{
+    writeBytes(beside("part") + QStringLiteral("/still-staged.txt"), "staged");
+    writeBytes(beside("old") + QLatin1Char('/') + QLatin1String(GetParam().file), "other bytes");
+    writeNotes(m_target.toUtf8() + '\n');
+    const FolderHashes before = device();
+    ASSERT_EQ(StagingJournal::read().size(), 1);
+
+    const WarningLog log;
+    CPProjectMgr::RecoverInterruptedExports();
+    expectNothingTouched(before, log);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DeviceFolders, ExportNotesNamingADeviceFolder,
+    testing::Values(DeviceFolder{"Storage Card", "DCIM/p.jpg", kRefused},
+                    DeviceFolder{"My Documents", "Tervalink/Lib/Lib.dat", kRefused},
+                    DeviceFolder{"My Documents/Tervalink", "Lib/Lib.dat", kRefused},
+                    DeviceFolder{"My Documents/Tervalink/Lib", "Lib.dat", kRefused},
+                    DeviceFolder{"My Documents/Tervalink/Projects", "Survey/Survey.kzx2", kRefused},
+                    DeviceFolder{"Program Files/app", "nmea.txt", kRefused},
+                    DeviceFolder{"", "My Documents/Tervalink/Lib/Lib.dat", "looking beside"}));
+
+} // namespace
+
+} // namespace ExportNotesTest_cpp

@@ -1,0 +1,350 @@
+// "Export Project" of a project holding its database and a folder of 30 photos, over an older
+// export of it, killed at every move of its commit; and for each kill inside the commit the
+// start's recovery killed in turn at every call of one kind that removes or moves. After a clean
+// start the folder holds exactly the older export, and nothing is left beside it.
+
+#include "platform/DevicePaths.h"
+#include "projectdb/CPProject.h"
+#include "projectdb/CPProjectMgr.h"
+#include "tests/projectdb/SqlFixture.h"
+#include "tests/support/CardFiles.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/TempDeviceRoot.h"
+
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ostream>
+#include <string>
+
+#ifndef SONDRIX_PROJECT_EXPORT_KILL_HELPER
+#error "the helper program's path is given by the build"
+#endif
+
+namespace ProjectExportKillTest_cpp {
+
+using sondrix::test::hiddenEntries;
+using sondrix::test::runSqlOnFile;
+using sondrix::test::TempDeviceRoot;
+
+namespace {
+
+constexpr int kPhotos = 30;
+// Far more calls than one export or recovery makes: a table that does not end is a fault.
+constexpr int kMaxCalls = 200;
+constexpr int kHelperMilliseconds = 120000;
+
+struct ProgramRun
+{
+    bool killed = false;
+    int exitCode = -1;
+    QString output;
+};
+
+ProgramRun
+runProgram(const QString& program, const QStringList& arguments,
+           const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    ProgramRun run;
+    if (!process.waitForFinished(kHelperMilliseconds)) {
+        process.kill();
+        process.waitForFinished();
+        run.output = program + QStringLiteral(" did not end");
+        return run;
+    }
+    run.exitCode = process.exitCode();
+    run.killed = process.exitStatus() == QProcess::CrashExit || run.exitCode == 128 + 9;
+    run.output = QString::fromUtf8(process.readAll());
+    return run;
+}
+
+// The helper under strace, killed at the n-th call of syscall.
+ProgramRun helperKilledAt(const QString& syscall, int n, const QStringList& arguments)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // The leak check at exit stops the process with ptrace, which strace already holds.
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       environment.value(QStringLiteral("ASAN_OPTIONS")) +
+                           QStringLiteral(":detect_leaks=0"));
+    return runProgram(
+        QStringLiteral("strace"),
+        QStringList{QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"),
+                    QStringLiteral("/dev/null"), QStringLiteral("-e"),
+                    QStringLiteral("trace=") + syscall, QStringLiteral("-e"),
+                    QStringLiteral("inject=%1:signal=KILL:when=%2").arg(syscall).arg(n),
+                    QStringLiteral(SONDRIX_PROJECT_EXPORT_KILL_HELPER)} +
+            arguments,
+        environment);
+}
+
+// Copies with times kept: what a killed commit noted of its files must still match them.
+void copyKeepingTimes(const QString& from, const QString& to)
+{
+    QDir(to).removeRecursively();
+    QDir().mkpath(QFileInfo(to).path());
+    const ProgramRun copy = runProgram(QStringLiteral("cp"), {QStringLiteral("-a"), from, to});
+    ASSERT_EQ(copy.exitCode, 0) << copy.output.toStdString();
+}
+
+// Empty when the two folders hold the same entries with the same bytes ("diff -r").
+QString differences(const QString& expected, const QString& folder)
+{
+    const ProgramRun diff =
+        runProgram(QStringLiteral("diff"),
+                   {QStringLiteral("-r"), QStringLiteral("--no-dereference"), expected, folder});
+    return diff.exitCode == 0 ? QString()
+                              : diff.output + QStringLiteral(" (diff exit status ") +
+                                    QString::number(diff.exitCode) + QLatin1Char(')');
+}
+
+// The journal and what a write of it left.
+QStringList journalFiles()
+{
+    return QDir(platform::programFolder())
+        .entryList({QStringLiteral("staging.lst*")}, QDir::Files | QDir::Hidden | QDir::System);
+}
+
+QString journalPath()
+{
+    return platform::programFolder() + QStringLiteral("/staging.lst");
+}
+
+class ProjectExportKillTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        for (const char* tool : {"strace", "cp", "diff", "sqlite3"})
+            if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+                GTEST_SKIP() << tool << " is installed by scripts/install-deps";
+        ASSERT_TRUE(m_kept.isValid());
+        m_project = m_root.makeFolder(QStringLiteral("My Documents/Tervalink/Projects/Survey"));
+        m_out = m_root.makeFolder(QStringLiteral("Storage Card/out"));
+        m_root.makeFolder(QStringLiteral("Program Files/app"));
+
+        ASSERT_NO_FATAL_FAILURE(writePhotos(0));
+        ASSERT_TRUE(exportHere(m_out + QStringLiteral("/Survey")));
+        copyKeepingTimes(m_out + QStringLiteral("/Survey"), kept("older"));
+        ASSERT_EQ(QDir(kept("older/Media")).entryList(QDir::Files).size(), kPhotos);
+
+        // The project changes: a feature type more, and every photo taken again.
+        runSqlOnFile(m_project + QStringLiteral("/Survey.kzx2"),
+                     {QStringLiteral("insert into Feature_TYPE values (10, 'Road', 2, '', 1)")});
+        ASSERT_NO_FATAL_FAILURE(writePhotos(1));
+        const QString reference = m_root.filePath(QStringLiteral("Storage Card/ref/Survey"));
+        ASSERT_TRUE(exportHere(reference));
+        copyKeepingTimes(reference, kept("newer"));
+        ASSERT_NE(differences(kept("older"), kept("newer")), QString());
+    }
+
+    // Photos p01.jpg ... of a colour of their own in each round of photos.
+    void writePhotos(int round) const
+    {
+        QDir().mkpath(m_project + QStringLiteral("/Media"));
+        for (int i = 1; i <= kPhotos; ++i) {
+            QImage photo(32, 24, QImage::Format_RGB32);
+            photo.fill(QColor::fromHsv((i * 11 + round * 170) % 360, 200, 120 + round * 100));
+            const QString name = QStringLiteral("/Media/p%1.jpg").arg(i, 2, 10, QLatin1Char('0'));
+            ASSERT_TRUE(photo.save(m_project + name, "JPG"));
+        }
+    }
+
+    bool exportHere(const QString& target) const
+    {
+        CPProject project;
+        project.SetDirPath(m_project);
+        project.SetFileName(QStringLiteral("Survey.kzx2"));
+        project.SetName(QStringLiteral("Survey"));
+        QString destination = target;
+        return project.Load() && project.ExportProject(destination);
+    }
+
+    QString kept(const char* name) const { return m_kept.filePath(QLatin1String(name)); }
+
+    // The card's export folder holds the older export and nothing else; no notes.
+    void restoreOlder()
+    {
+        QFile::remove(journalPath());
+        QDir(m_out).removeRecursively();
+        copyKeepingTimes(kept("older"), m_out + QStringLiteral("/Survey"));
+    }
+
+    ProgramRun exportKilledAt(const QString& syscall, int n)
+    {
+        return helperKilledAt(syscall, n,
+                              {QStringLiteral("export"), m_root.path(), m_project,
+                               QStringLiteral("Survey.kzx2"), m_out + QStringLiteral("/Survey")});
+    }
+
+    ProgramRun recoveryKilledAt(const QString& syscall, int n)
+    {
+        return helperKilledAt(syscall, n, {QStringLiteral("recover"), m_root.path()});
+    }
+
+    // What a killed run left on the card and in its notes, to start every recovery from.
+    void keepWhatTheKillLeft()
+    {
+        copyKeepingTimes(m_out, kept("killed/out"));
+        QFile::remove(kept("killed/staging.lst"));
+        if (QFileInfo::exists(journalPath())) {
+            ASSERT_TRUE(QFile::copy(journalPath(), kept("killed/staging.lst")));
+        }
+    }
+
+    void restoreWhatTheKillLeft()
+    {
+        copyKeepingTimes(kept("killed/out"), m_out);
+        QFile::remove(journalPath());
+        if (QFileInfo::exists(kept("killed/staging.lst"))) {
+            ASSERT_TRUE(QFile::copy(kept("killed/staging.lst"), journalPath()));
+        }
+    }
+
+    // A commit had begun: its set-aside folder stands beside the export.
+    bool commitBegun() const
+    {
+        const QStringList hidden = hiddenEntries(m_out);
+        return std::any_of(hidden.cbegin(), hidden.cend(), [](const QString& name) {
+            return name.startsWith(QLatin1String(".Survey.old-"));
+        });
+    }
+
+    void expectExactly(const char* expected, const std::string& where)
+    {
+        EXPECT_EQ(differences(kept(expected), m_out + QStringLiteral("/Survey")), QString())
+            << where;
+        EXPECT_EQ(hiddenEntries(m_out), QStringList()) << where;
+        EXPECT_EQ(journalFiles(), QStringList()) << where;
+    }
+
+    // Each recovery of what the kill left, killed at every call of syscall, then a clean start.
+    // Returns how many recoveries were killed.
+    int killEveryRecovery(const QString& syscall, const std::string& exportKill)
+    {
+        for (int n = 1;; ++n) {
+            const std::string where = exportKill + ", recovery killed at " + syscall.toStdString() +
+                                      " " + std::to_string(n);
+            if (n >= kMaxCalls) {
+                ADD_FAILURE() << where << ": the recovery does not end";
+                return n;
+            }
+            restoreWhatTheKillLeft();
+            const ProgramRun run = recoveryKilledAt(syscall, n);
+            if (!run.killed) {
+                EXPECT_EQ(run.exitCode, 0) << where << run.output.toStdString();
+                expectExactly("older", where + " (not killed)");
+                return n - 1;
+            }
+            CPProjectMgr::RecoverInterruptedExports();
+            expectExactly("older", where);
+        }
+    }
+
+    TempDeviceRoot m_root;
+    QTemporaryDir m_kept;
+    QString m_project;
+    QString m_out;
+};
+
+// Killed at each move of its commit, all of which come before the last entry is in, the export
+// leaves exactly the older export after a start; not killed, the newer.
+class ProjectExportKilledAtEveryMove : public ProjectExportKillTest
+{};
+
+TEST_F(ProjectExportKilledAtEveryMove, LeavesExactlyTheOlderExport)
+{
+    int kills = 0;
+    for (int n = 1; n < kMaxCalls; ++n) {
+        const std::string where = "export killed at renameat2 " + std::to_string(n);
+        restoreOlder();
+        const ProgramRun run = exportKilledAt(QStringLiteral("renameat2"), n);
+        if (!run.killed) {
+            ASSERT_EQ(run.exitCode, 0) << where << run.output.toStdString();
+            expectExactly("newer", where + " (not killed)");
+            break;
+        }
+        ++kills;
+        CPProjectMgr::RecoverInterruptedExports();
+        expectExactly("older", where);
+    }
+    // The set-aside and the move in of the database and of the photo folder.
+    EXPECT_GE(kills, 4);
+    std::printf("project export killed at each of its %d moves\n", kills);
+}
+
+// Which recoveries a table kills: those of the export killed at its moves first to last (no
+// last: every move), each recovery killed at every call of syscall.
+struct RecoveryKills
+{
+    const char* syscall;
+    int firstMove;
+    int lastMove;
+};
+
+void PrintTo(const RecoveryKills& kills, std::ostream* out)
+{
+    *out << kills.syscall << " after moves " << kills.firstMove << ".." << kills.lastMove;
+}
+
+// The export killed at each move of its commit, and the start's recovery of it killed at every
+// call of one system call. Each table is a suite of its own, so the tables run side by side,
+// each within its own time limit.
+class ProjectExportRecoveryKilled : public ProjectExportKillTest,
+                                    public ::testing::WithParamInterface<RecoveryKills>
+{};
+
+TEST_P(ProjectExportRecoveryKilled, LeavesExactlyTheOlderExportAfterTheNextStart)
+{
+    const QString syscall = QLatin1String(GetParam().syscall);
+    int commitKills = 0;
+    int recoveryKills = 0;
+    for (int n = GetParam().firstMove; n <= GetParam().lastMove && !HasFailure(); ++n) {
+        const std::string where = "export killed at renameat2 " + std::to_string(n);
+        restoreOlder();
+        const ProgramRun run = exportKilledAt(QStringLiteral("renameat2"), n);
+        if (!run.killed) {
+            ASSERT_GT(commitKills, 0) << where << ": the export made fewer moves";
+            break;
+        }
+        ASSERT_TRUE(commitBegun()) << where;
+        ++commitKills;
+        keepWhatTheKillLeft();
+        recoveryKills += killEveryRecovery(syscall, where);
+    }
+    std::printf("recovery of %d killed commits killed at each of its %d calls of %s\n", commitKills,
+                recoveryKills, qPrintable(syscall));
+}
+
+// Each move of the database and of the photo folder: the older entry set aside, the newer moved
+// in. The recovery removes the photos file by file only once they are the newer export's.
+INSTANTIATE_TEST_SUITE_P(Move1Unlink, ProjectExportRecoveryKilled,
+                         testing::Values(RecoveryKills{"unlink", 1, 1}));
+INSTANTIATE_TEST_SUITE_P(Move2Unlink, ProjectExportRecoveryKilled,
+                         testing::Values(RecoveryKills{"unlink", 2, 2}));
+INSTANTIATE_TEST_SUITE_P(Move3Unlink, ProjectExportRecoveryKilled,
+                         testing::Values(RecoveryKills{"unlink", 3, 3}));
+INSTANTIATE_TEST_SUITE_P(Move4OnUnlink, ProjectExportRecoveryKilled,
+                         testing::Values(RecoveryKills{"unlink", 4, kMaxCalls}));
+INSTANTIATE_TEST_SUITE_P(EveryMoveRenameat2, ProjectExportRecoveryKilled,
+                         testing::Values(RecoveryKills{"renameat2", 1, kMaxCalls}));
+INSTANTIATE_TEST_SUITE_P(EveryMoveRmdir, ProjectExportRecoveryKilled,
+                         testing::Values(RecoveryKills{"rmdir", 1, kMaxCalls}));
+
+} // namespace
+
+} // namespace ProjectExportKillTest_cpp
