@@ -61,6 +61,12 @@ CTrackMan* CTrackMan::Instance()
     return m_pInstance;
 }
 
+void CTrackMan::ReleaseInstance()
+{
+    delete m_pInstance;
+    m_pInstance = nullptr;
+}
+
 CTrackMan::CTrackMan()
 {
     Init();
@@ -69,7 +75,7 @@ CTrackMan::CTrackMan()
 CTrackMan::~CTrackMan()
 {
     StopLoadDataToMapThread();
-    FlushOut();
+    Stop();
     m_LogTrack.CloseEx();
 }
 

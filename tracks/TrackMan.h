@@ -46,6 +46,9 @@ public:
     using PfnTrackFileNotices = void (*)(const std::vector<TrackFileNotice>&);
 
     static CTrackMan* Instance();
+    // At the program's end, once nothing feeds the store any more: ends a recording as Stop
+    // does and closes the log, so the points the strategy still held are in the file.
+    static void ReleaseInstance();
     virtual ~CTrackMan();
     CTrackMan(const CTrackMan&) = delete;
     CTrackMan& operator=(const CTrackMan&) = delete;

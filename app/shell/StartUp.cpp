@@ -23,6 +23,7 @@
 #include "platform/LazyModule.h"
 #include "platform/ScreenSize.h"
 #include "platform/StoredVariantScreen.h"
+#include "tracks/TrackMan.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -355,6 +356,9 @@ void ShutdownApp(CPApplication& app)
     qDebug("barometer sampler stopped");
     delete g_MainFrm;
     g_MainFrm = nullptr;
+    // The receiver and the track recorder went with the frame: the points the track store still
+    // holds go into its log now, before any end of the process.
+    CTrackMan::ReleaseInstance();
     CMapDrawer::DestroyDrawer();
     unregisterResources();
 }

@@ -154,6 +154,61 @@ TEST_F(ManagerTest, StopKeepsTheLastStretchOfADistanceRecording)
     EXPECT_EQ(log.records[1].lTime, 5009);
 }
 
+// The program's end releases the manager while it records: the points the strategy still held,
+// and the stretch it was measuring, are in the point file as a Stop leaves them.
+TEST_F(ManagerTest, ReleaseAtTheEndStoresWhatAStopStores)
+{
+    struct Case
+    {
+        EnumRecTrack mode;
+        int distance;
+        int time;
+        int fixes;
+        int stored;
+    } const cases[] = {
+        {RecTrackByTime, 1, 1, 40, 40}, // a batch is 60: all 40 still held
+        {RecTrackByDistance, 1000, 1, 10, 2},
+        {RecTrackAuto, 1000, 60, 10, 2},
+    };
+    const QString logPath = root.path() + "/Program Files/app/Log.dat";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        settings->SetTrackRecordMode(c.mode, c.distance, c.time);
+        QByteArray afterStop;
+        for (const bool release : {false, true}) {
+            SCOPED_TRACE(release ? "release" : "stop");
+            loadAndWait();
+            manager->GetLogTrack()->ClearAllSliceTrace();
+            ASSERT_TRUE(manager->GetLogTrack()->SaveSliceData());
+            ASSERT_TRUE(manager->Start());
+            for (int i = 0; i < c.fixes; ++i)
+                manager->SaveToTempTrack(makePoint(30, 120 + i * 1e-4, 5000 + i, 0, 1));
+            EXPECT_EQ(decodeLog(readFile(logPath)).count, 0);
+            if (release) {
+                CTrackMan::ReleaseInstance();
+                manager = CTrackMan::Instance();
+                manager->SetTmpTrackPtShowInMapCallFun(showPoint);
+                manager->SetLoadTrackToMapCallFun(loadToMap);
+                manager->SetIsHasEnoughSpaceCallFun(hasSpace);
+            } else {
+                ASSERT_TRUE(manager->Stop());
+                manager->GetLogTrack()->CloseEx();
+            }
+            const QByteArray bytes = readFile(logPath);
+            const DecodedLog log = decodeLog(bytes);
+            ASSERT_EQ(log.count, c.stored);
+            EXPECT_EQ(bytes.size(), 4 + 48 * c.stored);
+            EXPECT_TRUE(log.everySlotChecks);
+            EXPECT_EQ(log.records.back().lTime, 5000 + c.fixes - 1);
+            if (release) {
+                EXPECT_EQ(bytes, afterStop);
+            } else {
+                afterStop = bytes;
+            }
+        }
+    }
+}
+
 TEST_F(ManagerTest, RecordingEdgeCases)
 {
     settings->SetTrackRecordMode(static_cast<EnumRecTrack>(5), 3, 1);
