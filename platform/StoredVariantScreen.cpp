@@ -231,6 +231,26 @@ QStringList setAsideUnsafeVariants(const QString& path, bool& readable, QString*
     return screened.rejected;
 }
 
+bool dropUnsafeVariants(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return !QFileInfo::exists(path);
+    const ScreenedSettings screened = screenStoredVariants(file.readAll());
+    file.close();
+    if (screened.rejected.isEmpty())
+        return true;
+    QSaveFile rewritten(path);
+    if (!rewritten.open(QIODevice::WriteOnly) ||
+        rewritten.write(screened.contents) != screened.contents.size() || !rewritten.commit()) {
+        qWarning("settings: %s cannot be rewritten without the rejected lines", qPrintable(path));
+        return false;
+    }
+    for (const QString& key : screened.rejected)
+        qWarning("settings: %s: %s dropped without a copy", qPrintable(path), qPrintable(key));
+    return true;
+}
+
 bool screenSettingsFile(const QString& path)
 {
     bool readable = true;

@@ -46,6 +46,10 @@ struct UnreadableSettings
 
 UnreadableSettings setAsideUnreadable(const QString& path);
 
+// Rewrites the settings file at path without its rejected lines and keeps no copy: only for a
+// file whose user was told those values go. True when the file holds no rejected line any more.
+bool dropUnsafeVariants(const QString& path);
+
 // True when QSettings may read the settings file at path: it is missing, held nothing to reject,
 // or had its rejected lines set aside as setAsideUnsafeVariants does.
 bool screenSettingsFile(const QString& path);

@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class QSettings;
 
@@ -20,9 +21,9 @@ public:
     ~CPAppSettings() override;
 
     void Init();
-    // 0 when the file did not exist and was written with the current values, or when it held
-    // values it would not read and could not be kept and rewritten (the values stay); 1 when it
-    // was read.
+    // 0 when the file did not exist and was written with the current values; 1 when it was read.
+    // Values it would not read are kept aside; where they could not be, the rest is read and
+    // the next save drops them.
     int Load(const QString& path);
     // Writes every key, keeping the file's other keys; 0, or -1 when the write failed (logged;
     // the old file stays).
@@ -159,6 +160,7 @@ private:
     // Settings is QSettings or kelvane::IniFileWriter.
     template <typename Settings>
     void SaveKeys(Settings& settings) const;
+    bool ScreenForSave(const QString& file);
 
     enumMachineType m_machineType = MachineCommon;
     bool m_gpsSettingChanged = true;
@@ -222,4 +224,7 @@ private:
     bool m_curPosVisInMap = false;
     int m_ptNaviMinDis = 2;
     bool m_stopNaviOnArrived = true;
+    // Values Load found but could not keep aside: the next save of that file drops them.
+    QString m_unkeptFile;
+    QStringList m_unkeptKeys;
 };

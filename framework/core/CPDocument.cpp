@@ -209,10 +209,17 @@ void reportDamagedMap(const QString& path)
         });
 }
 
+// What the owner of a settings file does with values it could not keep aside.
+enum class UnkeptValues
+{
+    DroppedAtSave, // the rest of the file is read, and the next save writes it without them
+    FileLeftAlone, // the defaults are used and the file is not written
+};
+
 // Values of a settings file that name a type the program does not store are dropped before the
 // settings are read (a coordinate system falls back to the default datum); the user learns which,
-// and whether the file as it was could be kept beside it.
-void reportRejectedSettings(const QString& iniFile)
+// and whether the file as it was could be kept beside it or what becomes of it.
+void reportRejectedSettings(const QString& iniFile, UnkeptValues unkept)
 {
     bool readable = true;
     QString keptAs;
@@ -221,15 +228,21 @@ void reportRejectedSettings(const QString& iniFile)
         return;
     const QString file = QFileInfo(iniFile).fileName();
     const QString keys = rejected.join(QStringLiteral(", "));
-    showStartNotice(keptAs.isEmpty()
-                        ? QCoreApplication::translate(
-                              "CPDocument", "%1: %2 could not be read and the defaults are used. "
-                                            "The file could not be kept aside and stays as it was.")
-                              .arg(file, keys)
-                        : QCoreApplication::translate(
-                              "CPDocument", "%1: %2 could not be read and the defaults are used. "
-                                            "The file as it was is kept beside it.")
-                              .arg(file, keys));
+    QString text;
+    if (!keptAs.isEmpty())
+        text = QCoreApplication::translate("CPDocument",
+                                           "%1: %2 could not be read and the defaults are used. "
+                                           "The file as it was is kept beside it.");
+    else if (unkept == UnkeptValues::DroppedAtSave)
+        text = QCoreApplication::translate("CPDocument",
+                                           "%1: %2 could not be read and the defaults are used. "
+                                           "The file could not be kept aside; the next save "
+                                           "writes it without %2.");
+    else
+        text = QCoreApplication::translate("CPDocument",
+                                           "%1: %2 could not be read and the defaults are used. "
+                                           "The file could not be kept aside and stays as it was.");
+    showStartNotice(text.arg(file, keys));
 }
 
 // Where a file that did not open was kept: under keptAs, or in place when that is empty.
@@ -252,15 +265,13 @@ void reportUnreadableSettings(const QString& iniFile)
                         .arg(QFileInfo(iniFile).fileName(), keptSentence(unreadable.keptAs)));
 }
 
-// The program's settings files, each set aside when it cannot be read and screened for values it
-// does not store, before anything reads or writes them.
-void reportDamagedSettings(const QStringList& iniNames)
+// A settings file set aside when it cannot be read and screened for values the program does not
+// store, before anything reads or writes it.
+void reportDamagedSettings(const QString& name, UnkeptValues unkept)
 {
-    for (const QString& name : iniNames) {
-        const QString iniFile = kelvane::settingsFilePath(name);
-        reportUnreadableSettings(iniFile);
-        reportRejectedSettings(iniFile);
-    }
+    const QString iniFile = kelvane::settingsFilePath(name);
+    reportUnreadableSettings(iniFile);
+    reportRejectedSettings(iniFile, unkept);
 }
 
 // The current project of the settings did not open at the scan: the user hears which and why
@@ -318,7 +329,8 @@ CPDocument::~CPDocument()
 void CPDocument::Load()
 {
     CPMachTypeConfig::Instance();
-    reportDamagedSettings({kAppIni, kTravelIni});
+    reportDamagedSettings(kAppIni, UnkeptValues::DroppedAtSave);
+    reportDamagedSettings(kTravelIni, UnkeptValues::FileLeftAlone);
     m_settings.Load(kAppIni);
     m_travelSettings.Load(kTravelIni);
     CheckSdCard();

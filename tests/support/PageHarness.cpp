@@ -132,9 +132,7 @@ PageHarness::PageHarness(const HarnessOptions& options)
 
 PageHarness::~PageHarness()
 {
-    m_boxPoll.stop();
-    delete m_frame;
-    g_MainFrm = nullptr;
+    endProgram();
     m_terminal.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     frameGlobal::SetResizeX(1.0f);
@@ -156,6 +154,14 @@ PageHarness::~PageHarness()
     CPDebug::Close();
     g_SysFunc = CPSystemFunc();
     s_current = nullptr;
+}
+
+void PageHarness::endProgram()
+{
+    m_boxPoll.stop();
+    delete m_frame;
+    m_frame = nullptr;
+    g_MainFrm = nullptr;
 }
 
 void PageHarness::registerResources(const QSize& screen)

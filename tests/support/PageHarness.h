@@ -112,6 +112,9 @@ public:
     // Registers the pages, runs PreInitViews and shows the frame; with a first page, switches
     // to it.
     void start(int firstPage = 101);
+    // Destroys the frame as the program's end does (it saves the settings); the device root
+    // stays for checks until the harness goes.
+    void endProgram();
 
     // The receiver: a Curvale replay of a file, a designed walk, or a pseudo-terminal.
     bool replayFile(const QString& path, const CGpsAnaThread::Pacing& pacing);

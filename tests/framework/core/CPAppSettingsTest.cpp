@@ -1,12 +1,14 @@
 #include "framework/core/CPAppSettings.h"
 
 #include "common/CPSystemFunc.h"
+#include "platform/Clock.h"
 #include "tests/common/DeviceFiles.h"
 #include "tests/framework/core/LogCapture.h"
 #include "tests/framework/core/SlotCodec.h"
 #include "tests/support/TempDeviceRoot.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
@@ -324,6 +326,87 @@ TEST_F(CPAppSettingsTest, DatumNamingAHugeContainerFallsBackToTheDefault)
     ASSERT_EQ(kept.size(), 1);
     EXPECT_EQ(readFile(QFileInfo(iniPath()).dir().filePath(kept.front())), original);
     EXPECT_FALSE(readFile(iniPath()).contains("DATUM0"));
+}
+
+// A value that cannot be kept aside (every dated name of this second is taken): the rest of the
+// file is read, and a save drops only the values the load met; one put there since the load
+// leaves the file unwritten, and once there is room again the save keeps a copy first.
+enum class SinceLoad
+{
+    Nothing,
+    AnotherUnreadableValue,
+    RoomForACopy
+};
+
+TEST_F(CPAppSettingsTest, ValuesThatCannotBeKeptAsideGoOnlyWithTheSaveTheLoadMetThem)
+{
+    const QByteArray unreadable = "DATUM0=@Variant(\\0\\0\\0\\t\\xff\\xff\\xff\\xf0)";
+    const QByteArray original = "[Barometer]\nScaleX=3\n\n[COORD]\n" + unreadable +
+                                "\n\n[KeyMap]\nF1=map\n\n[UnitSet]\nDistance=2\n\n[map]\nzoom=7\n";
+    const struct
+    {
+        SinceLoad since;
+        int saved;
+    } cases[] = {{SinceLoad::Nothing, 0},
+                 {SinceLoad::AnotherUnreadableValue, -1},
+                 {SinceLoad::RoomForACopy, 0}};
+    struct FixedClock
+    {
+        FixedClock()
+        {
+            platform::Clock::setSource([] { return qint64(1783074030000); });
+        }
+        ~FixedClock() { platform::Clock::setSource(nullptr); }
+    } at20260703_102030;
+    const QString taken = iniPath() + QStringLiteral(".20260703-102030%1.bad");
+    const auto take = [](const QString& path) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("taken");
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.since));
+        writeIni(original);
+        take(taken.arg(QString()));
+        for (int n = 1; n < 100; ++n)
+            take(taken.arg(QStringLiteral("-%1").arg(n)));
+        CPAppSettings settings;
+        ASSERT_EQ(settings.Load(QStringLiteral("app.ini")), 1);
+        EXPECT_EQ(settings.GetMapZoom(), 7.0);
+        EXPECT_EQ(settings.GetDisUnit(), DisEnglish);
+        int scaleX = 0;
+        int scaleY = 0;
+        settings.getScale(scaleX, scaleY);
+        EXPECT_EQ(scaleX, 3);
+        EXPECT_EQ(readFile(iniPath()), original) << "the load writes nothing";
+
+        QByteArray before = original;
+        if (c.since == SinceLoad::AnotherUnreadableValue) {
+            before += "\n[Other]\nlist=@Variant(\\0\\0\\0\\t\\xff\\xff\\xff\\xf0)\n";
+            writeIni(before);
+        } else if (c.since == SinceLoad::RoomForACopy) {
+            QFile::remove(taken.arg(QString()));
+        }
+        settings.SetMapZoom(9.0);
+        EXPECT_EQ(settings.Save(QStringLiteral("app.ini")), c.saved);
+        const QStringList kept =
+            QFileInfo(iniPath()).dir().entryList({QStringLiteral("app.ini.*.bad")});
+        EXPECT_EQ(kept.size(), 100);
+        if (c.saved != 0) {
+            EXPECT_EQ(readFile(iniPath()), before);
+            continue;
+        }
+        const QMap<QString, QString> values = crudiniValues();
+        EXPECT_EQ(values.value(QStringLiteral("map/zoom")), QStringLiteral("9"));
+        EXPECT_EQ(values.value(QStringLiteral("UnitSet/Distance")), QStringLiteral("2"));
+        EXPECT_EQ(values.value(QStringLiteral("Barometer/ScaleX")), QStringLiteral("3"));
+        EXPECT_EQ(values.value(QStringLiteral("KeyMap/F1")), QStringLiteral("map"));
+        EXPECT_FALSE(readFile(iniPath()).contains(unreadable));
+        if (c.since == SinceLoad::RoomForACopy)
+            EXPECT_EQ(readFile(taken.arg(QString())), original);
+        // The next save meets nothing it has to drop.
+        EXPECT_EQ(settings.Save(QStringLiteral("app.ini")), 0);
+    }
 }
 
 TEST_F(CPAppSettingsTest, ReceiverPortComesFromTheDevice)

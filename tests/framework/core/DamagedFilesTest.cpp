@@ -382,34 +382,60 @@ TEST(DamagedFilesTest, EachSaysSoAndNothingIsLost)
 }
 
 // A settings file whose rejected values cannot be set aside (every dated name of that second is
-// taken) stays as it was, and the start notice says so rather than that it was kept.
+// taken) stays as it was at the start, and the start notice says so rather than that it was
+// kept: app.ini is read without them and its next save drops them; travel.ini is not written.
+struct UnkeptCase
+{
+    const char* file;
+    const char* section;
+    const char* sentence;
+};
+
 TEST(DamagedFilesTest, ASettingsFileThatCannotBeKeptAsideIsSaidSo)
 {
-    PageHarness harness;
-    harness.setClock(QDateTime(QDate(2026, 7, 3), QTime(10, 20, 30), Qt::UTC).toMSecsSinceEpoch());
-    const QString path = harness.root().filePath(QStringLiteral("Program Files/app/app.ini"));
-    const QByteArray bytes =
-        readFile(path) + "\n[COORD]\nDATUM0=@Variant(\\0\\0\\0\\t\\xff\\xff\\xff\\xf0)\n";
-    writeBytes(path, bytes);
-    writeBytes(path + QStringLiteral(".20260703-102030.bad"), "taken");
-    for (int n = 1; n < 100; ++n)
-        writeBytes(path + QStringLiteral(".20260703-102030-%1.bad").arg(n), "taken");
-    harness.start();
-    const QLabel* label = harness.frame().LaterLabel();
-    ASSERT_NE(label, nullptr);
-    EXPECT_TRUE(PageHarness::waitFor([&] {
-        return label->isVisible() &&
-               label->text().contains(QStringLiteral(
-                   "app.ini: DATUM0 could not be read and the defaults are used. The file could "
-                   "not be kept aside and stays as it was."));
-    })) << label->text().toStdString();
-    EXPECT_FALSE(label->text().contains(QStringLiteral("kept beside")))
-        << label->text().toStdString();
-    EXPECT_EQ(readFile(path), bytes);
-    const QFileInfo info(path);
-    EXPECT_EQ(
-        info.dir().entryList({info.fileName() + QStringLiteral(".*.bad")}, QDir::Files).size(),
-        100);
+    const UnkeptCase cases[] = {
+        {"app.ini", "COORD",
+         "app.ini: DATUM0 could not be read and the defaults are used. The file could not be kept "
+         "aside; the next save writes it without DATUM0."},
+        {"travel.ini", "TrackRecorder",
+         "travel.ini: DATUM0 could not be read and the defaults are used. The file could not be "
+         "kept aside and stays as it was."},
+    };
+    for (const UnkeptCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        PageHarness harness;
+        harness.setClock(
+            QDateTime(QDate(2026, 7, 3), QTime(10, 20, 30), Qt::UTC).toMSecsSinceEpoch());
+        const QString path =
+            harness.root().filePath(QStringLiteral("Program Files/app/") + QLatin1String(c.file));
+        const QByteArray bytes = (QFileInfo::exists(path) ? readFile(path) : QByteArray()) + "\n[" +
+                                 c.section +
+                                 "]\nDATUM0=@Variant(\\0\\0\\0\\t\\xff\\xff\\xff\\xf0)\n";
+        writeBytes(path, bytes);
+        writeBytes(path + QStringLiteral(".20260703-102030.bad"), "taken");
+        for (int n = 1; n < 100; ++n)
+            writeBytes(path + QStringLiteral(".20260703-102030-%1.bad").arg(n), "taken");
+        harness.start();
+        const QLabel* label = harness.frame().LaterLabel();
+        ASSERT_NE(label, nullptr);
+        EXPECT_TRUE(PageHarness::waitFor([&] {
+            return label->isVisible() && label->text().contains(QString::fromUtf8(c.sentence));
+        })) << label->text().toStdString();
+        EXPECT_FALSE(label->text().contains(QStringLiteral("kept beside")))
+            << label->text().toStdString();
+        EXPECT_EQ(readFile(path), bytes);
+
+        // The save at the end keeps travel.ini as it was and app.ini without the rejected line.
+        harness.endProgram();
+        if (QLatin1String(c.file) == QLatin1String("travel.ini"))
+            EXPECT_EQ(readFile(path), bytes);
+        else
+            EXPECT_FALSE(readFile(path).contains("\\xff\\xff\\xff\\xf0"));
+        const QFileInfo info(path);
+        EXPECT_EQ(
+            info.dir().entryList({info.fileName() + QStringLiteral(".*.bad")}, QDir::Files).size(),
+            100);
+    }
 }
 
 // However many track files do not read, or lose points, the start notice names the first few of
