@@ -112,6 +112,9 @@ public:
     // Registers the pages, runs PreInitViews and shows the frame; with a first page, switches
     // to it.
     void start(int firstPage = 101);
+    // Starts as the program does: the pages and the document, the frame shown on the first page,
+    // then the pages kept from the start once the event loop turns.
+    void startAsProgram(int firstPage = 101);
 
     // The receiver: a Curvale replay of a file, a designed walk, or a pseudo-terminal.
     bool replayFile(const QString& path, const CGpsAnaThread::Pacing& pacing);
