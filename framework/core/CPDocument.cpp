@@ -31,7 +31,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
-#include <QLabel>
 #include <QSqlDatabase>
 #include <QTimer>
 #include <QTranslator>
@@ -172,7 +171,7 @@ void showStartNotice(const QString& text)
     pendingStartNotices() << text;
 }
 
-// The start notices last put on screen: a later one joins them while they still show.
+// The start notices last given to the frame: a later one joins them while they show or wait.
 QString& shownStartNotices()
 {
     static QString shown;
@@ -181,15 +180,18 @@ QString& shownStartNotices()
 
 void flushStartNotices()
 {
-    QStringList texts = pendingStartNotices();
+    const QStringList texts = pendingStartNotices();
     pendingStartNotices().clear();
     if (!g_MainFrm || texts.isEmpty())
         return;
-    const QLabel* label = g_MainFrm->LaterLabel();
-    if (label && label->isVisible() && label->text() == shownStartNotices())
-        texts.prepend(shownStartNotices());
-    shownStartNotices() = texts.join(u'\n');
-    g_MainFrm->ShowLaterLabel(shownStartNotices(), kStartNoticeMs);
+    QString& shown = shownStartNotices();
+    const QString joined = shown + u'\n' + texts.join(u'\n');
+    if (!shown.isEmpty() && g_MainFrm->ReplaceNotice(shown, joined, kStartNoticeMs)) {
+        shown = joined;
+        return;
+    }
+    shown = texts.join(u'\n');
+    g_MainFrm->ShowNotice(shown, kStartNoticeMs);
 }
 
 // Units of the map that do not read are left out of the drawing, which goes on with the rest; the
@@ -205,7 +207,7 @@ void reportDamagedMap(const QString& path)
     if (g_MainFrm)
         QTimer::singleShot(0, g_MainFrm, [text] {
             if (g_MainFrm)
-                g_MainFrm->ShowLaterLabel(text, kDamagedMapNoticeMs);
+                g_MainFrm->ShowNotice(text, kDamagedMapNoticeMs);
         });
 }
 

@@ -6,6 +6,7 @@
 #include "framework/core/CPAppSettings.h"
 #include "framework/core/CPDocument.h"
 #include "framework/core/CPFormBase.h"
+#include "framework/core/LongWords.h"
 #include "framework/core/frameGlobal.h"
 #include "framework/widgets/CPBatteryTitleItem.h"
 #include "framework/widgets/CPFileDialog.h"
@@ -44,6 +45,9 @@ int scaledY(int designed)
     return static_cast<int>(frameGlobal::GetResizeY() * designed);
 }
 
+// The wait label's border, 1 or 2 pixels, and a spare one.
+constexpr int kLabelBorderRoom = 3;
+
 void processPendingEvents()
 {
     QCoreApplication::processEvents(kNoUserInput);
@@ -75,6 +79,8 @@ CPMainFrame::CPMainFrame(QWidget* parent) : QWidget(parent), m_pageMgr(this)
     m_waitLabelTimer.setSingleShot(true);
     InitLaterLabel();
     connect(&m_waitLabelTimer, &QTimer::timeout, this, &CPMainFrame::HideShowLaterSign);
+    m_noticeTimer.setSingleShot(true);
+    connect(&m_noticeTimer, &QTimer::timeout, this, &CPMainFrame::OnNoticeTimeout);
     qDebug("finished init main frame");
     m_active = true;
 }
@@ -259,6 +265,9 @@ void CPMainFrame::OnSwitchfinished()
             oldPage->setEnabled(true);
         if (m_currentPage)
             ShowTitlebar(true, false, 1.0f);
+        // Before the page left hides, and may go with the label on it.
+        if (m_noticeShown)
+            PlaceNotice();
         emit SwitchFinished();
         if (oldPage) {
             oldPage->setVisible(false);
@@ -507,9 +516,19 @@ void CPMainFrame::HideMyKeyboard()
 
 void CPMainFrame::ShowLaterLabel(const QString& text, int milliseconds)
 {
+    PutNoticeBack();
+    PlaceLaterLabel(text);
+    processPendingEvents();
+    if (milliseconds != -1)
+        m_waitLabelTimer.start(milliseconds);
+}
+
+void CPMainFrame::PlaceLaterLabel(const QString& text)
+{
     if (!m_waitLabel)
         InitLaterLabel();
-    m_waitLabel->setParent(OverlayHost());
+    QWidget* host = OverlayHost();
+    m_waitLabel->setParent(host);
     m_waitLabel->setText(text);
     const int textWidth = QFontMetrics(m_waitLabel->font()).horizontalAdvance(text);
     const int x = qMax(0, (m_screenWidth - (textWidth + 4)) / 2);
@@ -518,12 +537,11 @@ void CPMainFrame::ShowLaterLabel(const QString& text, int milliseconds)
     m_waitLabel->setWordWrap(wraps);
     const int height =
         wraps ? qMax(scaledY(40), m_waitLabel->heightForWidth(m_screenWidth) + 8) : scaledY(40);
-    m_waitLabel->setGeometry(x, scaledY(90), m_screenWidth - 2 * x, height);
+    // A label too tall for the page below its usual place moves up, so that it ends on the page.
+    const int y = qMax(0, qMin(scaledY(90), host->height() - height));
+    m_waitLabel->setGeometry(x, y, m_screenWidth - 2 * x, height);
     m_waitLabel->show();
     m_waitLabel->raise();
-    processPendingEvents();
-    if (milliseconds != -1)
-        m_waitLabelTimer.start(milliseconds);
 }
 
 void CPMainFrame::HideLaterLabel()
@@ -533,10 +551,79 @@ void CPMainFrame::HideLaterLabel()
 
 void CPMainFrame::HideShowLaterSign()
 {
-    if (!m_waitLabel)
+    // The label shows a notice now, which its own time hides.
+    if (m_noticeShown)
         return;
-    m_waitLabel->hide();
-    m_waitLabel->setParent(nullptr);
+    if (m_waitLabel) {
+        m_waitLabel->hide();
+        m_waitLabel->setParent(nullptr);
+    }
+    ShowNextNotice();
+}
+
+void CPMainFrame::ShowNotice(const QString& text, int milliseconds)
+{
+    m_waitingNotices.append({text, milliseconds});
+    if (!m_noticeShown)
+        ShowNextNotice();
+}
+
+bool CPMainFrame::ReplaceNotice(const QString& earlier, const QString& text, int milliseconds)
+{
+    if (m_noticeShown && m_notice.text == earlier) {
+        m_notice = {text, milliseconds};
+        PlaceNotice();
+        m_noticeTimer.start(milliseconds);
+        return true;
+    }
+    for (Notice& waiting : m_waitingNotices) {
+        if (waiting.text == earlier) {
+            waiting = {text, qMax(milliseconds, waiting.milliseconds)};
+            return true;
+        }
+    }
+    return false;
+}
+
+void CPMainFrame::ShowNextNotice()
+{
+    if (m_waitingNotices.isEmpty())
+        return;
+    m_notice = m_waitingNotices.takeFirst();
+    m_noticeShown = true;
+    PlaceNotice();
+    m_noticeTimer.start(m_notice.milliseconds);
+}
+
+void CPMainFrame::PlaceNotice()
+{
+    if (!m_waitLabel)
+        InitLaterLabel();
+    const QFontMetrics metrics(m_waitLabel->font());
+    // Less the border and the indent a framed label keeps on either side.
+    const int room = m_screenWidth - 2 * (kLabelBorderRoom + metrics.horizontalAdvance(u'x'));
+    PlaceLaterLabel(kelvane::breakLongWords(m_notice.text, metrics, room));
+}
+
+void CPMainFrame::PutNoticeBack()
+{
+    if (!m_noticeShown)
+        return;
+    m_noticeShown = false;
+    const int left = m_noticeTimer.remainingTime();
+    m_noticeTimer.stop();
+    if (left > 0)
+        m_waitingNotices.prepend({m_notice.text, left});
+}
+
+void CPMainFrame::OnNoticeTimeout()
+{
+    m_noticeShown = false;
+    if (m_waitLabel) {
+        m_waitLabel->hide();
+        m_waitLabel->setParent(nullptr);
+    }
+    ShowNextNotice();
 }
 
 bool CPMainFrame::WindowActived() const

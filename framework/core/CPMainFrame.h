@@ -79,6 +79,13 @@ public:
     void ShowLaterLabel(const QString& text, int milliseconds);
     void HideLaterLabel();
     QLabel* LaterLabel() const { return m_waitLabel; }
+    // Tells of something that went wrong, in the wait label for that long. A notice that comes
+    // while another shows waits its turn, one that a wait label interrupts comes back for the
+    // rest of its time, and it follows page switches: each is on screen for its whole time.
+    void ShowNotice(const QString& text, int milliseconds);
+    // Puts text in place of the notice that shows or waits with the text earlier, for the
+    // whole time again; false when no notice reads earlier.
+    bool ReplaceNotice(const QString& earlier, const QString& text, int milliseconds);
 
     int GetScreenWidth() const { return m_screenWidth; }
     int GetScreenHeight() const { return m_screenHeight; }
@@ -125,12 +132,17 @@ private slots:
     void OnShowTitlebarChanged(CPFormBase* page, bool show);
     void OnActiveStateChange(bool active);
     void HideShowLaterSign();
+    void OnNoticeTimeout();
     void OnSwitchfinished();
     void OnScreenResized(int screen);
 
 private:
     void InitTitleBar();
     void InitLaterLabel();
+    void PlaceLaterLabel(const QString& text);
+    void PlaceNotice();
+    void ShowNextNotice();
+    void PutNoticeBack();
     // The widget overlays sit on: the current page, or the frame before the first switch.
     QWidget* OverlayHost();
 
@@ -148,6 +160,16 @@ private:
     CPSwitchViewMsg m_switchMsg;
     CPInputDialog* m_inputPage = nullptr;
     QTimer m_waitLabelTimer;
+    struct Notice
+    {
+        QString text;
+        int milliseconds = 0;
+    };
+    // Notices have a timer of their own: a wait label's hide request never cuts one short.
+    QTimer m_noticeTimer;
+    QList<Notice> m_waitingNotices;
+    Notice m_notice; // on screen while m_noticeShown
+    bool m_noticeShown = false;
     // Parented to the page it shows on, so it may go with that page.
     QPointer<QLabel> m_waitLabel;
     bool m_rawRecording = false;

@@ -9,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QTextBoundaryFinder>
 #include <QVBoxLayout>
 #include <QtDebug>
 
@@ -247,29 +246,11 @@ qsizetype firstOverflow(const QString& text, const QFontMetrics& metrics, int wi
     return overflows;
 }
 
-// text[start, end) without the blanks at its end.
-QString withoutTrailingBlanks(const QString& text, qsizetype start, qsizetype end)
-{
-    while (end > start && text.at(end - 1).isSpace())
-        --end;
-    return text.mid(start, end - start);
-}
-
-// The last place in (start, limit] where a line may break, or -1: between words, and between
-// any two characters of scripts written without spaces.
-qsizetype lastBreakBefore(QTextBoundaryFinder& breaks, qsizetype start, qsizetype limit)
-{
-    breaks.setPosition(limit);
-    const qsizetype at = breaks.isAtBoundary() ? limit : breaks.toPreviousBoundary();
-    return at > start ? at : -1;
-}
-
 } // namespace
 
 QString CPMsgDialog::WrapText(const QString& text, const QFontMetrics& metrics, int width)
 {
     QStringList lines;
-    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
     const qsizetype n = text.size();
     qsizetype start = 0;
     qsizetype i = 0;
@@ -288,27 +269,8 @@ QString CPMsgDialog::WrapText(const QString& text, const QFontMetrics& metrics, 
             continue;
         }
         i = overflow;
-        if (text.at(i).isSpace()) {
-            // A blank that overflows ends the line; the blanks after it begin no line.
-            const QString line = withoutTrailingBlanks(text, start, i);
-            if (!line.isEmpty())
-                lines.append(line);
-            qsizetype next = i;
-            while (next < last && text.at(next).isSpace())
-                ++next;
-            const bool onlyBlanksLeft = next >= last && text.at(last).isSpace();
-            i = start = onlyBlanksLeft ? last + 1 : next;
-            continue;
-        }
-        const qsizetype wordStart = lastBreakBefore(breaks, start, i);
-        if (wordStart >= 0) {
-            const QString line = withoutTrailingBlanks(text, start, wordStart);
-            if (!line.isEmpty()) // blanks alone before a word that does not fit begin no line
-                lines.append(line);
-            i = start = wordStart;
-        } else if (i - start >= 2) {
-            // A word longer than the line: its last fitting character and the overflowing one
-            // begin the next line.
+        if (i - start >= 2) {
+            // The last fitting character and the overflowing one begin the next line.
             lines.append(text.mid(start, i - start - 1));
             start = i - 1;
         } else {

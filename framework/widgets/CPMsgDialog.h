@@ -41,11 +41,9 @@ public:
     int exec();
     bool isRunning() const { return m_loop.isRunning(); }
 
-    // The text broken into lines no wider than width, each line preceded by a line feed. Lines
-    // break between words (and between the characters of scripts written without spaces), the
-    // blanks at a break shown on neither line. A word longer than the line is broken: the
-    // character that overflows and the one before it begin the next line; where not even two
-    // characters fit, each character gets a line of its own.
+    // The text broken into lines no wider than width, each line preceded by a line feed. Both
+    // the character that overflows and the one before it begin the next line; where not even
+    // two characters fit, each character gets a line of its own.
     static QString WrapText(const QString& text, const QFontMetrics& metrics, int width);
 
 public slots:

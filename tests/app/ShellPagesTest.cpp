@@ -316,7 +316,8 @@ TEST_P(HomePageTest, ExitAsksAndEndsOnlyOnOk)
     EXPECT_EQ(s_exits, 1) << "Cancel leaves everything running";
 }
 
-TEST_P(HomePageTest, ExitQuestionsBreakBetweenWords)
+// The exit questions wrap by the box's rule, within the box, and keep their buttons on screen.
+TEST_P(HomePageTest, ExitQuestionsWrapByTheBoxRule)
 {
     const QSize size = GetParam().size;
     PageHarness harness(screen(size.width(), size.height()));

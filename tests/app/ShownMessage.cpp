@@ -4,42 +4,30 @@
 
 #include <QFontMetrics>
 #include <QLabel>
-#include <QTextBoundaryFinder>
+#include <QPushButton>
 
 namespace {
 
 constexpr int kWrapMargin = 20;
 
-bool isBlank(QChar c)
+QRect inWindow(const QWidget& widget)
 {
-    return c.isSpace() && c != QLatin1Char('\n');
+    return QRect(widget.mapTo(widget.window(), QPoint(0, 0)), widget.size());
 }
 
-// Letters and digits of scripts that separate their words by blanks.
-bool isWordCharacter(QChar c)
+// A line that ended by width holds the run that fitted, and the two characters after it did not.
+QString brokenByWidth(const QString& line, const QString& next, const QFontMetrics& metrics,
+                      int width)
 {
-    return c.isLetterOrNumber() && c.script() != QChar::Script_Han;
-}
-
-// The word of message that holds position at.
-QString wordAt(const QString& message, qsizetype at)
-{
-    qsizetype from = at;
-    while (from > 0 && isWordCharacter(message.at(from - 1)))
-        --from;
-    qsizetype to = at;
-    while (to < message.size() && isWordCharacter(message.at(to)))
-        ++to;
-    return message.mid(from, to - from);
-}
-
-// What the next line offers to the end of the line before: its text up to the first place a
-// line may break (a word with its marks, or one character of a script without blanks).
-QString firstPiece(const QString& line)
-{
-    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, line);
-    const qsizetype end = breaks.toNextBoundary();
-    return line.left(end > 0 ? end : line.size()).trimmed();
+    if (next.size() < 2 || line.isEmpty())
+        return QString();
+    if (metrics.horizontalAdvance(line + next.left(1)) > width ||
+        metrics.horizontalAdvance(line + next.left(2)) <= width) {
+        return QStringLiteral("\"%1\" is not followed by the two characters that overflowed: "
+                              "\"%2\"")
+            .arg(line, next.left(2));
+    }
+    return QString();
 }
 
 } // namespace
@@ -51,56 +39,82 @@ ShownMessage ShownMessage::of(const CPMsgDialog& box)
     const auto* label = box.findChild<QLabel*>(QStringLiteral("label"));
     if (!label)
         return shown;
-    // The wrapped text begins with a line feed of its own.
-    shown.lines = label->text().mid(1).split(QLatin1Char('\n'));
+    shown.shownText = label->text();
+    if (shown.shownText.startsWith(u'\n'))
+        shown.lines = shown.shownText.mid(1).split(u'\n');
     shown.width = label->width() - kWrapMargin;
     shown.font = label->font();
-    const QWidget* host = box.parentWidget() ? box.parentWidget() : &box;
-    shown.screen = host->window()->grab().toImage();
+    shown.box = inWindow(box);
+    for (const QPushButton* button : box.Buttons())
+        shown.buttons << (button->isVisible() ? inWindow(*button) : QRect());
+    shown.screen = box.window()->grab().toImage();
     return shown;
+}
+
+QStringList ShownMessage::linesByTheRule(const QString& text, const QFontMetrics& metrics,
+                                         int width)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        if (metrics.horizontalAdvance(text.mid(start, i - start + 1)) > width) {
+            if (i - start >= 2) {
+                lines << text.mid(start, i - start - 1);
+                start = i - 1;
+            } else {
+                const qsizetype count = qMax<qsizetype>(1, i - start);
+                lines << text.mid(start, count);
+                start += count;
+                i = start;
+            }
+            continue;
+        }
+        const bool lineFeed = text.at(i) == u'\n';
+        if (lineFeed || i == text.size() - 1) {
+            lines << text.mid(start, lineFeed ? i - start : i - start + 1);
+            start = ++i;
+        } else {
+            ++i;
+        }
+    }
+    return lines;
 }
 
 QStringList ShownMessage::faults() const
 {
     QStringList found;
+    if (!message.isEmpty() && !shownText.startsWith(u'\n'))
+        found << QStringLiteral("no empty line before the message: \"%1\"").arg(shownText);
     const QFontMetrics metrics(font);
+    const QStringList expected = linesByTheRule(message, metrics, width);
+    if (lines != expected)
+        found << QStringLiteral("lines \"%1\" where the rule makes \"%2\"")
+                     .arg(lines.join(QStringLiteral("|")), expected.join(QStringLiteral("|")));
     qsizetype at = 0;
     for (qsizetype k = 0; k < lines.size(); ++k) {
         const QString& line = lines.at(k);
         if (metrics.horizontalAdvance(line) > width)
             found << QStringLiteral("wider than %1 px: \"%2\"").arg(width).arg(line);
-        if (k > 0) {
-            const qsizetype before = at;
-            while (at < message.size() && isBlank(message.at(at)))
-                ++at;
-            const bool blanks = at > before;
-            if (at < message.size() && message.at(at) == QLatin1Char('\n')) {
-                ++at;
-            } else if (!line.isEmpty()) {
-                const QString& previous = lines.at(k - 1);
-                const bool inWord = !blanks && at > 0 && isWordCharacter(message.at(at - 1)) &&
-                                    isWordCharacter(message.at(at));
-                const QString word = wordAt(message, at);
-                if (inWord && metrics.horizontalAdvance(word) <= width)
-                    found << QStringLiteral("\"%1\" broken: \"%2\" / \"%3\"")
-                                 .arg(word, previous, line);
-                const QString piece = firstPiece(line);
-                const QString joined =
-                    previous + (blanks ? QStringLiteral(" ") : QString()) + piece;
-                if (!inWord && metrics.horizontalAdvance(joined) <= width)
-                    found << QStringLiteral("\"%1\" would fit after \"%2\"").arg(piece, previous);
-            }
-        }
         if (message.mid(at, line.size()) != line) {
-            found
-                << QStringLiteral("line \"%1\" is not the message's text at %2").arg(line).arg(at);
+            found << QStringLiteral("\"%1\" is not the message's text at %2").arg(line).arg(at);
             return found;
         }
         at += line.size();
+        if (at < message.size() && message.at(at) == u'\n')
+            ++at;
+        else if (k + 1 < lines.size())
+            found << brokenByWidth(line, lines.at(k + 1), metrics, width);
     }
-    while (at < message.size() && message.at(at).isSpace())
-        ++at;
     if (at != message.size())
         found << QStringLiteral("not shown: \"%1\"").arg(message.mid(at));
+    found.removeAll(QString());
+    const QRect screenRect(QPoint(0, 0), screen.size());
+    if (!screenRect.contains(box))
+        found << QStringLiteral("the box reaches off the screen");
+    for (qsizetype k = 0; k < buttons.size(); ++k) {
+        if (buttons.at(k).isEmpty() || !box.contains(buttons.at(k)))
+            found << QStringLiteral("button %1 is not whole in the box").arg(k);
+    }
     return found;
 }

@@ -22,7 +22,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextBoundaryFinder>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -138,16 +137,13 @@ TEST(MsgDialogTest, WrappedLinesFitAndNarrowLabelsStillEnd)
     ASSERT_GT(lines.size(), 2);
     for (const QString& line : lines)
         EXPECT_LE(metrics.horizontalAdvance(line), width) << line.toStdString();
-    // Lines end between words, each as full as the next word allows.
-    EXPECT_EQ(lines.join(QLatin1Char(' ')), text);
-    for (qsizetype k = 0; k + 1 < lines.size(); ++k) {
-        const QString nextWord = lines.at(k + 1).section(QLatin1Char(' '), 0, 0);
-        EXPECT_GT(metrics.horizontalAdvance(lines.at(k) + QLatin1Char(' ') + nextWord), width)
-            << lines.at(k).toStdString();
-    }
+    // The last fitting character and the overflowing one begin the next line.
+    const QString first = lines.at(0);
+    EXPECT_LE(metrics.horizontalAdvance(text.left(first.size() + 1)), width);
+    EXPECT_GT(metrics.horizontalAdvance(text.left(first.size() + 2)), width);
+    EXPECT_EQ(lines.join(QString()), text);
 
-    // A word longer than the line is broken: the last fitting character and the overflowing
-    // one begin the next line.
+    // A path breaks as any other text, and nothing of it is lost.
     const QString path = QStringLiteral("/StorageCard/Track/AutoSaveTrk-20140703");
     const QStringList pieces = CPMsgDialog::WrapText(path, metrics, width).mid(1).split('\n');
     ASSERT_GT(pieces.size(), 1);
@@ -165,72 +161,11 @@ TEST(MsgDialogTest, WrappedLinesFitAndNarrowLabelsStillEnd)
     }
 }
 
-// text[start, end) without the blanks at its end.
-QString chopBlanks(const QString& text, qsizetype start, qsizetype end)
-{
-    while (end > start && text.at(end - 1).isSpace())
-        --end;
-    return text.mid(start, end - start);
-}
-
-// The wrapping measured character by character: each run from the line start is measured as
-// it grows. The first run that no longer fits ends the line at the last place before it where
-// a line may break; a blank that overflows ends it there; a word longer than the line ends it
-// before its last two characters.
+// The wrapped text as the rule makes it, measured character by character.
 QString wrapByEveryCharacter(const QString& text, const QFontMetrics& metrics, int width)
 {
-    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
-    const auto mayBreakBefore = [&breaks](qsizetype at) {
-        breaks.setPosition(at);
-        return breaks.isAtBoundary();
-    };
-    QStringList lines;
-    qsizetype start = 0;
-    qsizetype i = 0;
-    const auto endLine = [&lines](const QString& line) {
-        if (!line.isEmpty())
-            lines << line;
-    };
-    while (i < text.size()) {
-        if (metrics.horizontalAdvance(text.mid(start, i - start + 1)) > width) {
-            if (text.at(i).isSpace()) {
-                endLine(chopBlanks(text, start, i));
-                qsizetype next = i;
-                while (next < text.size() && text.at(next).isSpace() &&
-                       text.at(next) != QLatin1Char('\n'))
-                    ++next;
-                if (next < text.size() && text.at(next) == QLatin1Char('\n'))
-                    ++next;
-                i = start = next;
-                continue;
-            }
-            qsizetype at = i;
-            while (at > start && !mayBreakBefore(at))
-                --at;
-            if (at > start) {
-                endLine(chopBlanks(text, start, at));
-                i = start = at;
-            } else if (i - start >= 2) {
-                lines << text.mid(start, i - start - 1);
-                start = i - 1;
-            } else {
-                const qsizetype count = qMax<qsizetype>(1, i - start);
-                lines << text.mid(start, count);
-                start += count;
-                i = start;
-            }
-            continue;
-        }
-        const bool lineFeed = text.at(i) == QLatin1Char('\n');
-        if (lineFeed || i == text.size() - 1) {
-            lines << text.mid(start, lineFeed ? i - start : i - start + 1);
-            start = ++i;
-        } else {
-            ++i;
-        }
-    }
     QString wrapped;
-    for (const QString& line : lines)
+    for (const QString& line : ShownMessage::linesByTheRule(text, metrics, width))
         wrapped += QLatin1Char('\n') + line;
     return wrapped;
 }
@@ -266,7 +201,50 @@ TEST(MsgDialogTest, WrappingAgreesWithMeasuringEveryCharacter)
 class MsgDialogScreenTest : public testing::TestWithParam<QSize>
 {};
 
-TEST_P(MsgDialogScreenTest, LinesBreakBetweenWords)
+// Shows the message in a box with an OK button over the harness's page, as the user reads it.
+ShownMessage showThroughTheFrame(PageHarness& harness, const QString& message)
+{
+    CPMsgDialog box(message);
+    box.AddButton(QStringLiteral("OK"));
+    ShownMessage shown;
+    QTimer::singleShot(0, &box, [&box, &shown] {
+        shown = ShownMessage::of(box);
+        box.GetButton(0)->click();
+    });
+    harness.frame().ShowMessageBox(&box);
+    EXPECT_EQ(box.Result(), 0);
+    return shown;
+}
+
+// The box's own examples: a leading empty line, a line feed at the end adds none, two in a row
+// give an empty line.
+TEST_P(MsgDialogScreenTest, ExamplesShowTheirLines)
+{
+    struct Case
+    {
+        const char* message;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"a\n\nb", "\na\n\nb"},
+        {"a\n", "\na"},
+        {"", ""},
+    };
+    HarnessOptions options;
+    options.screen = GetParam();
+    PageHarness harness(options);
+    harness.start(101);
+    for (const Case& c : cases) {
+        const ShownMessage shown = showThroughTheFrame(harness, QString::fromUtf8(c.message));
+        EXPECT_EQ(shown.shownText, QString::fromUtf8(c.shown)) << c.message;
+        EXPECT_EQ(shown.faults(), QStringList()) << c.message;
+    }
+}
+
+// Messages wider than the box: the lines are those the rule makes, so the character that
+// overflowed a line and the one before it begin the next, words or not; every line stays within
+// the box and the button stays on the screen.
+TEST_P(MsgDialogScreenTest, LongLinesBreakByTheBoxRule)
 {
     struct Case
     {
@@ -289,15 +267,7 @@ TEST_P(MsgDialogScreenTest, LinesBreakBetweenWords)
     PageHarness harness(options);
     harness.start(101);
     for (const Case& c : cases) {
-        CPMsgDialog box(QString::fromUtf8(c.message));
-        box.AddButton(QStringLiteral("OK"));
-        ShownMessage shown;
-        QTimer::singleShot(0, &box, [&box, &shown] {
-            shown = ShownMessage::of(box);
-            box.GetButton(0)->click();
-        });
-        harness.frame().ShowMessageBox(&box);
-        EXPECT_EQ(box.Result(), 0) << c.name;
+        const ShownMessage shown = showThroughTheFrame(harness, QString::fromUtf8(c.message));
         ASSERT_GT(shown.lines.size(), 1) << c.name;
         EXPECT_EQ(shown.faults(), QStringList()) << c.name << "\n"
                                                  << shown.lines.join('\n').toStdString();

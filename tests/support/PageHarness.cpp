@@ -241,6 +241,16 @@ void PageHarness::start(int firstPage)
     }
 }
 
+void PageHarness::startAsProgram(int firstPage)
+{
+    m_frame->getPageMgr().SetRegsterFormCallFun(&PageHarness::RegisterForms);
+    m_frame->LoadViews();
+    m_frame->show();
+    frameGlobal::ShowWin(m_frame, true, false);
+    EXPECT_TRUE(m_frame->SwitchToView(firstPage, CPPageMgr::NoEffect, false));
+    QTimer::singleShot(0, m_frame, &CPMainFrame::CreateStartViews);
+}
+
 bool PageHarness::replayFile(const QString& path, const CGpsAnaThread::Pacing& pacing)
 {
     CGPSMan* gps = document().GetGpsMain();

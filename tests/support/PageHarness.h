@@ -115,6 +115,9 @@ public:
     // Destroys the frame as the program's end does (it saves the settings); the device root
     // stays for checks until the harness goes.
     void endProgram();
+    // Starts as the program does: the pages and the document, the frame shown on the first page,
+    // then the pages kept from the start once the event loop turns.
+    void startAsProgram(int firstPage = 101);
 
     // The receiver: a Curvale replay of a file, a designed walk, or a pseudo-terminal.
     bool replayFile(const QString& path, const CGpsAnaThread::Pacing& pacing);

@@ -14,6 +14,7 @@
 #include "mapengine/MapPool.h"
 #include "mapengine/ScreenSize.h"
 #include "mapengine/VectorMap.h"
+#include "tests/app/map/MapDrawerInUse.h"
 #include "tests/mapengine/LyingUnits.h"
 #include "tests/mapengine/MapImageFixture.h"
 #include "tests/support/PageHarness.h"
@@ -45,6 +46,7 @@ using sondrix::test::LyingClaim;
 using sondrix::test::LyingSummary;
 using sondrix::test::LyingUnits;
 using sondrix::test::makeUnitsLie;
+using sondrix::test::MapDrawerInUse;
 using sondrix::test::PageHarness;
 using sondrix::test::units;
 
@@ -72,21 +74,6 @@ bool watchAllocations()
     g_largestAllocation = 0;
     return installed;
 }
-
-// The map drawer start-up makes before any page: without it units are read but not drawn.
-class MapDrawerInUse
-{
-public:
-    explicit MapDrawerInUse(const QSize& screen)
-    {
-        SetScreenWidth(CPMapView::BufferSide(screen.width()));
-        SetScreenHeight(CPMapView::BufferSide(screen.height()));
-        CMapDrawer::CreateDrawer();
-    }
-    ~MapDrawerInUse() { CMapDrawer::DestroyDrawer(); }
-    MapDrawerInUse(const MapDrawerInUse&) = delete;
-    MapDrawerInUse& operator=(const MapDrawerInUse&) = delete;
-};
 
 // The colours the dense city map's areas, lines and roads are drawn in at the view's scale; the
 // ground and the areas of class 0 share one colour and are left out.

@@ -7,6 +7,7 @@
 #include "framework/widgets/CPTitleItem.h"
 #include "tests/support/PageHarness.h"
 
+#include <QElapsedTimer>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
@@ -157,6 +158,62 @@ TEST_P(CPMainFrameScreenTest, WaitLabelIsPlacedByItsTextAndHidesOnRequest)
     EXPECT_TRUE(label->isVisible()) << "-1 starts no timer";
     frame.HideLaterLabel();
     EXPECT_TRUE(PageHarness::waitFor([&] { return !label->isVisible(); }, 1000));
+}
+
+// The label's text without the line feeds a long word was broken by.
+QString unbroken(const QLabel& label)
+{
+    return QString(label.text()).remove(u'\n');
+}
+
+// Notices each stay their whole time: a second waits for the first; a wait label puts the first
+// aside only while it shows, and the wait label's hide request does not end a notice; a page
+// switch takes the notice along. A path wider than the screen is broken after its separators.
+TEST_P(CPMainFrameScreenTest, NoticesTakeTurnsAndOutlastWaitLabelsAndSwitches)
+{
+    PageHarness harness(options());
+    harness.registerTestPage(102);
+    harness.start(101);
+    CPMainFrame& frame = harness.frame();
+    const QString path =
+        QStringLiteral("\\My Documents\\Tervalink\\Track\\FromTheLongestWalkOfTheYear\\broken.gpx");
+    const QString first = QStringLiteral("The track file %1 could not be read.").arg(path);
+    const QString second = QStringLiteral("The map is damaged.");
+    QElapsedTimer clock;
+    clock.start();
+    frame.ShowNotice(first, 3000);
+    frame.ShowNotice(second, 1000);
+    const QLabel* label = frame.LaterLabel();
+    ASSERT_NE(label, nullptr);
+    const auto showing = [&](const QString& text) {
+        return label->isVisible() && unbroken(*label) == text;
+    };
+    EXPECT_TRUE(showing(first)) << label->text().toStdString();
+    const QFontMetrics metrics(label->font());
+    for (const QString& line : label->text().split(u'\n')) {
+        for (const QString& word : line.split(u' '))
+            EXPECT_LE(metrics.horizontalAdvance(word), label->contentsRect().width())
+                << word.toStdString();
+    }
+    harness.savePng(harness.grab(), grabName("notice"));
+
+    const QString wait = QStringLiteral("Loading Data,Waitting...");
+    frame.ShowLaterLabel(wait, -1);
+    EXPECT_EQ(label->text(), wait);
+    frame.HideLaterLabel();
+    EXPECT_TRUE(PageHarness::waitFor([&] { return showing(first); })) << "back after the wait";
+
+    ASSERT_TRUE(frame.SwitchToView(102, CPPageMgr::SlideRight, false));
+    EXPECT_TRUE(showing(first)) << "taken along";
+    EXPECT_EQ(label->parentWidget(), frame.GetCurrentView());
+    frame.HideLaterLabel();
+    PageHarness::pause(100);
+    EXPECT_TRUE(showing(first)) << "a wait label's hide request leaves a notice";
+
+    EXPECT_TRUE(PageHarness::waitFor([&] { return showing(second); }));
+    // A timer may fire a twentieth early.
+    EXPECT_GE(clock.elapsed(), 2850) << "the first notice for its whole time";
+    EXPECT_TRUE(PageHarness::waitFor([&] { return !label->isVisible(); }));
 }
 
 TEST_P(CPMainFrameScreenTest, MessageBoxIsCentredOnThePage)
