@@ -2,17 +2,16 @@
 
 #include "platform/FileNames.h"
 #include "platform/Text.h"
-#include "platform/ThreadHandOver.h"
 #include "tracks/Track.h"
 #include "tracks/TrackHelpers.h"
 #include "tracks/TrackMangSet.h"
 #include "tracks/TrackSaveStragy.h"
+#include "tracks/TrackScanReceiver.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QObject>
 
 #include <algorithm>
 #include <cstring>
@@ -360,30 +359,26 @@ CTrackMan::ScanFolders CTrackMan::CurrentFolders() const
 bool CTrackMan::StartLoadDataToMapThread()
 {
     StopLoadDataToMapThread();
-    if (!m_pOwnerContext)
-        m_pOwnerContext = std::make_unique<QObject>();
+    if (!m_pScanReceiver) {
+        m_pScanReceiver =
+            std::make_unique<TrackScanReceiver>([this](int generation, ScanResult result) {
+                if (generation == m_iLoadGeneration)
+                    AdoptScan(std::move(result));
+            });
+    }
     m_bLoadingDataToMap = true;
     m_bStopLoading = false;
     const int generation = ++m_iLoadGeneration;
     // The loader sees only copies of the settings it needs and its own result; the list, the
     // log and the map are touched again only on this thread, when the result arrives.
     const ScanFolders folders = CurrentFolders();
-    QObject* context = m_pOwnerContext.get();
+    TrackScanReceiver* receiver = m_pScanReceiver.get();
     try {
-        m_hLoadThread = std::thread([this, folders, context, generation] {
+        m_hLoadThread = std::thread([this, folders, receiver, generation] {
             setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kLoaderNice);
-            auto result = std::make_shared<ScanResult>(Scan(folders, m_bStopLoading));
-            if (m_bStopLoading)
-                return;
-            platform::handOverRelease(result.get());
-            QMetaObject::invokeMethod(
-                context,
-                [this, result = std::move(result), generation] {
-                    platform::handOverAcquire(result.get());
-                    if (generation == m_iLoadGeneration)
-                        AdoptScan(std::move(*result));
-                },
-                Qt::QueuedConnection);
+            ScanResult result = Scan(folders, m_bStopLoading);
+            if (!m_bStopLoading)
+                receiver->post(generation, std::move(result));
         });
     } catch (const std::system_error&) {
         qWarning() << "Track loader thread could not be started";

@@ -14,7 +14,7 @@
 class CTrack;
 class CTrackMangSet;
 class ITrackSaveStragy;
-class QObject;
+class TrackScanReceiver;
 
 struct HARNEX_EXPORT TrackFileItem
 {
@@ -35,7 +35,7 @@ using TrackProxyList = std::vector<std::unique_ptr<CTrackProxy>>;
 // The track store's manager: the stored track list, the log track and, while recording, the
 // point-saving strategy. Everything runs on the thread that owns it (the GUI thread) except the
 // folder scan, which runs on a loader thread of its own on private data and hands its result
-// back through a queued call; the load-to-map callback then runs on the owning thread.
+// back as an event posted to the owning thread; the load-to-map callback then runs there.
 class HARNEX_EXPORT CTrackMan
 {
 public:
@@ -111,6 +111,14 @@ public:
     void RefreshFilelist();
     const std::vector<TrackFileItem>& GetTrackFiles() const { return m_vecTrackFile; }
 
+    // What a scan found, made on the loader thread and adopted on the owning thread.
+    struct ScanResult
+    {
+        std::vector<TrackFileItem> files;
+        TrackProxyList tracks;
+        std::vector<TrackFileNotice> notices;
+    };
+
 protected:
     CTrackMan();
 
@@ -121,13 +129,6 @@ private:
         std::string card;
         bool hasCard = false;
     };
-    struct ScanResult
-    {
-        std::vector<TrackFileItem> files;
-        TrackProxyList tracks;
-        std::vector<TrackFileNotice> notices;
-    };
-
     ITrackSaveStragy* CreateSaveStragy();
     bool AppendToLog(TckPtList& points);
     void InitSetting();
@@ -164,5 +165,5 @@ private:
     std::atomic<bool> m_bLoadingDataToMap{true};
     std::atomic<bool> m_bStopLoading{false};
     int m_iLoadGeneration = 0;
-    std::unique_ptr<QObject> m_pOwnerContext;
+    std::unique_ptr<TrackScanReceiver> m_pScanReceiver;
 };

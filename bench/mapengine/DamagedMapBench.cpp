@@ -2,7 +2,8 @@
 // with every unit lying about its inflated size in the two forms a damaged or hostile image
 // takes: each layer entry claiming its unit's share of 64 MiB, or exactly the most its block may
 // inflate to. Opening: a new map manager, the map added and the first redraw at the receiver's
-// place; zoom: a zoom in and back out, each redrawn, on the opened view. The map is written in
+// place; zoom: a zoom in and back out, each redrawn, on the opened view; per fix: the sound map's
+// full redraw where the view stands, as the map page redraws on each fix. The map is written in
 // the run from the demo's map description (SONDRIX_BENCH_MAP_INPUT, see README.md), by the same
 // writer scripts/make-demo-root uses.
 
@@ -161,6 +162,19 @@ void ZoomInAndOut(benchmark::State& state)
     state.counters["units_read"] = View::UnitsRead() - before;
 }
 
+// What the map page does per fix: a full redraw of the opened view where it stands.
+void RedrawPerFix(benchmark::State& state)
+{
+    if (SkippedWithoutMap(state, kSound))
+        return;
+    View v(kSound, kZooms[state.range(0)]);
+    v.view->Invalidate(3);
+    const double before = View::UnitsRead();
+    for (auto _ : state)
+        v.view->Invalidate(3);
+    state.counters["units_read"] = View::UnitsRead() - before;
+}
+
 BENCHMARK(Opening)
     ->ArgNames({"form", "bar"})
     ->ArgsProduct({{kSound, kShareOf64MiB, kAllowedRatio}, {0, 1, 2}})
@@ -169,6 +183,7 @@ BENCHMARK(ZoomInAndOut)
     ->ArgNames({"form", "bar"})
     ->ArgsProduct({{kSound, kShareOf64MiB, kAllowedRatio}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(RedrawPerFix)->ArgName("bar")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -122,10 +122,9 @@ public:
     void stopLiveFeed() { m_liveFeed.stop(); }
 
     // Collects what the program writes to the receiver until count bytes came or the time
-    // passed, while the event loop runs; arrival times (ms) and offsets of each piece, taken on a
-    // thread of their own so that a slow pass of the event loop does not shift them.
+    // passed, while the event loop runs; read on a thread of its own so that the event loop
+    // keeps running meanwhile.
     QByteArray collect(platform::PseudoTerminal& receiver, int count, int waitMs,
-                       QList<QPair<qint64, int>>* arrivals = nullptr,
                        const std::function<void()>& trigger = nullptr)
     {
         QByteArray got;
@@ -133,12 +132,8 @@ public:
         std::thread reader([&] {
             QElapsedTimer clock;
             clock.start();
-            while (got.size() < count && clock.elapsed() < waitMs) {
-                const QByteArray piece = receiver.read(1, 2);
-                if (!piece.isEmpty() && arrivals)
-                    arrivals->append({clock.elapsed(), int(got.size())});
-                got += piece;
-            }
+            while (got.size() < count && clock.elapsed() < waitMs)
+                got += receiver.read(1, 2);
             done = true;
         });
         if (trigger)
@@ -228,7 +223,6 @@ TEST_P(StaticRecordUblox, StartSendsTheUbxSetAndTheFileHoldsTheFramesAndPointMar
         QStringLiteral("%1x%2").arg(options.screen.width()).arg(options.screen.height());
     raw.harness->savePng(raw.harness->grab(), QStringLiteral("static-record-idle-") + size);
 
-    QList<QPair<qint64, int>> arrivals;
     const QByteArray expected = joined([] {
         QList<QByteArray> frames;
         const int nmeaIds[] = {0x00, 0x01, 0x02, 0x03, 0x05, 0x08, 0x04};
@@ -242,31 +236,21 @@ TEST_P(StaticRecordUblox, StartSendsTheUbxSetAndTheFileHoldsTheFramesAndPointMar
         return frames;
     }());
     ASSERT_EQ(expected.size(), 12 * 11 + 14);
-    const QByteArray sent = raw.collect(receiver, int(expected.size()), kPatienceMs, &arrivals,
-                                        [&] { raw.clickStart(); });
+    // The click writes the first frame only; the rest wait for pauses on the event loop, which
+    // does not run here. Order and count only: the pauses' lengths are the chain's, timed at its
+    // writes in RawCommandChain.PausesRunOnTheEventLoopAndFailuresAreLogged.
+    raw.clickStart();
     ASSERT_TRUE(page->isRecording());
+    const QByteArray atTheClick = receiver.read(11, kPatienceMs) + receiver.read(1, 100);
+    EXPECT_EQ(atTheClick.toHex(' '), expected.left(11).toHex(' '));
+    const QByteArray sent =
+        atTheClick + raw.collect(receiver, int(expected.size() - atTheClick.size()), kPatienceMs);
     EXPECT_EQ(raw.titleState(), CPRawRecorderTitleItem::Recording);
     EXPECT_TRUE(raw.frame().getRawRecorderState());
     EXPECT_EQ(sent.toHex(' '), expected.toHex(' '));
     EXPECT_TRUE(
         sent.endsWith(QByteArray("\xB5\x62\x06\x08\x06\x00\xE8\x03\x01\x00\x01\x00\x01\x39", 14)));
-    // The first bytes of frames 2 to 8 each arrive 100 ms after those of the frame before; the
-    // slack is for a loaded machine's scheduling of the reading thread (the writes themselves are
-    // timed exactly in RawCommandChain.PausesRunOnTheEventLoopAndFailuresAreLogged).
-    QList<qint64> frameArrival;
-    for (int frame = 0; frame < 8; ++frame) {
-        for (const auto& [ms, offset] : arrivals) {
-            if (offset <= frame * 11) {
-                if (frameArrival.size() == frame)
-                    frameArrival.append(ms);
-                else
-                    frameArrival[frame] = ms;
-            }
-        }
-    }
-    ASSERT_EQ(frameArrival.size(), 8);
-    for (int i = 1; i < 8; ++i)
-        EXPECT_GE(frameArrival[i] - frameArrival[i - 1], 75) << i;
+    EXPECT_TRUE(raw.collect(receiver, 1, 300).isEmpty()) << "the set is sent once";
 
     // The receiver stream, a point started and saved on page 103 in the middle of it.
     const MixedStream stream = mixedUbloxStream(30, 11);
@@ -400,13 +384,15 @@ TEST(StaticRecordBoards, BoardCodesChooseTheNameAndTheCommandSets)
         page.startButton()->click();
         ASSERT_TRUE(page.isRecording());
         const QByteArray start = joined(c.start);
-        const QByteArray sent =
-            raw.collect(receiver, int(start.size()), c.waitForTheWholeSet ? kPatienceMs : 500);
-        EXPECT_EQ(sent, start);
+        if (c.waitForTheWholeSet) {
+            EXPECT_EQ(raw.collect(receiver, int(start.size()), kPatienceMs), start);
+        }
         const QString path = page.recorder().path();
+        // Otherwise the stop comes within the pause: the event loop has not run since the start.
         page.startButton()->click();
         EXPECT_FALSE(page.isRecording());
-        EXPECT_EQ(raw.collect(receiver, int(c.stop.size()), kPatienceMs), c.stop);
+        const QByteArray sent = c.waitForTheWholeSet ? c.stop : start + c.stop;
+        EXPECT_EQ(raw.collect(receiver, int(sent.size()), kPatienceMs), sent);
         EXPECT_TRUE(raw.collect(receiver, 1, c.code == 20 ? 1100 : 20).isEmpty())
             << "nothing of the start set after the stop set";
         const QByteArray file = readAll(path);
@@ -641,8 +627,7 @@ TEST(StaticRecordPage, APulledCardEndsTheProgramAndLeavesWholeFrames)
         ASSERT_TRUE(project->GetIsStoredInSd());
         platform::PseudoTerminal& receiver = raw.receiverWithFix();
         raw.open();
-        raw.collect(receiver, 146, kPatienceMs, nullptr,
-                    [&] { raw.clickStart(); }); // the start set
+        raw.collect(receiver, 146, kPatienceMs, [&] { raw.clickStart(); }); // the start set
         ASSERT_TRUE(raw.page()->isRecording());
         recording.playFirstHalf(raw, receiver, 5);
         path = onPulledCard(raw, raw.page()->recorder().path(), pulled);
@@ -686,7 +671,7 @@ TEST(StaticRecordPage, ACardPulledDuringAWriteEndsTheProgramOverTheWriteFailure)
         ASSERT_TRUE(project->GetDirPath().startsWith(userFolder));
         platform::PseudoTerminal& receiver = raw.receiverWithFix();
         raw.open();
-        raw.collect(receiver, 146, kPatienceMs, nullptr, [&] { raw.clickStart(); });
+        raw.collect(receiver, 146, kPatienceMs, [&] { raw.clickStart(); });
         ASSERT_TRUE(raw.page()->isRecording());
         recording.playFirstHalf(raw, receiver, 7);
         path = onPulledCard(raw, raw.page()->recorder().path(), pulled);
