@@ -518,6 +518,10 @@ TEST_P(AltimeterTest, AFullStoreKeepsTheRecordAndThePageSaysSamplesAreNotStored)
         ASSERT_GT(rows, 80000);
         ASSERT_TRUE(sondrix::test::fillUp(QFileInfo(filler).path(), QFileInfo(filler).fileName()));
         restart();
+        // The sampler publishes a sample before it stores it: the fault is known once the write
+        // has failed.
+        ASSERT_TRUE(
+            PageHarness::waitFor([] { return Barometer_GetDatabaseState(nullptr, 0) == 4; }, 5000));
         open<frmAltimeterJz>(kCalibrationPage);
         frmAltimeter* page = open<frmAltimeter>(kAltimeterPage);
         ASSERT_NE(page, nullptr);
@@ -537,7 +541,8 @@ TEST_P(AltimeterTest, AFullStoreKeepsTheRecordAndThePageSaysSamplesAreNotStored)
         QFile::remove(filler);
         EXPECT_EQ(countRows("barometer"), rows);
         restart();
-        EXPECT_EQ(Barometer_GetDatabaseState(nullptr, 0), 0);
+        EXPECT_TRUE(
+            PageHarness::waitFor([] { return Barometer_GetDatabaseState(nullptr, 0) == 0; }, 5000));
         Barometer_Stop();
         EXPECT_GT(countRows("barometer"), rows);
     }
