@@ -4,6 +4,7 @@
 #include "tests/support/PageHarness.h"
 #include "tests/support/Patience.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QStorageInfo>
@@ -62,7 +63,9 @@ QString FatCard::mountOver(const QString& folder)
 QString FatCard::mount()
 {
     m_fusefat = std::make_unique<QProcess>();
+    // To a file: a full pipe nobody reads while a test waits would stall every file operation.
     m_fusefat->setProcessChannelMode(QProcess::MergedChannels);
+    m_fusefat->setStandardOutputFile(m_dir.filePath(QStringLiteral("fusefat.log")));
     // In the foreground, so that its end can be waited for after the unmount.
     m_fusefat->start(QStringLiteral("fusefat"), {QStringLiteral("-f"), QStringLiteral("-o"),
                                                  QStringLiteral("rw+"), m_image, m_folder});
@@ -70,8 +73,10 @@ QString FatCard::mount()
         [&] { return mountedAt(m_folder) || m_fusefat->state() == QProcess::NotRunning; });
     if (mounted && mountedAt(m_folder))
         return QString();
-    const QString output = QString::fromUtf8(m_fusefat->readAll());
     unmount();
+    QFile log(m_dir.filePath(QStringLiteral("fusefat.log")));
+    const QString output =
+        log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
     return QStringLiteral("fusefat could not mount the image: ") + output;
 }
 

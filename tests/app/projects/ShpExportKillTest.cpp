@@ -70,6 +70,16 @@ std::string described(const Contents& contents)
     return contents.entries.join(QLatin1Char(' ')).toStdString();
 }
 
+// The files whose bytes differ from expected's.
+std::string differingFiles(const Contents& contents, const Contents& expected)
+{
+    QStringList differing;
+    for (auto file = expected.hashes.cbegin(); file != expected.hashes.cend(); ++file)
+        if (contents.hashes.value(file.key()) != file.value())
+            differing << file.key();
+    return differing.join(QLatin1Char(' ')).toStdString();
+}
+
 // Every layer under folder opens in ogrinfo; the first that does not, else empty.
 QString layerThatDoesNotOpen(const QString& folder)
 {
@@ -216,25 +226,30 @@ protected:
 
     void restoreOlder() { copyFolder(m_keep.filePath(QStringLiteral("A")), cardFolder("out/A")); }
 
-    // What a start leaves after each kill at every call of syscall, afterKill run between the
-    // kill and the start; counts how often the older and the newer export stood there.
+    // What a start leaves after each kill at every step-th call of syscall from the first,
+    // afterRun run after each run of the export (before the start); counts how often the older and
+    // the newer export stood there.
     void killAtEveryCall(const QString& syscall, int& older, int& newer,
-                         const std::function<void()>& afterKill)
+                         const std::function<void()>& afterRun, int first, int step)
     {
-        for (int n = 1;; ++n) {
+        for (int n = first;; n += step) {
             const std::string where = syscall.toStdString() + " " + std::to_string(n);
             ASSERT_LT(n, kMaxRenames) << where;
             restoreOlder();
             const HelperRun run = killedExport(syscall, n);
+            afterRun();
+            if (HasFatalFailure())
+                return;
             if (!run.killed) {
                 // Past the last call: the whole export ran.
                 ASSERT_EQ(run.exitCode, 0) << where << run.output.toStdString();
-                EXPECT_EQ(contentsOf(cardFolder("out/A")), m_newer) << where;
+                const Contents written = contentsOf(cardFolder("out/A"));
+                EXPECT_EQ(written.entries, m_newer.entries) << where << ": " << described(written);
+                if (m_writesKeepTheirBytes)
+                    EXPECT_EQ(written.hashes, m_newer.hashes)
+                        << where << ": differing " << differingFiles(written, m_newer);
                 return;
             }
-            afterKill();
-            if (HasFatalFailure())
-                return;
             CPProjectMgr::RecoverInterruptedExports();
             const Contents after = contentsOf(cardFolder("out/A"));
             older += after == m_older;
@@ -254,22 +269,23 @@ protected:
         Newer
     };
 
-    // The project's export killed at every call of syscall, each kill followed by afterKill and
-    // a start: the folder then always holds the one whole export expected.
+    // The project's export killed at every call of syscall, each run followed by afterRun and
+    // each kill by a start: the folder then always holds the one whole export expected.
     void expectEveryKillLeaves(
-        const QString& syscall, Left expected, const std::function<void()>& afterKill = [] {})
+        const QString& syscall, Left expected, const std::function<void()>& afterRun = [] {})
     {
         exportOlderThenAddALibrary();
         ASSERT_FALSE(HasFatalFailure());
-        expectEveryKillOfTheExportLeaves(syscall, expected, afterKill);
+        expectEveryKillOfTheExportLeaves(syscall, expected, afterRun);
     }
 
     void expectEveryKillOfTheExportLeaves(const QString& syscall, Left expected,
-                                          const std::function<void()>& afterKill)
+                                          const std::function<void()>& afterRun, int first = 1,
+                                          int step = 1)
     {
         int older = 0;
         int newer = 0;
-        killAtEveryCall(syscall, older, newer, afterKill);
+        killAtEveryCall(syscall, older, newer, afterRun, first, step);
         EXPECT_GT(expected == Left::Older ? older : newer, 0);
         EXPECT_EQ(expected == Left::Older ? newer : older, 0);
         std::printf("shapefile export killed at each of its %d calls of %s\n", older + newer,
@@ -277,6 +293,10 @@ protected:
     }
 
     CPProject* m_project = nullptr;
+    // False on fusefat, whose truncation is broken (ftruncate refused, O_TRUNC leaves the size
+    // rounded up to 1 KiB): what the export writes there is not the bytes it wrote. Moves and
+    // copies into new files keep their bytes.
+    bool m_writesKeepTheirBytes = true;
     Contents m_older;
     Contents m_newer;
     QTemporaryDir m_keep;
@@ -295,7 +315,31 @@ class ShpExportKilledWhileClearingUp : public ShpExportKillTest
 // A card that gives every moved file the time of the move: files are known by what they hold.
 class ShpExportKilledAtEveryMoveOnARetimingCard : public ShpExportKillTest
 {};
-class ShpExportKilledAtEveryMoveOnFat : public ShpExportKillTest
+// On FAT every third move from the first, second and third: three suites within their limits.
+class ShpExportKilledOnFatAtEveryThirdMove : public ShpExportKillTest
+{
+protected:
+    void expectEveryThirdKillFrom(int first)
+    {
+        exportOlderThenAddALibrary(QStringLiteral("New"), QStringLiteral("Parcel N"));
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(QDir(cardFolder("out")).removeRecursively());
+        ASSERT_TRUE(QDir().mkpath(cardFolder("out")));
+        FatCard card;
+        const QString why = card.mountOver(cardFolder("out"));
+        if (!why.isEmpty())
+            GTEST_SKIP() << why.toStdString();
+        m_writesKeepTheirBytes = false;
+        expectEveryKillOfTheExportLeaves(
+            QStringLiteral("renameat2"), Left::Older, [&card] { ASSERT_TRUE(card.remount()); },
+            first, 3);
+    }
+};
+class ShpExportKilledOnFatFromTheFirstMove : public ShpExportKilledOnFatAtEveryThirdMove
+{};
+class ShpExportKilledOnFatFromTheSecondMove : public ShpExportKilledOnFatAtEveryThirdMove
+{};
+class ShpExportKilledOnFatFromTheThirdMove : public ShpExportKilledOnFatAtEveryThirdMove
 {};
 
 TEST_P(ShpExportKilledAtEveryMove, LeavesExactlyTheOlderExport)
@@ -330,18 +374,19 @@ TEST_P(ShpExportKilledAtEveryMoveOnARetimingCard, LeavesExactlyTheOlderExport)
 
 // The export folder on a FAT32 card (fusefat), taken out and put back after each kill, so that
 // the start sees the times the card keeps. ASCII names: fusefat's long names are ASCII only.
-TEST_P(ShpExportKilledAtEveryMoveOnFat, LeavesExactlyTheOlderExport)
+TEST_P(ShpExportKilledOnFatFromTheFirstMove, LeavesExactlyTheOlderExport)
 {
-    exportOlderThenAddALibrary(QStringLiteral("New"), QStringLiteral("Parcel N"));
-    ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(QDir(cardFolder("out")).removeRecursively());
-    ASSERT_TRUE(QDir().mkpath(cardFolder("out")));
-    FatCard card;
-    const QString why = card.mountOver(cardFolder("out"));
-    if (!why.isEmpty())
-        GTEST_SKIP() << why.toStdString();
-    expectEveryKillOfTheExportLeaves(QStringLiteral("renameat2"), Left::Older,
-                                     [&card] { ASSERT_TRUE(card.remount()); });
+    expectEveryThirdKillFrom(1);
+}
+
+TEST_P(ShpExportKilledOnFatFromTheSecondMove, LeavesExactlyTheOlderExport)
+{
+    expectEveryThirdKillFrom(2);
+}
+
+TEST_P(ShpExportKilledOnFatFromTheThirdMove, LeavesExactlyTheOlderExport)
+{
+    expectEveryThirdKillFrom(3);
 }
 
 // After a kill inside the commit a newer complete export is written over the folder (by a PC)
@@ -382,7 +427,11 @@ INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportKilledWhileClearingUp,
                          testing::Values(QSize(480, 640)), screenName);
 INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportKilledAtEveryMoveOnARetimingCard,
                          testing::Values(QSize(480, 640)), screenName);
-INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportKilledAtEveryMoveOnFat,
+INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportKilledOnFatFromTheFirstMove,
+                         testing::Values(QSize(480, 640)), screenName);
+INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportKilledOnFatFromTheSecondMove,
+                         testing::Values(QSize(480, 640)), screenName);
+INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportKilledOnFatFromTheThirdMove,
                          testing::Values(QSize(480, 640)), screenName);
 
 } // namespace
