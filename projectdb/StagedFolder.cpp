@@ -196,7 +196,7 @@ bool putBackOver(const QString& staged, const QString& aside, const QString& des
 }
 
 // Undoes one move of a cut-short commit where the entry there is still the one it moved in;
-// an entry written there since stays, and what was set aside for it goes with its folder.
+// an entry written there since stays, and so does what was set aside for it.
 bool undoMoveIn(const QString& target, const QString& staging, const QString& setAside,
                 const StagingRecord::MovedIn& entry)
 {
@@ -209,7 +209,7 @@ bool undoMoveIn(const QString& target, const QString& staging, const QString& se
     const bool setAsideThere = entry.replaces && !aside.isEmpty() && present(aside);
     const QString staged = staging + QLatin1Char('/') + entry.relative;
     const bool movedIn = !present(staged);
-    if (movedIn && StagingJournal::identityOf(destination) == entry.identity) {
+    if (movedIn && StagingJournal::holds(destination, entry.identity)) {
         if (setAsideThere)
             return putBackOver(staged, aside, destination);
         if (!entry.replaces)
@@ -228,6 +228,31 @@ bool anyStillStaged(const QString& staging, const QVector<StagingRecord::MovedIn
     return std::any_of(moved.cbegin(), moved.cend(), [&](const StagingRecord::MovedIn& entry) {
         return present(staging + QLatin1Char('/') + entry.relative);
     });
+}
+
+// The target holds every entry the commit was to move in (moved, or written there since by
+// someone else): a complete export stands there.
+bool holdsEveryMovedEntry(const StagingRecord& record)
+{
+    return std::all_of(
+        record.moved.cbegin(), record.moved.cend(), [&](const StagingRecord::MovedIn& entry) {
+            const QString destination = record.target + QLatin1Char('/') + entry.relative;
+            return !platform::isLinkOrOutside(destination, record.target) &&
+                   StagingJournal::holds(destination, entry.identity);
+        });
+}
+
+// What is still set aside has no other copy: the folder stays until it is all back.
+bool everythingPutBack(const QString& setAside)
+{
+    if (setAside.isEmpty() || !present(setAside))
+        return true;
+    const QStringList kept = filesUnder(setAside);
+    if (kept.isEmpty())
+        return true;
+    qWarning().noquote() << kept.size() << "files could not be put back from" << setAside
+                         << "; it is kept";
+    return false;
 }
 
 // A commit that had not moved everything in: the target goes back to what it held before.
@@ -249,7 +274,7 @@ bool rollBack(const StagingRecord& record, const QString& staging, const QString
         if (isRealFolder(made))
             QDir().rmdir(made);
     }
-    return whole;
+    return everythingPutBack(setAside) && whole;
 }
 
 // What a StagedFolder of this version noted: its own leftovers and nothing else.
@@ -261,8 +286,10 @@ bool recoverRecord(const StagingRecord& record)
     const QString staging = base + QLatin1Char('/') + record.staging;
     const QString setAside =
         record.setAside.isEmpty() ? QString() : base + QLatin1Char('/') + record.setAside;
+    // A failed roll-back keeps both folders and the note: the set-aside folder may hold the
+    // only copy of the earlier contents.
     if (!record.moved.isEmpty() && anyStillStaged(staging, record.moved) &&
-        !rollBack(record, staging, setAside))
+        !holdsEveryMovedEntry(record) && !rollBack(record, staging, setAside))
         return false;
     bool whole = true;
     for (const QString& leftover : {setAside, staging}) {

@@ -15,8 +15,8 @@
 // folder before it is made or moved (StagingJournal). A program killed meanwhile leaves them: the
 // next StagedFolder for that target, or the next start, finishes a commit that had moved
 // everything in, or else puts back what a cut-short commit set aside and takes out what it moved
-// in, wherever the entry standing there is still the one it moved. Nothing that was not noted is
-// touched.
+// in, wherever the entry standing there is still the one it moved (known by what it holds). What
+// could not be put back keeps its set-aside folder. Nothing that was not noted is touched.
 class StagedFolder
 {
 public:

@@ -16,8 +16,10 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <memory>
 
 #include <sys/stat.h>
+#include <xxhash.h>
 
 namespace StagingJournal {
 namespace {
@@ -154,35 +156,64 @@ bool parseLine(const QByteArray& line, StagingRecord& record)
            fromJson(json.object(), record);
 }
 
-void hashFile(QFile& file, QCryptographicHash& hash)
+using HashState = std::unique_ptr<XXH3_state_t, decltype(&XXH3_freeState)>;
+
+HashState newHashState()
 {
-    while (!file.atEnd()) {
-        const QByteArray chunk = file.read(kHashChunk);
-        if (chunk.isEmpty())
-            break;
-        hash.addData(chunk);
+    HashState state(XXH3_createState(), &XXH3_freeState);
+    if (state && XXH3_128bits_reset(state.get()) != XXH_OK)
+        state.reset();
+    return state;
+}
+
+QByteArray hexOf(const XXH3_state_t& state)
+{
+    XXH128_canonical_t canonical;
+    XXH128_canonicalFromHash(&canonical, XXH3_128bits_digest(&state));
+    return QByteArray(reinterpret_cast<const char*>(canonical.digest), sizeof canonical.digest)
+        .toHex();
+}
+
+// Hands every byte of the file to add; -1 when it could not be read, else how many bytes.
+template <typename AddBytes>
+qint64 readBytes(const QString& path, AddBytes add)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return -1;
+    const auto buffer = std::make_unique<char[]>(kHashChunk);
+    qint64 total = 0;
+    for (;;) {
+        const qint64 got = file.read(buffer.get(), kHashChunk);
+        if (got < 0)
+            return -1;
+        if (got == 0)
+            return total;
+        add(buffer.get(), got);
+        total += got;
     }
 }
 
-QByteArray sizeAndTime(const struct stat& info)
+QByteArray fileIdentity(const QString& path)
 {
-    return QByteArray::number(static_cast<qlonglong>(info.st_size)) + ':' +
-           QByteArray::number(static_cast<qlonglong>(info.st_mtim.tv_sec)) + '.' +
-           QByteArray::number(static_cast<qlonglong>(info.st_mtim.tv_nsec));
-}
-
-QByteArray fileIdentity(const QString& path, const struct stat& info)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const HashState state = newHashState();
+    if (!state)
         return QByteArray();
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    hashFile(file, hash);
-    return "f:" + sizeAndTime(info) + ':' + hash.result().toHex();
+    const qint64 size = readBytes(path, [&](const char* bytes, qint64 count) {
+        XXH3_128bits_update(state.get(), bytes, static_cast<size_t>(count));
+    });
+    if (size < 0)
+        return QByteArray();
+    return "c:" + QByteArray::number(size) + ':' + hexOf(*state);
 }
 
-// The files under a folder by relative path, size and time; links are not followed.
-void describeFolder(const QString& folder, const QString& relative, QCryptographicHash& hash)
+void addText(XXH3_state_t& state, const QByteArray& text)
+{
+    XXH3_128bits_update(&state, text.constData(), static_cast<size_t>(text.size()));
+}
+
+// Every entry under a folder by relative path and what it holds; links are not followed.
+bool describeFolder(const QString& folder, const QString& relative, XXH3_state_t& state)
 {
     QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
                                                QDir::NoDotAndDotDot);
@@ -192,13 +223,42 @@ void describeFolder(const QString& folder, const QString& relative, QCryptograph
         const QString entry = relative.isEmpty() ? name : relative + QLatin1Char('/') + name;
         struct stat info = {};
         if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
-            continue;
-        hash.addData(entry.toUtf8() + '\0');
-        if (S_ISDIR(info.st_mode))
-            describeFolder(path, entry, hash);
-        else
-            hash.addData(sizeAndTime(info) + '\n');
+            return false;
+        addText(state, entry.toUtf8() + '\0');
+        if (S_ISDIR(info.st_mode)) {
+            addText(state, "d\n");
+            if (!describeFolder(path, entry, state))
+                return false;
+        } else if (S_ISREG(info.st_mode)) {
+            const QByteArray identity = fileIdentity(path);
+            if (identity.isEmpty())
+                return false;
+            addText(state, identity + '\n');
+        } else if (S_ISLNK(info.st_mode)) {
+            addText(state, "l:" + QFile::encodeName(QFile::symLinkTarget(path)) + '\n');
+        } else {
+            addText(state, "o\n");
+        }
     }
+    return true;
+}
+
+// An earlier version noted "f:<size>:<seconds>.<nanoseconds>:<SHA-256>"; the time is left out.
+bool holdsEarlierFile(const QString& path, const QByteArray& identity)
+{
+    const QList<QByteArray> fields = identity.split(':');
+    bool sized = false;
+    const qint64 noted = fields.value(1).toLongLong(&sized);
+    if (fields.size() != 4 || !sized || fields.at(3).size() != 64)
+        return false;
+    struct stat info = {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        info.st_size != noted)
+        return false;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    const qint64 size = readBytes(
+        path, [&](const char* bytes, qint64 count) { hash.addData(QByteArrayView(bytes, count)); });
+    return size == noted && hash.result().toHex() == fields.at(3).toLower();
 }
 
 } // namespace
@@ -339,12 +399,24 @@ QByteArray identityOf(const QString& path)
     if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
         return QByteArray();
     if (S_ISREG(info.st_mode))
-        return fileIdentity(path, info);
+        return fileIdentity(path);
     if (!S_ISDIR(info.st_mode))
         return QByteArray();
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    describeFolder(path, QString(), hash);
-    return "d:" + hash.result().toHex();
+    const HashState state = newHashState();
+    if (!state || !describeFolder(path, QString(), *state))
+        return QByteArray();
+    return "t:" + hexOf(*state);
+}
+
+bool holds(const QString& path, const QByteArray& identity)
+{
+    if (identity.startsWith("f:"))
+        return holdsEarlierFile(path, identity);
+    // An earlier version's folder identity: sizes and times only, so never known to match.
+    if (identity.startsWith("d:"))
+        return false;
+    const QByteArray current = identityOf(path);
+    return !current.isEmpty() && current == identity;
 }
 
 } // namespace StagingJournal

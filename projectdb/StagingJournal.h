@@ -63,9 +63,15 @@ void removeCutShortWrites();
 bool note(const StagingRecord& record);
 void forget(const StagingRecord& record);
 
-// What tells the entry at path apart from any other written there later: for a file its size,
-// modification time and a hash of its bytes; for a folder the same of every file under it.
+// What tells the entry at path apart from any other written there later, by what it holds: for
+// a file its size and a 128-bit hash of its bytes; for a folder the same of every entry under
+// it. Times are left out: a card's file system may give a moved file the time of the move.
 // Empty for a link or a missing entry, which is never taken as one this program moved.
 QByteArray identityOf(const QString& path);
+
+// True when the entry at path is known to hold what identity describes. An earlier version's
+// file identity is checked by its size and bytes; its folder identity rested on times alone and
+// never matches.
+bool holds(const QString& path, const QByteArray& identity);
 
 } // namespace StagingJournal

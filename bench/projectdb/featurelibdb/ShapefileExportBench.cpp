@@ -18,6 +18,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -273,10 +275,60 @@ void BM_Process_Ogr2ogrFromGeoPackage(benchmark::State& state)
     state.counters["same_bytes"] = sameFiles(d.dir) ? 1 : 0;
 }
 
+sondrix::bench::ProcessRun exportInto(Data& d, const QString& folder)
+{
+    sondrix::bench::ProcessRun run;
+    run.program = QStringLiteral(SHP_EXPORT_PATH);
+    run.arguments = {d.dir.filePath(QStringLiteral("p/p.kzx2")), d.dir.filePath(folder)};
+    return run;
+}
+
+// Whether both exports hold the same bytes: every part of both layers.
+bool sameExports(const QTemporaryDir& dir, const QString& one, const QString& other)
+{
+    for (const char* layer : {"Points", "Lines"}) {
+        for (const char* part : {"shp", "shx", "dbf", "prj", "cpg"}) {
+            const QString name = QStringLiteral("/Bench/%1.%2").arg(QLatin1String(layer), part);
+            const QByteArray bytes = contentOf(dir.filePath(one + name));
+            if (bytes.isEmpty() || bytes != contentOf(dir.filePath(other + name)))
+                return false;
+        }
+    }
+    return true;
+}
+
+// The export into a folder that is not there yet (removed before each run, untimed).
+void BM_Process_ShpExportIntoNewFolder(benchmark::State& state)
+{
+    Data& d = data(static_cast<int>(state.range(0)));
+    sondrix::bench::timeProcess(state, exportInto(d, QStringLiteral("new")), [&] {
+        QDir(d.dir.filePath(QStringLiteral("new"))).removeRecursively();
+    });
+}
+
+// The same export over an older one: every file set aside, noted and replaced. same_bytes is 1
+// when it holds the bytes of the export into a new folder.
+void BM_Process_ShpExportOverOlder(benchmark::State& state)
+{
+    Data& d = data(static_cast<int>(state.range(0)));
+    const sondrix::bench::ProcessRun run = exportInto(d, QStringLiteral("over"));
+    sondrix::bench::timeProcess(state, run, [&] {
+        if (QFileInfo::exists(d.dir.filePath(QStringLiteral("over/Bench"))))
+            return;
+        QProcess older;
+        older.start(run.program, run.arguments);
+        older.waitForFinished(-1);
+    });
+    state.counters["same_bytes"] =
+        sameExports(d.dir, QStringLiteral("over"), QStringLiteral("new")) ? 1 : 0;
+}
+
 #define SCALES ->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)
 BENCHMARK(BM_ExportProject) SCALES;
 BENCHMARK(BM_Process_ShpExport) SCALES;
 BENCHMARK(BM_Process_Ogr2ogrFromGeoPackage) SCALES;
+BENCHMARK(BM_Process_ShpExportIntoNewFolder) SCALES;
+BENCHMARK(BM_Process_ShpExportOverOlder) SCALES;
 #undef SCALES
 
 } // namespace

@@ -1,7 +1,8 @@
 // A Shapefile export that adds a library, killed at every rename it makes and followed each
 // time by the start-up's recovery: the folder then holds one complete export, and what the
 // recovery did not make stays (a newer export written since, a user's hidden folders, a link
-// where its notes are kept).
+// where its notes are kept). Also on cards whose file system gives a moved file the time of the
+// move (FAT).
 
 #include "app/projects/CPCurProSetFrm.h"
 #include "framework/mapview/record/CPGisRecordCtrl.h"
@@ -10,6 +11,7 @@
 #include "projectdb/CPGpsPoint.h"
 #include "projectdb/CPProject.h"
 #include "projectdb/CPProjectMgr.h"
+#include "tests/app/projects/FatCard.h"
 #include "tests/app/projects/ProjectPagesFixture.h"
 #include "tests/support/CardFiles.h"
 #include "tests/support/TempDeviceRoot.h"
@@ -24,6 +26,7 @@
 #include <QTest>
 
 #include <cstdio>
+#include <functional>
 
 #ifndef SONDRIX_SHP_EXPORT_KILL_HELPER
 #error "the helper program's path is given by the build"
@@ -65,6 +68,16 @@ Contents contentsOf(const QString& folder)
 std::string described(const Contents& contents)
 {
     return contents.entries.join(QLatin1Char(' ')).toStdString();
+}
+
+// The files whose bytes differ from expected's.
+std::string differingFiles(const Contents& contents, const Contents& expected)
+{
+    QStringList differing;
+    for (auto file = expected.hashes.cbegin(); file != expected.hashes.cend(); ++file)
+        if (contents.hashes.value(file.key()) != file.value())
+            differing << file.key();
+    return differing.join(QLatin1Char(' ')).toStdString();
 }
 
 // Every layer under folder opens in ogrinfo; the first that does not, else empty.
@@ -163,9 +176,10 @@ protected:
             << "the export did not end";
     }
 
-    // Project "A" exported into "out" (the older export); then a library "新 New" with a point
-    // of its type "地块 Parcel N" is added, and the project exported into "ref" (the newer).
-    void exportOlderThenAddALibrary()
+    // Project "A" exported into "out" (the older export); then a library (library) with a point
+    // of its type (type) is added, and the project exported into "ref" (the newer).
+    void exportOlderThenAddALibrary(const QString& library = QStringLiteral("新 New"),
+                                    const QString& type = QStringLiteral("地块 Parcel N"))
     {
         m_project = makeProject(QStringLiteral("A"), 3);
         ASSERT_NE(m_project, nullptr);
@@ -174,12 +188,12 @@ protected:
         ASSERT_FALSE(m_older.hashes.isEmpty());
         ASSERT_EQ(layerThatDoesNotOpen(cardFolder("out/A")), QString());
 
-        makeDatabaseLib(QStringLiteral("新 New"), {QStringLiteral("地块 Parcel N")});
+        makeDatabaseLib(library, {type});
         QVector<FeatureLibList> libs{
             harness().document().GetFeatureLibMgr().GetAllFeatureLib().last()};
         ASSERT_TRUE(m_project->ImportLib(libs));
         int libId = 0;
-        ASSERT_TRUE(m_project->GetLibMgr().GetLibIdByName(libId, QStringLiteral("新 New")));
+        ASSERT_TRUE(m_project->GetLibMgr().GetLibIdByName(libId, library));
         const QVector<int> types = m_project->GetLibMgr().getFeaturesIdFromLibId(libId, nullptr);
         ASSERT_EQ(types.size(), 1);
         CPGpsPoint point;
@@ -193,7 +207,8 @@ protected:
 
         exportThroughThePage(QStringLiteral("ref"));
         m_newer = contentsOf(cardFolder("ref/A"));
-        ASSERT_TRUE(m_newer.entries.contains(QStringLiteral("新 New/地块 Parcel N.shx")))
+        ASSERT_TRUE(
+            m_newer.entries.contains(library + QLatin1Char('/') + type + QStringLiteral(".shx")))
             << described(m_newer);
         ASSERT_FALSE(m_newer == m_older);
         ASSERT_EQ(layerThatDoesNotOpen(cardFolder("ref/A")), QString());
@@ -211,19 +226,28 @@ protected:
 
     void restoreOlder() { copyFolder(m_keep.filePath(QStringLiteral("A")), cardFolder("out/A")); }
 
-    // What a start leaves after each kill at every call of syscall; counts how often the older
-    // and the newer export stood there.
-    void killAtEveryCall(const QString& syscall, int& older, int& newer)
+    // What a start leaves after each kill at every step-th call of syscall from the first,
+    // afterRun run after each run of the export (before the start); counts how often the older and
+    // the newer export stood there.
+    void killAtEveryCall(const QString& syscall, int& older, int& newer,
+                         const std::function<void()>& afterRun, int first, int step)
     {
-        for (int n = 1;; ++n) {
+        for (int n = first;; n += step) {
             const std::string where = syscall.toStdString() + " " + std::to_string(n);
             ASSERT_LT(n, kMaxRenames) << where;
             restoreOlder();
             const HelperRun run = killedExport(syscall, n);
+            afterRun();
+            if (HasFatalFailure())
+                return;
             if (!run.killed) {
                 // Past the last call: the whole export ran.
                 ASSERT_EQ(run.exitCode, 0) << where << run.output.toStdString();
-                EXPECT_EQ(contentsOf(cardFolder("out/A")), m_newer) << where;
+                const Contents written = contentsOf(cardFolder("out/A"));
+                EXPECT_EQ(written.entries, m_newer.entries) << where << ": " << described(written);
+                if (m_writesKeepTheirBytes)
+                    EXPECT_EQ(written.hashes, m_newer.hashes)
+                        << where << ": differing " << differingFiles(written, m_newer);
                 return;
             }
             CPProjectMgr::RecoverInterruptedExports();
@@ -245,15 +269,23 @@ protected:
         Newer
     };
 
-    // The project's export killed at every call of syscall, each kill followed by a start: the
-    // folder then always holds the one whole export expected.
-    void expectEveryKillLeaves(const QString& syscall, Left expected)
+    // The project's export killed at every call of syscall, each run followed by afterRun and
+    // each kill by a start: the folder then always holds the one whole export expected.
+    void expectEveryKillLeaves(
+        const QString& syscall, Left expected, const std::function<void()>& afterRun = [] {})
     {
         exportOlderThenAddALibrary();
         ASSERT_FALSE(HasFatalFailure());
+        expectEveryKillOfTheExportLeaves(syscall, expected, afterRun);
+    }
+
+    void expectEveryKillOfTheExportLeaves(const QString& syscall, Left expected,
+                                          const std::function<void()>& afterRun, int first = 1,
+                                          int step = 1)
+    {
         int older = 0;
         int newer = 0;
-        killAtEveryCall(syscall, older, newer);
+        killAtEveryCall(syscall, older, newer, afterRun, first, step);
         EXPECT_GT(expected == Left::Older ? older : newer, 0);
         EXPECT_EQ(expected == Left::Older ? newer : older, 0);
         std::printf("shapefile export killed at each of its %d calls of %s\n", older + newer,
@@ -261,6 +293,10 @@ protected:
     }
 
     CPProject* m_project = nullptr;
+    // False on fusefat, whose truncation is broken (ftruncate refused, O_TRUNC leaves the size
+    // rounded up to 1 KiB): what the export writes there is not the bytes it wrote. Moves and
+    // copies into new files keep their bytes.
+    bool m_writesKeepTheirBytes = true;
     Contents m_older;
     Contents m_newer;
     QTemporaryDir m_keep;
@@ -276,6 +312,35 @@ class ShpExportKilledAtEveryNoteWrite : public ShpExportKillTest
 {};
 class ShpExportKilledWhileClearingUp : public ShpExportKillTest
 {};
+// A card that gives every moved file the time of the move: files are known by what they hold.
+class ShpExportKilledAtEveryMoveOnARetimingCard : public ShpExportKillTest
+{};
+// On FAT every third move from the first, second and third: three suites within their limits.
+class ShpExportKilledOnFatAtEveryThirdMove : public ShpExportKillTest
+{
+protected:
+    void expectEveryThirdKillFrom(int first)
+    {
+        exportOlderThenAddALibrary(QStringLiteral("New"), QStringLiteral("Parcel N"));
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(QDir(cardFolder("out")).removeRecursively());
+        ASSERT_TRUE(QDir().mkpath(cardFolder("out")));
+        FatCard card;
+        const QString why = card.mountOver(cardFolder("out"));
+        if (!why.isEmpty())
+            GTEST_SKIP() << why.toStdString();
+        m_writesKeepTheirBytes = false;
+        expectEveryKillOfTheExportLeaves(
+            QStringLiteral("renameat2"), Left::Older, [&card] { ASSERT_TRUE(card.remount()); },
+            first, 3);
+    }
+};
+class ShpExportKilledOnFatFromTheFirstMove : public ShpExportKilledOnFatAtEveryThirdMove
+{};
+class ShpExportKilledOnFatFromTheSecondMove : public ShpExportKilledOnFatAtEveryThirdMove
+{};
+class ShpExportKilledOnFatFromTheThirdMove : public ShpExportKilledOnFatAtEveryThirdMove
+{};
 
 TEST_P(ShpExportKilledAtEveryMove, LeavesExactlyTheOlderExport)
 {
@@ -290,6 +355,38 @@ TEST_P(ShpExportKilledAtEveryNoteWrite, LeavesExactlyTheOlderExport)
 TEST_P(ShpExportKilledWhileClearingUp, LeavesExactlyTheNewerExport)
 {
     expectEveryKillLeaves(QStringLiteral("rmdir"), Left::Newer);
+}
+
+// Every file on the card, moved or not, gets a time none of them had when the kill came.
+TEST_P(ShpExportKilledAtEveryMoveOnARetimingCard, LeavesExactlyTheOlderExport)
+{
+    ASSERT_TRUE(toolPresent(QStringLiteral("touch")));
+    expectEveryKillLeaves(QStringLiteral("renameat2"), Left::Older, [this] {
+        int exitCode = -1;
+        runTool(QStringLiteral("find"),
+                {cardFolder("out"), QStringLiteral("-type"), QStringLiteral("f"),
+                 QStringLiteral("-exec"), QStringLiteral("touch"), QStringLiteral("-d"),
+                 QStringLiteral("2001-02-03 04:05:06"), QStringLiteral("{}"), QStringLiteral("+")},
+                &exitCode);
+        ASSERT_EQ(exitCode, 0);
+    });
+}
+
+// The export folder on a FAT32 card (fusefat), taken out and put back after each kill, so that
+// the start sees the times the card keeps. ASCII names: fusefat's long names are ASCII only.
+TEST_P(ShpExportKilledOnFatFromTheFirstMove, LeavesExactlyTheOlderExport)
+{
+    expectEveryThirdKillFrom(1);
+}
+
+TEST_P(ShpExportKilledOnFatFromTheSecondMove, LeavesExactlyTheOlderExport)
+{
+    expectEveryThirdKillFrom(2);
+}
+
+TEST_P(ShpExportKilledOnFatFromTheThirdMove, LeavesExactlyTheOlderExport)
+{
+    expectEveryThirdKillFrom(3);
 }
 
 // After a kill inside the commit a newer complete export is written over the folder (by a PC)
@@ -327,6 +424,14 @@ INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportKilledAtEveryMove, testing::Value
 INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportKilledAtEveryNoteWrite,
                          testing::Values(QSize(480, 640)), screenName);
 INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportKilledWhileClearingUp,
+                         testing::Values(QSize(480, 640)), screenName);
+INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportKilledAtEveryMoveOnARetimingCard,
+                         testing::Values(QSize(480, 640)), screenName);
+INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportKilledOnFatFromTheFirstMove,
+                         testing::Values(QSize(480, 640)), screenName);
+INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportKilledOnFatFromTheSecondMove,
+                         testing::Values(QSize(480, 640)), screenName);
+INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportKilledOnFatFromTheThirdMove,
                          testing::Values(QSize(480, 640)), screenName);
 
 } // namespace

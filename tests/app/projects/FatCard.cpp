@@ -1,0 +1,108 @@
+#include "tests/app/projects/FatCard.h"
+
+#include "tests/app/projects/ProjectPagesFixture.h"
+#include "tests/support/PageHarness.h"
+#include "tests/support/Patience.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QStorageInfo>
+
+namespace sondrix::test {
+
+namespace {
+
+// mkfs.fat is in /usr/sbin, which a user's PATH may lack.
+QString mkfsFat()
+{
+    const QString found = QStandardPaths::findExecutable(QStringLiteral("mkfs.fat"));
+    return found.isEmpty() ? QStandardPaths::findExecutable(
+                                 QStringLiteral("mkfs.fat"),
+                                 {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")})
+                           : found;
+}
+
+bool mountedAt(const QString& folder)
+{
+    const QStorageInfo storage(folder);
+    return storage.isValid() && storage.rootPath() == folder &&
+           storage.fileSystemType().startsWith("fuse");
+}
+
+} // namespace
+
+FatCard::~FatCard()
+{
+    unmount();
+}
+
+QString FatCard::mountOver(const QString& folder)
+{
+    if (!QFileInfo::exists(QStringLiteral("/dev/fuse")))
+        return QStringLiteral("/dev/fuse is missing");
+    if (mkfsFat().isEmpty())
+        return QStringLiteral("mkfs.fat is installed by scripts/install-deps");
+    for (const char* tool : {"fusefat", "fusermount"})
+        if (!toolPresent(QLatin1String(tool)))
+            return QLatin1String(tool) + QStringLiteral(" is installed by scripts/install-deps");
+    if (!m_dir.isValid())
+        return QStringLiteral("no temporary folder for the image");
+    m_image = m_dir.filePath(QStringLiteral("card.img"));
+    int exitCode = -1;
+    runTool(QStringLiteral("truncate"), {QStringLiteral("-s"), QStringLiteral("64M"), m_image},
+            &exitCode);
+    if (exitCode == 0)
+        runTool(mkfsFat(), {QStringLiteral("-F"), QStringLiteral("32"), m_image}, &exitCode);
+    if (exitCode != 0)
+        return QStringLiteral("mkfs.fat could not make the image");
+    m_folder = QFileInfo(folder).canonicalFilePath();
+    return mount();
+}
+
+QString FatCard::mount()
+{
+    m_fusefat = std::make_unique<QProcess>();
+    // To a file: a full pipe nobody reads while a test waits would stall every file operation.
+    m_fusefat->setProcessChannelMode(QProcess::MergedChannels);
+    m_fusefat->setStandardOutputFile(m_dir.filePath(QStringLiteral("fusefat.log")));
+    // In the foreground, so that its end can be waited for after the unmount.
+    m_fusefat->start(QStringLiteral("fusefat"), {QStringLiteral("-f"), QStringLiteral("-o"),
+                                                 QStringLiteral("rw+"), m_image, m_folder});
+    const bool mounted = PageHarness::waitFor(
+        [&] { return mountedAt(m_folder) || m_fusefat->state() == QProcess::NotRunning; });
+    if (mounted && mountedAt(m_folder))
+        return QString();
+    unmount();
+    QFile log(m_dir.filePath(QStringLiteral("fusefat.log")));
+    const QString output =
+        log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+    return QStringLiteral("fusefat could not mount the image: ") + output;
+}
+
+bool FatCard::remount()
+{
+    unmount();
+    return mount().isEmpty();
+}
+
+void FatCard::unmount()
+{
+    if (!m_fusefat)
+        return;
+    if (mountedAt(m_folder)) {
+        int exitCode = -1;
+        runTool(QStringLiteral("fusermount"), {QStringLiteral("-u"), m_folder}, &exitCode);
+        // Still busy: detached now, gone once the last user lets go.
+        if (exitCode != 0)
+            runTool(QStringLiteral("fusermount"),
+                    {QStringLiteral("-u"), QStringLiteral("-z"), m_folder});
+    }
+    if (!m_fusefat->waitForFinished(kPatienceMs)) {
+        m_fusefat->kill();
+        m_fusefat->waitForFinished();
+    }
+    m_fusefat.reset();
+}
+
+} // namespace sondrix::test
