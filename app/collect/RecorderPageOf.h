@@ -1,6 +1,9 @@
 #pragma once
 
 #include "app/collect/CPRecorderPage.h"
+#include "framework/mapview/record/CPVertexRecorder.h"
+
+#include <type_traits>
 
 // The hooks of CPRecorderPage that only read or write the object a recorder collects: the same
 // for the point, line and area pages, given the recorder's class and its object accessor. The
@@ -19,7 +22,11 @@ protected:
     }
     void SetDataName(const QString& name) override
     {
-        if (m_pRecorder)
+        if (!m_pRecorder)
+            return;
+        if constexpr (std::is_base_of_v<CPVertexRecorder, RecorderClass>)
+            m_pRecorder->KeepDataName(name);
+        else
             (m_pRecorder->*ObjectOf)().m_name = name;
     }
     int ObservedSeconds() const override

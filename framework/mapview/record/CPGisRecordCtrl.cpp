@@ -215,7 +215,11 @@ void CPGisRecordCtrl::UpdateDefaultLibByLanguage(int language)
             m_currentProject->SetCurLibID(1, true);
     }
     ForgetDefaultFeatureIds();
-    UpdataFeatureTypeList();
+    // The default types were renamed, not replaced: what the recorders collect stays as it is.
+    if (m_pointRecorder)
+        m_pointRecorder->RetitleFeatureTypes();
+    KindRecordersRetitleFeatureTypes();
+    UpdateMapLayers();
 }
 
 void CPGisRecordCtrl::OnCurProjectCurLibChanged()

@@ -125,6 +125,7 @@ private:
     void WriteKindRecordersPending();
     void KindRecordersProjectChanged();
     void KindRecordersFeatureTypesChanged();
+    void KindRecordersRetitleFeatureTypes();
     // After the current project was deleted: point them at the new one, then reset.
     void ResetKindRecorders();
     CPGpsLine* CollectingLine() const;

@@ -101,6 +101,14 @@ void CPGisRecordCtrl::KindRecordersFeatureTypesChanged()
         asPolygon(m_polygonRecorder)->UpdataFeatureTypeList();
 }
 
+void CPGisRecordCtrl::KindRecordersRetitleFeatureTypes()
+{
+    if (m_lineRecorder)
+        asLine(m_lineRecorder)->RetitleFeatureTypes();
+    if (m_polygonRecorder)
+        asPolygon(m_polygonRecorder)->RetitleFeatureTypes();
+}
+
 // The current project was deleted: nothing of it may be written any more.
 void CPGisRecordCtrl::ResetKindRecorders()
 {

@@ -419,12 +419,12 @@ QString CPPointRecorder::CreateNewPointName()
                          m_point.m_name, m_project);
 }
 
-void CPPointRecorder::UpdataFeatureTypeList()
+bool CPPointRecorder::ReadFeatureTypes()
 {
     if (!m_project)
         m_project = CurrentProject();
     if (!m_project)
-        return;
+        return false;
     m_point.m_libId = m_project->GetCurLibID();
     m_featureTypeList.clear();
     m_iconList.clear();
@@ -437,6 +437,11 @@ void CPPointRecorder::UpdataFeatureTypeList()
             std::memcpy(&icon, item->GetFeatureData(), sizeof icon);
         m_iconList.insert(item->GetId(), icon);
     }
+    return true;
+}
+
+void CPPointRecorder::TakeFeatureTypes()
+{
     const int before = m_point.m_featureTypeId;
     const QList<int> ids = m_featureTypeList.values();
     if (!ids.contains(m_point.m_featureTypeId)) {
@@ -454,6 +459,27 @@ void CPPointRecorder::UpdataFeatureTypeList()
     if (m_point.m_featureTypeId != before)
         m_point.m_name = m_project->GetLastRecordedDataNameByFeatureId(m_point.m_featureTypeId);
     m_point.m_name = CreateNewPointName();
+}
+
+bool CPPointRecorder::ListsOwnFeatureType() const
+{
+    if (!m_featureTypeList.isEmpty())
+        return m_featureTypeList.values().contains(m_point.m_featureTypeId);
+    CPGisRecordCtrl* ctrl = recordCtrl(Document());
+    return ctrl && ctrl->GetDefaultPointFeatureID() == m_point.m_featureTypeId;
+}
+
+void CPPointRecorder::UpdataFeatureTypeList()
+{
+    if (ReadFeatureTypes())
+        TakeFeatureTypes();
+}
+
+void CPPointRecorder::RetitleFeatureTypes()
+{
+    // Only the titles changed: the point keeps its type, name, values and icon.
+    if (ReadFeatureTypes() && !ListsOwnFeatureType())
+        TakeFeatureTypes();
 }
 
 void CPPointRecorder::SetFeatureType(const QString& title)

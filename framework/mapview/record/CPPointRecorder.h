@@ -46,6 +46,9 @@ public:
 
     void SetFeatureType(const QString& title);
     void UpdataFeatureTypeList();
+    // The library's types were renamed (a language switch): the lists take the new titles, the
+    // point keeps its type, name, values and icon while its type is still there.
+    void RetitleFeatureTypes();
     int GetCurFeatureTypeID() const { return m_point.m_featureTypeId; }
     int GetIconID() const { return m_point.m_style; }
     void UpdateStyleToMap() { emit StyleHasUpdate(kPoint); }
@@ -81,6 +84,12 @@ public slots:
 
 private:
     void Init();
+    // The point feature types of the current library and their icons; false without a project.
+    bool ReadFeatureTypes();
+    // The point takes the types read: another type when its own is gone, that type's values
+    // and icon, and a new name.
+    void TakeFeatureTypes();
+    bool ListsOwnFeatureType() const;
     QString CreateNewPointName();
     void SetPointIconID(bool notify);
     bool SavePointData(bool final);

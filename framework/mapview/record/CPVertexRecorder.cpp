@@ -450,7 +450,7 @@ void CPVertexRecorder::SetIconStyle()
     emit StyleHasUpdate(Kind());
 }
 
-void CPVertexRecorder::UpdataFeatureTypeList()
+void CPVertexRecorder::ReadFeatureTypes()
 {
     TakeCurrentProject();
     CPGpsLine& object = Object();
@@ -458,25 +458,30 @@ void CPVertexRecorder::UpdataFeatureTypeList()
         object.m_libId = m_project->GetCurLibID();
     m_featureTypeList.clear();
     m_styles.clear();
-    if (m_project) {
-        for (const FeatureItem* item : m_project->GetCurFeatureList()) {
-            if (!item || static_cast<int>(item->GetFeatureType()) != Kind())
-                continue;
-            m_featureTypeList.insert(platform::fromGb(item->GetTitle()), item->GetId());
-            StyleWords words = {1, 0, 1, 0, 0};
-            if (const void* data = item->GetFeatureData()) {
-                if (Own() == ThreadBelongLine) {
-                    const auto* line = static_cast<const FeatureLine*>(data);
-                    words = {line->m_style, line->m_color, line->m_width, 0, 0};
-                } else {
-                    const auto* area = static_cast<const FeatureArea*>(data);
-                    words = {area->m_lineType, area->m_lineColor, area->m_lineWidth,
-                             area->m_fillStyle, area->m_fillColor};
-                }
+    if (!m_project)
+        return;
+    for (const FeatureItem* item : m_project->GetCurFeatureList()) {
+        if (!item || static_cast<int>(item->GetFeatureType()) != Kind())
+            continue;
+        m_featureTypeList.insert(platform::fromGb(item->GetTitle()), item->GetId());
+        StyleWords words = {1, 0, 1, 0, 0};
+        if (const void* data = item->GetFeatureData()) {
+            if (Own() == ThreadBelongLine) {
+                const auto* line = static_cast<const FeatureLine*>(data);
+                words = {line->m_style, line->m_color, line->m_width, 0, 0};
+            } else {
+                const auto* area = static_cast<const FeatureArea*>(data);
+                words = {area->m_lineType, area->m_lineColor, area->m_lineWidth, area->m_fillStyle,
+                         area->m_fillColor};
             }
-            m_styles.insert(item->GetId(), words);
         }
+        m_styles.insert(item->GetId(), words);
     }
+}
+
+void CPVertexRecorder::TakeFeatureTypes()
+{
+    CPGpsLine& object = Object();
     bool changed = false;
     if (!m_featureTypeList.values().contains(object.m_featureTypeId)) {
         object.m_featureTypeId =
@@ -489,6 +494,27 @@ void CPVertexRecorder::UpdataFeatureTypeList()
     if (changed && m_project)
         object.m_name = m_project->GetLastRecordedDataNameByFeatureId(object.m_featureTypeId);
     object.m_name = CreateNewName();
+}
+
+bool CPVertexRecorder::ListsOwnFeatureType()
+{
+    const int id = Object().m_featureTypeId;
+    return m_featureTypeList.isEmpty() ? id == DefaultFeatureId()
+                                       : m_featureTypeList.values().contains(id);
+}
+
+void CPVertexRecorder::UpdataFeatureTypeList()
+{
+    ReadFeatureTypes();
+    TakeFeatureTypes();
+}
+
+void CPVertexRecorder::RetitleFeatureTypes()
+{
+    ReadFeatureTypes();
+    // Only the titles changed: the object keeps its type, name, values and style.
+    if (!ListsOwnFeatureType())
+        TakeFeatureTypes();
 }
 
 void CPVertexRecorder::SetFeatureType(const QString& title)
@@ -505,6 +531,20 @@ void CPVertexRecorder::SetFeatureType(const QString& title)
     if (m_project)
         object.m_name = m_project->GetLastRecordedDataNameByFeatureId(id);
     object.m_name = CreateNewName();
+}
+
+void CPVertexRecorder::KeepDataName(const QString& name)
+{
+    CPGpsLine& object = Object();
+    if (object.m_name == name)
+        return;
+    object.m_name = name;
+    // The collecting row carries the name: a restart shows what the user typed.
+    TakeCurrentProject();
+    if (!m_project || object.m_id < 1 || CollectingId(*m_project) != object.m_id)
+        return;
+    if (!WriteRow(*m_project))
+        qWarning() << "the name could not be written to the collecting row" << object.m_id;
 }
 
 void CPVertexRecorder::SetDefaultAttriValue()

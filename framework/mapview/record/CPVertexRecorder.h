@@ -53,7 +53,12 @@ public:
     void ForgetProject(CPProject* replacement);
     void SetFeatureType(const QString& title);
     void UpdataFeatureTypeList();
+    // The library's types were renamed (a language switch): the lists take the new titles, the
+    // object keeps its type, name, values and style while its type is still there.
+    void RetitleFeatureTypes();
     void UpdateStyleToMap() { emit StyleHasUpdate(Kind()); }
+    // The name the page hands over; the object's collecting row takes it too.
+    void KeepDataName(const QString& name);
     void SetDefaultAttriValue();
     void ClearAttrValue();
     void ClearAttach();
@@ -139,6 +144,12 @@ private:
     void MoveTempAttachments(bool hadTempId);
     void UpdateBorder(const PositionInfo& position);
     void TakeCurrentProject();
+    // The feature types of the object's kind in the current library, and their styles.
+    void ReadFeatureTypes();
+    // The object takes the types read: another type when its own is gone, that type's values
+    // and style, and a new name.
+    void TakeFeatureTypes();
+    bool ListsOwnFeatureType();
     // Whether the stored object has LeastVertices different vertices.
     bool HasLeastVertices();
     void DropPending();

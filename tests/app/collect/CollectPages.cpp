@@ -21,7 +21,8 @@
 namespace sondrix::test {
 
 CollectPages::CollectPages(QSize screen, CPPageMgr::PageFactory pointPage,
-                           const std::function<void(const QString& root)>& beforeStart)
+                           const std::function<void(const QString& root)>& beforeStart,
+                           CPPageMgr::PageFactory homePage)
 {
     HarnessOptions options;
     options.screen = screen;
@@ -34,6 +35,8 @@ CollectPages::CollectPages(QSize screen, CPPageMgr::PageFactory pointPage,
     m_harness->registerPage(105, [] { return new CPPgRecorderFrm(); });
     for (int id : {100, 106, 107, 108, 109, 110, 140, 182, 189, 212, 232, 255})
         m_harness->registerTestPage(id);
+    if (homePage)
+        m_harness->registerPage(101, homePage);
     if (beforeStart)
         beforeStart(m_harness->root().path());
     m_harness->start(101);

@@ -30,10 +30,11 @@ class CollectPages
 {
 public:
     // pointPage replaces the point page's factory when given; beforeStart runs on the device
-    // root before the program starts.
+    // root before the program starts; homePage replaces the test page 101 when given.
     explicit CollectPages(QSize screen = QSize(240, 320),
                           CPPageMgr::PageFactory pointPage = nullptr,
-                          const std::function<void(const QString& root)>& beforeStart = nullptr);
+                          const std::function<void(const QString& root)>& beforeStart = nullptr,
+                          CPPageMgr::PageFactory homePage = nullptr);
     ~CollectPages();
 
     PageHarness& harness() { return *m_harness; }

@@ -333,6 +333,23 @@ TEST(LineRecorderTest, Cases)
              f.line->UpdataFeatureTypeList();
              EXPECT_EQ(f.line->GetLine().m_name, QStringLiteral("Road8"));
          }},
+        {"a language switch retitles the types, the line keeps its name, type and style",
+         GisModeDistance,
+         [](LineFixture& f) {
+             CPGpsLine& line = f.line->GetLine();
+             line.m_name = QStringLiteral("Road7");
+             line.m_color = 0x123456;
+             line.m_lineWidth = 4;
+             const int type = f.line->GetCurFeatureTypeID();
+             f.doc().setLanguageType(LanguageChinese);
+             const QString chinese = f.line->GetFeatureTypeList().key(type);
+             f.doc().setLanguageType(LanguageEnglish);
+             EXPECT_NE(f.line->GetFeatureTypeList().key(type), chinese) << "the titles changed";
+             EXPECT_EQ(line.m_name, QStringLiteral("Road7"));
+             EXPECT_EQ(f.line->GetCurFeatureTypeID(), type);
+             EXPECT_EQ(line.m_color, 0x123456u);
+             EXPECT_EQ(line.m_lineWidth, 4);
+         }},
         {"two Starts: one fix, one vertex", GisModeTime,
          [](LineFixture& f) {
              ASSERT_EQ(f.start(), ERR_THREAD_OK);
