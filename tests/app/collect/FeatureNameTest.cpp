@@ -8,17 +8,15 @@
 #include "app/shell/CPfrmSetView.h"
 #include "app/shell/PageRegistry.h"
 #include "framework/core/CPAppSettings.h"
-#include "framework/core/SystemLanguage.h"
 #include "framework/mapview/record/CPLineRecorder.h"
 #include "framework/mapview/record/CPPointRecorder.h"
 #include "framework/mapview/record/CPPolygonRecorder.h"
 #include "framework/widgets/CPImageItem.h"
 #include "framework/widgets/CPMyLineEdit.h"
 #include "tests/app/collect/CollectPages.h"
+#include "tests/support/ChineseChild.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -110,29 +108,6 @@ void chooseLanguage(CollectPages& pages, int index)
     languages->setCurrentIndex(index);
     CollectPages::tap(view->findChild<QPushButton*>(QStringLiteral("backpushBtn")));
     waitForSwitch(pages);
-}
-
-// QLocale::system() is read once per process: on a system that is not Chinese the case runs in
-// a child of this program with a Chinese locale, where the view page offers both languages.
-bool ranInChineseChild(const char* testName)
-{
-    if (SystemLanguage::defaultLangId() == SystemLanguage::kChinesePrc)
-        return false;
-    EXPECT_TRUE(qEnvironmentVariableIsEmpty("SONDRIX_CHINESE_CHILD"))
-        << "the child did not get a Chinese system locale";
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("zh_CN.UTF-8"));
-    env.insert(QStringLiteral("SONDRIX_CHINESE_CHILD"), QStringLiteral("1"));
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=") + QString::fromLatin1(testName)});
-    EXPECT_TRUE(child.waitForFinished(540000));
-    const QString output = QString::fromUtf8(child.readAll());
-    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
-    return true;
 }
 
 // English, Chinese, English while a feature runs or is paused under its proposed or a typed

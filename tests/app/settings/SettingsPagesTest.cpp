@@ -19,13 +19,13 @@
 #include "framework/widgets/CPTitleBar.h"
 #include "framework/widgets/CPTitleItem.h"
 #include "tests/app/settings/SettingsTestSupport.h"
+#include "tests/support/ChineseChild.h"
 #include "tracks/TrackMan.h"
 #include "tracks/TrackMangSet.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 
@@ -211,28 +211,12 @@ TEST(ViewPageTest, NonChineseSystemListsEnglishOnlyAndStoresIt)
     EXPECT_EQ(ini(harness, "UnitSet", "Height"), QStringLiteral("0"));
 }
 
-// QLocale::system() is read once per process: the Chinese case runs in a child of this program.
+// The Chinese case runs in a child of this program unless the system is Chinese.
 TEST(ViewPageTest, ChineseSystemSwitchesToEnglishAtOnce)
 {
     SKIP_WITHOUT_CRUDINI();
-    if (SystemLanguage::defaultLangId() != SystemLanguage::kChinesePrc) {
-        ASSERT_TRUE(qEnvironmentVariableIsEmpty("SONDRIX_CHINESE_CHILD"))
-            << "the child did not get a Chinese system locale";
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("zh_CN.UTF-8"));
-        env.insert(QStringLiteral("SONDRIX_CHINESE_CHILD"), QStringLiteral("1"));
-        child.setProcessEnvironment(env);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(
-            QCoreApplication::applicationFilePath(),
-            {QStringLiteral("--gtest_filter=ViewPageTest.ChineseSystemSwitchesToEnglishAtOnce")});
-        ASSERT_TRUE(child.waitForFinished(60000));
-        const QString output = QString::fromUtf8(child.readAll());
-        EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-        EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+    if (ranInChineseChild("ViewPageTest.ChineseSystemSwitchesToEnglishAtOnce"))
         return;
-    }
     PageHarness harness(screen(240, 320));
     auto* page = open<CPfrmSetView>(harness, 213,
                                     {{"Language", "language", "0"}, {"UnitSet", "Distance", "1"}});
