@@ -573,7 +573,7 @@ bool CPMainFrame::ReplaceNotice(const QString& earlier, const QString& text, int
     if (m_noticeShown && m_notice.text == earlier) {
         m_notice = {text, milliseconds};
         PlaceNotice();
-        m_noticeTimer.start(milliseconds);
+        StartNoticeCountdown();
         return true;
     }
     for (Notice& waiting : m_waitingNotices) {
@@ -592,7 +592,18 @@ void CPMainFrame::ShowNextNotice()
     m_notice = m_waitingNotices.takeFirst();
     m_noticeShown = true;
     PlaceNotice();
-    m_noticeTimer.start(m_notice.milliseconds);
+    StartNoticeCountdown();
+}
+
+// A notice's time counts from when the event loop can paint it, not from a start still busy.
+void CPMainFrame::StartNoticeCountdown()
+{
+    m_noticeTimer.stop();
+    const quint64 placed = ++m_noticesPlaced;
+    QTimer::singleShot(0, this, [this, placed] {
+        if (m_noticeShown && placed == m_noticesPlaced)
+            m_noticeTimer.start(m_notice.milliseconds);
+    });
 }
 
 void CPMainFrame::PlaceNotice()
@@ -610,7 +621,9 @@ void CPMainFrame::PutNoticeBack()
     if (!m_noticeShown)
         return;
     m_noticeShown = false;
-    const int left = m_noticeTimer.remainingTime();
+    // A countdown not yet begun leaves the whole time.
+    const int left =
+        m_noticeTimer.isActive() ? m_noticeTimer.remainingTime() : m_notice.milliseconds;
     m_noticeTimer.stop();
     if (left > 0)
         m_waitingNotices.prepend({m_notice.text, left});

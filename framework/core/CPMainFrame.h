@@ -143,6 +143,7 @@ private:
     void PlaceNotice();
     void ShowNextNotice();
     void PutNoticeBack();
+    void StartNoticeCountdown();
     // The widget overlays sit on: the current page, or the frame before the first switch.
     QWidget* OverlayHost();
 
@@ -170,6 +171,8 @@ private:
     QList<Notice> m_waitingNotices;
     Notice m_notice; // on screen while m_noticeShown
     bool m_noticeShown = false;
+    // Counts the notices placed: a countdown asked for an earlier one does not start.
+    quint64 m_noticesPlaced = 0;
     // Parented to the page it shows on, so it may go with that page.
     QPointer<QLabel> m_waitLabel;
     bool m_rawRecording = false;

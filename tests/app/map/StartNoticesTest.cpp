@@ -35,8 +35,8 @@ namespace {
 
 constexpr int kLookEveryMs = 200;
 constexpr int kLookAtMostMs = 120000;
-// A look may come this late after a notice shows or goes, on a busy machine.
-constexpr int kLateLookMs = 1000;
+// What the notice's own timer and a look's grab may differ by.
+constexpr int kLookSlackMs = 300;
 
 struct Notice
 {
@@ -136,11 +136,14 @@ QStringList faults(const std::vector<Look>& looks, const Notice& notice, PageHar
     }
     if (first < 0)
         return found << QStringLiteral("never shown");
-    const qint64 until = gone >= 0 ? looks[gone].at : looks.back().at;
-    const qint64 shown = until - looks[first].at;
-    if (shown < notice.milliseconds - kLateLookMs)
-        found << QStringLiteral("on screen for about %1 ms of its %2 ms")
-                     .arg(shown)
+    // A busy machine spaces the looks out: the notice came after the look before the first that
+    // showed it, and went before the first that did not. Short is what even that span is not.
+    const qint64 came = first > 0 ? looks[first - 1].at : 0;
+    const qint64 went = gone >= 0 ? looks[gone].at : looks.back().at;
+    const qint64 longest = went - came;
+    if (longest < notice.milliseconds - kLookSlackMs)
+        found << QStringLiteral("on screen for at most %1 ms of its %2 ms")
+                     .arg(longest)
                      .arg(notice.milliseconds);
     return found;
 }
