@@ -100,6 +100,7 @@ CTrackProxy::CTrackProxy(CTrack& track, bool stored)
     if (!saved)
         return;
     m_strTrkPath = path;
+    m_pointsRead = false;
     m_strName = fileName;
     m_ulPtCount = track.GetPtCount();
     m_lStartTime = track.GetStartTime();
@@ -136,6 +137,7 @@ CTrackProxy& CTrackProxy::operator=(const CTrackProxy& other)
     const std::string name = "Track\\" + m_strName + ".gpx";
     FileAbsolutPath(path, name.c_str(), static_cast<int>(kMaxPath), false);
     m_strTrkPath = path;
+    m_pointsRead = false;
     DeleteTrack();
     return *this;
 }
@@ -164,8 +166,9 @@ void CTrackProxy::EnsureHead(bool missing)
 // Another program's file need not state a count, length or times: its points tell them.
 void CTrackProxy::EnsureFromPoints(bool missing)
 {
-    if (!missing || m_strTrkPath.empty())
+    if (!missing || m_pointsRead || m_strTrkPath.empty())
         return;
+    m_pointsRead = true;
     CTrack track;
     if (track.Load(m_strTrkPath))
         TakeUnstatedFrom(track);

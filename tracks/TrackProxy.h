@@ -85,4 +85,7 @@ private:
     uint32_t m_uID = 0;
     int32_t m_lLstWriteTime = 0;
     int m_iDroppedPts = 0;
+    // The points were read once for what the file does not state: a file whose points cannot
+    // give it (no times, one point) is not read again at every ask.
+    bool m_pointsRead = false;
 };
