@@ -1,6 +1,7 @@
 #include "gnss/CGpsAnaThread.h"
 #include "gnss/CReadFailures.h"
 #include "tests/gnss/NmeaText.h"
+#include "tests/gnss/ReplayEnd.h"
 #include "tests/support/Patience.h"
 #include "tests/support/TempDeviceRoot.h"
 
@@ -343,7 +344,7 @@ TEST(ReadFailuresTest, OnlyACheckedFrameStartsTheCountAgain)
 class ReplayFixture : public ::testing::Test
 {
 protected:
-    // Replays the bytes through the reader thread until all of them were read and it has ended.
+    // Replays the bytes through the reader thread until all of them were handled and it has ended.
     void replay(const QByteArray& bytes, const QString& recordPath = QString())
     {
         const QString path = m_root.writeFile("replay.nmea", bytes);
@@ -365,12 +366,7 @@ protected:
         if (!recordPath.isNull())
             reader.SetRecordGpsConfig(true, recordPath);
         ASSERT_TRUE(reader.InitGPS(path, 0, true));
-        QElapsedTimer timer;
-        timer.start();
-        while (read < bytes.size() && timer.elapsed() < sondrix::test::kPatienceMs) {
-            QCoreApplication::processEvents();
-            QThread::msleep(1);
-        }
+        ASSERT_TRUE(sondrix::test::waitUntilReplayHandled(path, read));
         reader.RequestExit();
         ASSERT_TRUE(reader.wait(sondrix::test::kPatienceMs));
         QCoreApplication::processEvents();

@@ -3,6 +3,7 @@
 
 #include "gnss/CGPSMan.h"
 #include "gnss/CGpsAnaThread.h"
+#include "tests/gnss/ReplayEnd.h"
 #include "tests/support/TempDeviceRoot.h"
 
 #include <QCoreApplication>
@@ -119,25 +120,8 @@ QVector<CPGpsInfo> replay(const QString& path)
                      [&bytes](const QByteArray& raw) { bytes += raw.size(); });
     if (!man.InitGPS(path, 0, true))
         return fixes;
-    const qint64 size = QFileInfo(path).size();
-    QElapsedTimer timer;
-    timer.start();
-    while (bytes < size && timer.elapsed() < 60000) {
-        QCoreApplication::processEvents();
-        QThread::msleep(2);
-    }
-    // The raw bytes are announced before their epochs are published, and an exit drops the
-    // epochs still to come: wait until the publications have been quiet for a while.
-    QElapsedTimer quiet;
-    quiet.start();
-    for (int seen = fixes.size(); quiet.elapsed() < 1000 && timer.elapsed() < 60000;) {
-        QCoreApplication::processEvents();
-        QThread::msleep(2);
-        if (fixes.size() != seen) {
-            seen = fixes.size();
-            quiet.restart();
-        }
-    }
+    if (!sondrix::test::waitUntilReplayHandled(path, bytes))
+        ADD_FAILURE() << "the reader did not handle " << path.toStdString() << " whole";
     man.RequestExit();
     man.wait(60000);
     QCoreApplication::processEvents();
