@@ -241,7 +241,9 @@ TEST_P(StaticRecordUblox, StartSendsTheUbxSetAndTheFileHoldsTheFramesAndPointMar
     // writes in RawCommandChain.PausesRunOnTheEventLoopAndFailuresAreLogged.
     raw.clickStart();
     ASSERT_TRUE(page->isRecording());
-    const QByteArray atTheClick = receiver.read(11, kPatienceMs) + receiver.read(1, 100);
+    // Two statements: the operands of a + may be read in either order.
+    QByteArray atTheClick = receiver.read(11, kPatienceMs);
+    atTheClick += receiver.read(1, 100);
     EXPECT_EQ(atTheClick.toHex(' '), expected.left(11).toHex(' '));
     const QByteArray sent =
         atTheClick + raw.collect(receiver, int(expected.size() - atTheClick.size()), kPatienceMs);
