@@ -4,6 +4,7 @@
 #include "framework/core/CPFormBase.h"
 #include "framework/core/CPMainFrame.h"
 #include "framework/core/frameGlobal.h"
+#include "platform/StoredVariantScreen.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -66,6 +67,12 @@ void CPKeyHook::LoadKeyMap(QSettings& settings)
         keyMap[key] = code;
     }
     m_keyMap = keyMap;
+}
+
+void CPKeyHook::LoadKeyMapFrom(const QString& path)
+{
+    // Read past the lines the start could not keep aside: the user's keys stand beside them.
+    platform::readScreenedSettings(path, [this](QSettings& settings) { LoadKeyMap(settings); });
 }
 
 int CPKeyHook::deviceCode(int qtKey) const

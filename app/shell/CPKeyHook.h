@@ -7,6 +7,7 @@
 
 class QKeyEvent;
 class QSettings;
+class QString;
 
 // The device's hardware keys, decided before any page sees them: an application-wide event
 // filter. Talk (114) and end (115) give way to the desktop except while a photo is taken; the
@@ -27,6 +28,9 @@ public:
     // Reads "KeyMap/114", "KeyMap/115" and "KeyMap/195" (a key name such as "F3", or a Qt key
     // code); missing or unreadable entries keep F3, F4 and the camera key.
     void LoadKeyMap(QSettings& settings);
+    // The same from the settings file at path, its lines that no setting may hold left out and
+    // the file left as it is; the defaults when it cannot be read.
+    void LoadKeyMapFrom(const QString& path);
     // The device code a Qt key stands for, 0 when none.
     int deviceCode(int qtKey) const;
 

@@ -22,7 +22,6 @@
 #include "platform/DevicePaths.h"
 #include "platform/LazyModule.h"
 #include "platform/ScreenSize.h"
-#include "platform/StoredVariantScreen.h"
 #include "tracks/TrackMan.h"
 
 #include <QDir>
@@ -31,7 +30,6 @@
 #include <QPixmapCache>
 #include <QProcess>
 #include <QResource>
-#include <QSettings>
 #include <QSplashScreen>
 #include <QThreadPool>
 #include <QTimer>
@@ -124,11 +122,7 @@ void installKeyHook()
         return;
     s_keyHook = std::make_unique<CPKeyHook>();
     const QString appIniFile = QDir(platform::programFolder()).filePath(QStringLiteral("app.ini"));
-    // Read again after the start: what was put there since is screened as at the start.
-    if (platform::screenSettingsFile(appIniFile)) {
-        QSettings appIni(appIniFile, QSettings::IniFormat);
-        s_keyHook->LoadKeyMap(appIni);
-    }
+    s_keyHook->LoadKeyMapFrom(appIniFile);
     s_keyHook->InstallKeyHook();
 }
 

@@ -12,10 +12,14 @@
 #include "framework/widgets/CPImageItem.h"
 #include "framework/widgets/CPInputDialog.h"
 #include "framework/widgets/CPMsgDialog.h"
+#include "platform/Clock.h"
+#include "platform/StoredVariantScreen.h"
 #include "tests/app/CountingPage.h"
 #include "tests/app/ShownMessage.h"
 #include "tests/support/PageHarness.h"
 
+#include <QDateTime>
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -41,6 +45,13 @@ void pressKey(QWidget* widget, Qt::Key key)
 QImage argb(const QPixmap& picture)
 {
     return picture.toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
 HarnessOptions screen(int width, int height)
@@ -158,6 +169,46 @@ TEST(KeyHookMapTest, KeyMapFromAppIniWithFallbacks)
     EXPECT_EQ(hook.deviceCode(Qt::Key_F4), 115) << "unreadable entry keeps the default";
     EXPECT_EQ(hook.deviceCode(Qt::Key_Space), 195);
     EXPECT_EQ(hook.deviceCode(Qt::Key_Camera), 0);
+}
+
+// The start reads the key map after the settings, which may have met a line that no setting may
+// hold and found no free name to keep the file aside under: the user's keys still count, and the
+// file stays as it is for the settings' own save.
+TEST(KeyHookMapTest, KeyMapBesideALineThatCannotBeKeptAside)
+{
+    const QDateTime now(QDate(2026, 7, 3), QTime(10, 20, 30), Qt::UTC);
+    platform::Clock::setSource([&now] { return now.toMSecsSinceEpoch(); });
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("app.ini"));
+    const QByteArray contents = "[COORD]\nDATUM0=@Variant(\\0\\0\\0\\t\\xff\\xff\\xff\\xf0)\n\n"
+                                "[KeyMap]\n195=F9\n114=F7\n";
+    writeBytes(path, contents);
+    const QString stamp = QStringLiteral(".20260703-102030");
+    writeBytes(path + stamp + QStringLiteral(".bad"), "taken");
+    for (int n = 1; n < 100; ++n)
+        writeBytes(path + stamp + QStringLiteral("-%1.bad").arg(n), "taken");
+    ASSERT_FALSE(platform::screenSettingsFile(path)) << "the file could be kept aside";
+
+    PageHarness harness(screen(240, 320));
+    registerCountingPages(harness);
+    harness.start(103);
+    CPKeyHook hook;
+    hook.cameraRunning = [] { return false; };
+    hook.LoadKeyMapFrom(path);
+    ASSERT_TRUE(hook.InstallKeyHook());
+    CountingPage* page = countingPage(harness, 103);
+    ASSERT_NE(page, nullptr);
+    pressKey(page, Qt::Key_F9);
+    EXPECT_EQ(page->photos, 1) << "the user's camera key takes the photo";
+    EXPECT_FALSE(page->keysPressed.contains(Qt::Key_F9));
+    pressKey(page, Qt::Key_Camera);
+    EXPECT_EQ(page->photos, 1);
+    EXPECT_TRUE(page->keysPressed.contains(Qt::Key_Camera)) << "the default no longer counts";
+    EXPECT_EQ(hook.deviceCode(Qt::Key_F7), CPKeyHook::kTalkKey);
+    EXPECT_EQ(hook.deviceCode(Qt::Key_F4), CPKeyHook::kEndKey);
+    hook.RemoveKeyHook();
+    EXPECT_EQ(sondrix::test::readFile(path), contents);
+    platform::Clock::setSource(nullptr);
 }
 
 struct NoSpaceCase
