@@ -34,6 +34,9 @@ signals:
     // The calibration values, delivered before the report Done.
     void valuesRead(const CompassCalibrationValues& values);
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     std::unique_ptr<CompassCalibrationWorker> m_worker;
 };
