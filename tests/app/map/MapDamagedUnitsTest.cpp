@@ -144,10 +144,16 @@ CMapPool* poolOf(std::uint32_t mapId)
     return found == CMapPool::OpenMaps().end() ? nullptr : &found->second->Pool();
 }
 
+// Each zoom is drawn before the next tap, as a user sees it. A zoom is drawn a moment after its
+// tap: without the wait a quick run never draws the zoom in, and a slow one draws it only some
+// of the times.
 void zoomInAndOut(CPMapView* view)
 {
+    const auto drawn = [view] { return !view->isRefreshPending(); };
     PageHarness::tap(view->controlPanel()->GetZoomInButton());
+    EXPECT_TRUE(PageHarness::waitFor(drawn));
     PageHarness::tap(view->controlPanel()->GetZoomOutButton());
+    EXPECT_TRUE(PageHarness::waitFor(drawn));
     view->NeedRefreshMap(false, true);
 }
 
