@@ -12,14 +12,13 @@
 #include "framework/widgets/CPImageItem.h"
 #include "framework/widgets/CPInputDialog.h"
 #include "framework/widgets/CPMsgDialog.h"
-#include "platform/Clock.h"
 #include "platform/StoredVariantScreen.h"
 #include "tests/app/CountingPage.h"
 #include "tests/app/ShownMessage.h"
+#include "tests/support/KeptAside.h"
 #include "tests/support/PageHarness.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -45,13 +44,6 @@ void pressKey(QWidget* widget, Qt::Key key)
 QImage argb(const QPixmap& picture)
 {
     return picture.toImage().convertToFormat(QImage::Format_ARGB32);
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
 HarnessOptions screen(int width, int height)
@@ -176,20 +168,15 @@ TEST(KeyHookMapTest, KeyMapFromAppIniWithFallbacks)
 // file stays as it is for the settings' own save.
 TEST(KeyHookMapTest, KeyMapBesideALineThatCannotBeKeptAside)
 {
+    PageHarness harness(screen(240, 320));
     const QDateTime now(QDate(2026, 7, 3), QTime(10, 20, 30), Qt::UTC);
-    platform::Clock::setSource([&now] { return now.toMSecsSinceEpoch(); });
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("app.ini"));
+    harness.setClock(now.toMSecsSinceEpoch());
     const QByteArray contents = "[COORD]\nDATUM0=@Variant(\\0\\0\\0\\t\\xff\\xff\\xff\\xf0)\n\n"
                                 "[KeyMap]\n195=F9\n114=F7\n";
-    writeBytes(path, contents);
-    const QString stamp = QStringLiteral(".20260703-102030");
-    writeBytes(path + stamp + QStringLiteral(".bad"), "taken");
-    for (int n = 1; n < 100; ++n)
-        writeBytes(path + stamp + QStringLiteral("-%1.bad").arg(n), "taken");
+    const QString path = harness.root().writeFile(QStringLiteral("app.ini"), contents);
+    sondrix::test::takeEveryKeptAsideName(path, now);
     ASSERT_FALSE(platform::screenSettingsFile(path)) << "the file could be kept aside";
 
-    PageHarness harness(screen(240, 320));
     registerCountingPages(harness);
     harness.start(103);
     CPKeyHook hook;
@@ -208,7 +195,6 @@ TEST(KeyHookMapTest, KeyMapBesideALineThatCannotBeKeptAside)
     EXPECT_EQ(hook.deviceCode(Qt::Key_F4), CPKeyHook::kEndKey);
     hook.RemoveKeyHook();
     EXPECT_EQ(sondrix::test::readFile(path), contents);
-    platform::Clock::setSource(nullptr);
 }
 
 struct NoSpaceCase

@@ -12,6 +12,7 @@
 #include "framework/core/CPMainFrame.h"
 #include "framework/widgets/CPImageItem.h"
 #include "tests/app/settings/SettingsTestSupport.h"
+#include "tests/support/KeptAside.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -38,7 +39,6 @@ namespace {
 constexpr int kHomePage = 101;
 constexpr int kSettingsListPage = 180;
 constexpr int kViewRow = 4;
-constexpr int kTakenNames = 100;
 
 const QDateTime kNow(QDate(2026, 7, 3), QTime(10, 20, 30), Qt::UTC);
 const QByteArray kUnreadable = "DATUM0=@Variant(\\0\\0\\0\\t\\xff\\xff\\xff\\xf0)";
@@ -96,9 +96,7 @@ protected:
         harness.setClock(kNow.toMSecsSinceEpoch());
         const QString path = appIni(harness);
         writeFile(path, usersFile(screenSize()));
-        writeFile(path + QStringLiteral(".20260703-102030.bad"), "taken");
-        for (int n = 1; n < kTakenNames; ++n)
-            writeFile(path + QStringLiteral(".20260703-102030-%1.bad").arg(n), "taken");
+        takeEveryKeptAsideName(path, kNow);
     }
 
     static void writeFile(const QString& path, const QByteArray& bytes)
@@ -229,7 +227,7 @@ TEST_P(UnkeptSettingsTest, TheUsersValuesOutliveTheSession)
     EXPECT_FALSE(saved.contains(kUnreadable)) << saved.toStdString();
     EXPECT_TRUE(crudiniGet(path, QStringLiteral("COORD"), QStringLiteral("DATUM0"))
                     .startsWith(QStringLiteral("@Variant(")));
-    EXPECT_EQ(keptCopies(path), kTakenNames) << "no copy was made, and none was lost";
+    EXPECT_EQ(keptCopies(path), kKeptAsideNamesPerSecond) << "no copy was made, and none was lost";
 }
 
 INSTANTIATE_TEST_SUITE_P(

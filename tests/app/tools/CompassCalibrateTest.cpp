@@ -10,6 +10,7 @@
 #include "platform/DevicePaths.h"
 #include "platform/Registry.h"
 #include "tests/app/tools/ToolsTestSupport.h"
+#include "tests/support/KeptAside.h"
 #include "tests/support/PageHarness.h"
 #include "tests/support/TempDeviceRoot.h"
 
@@ -370,17 +371,14 @@ TEST_P(CompassCalibrateTest, AFileThatCannotBeKeptAsideIsSaidSo)
         {"calibration.ini", QStringLiteral("devices/CPS1/calibration.ini"),
          "[Calibration]\nStep=" + huge + "\nIntervalMs=1\n"},
     };
-    harness->setClock(QDateTime(QDate(2026, 7, 3), QTime(10, 20, 30), Qt::UTC).toMSecsSinceEpoch());
+    const QDateTime now(QDate(2026, 7, 3), QTime(10, 20, 30), Qt::UTC);
+    harness->setClock(now.toMSecsSinceEpoch());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QFile::remove(platform::registryFile());
         driver("[Calibration]\nStep=50\nIntervalMs=1\n");
         const QString path = harness->root().writeFile(c.file, c.bytes);
-        // Every name of that second is taken.
-        harness->root().writeFile(c.file + QStringLiteral(".20260703-102030.bad"), "taken");
-        for (int n = 1; n < 100; ++n)
-            harness->root().writeFile(c.file + QStringLiteral(".20260703-102030-%1.bad").arg(n),
-                                      "taken");
+        sondrix::test::takeEveryKeptAsideName(path, now);
         BoxAnswers boxes(harness->frame(), {QStringLiteral("OK")});
         FrmCompassCalibrate* page = open();
         ASSERT_NE(page, nullptr);

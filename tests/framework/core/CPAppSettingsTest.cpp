@@ -5,6 +5,7 @@
 #include "tests/common/DeviceFiles.h"
 #include "tests/framework/core/LogCapture.h"
 #include "tests/framework/core/SlotCodec.h"
+#include "tests/support/KeptAside.h"
 #include "tests/support/TempDeviceRoot.h"
 
 #include <QDir>
@@ -350,26 +351,20 @@ TEST_F(CPAppSettingsTest, ValuesThatCannotBeKeptAsideGoOnlyWithTheSaveTheLoadMet
     } cases[] = {{SinceLoad::Nothing, 0},
                  {SinceLoad::AnotherUnreadableValue, -1},
                  {SinceLoad::RoomForACopy, 0}};
+    static const QDateTime kNow(QDate(2026, 7, 3), QTime(10, 20, 30), Qt::UTC);
     struct FixedClock
     {
         FixedClock()
         {
-            platform::Clock::setSource([] { return qint64(1783074030000); });
+            platform::Clock::setSource([] { return kNow.toMSecsSinceEpoch(); });
         }
         ~FixedClock() { platform::Clock::setSource(nullptr); }
-    } at20260703_102030;
-    const QString taken = iniPath() + QStringLiteral(".20260703-102030%1.bad");
-    const auto take = [](const QString& path) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("taken");
-    };
+    } fixedClock;
+    const QString firstKeptName = iniPath() + QStringLiteral(".20260703-102030.bad");
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.since));
         writeIni(original);
-        take(taken.arg(QString()));
-        for (int n = 1; n < 100; ++n)
-            take(taken.arg(QStringLiteral("-%1").arg(n)));
+        sondrix::test::takeEveryKeptAsideName(iniPath(), kNow);
         CPAppSettings settings;
         ASSERT_EQ(settings.Load(QStringLiteral("app.ini")), 1);
         EXPECT_EQ(settings.GetMapZoom(), 7.0);
@@ -385,13 +380,13 @@ TEST_F(CPAppSettingsTest, ValuesThatCannotBeKeptAsideGoOnlyWithTheSaveTheLoadMet
             before += "\n[Other]\nlist=@Variant(\\0\\0\\0\\t\\xff\\xff\\xff\\xf0)\n";
             writeIni(before);
         } else if (c.since == SinceLoad::RoomForACopy) {
-            QFile::remove(taken.arg(QString()));
+            QFile::remove(firstKeptName);
         }
         settings.SetMapZoom(9.0);
         EXPECT_EQ(settings.Save(QStringLiteral("app.ini")), c.saved);
         const QStringList kept =
             QFileInfo(iniPath()).dir().entryList({QStringLiteral("app.ini.*.bad")});
-        EXPECT_EQ(kept.size(), 100);
+        EXPECT_EQ(kept.size(), sondrix::test::kKeptAsideNamesPerSecond);
         if (c.saved != 0) {
             EXPECT_EQ(readFile(iniPath()), before);
             continue;
@@ -403,7 +398,7 @@ TEST_F(CPAppSettingsTest, ValuesThatCannotBeKeptAsideGoOnlyWithTheSaveTheLoadMet
         EXPECT_EQ(values.value(QStringLiteral("KeyMap/F1")), QStringLiteral("map"));
         EXPECT_FALSE(readFile(iniPath()).contains(unreadable));
         if (c.since == SinceLoad::RoomForACopy)
-            EXPECT_EQ(readFile(taken.arg(QString())), original);
+            EXPECT_EQ(readFile(firstKeptName), original);
         // The next save meets nothing it has to drop.
         EXPECT_EQ(settings.Save(QStringLiteral("app.ini")), 0);
     }

@@ -23,6 +23,7 @@
 #include "tests/mapengine/MapImageFixture.h"
 #include "tests/support/CardFiles.h"
 #include "tests/support/ImpossibleCoordinates.h"
+#include "tests/support/KeptAside.h"
 #include "tests/support/OtherProgramLock.h"
 #include "tests/support/PageHarness.h"
 #include "tests/support/SmallCard.h"
@@ -48,6 +49,7 @@ namespace {
 
 using sondrix::test::PageHarness;
 using sondrix::test::readFile;
+using sondrix::test::takeEveryKeptAsideName;
 using sondrix::test::writeBytes;
 
 // A manager of its own (the process-wide one belongs to the document).
@@ -404,17 +406,15 @@ TEST(DamagedFilesTest, ASettingsFileThatCannotBeKeptAsideIsSaidSo)
     for (const UnkeptCase& c : cases) {
         SCOPED_TRACE(c.file);
         PageHarness harness;
-        harness.setClock(
-            QDateTime(QDate(2026, 7, 3), QTime(10, 20, 30), Qt::UTC).toMSecsSinceEpoch());
+        const QDateTime now(QDate(2026, 7, 3), QTime(10, 20, 30), Qt::UTC);
+        harness.setClock(now.toMSecsSinceEpoch());
         const QString path =
             harness.root().filePath(QStringLiteral("Program Files/app/") + QLatin1String(c.file));
         const QByteArray bytes = (QFileInfo::exists(path) ? readFile(path) : QByteArray()) + "\n[" +
                                  c.section +
                                  "]\nDATUM0=@Variant(\\0\\0\\0\\t\\xff\\xff\\xff\\xf0)\n";
         writeBytes(path, bytes);
-        writeBytes(path + QStringLiteral(".20260703-102030.bad"), "taken");
-        for (int n = 1; n < 100; ++n)
-            writeBytes(path + QStringLiteral(".20260703-102030-%1.bad").arg(n), "taken");
+        takeEveryKeptAsideName(path, now);
         harness.start();
         const QLabel* label = harness.frame().LaterLabel();
         ASSERT_NE(label, nullptr);
