@@ -80,6 +80,8 @@ CPMainFrame::CPMainFrame(QWidget* parent) : QWidget(parent), m_pageMgr(this)
     InitLaterLabel();
     connect(&m_waitLabelTimer, &QTimer::timeout, this, &CPMainFrame::HideShowLaterSign);
     m_noticeTimer.setSingleShot(true);
+    // A coarse timer ends a 15 s notice up to 5% early, before the user has read it for its time.
+    m_noticeTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_noticeTimer, &QTimer::timeout, this, &CPMainFrame::OnNoticeTimeout);
     qDebug("finished init main frame");
     m_active = true;

@@ -35,8 +35,8 @@ namespace {
 
 constexpr int kLookEveryMs = 200;
 constexpr int kLookAtMostMs = 120000;
-// What the notice's own timer and a look's grab may differ by.
-constexpr int kLookSlackMs = 300;
+// What the notice's timer and the test's clock may differ by in rounding to milliseconds.
+constexpr int kLookSlackMs = 10;
 
 struct Notice
 {

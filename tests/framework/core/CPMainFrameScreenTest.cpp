@@ -211,8 +211,7 @@ TEST_P(CPMainFrameScreenTest, NoticesTakeTurnsAndOutlastWaitLabelsAndSwitches)
     EXPECT_TRUE(showing(first)) << "a wait label's hide request leaves a notice";
 
     EXPECT_TRUE(PageHarness::waitFor([&] { return showing(second); }));
-    // A timer may fire a twentieth early.
-    EXPECT_GE(clock.elapsed(), 2850) << "the first notice for its whole time";
+    EXPECT_GE(clock.elapsed(), 3000) << "the first notice for its whole time";
     EXPECT_TRUE(PageHarness::waitFor([&] { return !label->isVisible(); }));
 }
 
