@@ -1,6 +1,8 @@
 # Read by CTest before it runs: lists a test program's suites (once per build of the program)
 # and adds one test per suite. Every test process pays about a second of dynamic linking and
 # sanitizer start-up, so one process per suite rather than per case halves a two-core run.
+# A suite that passed with a skipped case exits with 77 (tests/support/SkippedCases.h), which
+# CTest reports as skipped, not passed.
 # Set by the including file: SONDRIX_TEST_PROGRAM, SONDRIX_TEST_TARGET, SONDRIX_TEST_DIR,
 # SONDRIX_SUITES_FILE, SONDRIX_CMAKE (CTest does not set CMAKE_COMMAND here).
 
@@ -36,7 +38,7 @@ if(NOT EXISTS "${SONDRIX_SUITES_FILE}" OR
                    "[==[--gtest_filter=${suite}.*]==])\n"
                    "set_tests_properties([==[${suite}]==] PROPERTIES WORKING_DIRECTORY "
                    "[==[${SONDRIX_TEST_DIR}]==] ENVIRONMENT QT_QPA_PLATFORM=offscreen "
-                   "TIMEOUT 600)\n")
+                   "TIMEOUT 600 SKIP_RETURN_CODE 77)\n")
         endif()
     endforeach()
     file(WRITE "${SONDRIX_SUITES_FILE}" "${script}")

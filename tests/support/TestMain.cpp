@@ -2,6 +2,8 @@
 // signals, painting and widgets work without a display. Fonts come from the repository's
 // fontconfig file, so text widths are the same on every machine.
 
+#include "tests/support/SkippedCases.h"
+
 #include <QApplication>
 #include <QByteArray>
 
@@ -16,5 +18,8 @@ int main(int argc, char** argv)
                 QByteArray(SONDRIX_SOURCE_DIR_LITERAL "/framework/assets/fonts.conf"));
     QApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    auto* skipped = new sondrix::test::SkippedCases; // owned by GoogleTest's listener list
+    testing::UnitTest::GetInstance()->listeners().Append(skipped);
+    const int result = RUN_ALL_TESTS();
+    return result == 0 ? skipped->exitCode() : result;
 }

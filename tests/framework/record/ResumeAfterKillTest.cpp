@@ -49,13 +49,13 @@ void copyTree(const QString& from, const QString& to)
 }
 
 // The helper process: collects a point, reports, and waits to be killed.
-using ResumeChild = RecordTest;
+// Disabled, so it runs only as the helper process of ResumeAfterKillTest.
+using DISABLED_ResumeChild = RecordTest;
 
-TEST_F(ResumeChild, CollectsUntilKilled)
+TEST_F(DISABLED_ResumeChild, CollectsUntilKilled)
 {
     const QString status = qEnvironmentVariable(kStatusVariable);
-    if (status.isEmpty())
-        GTEST_SKIP() << "runs only as the helper process of ResumeAfterKillTest";
+    ASSERT_FALSE(status.isEmpty()) << "runs only as the helper process of ResumeAfterKillTest";
     ASSERT_EQ(feed(walk(1, 30.4)), 1);
     CPPointRecorder& recorder = pointRecorder();
     ASSERT_EQ(recorder.Start(), ERR_THREAD_OK);
@@ -87,7 +87,8 @@ TEST(ResumeAfterKillTest, KilledAfter45FixesResumesAtTheMeanOfFix30)
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=ResumeChild.CollectsUntilKilled")});
+                {QStringLiteral("--gtest_also_run_disabled_tests"),
+                 QStringLiteral("--gtest_filter=DISABLED_ResumeChild.CollectsUntilKilled")});
     ASSERT_TRUE(child.waitForStarted(10000));
     QElapsedTimer waited;
     waited.start();

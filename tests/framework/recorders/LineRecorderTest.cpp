@@ -485,11 +485,11 @@ TEST(LineRecorderTest, PhotosTakeTheNewestVertexOrTheFix)
 }
 
 // The helper collects 73 vertices and waits to be killed; its device root survives the kill.
-TEST(LineRecorderHelper, CollectUntilKilled)
+// Disabled, so only LineRecorderTest.KilledHelperRestores runs it.
+TEST(DISABLED_LineRecorderHelper, CollectUntilKilled)
 {
     const QByteArray target = qgetenv("SONDRIX_LINE_HELPER");
-    if (target.isEmpty())
-        GTEST_SKIP() << "run by LineRecorderTest.KilledHelperRestores";
+    ASSERT_FALSE(target.isEmpty()) << "run by LineRecorderTest.KilledHelperRestores";
     LineFixture f;
     ASSERT_EQ(f.start(), ERR_THREAD_OK);
     for (int i = 2; i <= 146; i += 2)
@@ -515,7 +515,8 @@ TEST(LineRecorderTest, KilledHelperRestores)
     env.insert(QStringLiteral("SONDRIX_LINE_HELPER"), saved.path());
     helper.setProcessEnvironment(env);
     helper.start(QCoreApplication::applicationFilePath(),
-                 {QStringLiteral("--gtest_filter=LineRecorderHelper.CollectUntilKilled")});
+                 {QStringLiteral("--gtest_also_run_disabled_tests"),
+                  QStringLiteral("--gtest_filter=DISABLED_LineRecorderHelper.CollectUntilKilled")});
     ASSERT_TRUE(helper.waitForStarted(10000));
     QByteArray out;
     while (!out.contains("COLLECTED") && helper.waitForReadyRead(60000))

@@ -1,0 +1,42 @@
+#include "tests/support/SkippedCases.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace sondrix::test {
+
+namespace {
+
+std::string oneLine(std::string text)
+{
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    return text;
+}
+
+} // namespace
+
+void SkippedCases::OnTestPartResult(const testing::TestPartResult& result)
+{
+    if (!result.skipped())
+        return;
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = test ? std::string(test->test_suite_name()) + '.' + test->name()
+                            : std::string("(set-up of the program)");
+    m_lines.push_back("Skipped case: " + name + ": " + oneLine(result.message()));
+}
+
+void SkippedCases::OnTestProgramEnd(const testing::UnitTest&)
+{
+    for (const std::string& line : m_lines)
+        std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+int SkippedCases::exitCode() const
+{
+    return m_lines.empty() ? 0 : kSkippedExit;
+}
+
+} // namespace sondrix::test
