@@ -2916,6 +2916,10 @@ Recording stopped.</source>
         <translation>En</translation>
     </message>
     <message>
+        <source>Simple Chinese</source>
+        <translation>简体中文</translation>
+    </message>
+    <message>
         <source>Alt Cal</source>
         <translation>高度校准</translation>
     </message>

@@ -223,6 +223,8 @@ TEST(ViewPageTest, ChineseSystemSwitchesToEnglishAtOnce)
     ASSERT_NE(page, nullptr);
     auto* languages = child<QComboBox>(page, "langSelCombo");
     ASSERT_EQ(languages->count(), 2);
+    EXPECT_EQ(languages->itemText(0), QString::fromUtf8("简体中文"));
+    EXPECT_EQ(languages->currentIndex(), 0);
     EXPECT_EQ(harness.document().getLanguageType(), LanguageChinese);
     const QString chineseTitle = titleText(harness);
     EXPECT_NE(chineseTitle, QStringLiteral("View Setting"));
