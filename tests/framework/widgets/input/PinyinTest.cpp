@@ -1,14 +1,23 @@
 #include "framework/widgets/CPKeyBoard.h"
+#include "framework/widgets/CPLgPrsPushBtn.h"
+#include "framework/widgets/CPfrmPopupMenu.h"
 #include "framework/widgets/KeyBoardTypes.h"
 #include "framework/widgets/PinyinTable.h"
 #include "framework/widgets/QKeyBoardBtn.h"
+#include "platform/Text.h"
 #include "tests/framework/core/ToolRun.h"
+#include "tests/framework/widgets/input/InputFixture.h"
 
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <iostream>
 
 namespace PinyinTest_cpp {
 
@@ -94,6 +103,41 @@ TEST(PinyinTableTest, CommonCharactersOnTheFirstPage)
         const QString chars = charactersOf(QString::fromLatin1(c.syllable));
         EXPECT_LT(chars.indexOf(QString::fromUtf8(c.character)), 6) << c.syllable;
     }
+}
+
+// GB2312 row of a character: 16 to 55 level 1, 56 to 87 level 2, 0 outside GB2312.
+int gb2312Row(QChar c)
+{
+    const QByteArray bytes = platform::toGb(QString(c));
+    if (bytes.size() != 2 || uchar(bytes[1]) < 0xA1 || uchar(bytes[1]) > 0xFE)
+        return 0;
+    const int row = uchar(bytes[0]) - 0xA0;
+    return row >= 16 && row <= 87 ? row : 0;
+}
+
+// A character outside GB2312 never stands ahead of a GB2312 one of the same syllable, so the
+// simplified characters of everyday text come first and the traditional forms after them.
+TEST(PinyinTableTest, Gb2312CharactersComeFirst)
+{
+    QStringList misplaced;
+    for (int r = 0; r < 441; ++r) {
+        if (kPinyinRecords[r].characters == kNoCharacters)
+            continue;
+        const QString chars = QString::fromUtf16(kPinyinRecords[r].characters);
+        int lastGb2312 = -1;
+        int firstOther = -1;
+        for (int i = 0; i < chars.size(); ++i) {
+            if (gb2312Row(chars[i]) != 0)
+                lastGb2312 = i;
+            else if (firstOther < 0)
+                firstOther = i;
+        }
+        if (firstOther >= 0 && firstOther < lastGb2312)
+            misplaced << syllableOf(r) + QLatin1Char(':') + chars[firstOther] +
+                             QStringLiteral(" before ") + chars[lastGb2312];
+    }
+    EXPECT_TRUE(misplaced.isEmpty())
+        << misplaced.size() << " syllables: " << qPrintable(misplaced.mid(0, 30).join(' '));
 }
 
 QStringList readingsOf(const QString& word)
@@ -306,6 +350,133 @@ TEST_F(PinyinKeyBoard, PagesTurnWithinTheCandidates)
     EXPECT_EQ(keyboard->PageOffset(), 2);
     click(back);
     EXPECT_EQ(keyboard->PageOffset(), 2);
+}
+
+// Where a character shows on the candidate pages: its place in the candidates (from 1) and the
+// page (from 1); 0 when the pages do not show it.
+struct Shown
+{
+    int position = 0;
+    int page = 0;
+};
+
+// The input page over a field of the real frame at one screen size, on the pinyin keyboard.
+class PinyinPages
+{
+public:
+    explicit PinyinPages(QSize screen) : f(screen, 0)
+    {
+        f.tapField();
+        QTest::mouseClick(f.input()->SwitchButton(), Qt::LeftButton);
+        QListWidget* list = f.input()->Menu()->menuList();
+        const auto entries = list->findItems(QStringLiteral("PinYin Input"), Qt::MatchExactly);
+        if (!entries.isEmpty())
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualItemRect(entries.first()).center());
+    }
+
+    CPKeyBoard* keyboard() const { return f.keyboard(); }
+
+    // The candidate keys between "<<" and ">>" that the user sees.
+    int keysOnThePage() const
+    {
+        int shown = 0;
+        for (int i = 1; i <= CPKeyBoard::kCandidatesPerPage; ++i) {
+            QWidget* key = keyboard()->CandidateKey(i);
+            const QRect onRow = key->geometry() & keyboard()->CandidateRow()->rect();
+            shown += key->isVisible() && onRow.width() > 0 && onRow.height() > 0 ? 1 : 0;
+        }
+        return shown;
+    }
+
+    // Taps the syllable's letters, then ">>" until the character shows, and taps it. The line
+    // then holds just that character.
+    Shown type(const QString& syllable, QChar character)
+    {
+        clearLine();
+        for (const QChar letter : syllable) {
+            if (!f.clickKey(QString(letter.toUpper())))
+                return Shown();
+        }
+        QPushButton* forward = keyboard()->CandidateKey(CPKeyBoard::kCandidatesPerPage + 1);
+        for (int page = 1;; ++page) {
+            for (int i = 1; i <= CPKeyBoard::kCandidatesPerPage; ++i) {
+                QPushButton* key = keyboard()->CandidateKey(i);
+                if (key->text() == QString(character)) {
+                    const Shown shown{keyboard()->PageOffset() + i, page};
+                    QTest::mouseClick(key, Qt::LeftButton);
+                    return shown;
+                }
+            }
+            const int offset = keyboard()->PageOffset();
+            QTest::mouseClick(forward, Qt::LeftButton);
+            if (keyboard()->PageOffset() == offset)
+                break;
+        }
+        while (!keyboard()->PinyinDisplay()->text().isEmpty())
+            QTest::mouseClick(keyboard()->PinyinBackspace(), Qt::LeftButton);
+        return Shown();
+    }
+
+    QString line() const { return f.input()->LineEdit()->text(); }
+
+private:
+    void clearLine()
+    {
+        for (int guard = 0; guard < 40 && !line().isEmpty(); ++guard)
+            QTest::mouseClick(f.input()->BackButton(), Qt::LeftButton);
+    }
+
+    sondrix::test::InputPageFixture f;
+};
+
+// What a surveyor types, place names and survey words, is on the first two pages of its
+// syllable at each screen size. The table of places goes to pinyin-pages.txt in the test folder.
+TEST(PinyinPagesTest, PlaceAndSurveyCharactersOnTheFirstTwoPages)
+{
+    struct Case
+    {
+        const char* syllable;
+        const char* character;
+    };
+    const Case cases[] = {
+        {"bei", "北"},  {"jing", "京"},  {"shang", "上"}, {"hai", "海"},   {"guang", "广"},
+        {"zhou", "州"}, {"shen", "深"},  {"zhen", "圳"},  {"nan", "南"},   {"tian", "天"},
+        {"jin", "津"},  {"chong", "重"}, {"qing", "庆"},  {"cheng", "成"}, {"du", "都"},
+        {"wu", "武"},   {"han", "汉"},   {"xi", "西"},    {"an", "安"},    {"hang", "杭"},
+        {"su", "苏"},   {"lu", "路"},    {"jie", "街"},   {"cun", "村"},   {"zhen", "镇"},
+        {"xian", "县"}, {"shi", "市"},   {"qu", "区"},    {"he", "河"},    {"shan", "山"},
+        {"qiao", "桥"}, {"zhan", "站"},  {"dian", "点"},  {"xian", "线"},  {"mian", "面"},
+        {"dian", "电"}, {"gan", "杆"},   {"dao", "道"},   {"di", "地"},    {"kuai", "块"},
+    };
+    QString table;
+    for (const QSize screen : {QSize(240, 320), QSize(480, 640)}) {
+        SCOPED_TRACE(screen.width());
+        PinyinPages pages(screen);
+        ASSERT_EQ(g_KeyBoardType, KeyBoardPinyin);
+        EXPECT_EQ(pages.keysOnThePage(), 6);
+        table += QStringLiteral("%1x%2: character syllable position page\n")
+                     .arg(screen.width())
+                     .arg(screen.height());
+        for (const Case& c : cases) {
+            const QString syllable = QString::fromLatin1(c.syllable);
+            const QChar character = QString::fromUtf8(c.character).at(0);
+            const Shown shown = pages.type(syllable, character);
+            table += QStringLiteral("%1 %2 %3 %4\n")
+                         .arg(character)
+                         .arg(syllable)
+                         .arg(shown.position)
+                         .arg(shown.page);
+            EXPECT_GE(shown.page, 1) << c.syllable << " " << c.character << " not shown";
+            EXPECT_LE(shown.page, 2)
+                << c.syllable << " " << c.character << " at " << shown.position;
+            EXPECT_EQ(pages.line(), QString(character)) << c.syllable;
+        }
+    }
+    QFile file(QDir::current().filePath(QStringLiteral("pinyin-pages.txt")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(table.toUtf8());
+    std::cout << table.toStdString();
 }
 
 } // namespace
