@@ -1,5 +1,6 @@
 // Writes the pinyin keyboard's syllable table as C++ from the Unihan readings.
 // Usage: pinyintable <Unihan_Readings.txt> <overrides.txt> <out.cpp>
+#include "platform/FileCommit.h"
 #include "platform/Text.h"
 
 #include <QByteArray>
@@ -284,7 +285,7 @@ int main(int argc, char** argv)
       << "const uint16_t kPinyinLetterFirst[26] = {" << firsts << "};\n"
       << "// " << total << " characters\n";
     s.flush();
-    if (!out.commit())
+    if (!platform::commitSaveFile(out))
         return 1;
     std::printf("pinyintable: %d records, %d characters\n", index, total);
     return 0;
