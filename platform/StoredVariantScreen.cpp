@@ -1,5 +1,6 @@
 #include "platform/StoredVariantScreen.h"
 
+#include "platform/FileCommit.h"
 #include "platform/FileNames.h"
 
 #include <QDir>
@@ -148,6 +149,18 @@ QByteArray keyOf(const QByteArray& line)
     return (equals < 0 ? line : line.left(equals)).trimmed().left(64);
 }
 
+// Writes the screened contents in place of the file; false, the file as it was, when any byte
+// did not reach the disk (why says what failed).
+bool rewrite(const QString& path, const QByteArray& contents, QString& why)
+{
+    QSaveFile rewritten(path);
+    if (rewritten.open(QIODevice::WriteOnly) && rewritten.write(contents) == contents.size() &&
+        commitSaveFile(rewritten))
+        return true;
+    why = rewritten.errorString();
+    return false;
+}
+
 } // namespace
 
 ScreenedSettings screenStoredVariants(const QByteArray& file)
@@ -194,7 +207,8 @@ UnreadableSettings setAsideUnreadable(const QString& path)
     return result;
 }
 
-QStringList setAsideUnsafeVariants(const QString& path, bool& readable, QString* keptAs)
+QStringList setAsideUnsafeVariants(const QString& path, bool& readable, QString* keptAs,
+                                   UnkeptFile unkept)
 {
     readable = true;
     if (keptAs)
@@ -210,24 +224,35 @@ QStringList setAsideUnsafeVariants(const QString& path, bool& readable, QString*
         qWarning("settings: %s: the value of %s names a type this program does not store; "
                  "it is not read",
                  qPrintable(path), qPrintable(key));
+    const QByteArray keys = screened.rejected.join(QStringLiteral(", ")).toUtf8();
+    const char* const leftAsItIs = unkept == UnkeptFile::NotRead
+                                       ? "the file is left as it is and not read"
+                                       : "the file is left as it is";
+    readable = false;
     const QString kept = keptAsideName(path);
-    if (kept.isEmpty() || !QFile::copy(path, kept)) {
-        qWarning("settings: %s cannot be kept as %s; the file is left as it is and not read",
-                 qPrintable(path), qPrintable(kept));
-        readable = false;
+    if (kept.isEmpty()) {
+        qWarning("settings: %s cannot be kept aside: every name for this second is taken; %s",
+                 qPrintable(path), leftAsItIs);
         return screened.rejected;
     }
+    if (!file.copy(kept)) {
+        qWarning("settings: %s cannot be kept as %s (%s); %s", qPrintable(path), qPrintable(kept),
+                 qPrintable(file.errorString()), leftAsItIs);
+        return screened.rejected;
+    }
+    QString why;
+    if (!rewrite(path, screened.contents, why)) {
+        // The file keeps its bytes: the copy would only take the room a later rewrite needs.
+        QFile::remove(kept);
+        qWarning("settings: %s cannot be rewritten without %s (%s); %s", qPrintable(path),
+                 keys.constData(), qPrintable(why), leftAsItIs);
+        return screened.rejected;
+    }
+    readable = true;
     if (keptAs)
         *keptAs = kept;
-    QSaveFile rewritten(path);
-    if (!rewritten.open(QIODevice::WriteOnly) ||
-        rewritten.write(screened.contents) != screened.contents.size() || !rewritten.commit()) {
-        qWarning("settings: %s cannot be rewritten without the rejected lines; it is not read",
-                 qPrintable(path));
-        readable = false;
-    } else {
-        qWarning("settings: %s kept as it was in %s", qPrintable(path), qPrintable(kept));
-    }
+    qWarning("settings: %s kept as it was in %s and rewritten without %s", qPrintable(path),
+             qPrintable(kept), keys.constData());
     return screened.rejected;
 }
 
@@ -240,14 +265,15 @@ bool dropUnsafeVariants(const QString& path)
     file.close();
     if (screened.rejected.isEmpty())
         return true;
-    QSaveFile rewritten(path);
-    if (!rewritten.open(QIODevice::WriteOnly) ||
-        rewritten.write(screened.contents) != screened.contents.size() || !rewritten.commit()) {
-        qWarning("settings: %s cannot be rewritten without the rejected lines", qPrintable(path));
+    const QByteArray keys = screened.rejected.join(QStringLiteral(", ")).toUtf8();
+    QString why;
+    if (!rewrite(path, screened.contents, why)) {
+        qWarning("settings: %s cannot be rewritten without %s (%s); the file is left as it is",
+                 qPrintable(path), keys.constData(), qPrintable(why));
         return false;
     }
-    for (const QString& key : screened.rejected)
-        qWarning("settings: %s: %s dropped without a copy", qPrintable(path), qPrintable(key));
+    qWarning("settings: %s rewritten without %s, with no copy kept", qPrintable(path),
+             keys.constData());
     return true;
 }
 

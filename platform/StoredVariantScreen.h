@@ -28,12 +28,21 @@ struct ScreenedSettings
 
 ScreenedSettings screenStoredVariants(const QByteArray& file);
 
+// What the caller does with a file whose rejected lines could not be set aside, for the log.
+enum class UnkeptFile
+{
+    NotRead,   // nothing of it is read: the log says so
+    CallerLogs // the caller reads it without those lines, or saves over it, and logs which
+};
+
 // Screens the settings file at path. When a line is rejected, the file as it was is kept beside
 // it as "<file>.<yyyyMMdd-HHmmss>.bad", the rest is written in its place and each rejected key is
 // logged. The rejected keys; empty when the file was left as it is. readable is false when a
-// rejected file could not be kept or rewritten: then nothing of it may be read. keptAs, when
-// given, receives where the file as it was was kept; empty when it could not be kept.
-QStringList setAsideUnsafeVariants(const QString& path, bool& readable, QString* keptAs = nullptr);
+// rejected file could not be kept or rewritten: then it is left as it was, with no copy beside
+// it, and QSettings may not read it. keptAs, when given, receives where the file as it was was
+// kept; empty when it could not be kept.
+QStringList setAsideUnsafeVariants(const QString& path, bool& readable, QString* keptAs = nullptr,
+                                   UnkeptFile unkept = UnkeptFile::NotRead);
 
 // A settings file that is there but cannot be read (no permission, a folder in its place) would
 // be replaced by the defaults at the next save: it is moved to "<file>.<yyyyMMdd-HHmmss>.bad"
@@ -47,7 +56,8 @@ struct UnreadableSettings
 UnreadableSettings setAsideUnreadable(const QString& path);
 
 // Rewrites the settings file at path without its rejected lines and keeps no copy: only for a
-// file whose user was told those values go. True when the file holds no rejected line any more.
+// file whose user was told those values go. True when the file holds no rejected line any more;
+// false, the file left as it was, when it could not be rewritten.
 bool dropUnsafeVariants(const QString& path);
 
 // True when QSettings may read the settings file at path: it is missing, held nothing to reject,

@@ -132,7 +132,8 @@ int CPAppSettings::Load(const QString& path)
         return 0;
     }
     bool readable = true;
-    const QStringList rejected = platform::setAsideUnsafeVariants(file, readable);
+    const QStringList rejected =
+        platform::setAsideUnsafeVariants(file, readable, nullptr, platform::UnkeptFile::CallerLogs);
     m_unkeptFile.clear();
     m_unkeptKeys.clear();
     if (readable) {
@@ -145,8 +146,16 @@ int CPAppSettings::Load(const QString& path)
             LoadKeys(settings);
             read = true;
         });
-        if (!read)
+        const QByteArray keys = rejected.join(QStringLiteral(", ")).toUtf8();
+        if (!read) {
+            qWarning("settings: %s cannot be read without %s; the defaults are used and the file "
+                     "is not saved",
+                     qPrintable(file), keys.constData());
             return 0;
+        }
+        qWarning("settings: %s is read without %s and stays as it is until a save writes it "
+                 "without them",
+                 qPrintable(file), keys.constData());
         m_unkeptFile = file;
         m_unkeptKeys = rejected;
     }
@@ -243,7 +252,8 @@ int CPAppSettings::Save(const QString& path)
 bool CPAppSettings::ScreenForSave(const QString& file)
 {
     bool readable = true;
-    const QStringList rejected = platform::setAsideUnsafeVariants(file, readable);
+    const QStringList rejected =
+        platform::setAsideUnsafeVariants(file, readable, nullptr, platform::UnkeptFile::CallerLogs);
     if (readable)
         return true;
     for (const QString& key : rejected) {
@@ -253,8 +263,11 @@ bool CPAppSettings::ScreenForSave(const QString& file)
             return false;
         }
     }
-    if (!platform::dropUnsafeVariants(file))
+    if (!platform::dropUnsafeVariants(file)) {
+        qWarning("settings: %s is not saved: it cannot be written without %s", qPrintable(file),
+                 qPrintable(rejected.join(QStringLiteral(", "))));
         return false;
+    }
     m_unkeptKeys.clear();
     return true;
 }

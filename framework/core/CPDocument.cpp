@@ -214,7 +214,7 @@ void reportDamagedMap(const QString& path)
 // What the owner of a settings file does with values it could not keep aside.
 enum class UnkeptValues
 {
-    DroppedAtSave, // the rest of the file is read, and the next save writes it without them
+    DroppedAtSave, // the rest of the file is read, and it stays as it was until a save drops them
     FileLeftAlone, // the defaults are used and the file is not written
 };
 
@@ -225,7 +225,10 @@ void reportRejectedSettings(const QString& iniFile, UnkeptValues unkept)
 {
     bool readable = true;
     QString keptAs;
-    const QStringList rejected = platform::setAsideUnsafeVariants(iniFile, readable, &keptAs);
+    const QStringList rejected = platform::setAsideUnsafeVariants(
+        iniFile, readable, &keptAs,
+        unkept == UnkeptValues::DroppedAtSave ? platform::UnkeptFile::CallerLogs
+                                              : platform::UnkeptFile::NotRead);
     if (rejected.isEmpty())
         return;
     const QString file = QFileInfo(iniFile).fileName();
@@ -238,8 +241,8 @@ void reportRejectedSettings(const QString& iniFile, UnkeptValues unkept)
     else if (unkept == UnkeptValues::DroppedAtSave)
         text = QCoreApplication::translate("CPDocument",
                                            "%1: %2 could not be read and the defaults are used. "
-                                           "The file could not be kept aside; the next save "
-                                           "writes it without %2.");
+                                           "The file could not be kept aside; it stays as it "
+                                           "was until a save writes it without %2.");
     else
         text = QCoreApplication::translate("CPDocument",
                                            "%1: %2 could not be read and the defaults are used. "

@@ -71,8 +71,8 @@
         <translation>%1：%2 无法读取，已使用默认值。原文件无法另存，保持原样。</translation>
     </message>
     <message>
-        <source>%1: %2 could not be read and the defaults are used. The file could not be kept aside; the next save writes it without %2.</source>
-        <translation>%1：%2 无法读取，已使用默认值。原文件无法另存，下次保存时将去掉 %2。</translation>
+        <source>%1: %2 could not be read and the defaults are used. The file could not be kept aside; it stays as it was until a save writes it without %2.</source>
+        <translation>%1：%2 无法读取，已使用默认值。原文件无法另存，在保存时去掉 %2 之前保持原样。</translation>
     </message>
     <message>
         <source>Default</source>

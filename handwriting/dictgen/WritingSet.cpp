@@ -1,5 +1,7 @@
 #include "handwriting/dictgen/WritingSet.h"
 
+#include "platform/FileCommit.h"
+
 #include <QFile>
 #include <QSaveFile>
 
@@ -35,7 +37,8 @@ bool SaveWritings(const QString& path, const std::vector<SimulatedWriting>& writ
             Put16(out, uint16_t(v));
     }
     QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(out) == out.size() && file.commit();
+    return file.open(QIODevice::WriteOnly) && file.write(out) == out.size() &&
+           platform::commitSaveFile(file);
 }
 
 bool LoadWritings(const QString& path, std::vector<SimulatedWriting>& writings)

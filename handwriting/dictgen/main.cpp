@@ -9,6 +9,7 @@
 #include "handwriting/dictgen/LatinForms.h"
 #include "handwriting/dictgen/Trainer.h"
 #include "handwriting/dictgen/WritingSet.h"
+#include "platform/FileCommit.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -161,7 +162,7 @@ bool Save(const QString& path, const std::vector<uint8_t>& bytes)
     return file.open(QIODevice::WriteOnly) &&
            file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) ==
                qint64(bytes.size()) &&
-           file.commit();
+           platform::commitSaveFile(file);
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+
 namespace sondrix::test {
 
 namespace {
@@ -82,6 +84,23 @@ bool mountReadOnly(const QString& file)
            runTool(QStringLiteral("mount"), {QStringLiteral("--bind"), file, file}) &&
            runTool(QStringLiteral("mount"),
                    {QStringLiteral("-o"), QStringLiteral("remount,bind,ro"), file});
+}
+
+bool mountCardOver(const QString& folder)
+{
+    const QString card = smallCardPath();
+    return !card.isEmpty() &&
+           runTool(QStringLiteral("cp"),
+                   {QStringLiteral("-a"), folder + QStringLiteral("/."), card}) &&
+           runTool(QStringLiteral("mount"), {QStringLiteral("--bind"), card, folder});
+}
+
+bool reserveRoom(const QString& path, qint64 bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    return ::fallocate(file.handle(), FALLOC_FL_KEEP_SIZE, 0, bytes) == 0;
 }
 
 bool unmount(const QString& file)

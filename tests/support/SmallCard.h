@@ -35,10 +35,18 @@ SmallCardRun runCurrentTestOnSmallCard(qint64 bytes);
 // when the file cannot be made.
 bool fillUp(const QString& folder, const QString& name);
 
+// Inside the card's namespace only: puts the card over folder, holding copies of folder's files,
+// so that folder is as small as the card; false when it cannot. unmount undoes it.
+bool mountCardOver(const QString& folder);
+
+// Reserves bytes on the file system for the file at path (made when missing) without growing it:
+// what is appended up to that size needs no free room. False when the file system cannot.
+bool reserveRoom(const QString& path, qint64 bytes);
+
 // Inside the card's namespace only: mounts a file read-only over itself, so that not even root
 // can write it (root ignores file modes) while its folder stays writable; false when it cannot.
 bool mountReadOnly(const QString& file);
-// Undoes mountReadOnly.
+// Undoes mountReadOnly or mountCardOver.
 bool unmount(const QString& file);
 
 } // namespace sondrix::test

@@ -1,5 +1,6 @@
 #include "tools/demoroot/DemoDevices.h"
 
+#include "platform/FileCommit.h"
 #include "tools/demoroot/DemoWalk.h"
 
 #include <QDir>
@@ -30,7 +31,8 @@ bool save(const QString& path, const QByteArray& bytes)
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
     QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() &&
+           platform::commitSaveFile(file);
 }
 
 template <typename T>

@@ -3,6 +3,7 @@
 // the simulated devices, the demo feature library and project, and app.ini (written last: a root
 // with app.ini is complete). The base map is built beside it by sondrix-mapwriter.
 
+#include "platform/FileCommit.h"
 #include "tools/demoroot/DemoDevices.h"
 #include "tools/demoroot/DemoProject.h"
 #include "tools/demoroot/DemoWalk.h"
@@ -48,7 +49,8 @@ int run(const QStringList& args)
     QDir().mkpath(root + QStringLiteral("/Program Files/app"));
     QDir().mkpath(root + QStringLiteral("/Storage Card"));
     QSaveFile out(replayPath);
-    if (!out.open(QIODevice::WriteOnly) || out.write(replay) != replay.size() || !out.commit()) {
+    if (!out.open(QIODevice::WriteOnly) || out.write(replay) != replay.size() ||
+        !platform::commitSaveFile(out)) {
         err << "cannot write " << replayPath << "\n";
         return 1;
     }

@@ -1,6 +1,7 @@
 // sondrix-mapwriter <input.json> <image> [manifest.json]: builds a base-map image from a
 // GeoJSON-like description and writes, optionally, a manifest of what went where.
 
+#include "platform/FileCommit.h"
 #include "tools/mapwriter/MapDescription.h"
 #include "tools/mapwriter/MapImageWriter.h"
 
@@ -15,7 +16,8 @@ namespace {
 bool save(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() &&
+           platform::commitSaveFile(file);
 }
 
 int run(const QStringList& args)

@@ -4,6 +4,8 @@
 #include "tools/pinyintable/CandidateOrder.h"
 #include "tools/pinyintable/Sources.h"
 
+#include "platform/FileCommit.h"
+
 #include <QSaveFile>
 #include <QString>
 #include <QStringList>
@@ -129,7 +131,7 @@ int main(int argc, char** argv)
       << "const uint16_t kPinyinLetterFirst[26] = {" << firsts << "};\n"
       << "// " << total << " characters\n";
     s.flush();
-    if (!out.commit())
+    if (!platform::commitSaveFile(out))
         return 1;
     std::printf("pinyintable: %d records, %d characters\n", index, total);
     return 0;

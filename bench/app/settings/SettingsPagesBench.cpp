@@ -14,6 +14,7 @@
 #include "app/shell/FrmSetCalib.h"
 #include "framework/core/CPDocument.h"
 #include "framework/core/CPMainFrame.h"
+#include "platform/FileCommit.h"
 #include "tests/support/PageHarness.h"
 
 #include <QApplication>
@@ -122,7 +123,7 @@ void BM_SaveFileOfSameBytes(benchmark::State& state)
         QSaveFile out(copy);
         out.open(QIODevice::WriteOnly);
         out.write(bytes);
-        benchmark::DoNotOptimize(out.commit());
+        benchmark::DoNotOptimize(platform::commitSaveFile(out));
     }
 }
 BENCHMARK(BM_SaveFileOfSameBytes)->Unit(benchmark::kMicrosecond);

@@ -1,18 +1,21 @@
 // A settings file holding a value the program never reads, beside the user's own values, when
-// the file cannot be kept aside: the session uses the user's values, the notice says what the
-// next save does, and after the program ends through the home page every value of the user's is
-// still in the file (read back with crudini).
+// the file cannot be kept aside (every name for it taken, or a program folder with little or no
+// room): the session uses the user's values, the notice says what becomes of the file, and after
+// the program ends through the home page every value of the user's is still in the file (read
+// back with crudini).
 
 #include "app/shell/CPMainPage.h"
 #include "app/shell/CPSettingListModel.h"
 #include "app/shell/CPfrmSet.h"
 #include "app/shell/CPfrmSetView.h"
+#include "common/CPDebug.h"
 #include "framework/core/CPAppSettings.h"
 #include "framework/core/CPDocument.h"
 #include "framework/core/CPMainFrame.h"
 #include "framework/widgets/CPImageItem.h"
 #include "tests/app/settings/SettingsTestSupport.h"
 #include "tests/support/KeptAside.h"
+#include "tests/support/SmallCard.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -22,6 +25,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <QStorageInfo>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -75,7 +79,10 @@ enum class Session
 
 using Case = std::tuple<QSize, Session>;
 
-class UnkeptSettingsTest : public testing::TestWithParam<Case>
+// A session that ends through the home page's power button, which is counted instead of ending
+// the process.
+template <typename Param>
+class HomeSession : public testing::TestWithParam<Param>
 {
 protected:
     static int s_exits;
@@ -88,6 +95,38 @@ protected:
     }
     void TearDown() override { CPMainPage::SetExitFun(nullptr); }
 
+    static void writeFile(const QString& path, const QByteArray& bytes)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+
+    // The home page's power button, answered OK.
+    static void exitThroughHome(PageHarness& harness)
+    {
+        auto* exit =
+            harness.frame().GetCurrentView()->findChild<CPImageItem*>(QStringLiteral("exitBtn"));
+        ASSERT_NE(exit, nullptr);
+        harness.answerNextBox(QStringLiteral("OK"));
+        QTest::mouseClick(exit, Qt::LeftButton);
+        ASSERT_TRUE(harness.boxAnswered());
+        ASSERT_EQ(s_exits, 1);
+    }
+
+    static QStringList keptCopies(const QString& path)
+    {
+        const QFileInfo info(path);
+        return info.dir().entryList({info.fileName() + QStringLiteral(".*.bad")}, QDir::Files);
+    }
+};
+
+template <typename Param>
+int HomeSession<Param>::s_exits = 0;
+
+class UnkeptSettingsTest : public HomeSession<Case>
+{
+protected:
     QSize screenSize() const { return std::get<0>(GetParam()); }
 
     // The user's file, with every dated name for keeping it aside in this second taken.
@@ -97,13 +136,6 @@ protected:
         const QString path = appIni(harness);
         writeFile(path, usersFile(screenSize()));
         takeEveryKeptAsideName(path, kNow);
-    }
-
-    static void writeFile(const QString& path, const QByteArray& bytes)
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ASSERT_EQ(file.write(bytes), bytes.size());
     }
 
     // Home, the settings list, its view row: the view page.
@@ -137,29 +169,7 @@ protected:
                    !harness.frame().IsSwitching();
         }));
     }
-
-    // The home page's power button, answered OK.
-    static void exitThroughHome(PageHarness& harness)
-    {
-        auto* exit =
-            harness.frame().GetCurrentView()->findChild<CPImageItem*>(QStringLiteral("exitBtn"));
-        ASSERT_NE(exit, nullptr);
-        harness.answerNextBox(QStringLiteral("OK"));
-        QTest::mouseClick(exit, Qt::LeftButton);
-        ASSERT_TRUE(harness.boxAnswered());
-        ASSERT_EQ(s_exits, 1);
-    }
-
-    static qsizetype keptCopies(const QString& path)
-    {
-        const QFileInfo info(path);
-        return info.dir()
-            .entryList({info.fileName() + QStringLiteral(".*.bad")}, QDir::Files)
-            .size();
-    }
 };
-
-int UnkeptSettingsTest::s_exits = 0;
 
 } // namespace
 
@@ -182,9 +192,10 @@ TEST_P(UnkeptSettingsTest, TheUsersValuesOutliveTheSession)
         return notice->isVisible() &&
                notice->text().contains(QStringLiteral(
                    "app.ini: DATUM0 could not be read and the defaults are used. The file could "
-                   "not be kept aside; the next save writes it without DATUM0."));
+                   "not be kept aside; it stays as it was until a save writes it without "
+                   "DATUM0."));
     })) << notice->text().toStdString();
-    EXPECT_FALSE(notice->text().contains(QStringLiteral("stays as it was")))
+    EXPECT_FALSE(notice->text().contains(QStringLiteral("kept aside and stays as it was")))
         << notice->text().toStdString();
 
     // The session runs on the user's values, not on the defaults.
@@ -227,7 +238,8 @@ TEST_P(UnkeptSettingsTest, TheUsersValuesOutliveTheSession)
     EXPECT_FALSE(saved.contains(kUnreadable)) << saved.toStdString();
     EXPECT_TRUE(crudiniGet(path, QStringLiteral("COORD"), QStringLiteral("DATUM0"))
                     .startsWith(QStringLiteral("@Variant(")));
-    EXPECT_EQ(keptCopies(path), kKeptAsideNamesPerSecond) << "no copy was made, and none was lost";
+    EXPECT_EQ(keptCopies(path).size(), kKeptAsideNamesPerSecond)
+        << "no copy was made, and none was lost";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -239,5 +251,161 @@ INSTANTIATE_TEST_SUITE_P(
         return "s" + std::to_string(size.width()) + "x" + std::to_string(size.height()) +
                (std::get<1>(info.param) == Session::Untouched ? "Untouched" : "DistanceChanged");
     });
+
+namespace {
+
+// How much room the program folder has: none at the start, then room made while the session
+// runs; none at all; or a few KiB throughout.
+struct FolderRoom
+{
+    const char* name;
+    int freeKiB;
+    bool freedDuringSession;
+};
+
+constexpr qint64 kProgramFolderBytes = 2 * 1024 * 1024;
+constexpr qint64 kLogRoomBytes = 256 * 1024;
+
+const QString kKeptBeside = QStringLiteral("The file as it was is kept beside it.");
+const QString kNotKept = QStringLiteral("The file could not be kept aside; it stays as it was "
+                                        "until a save writes it without DATUM0.");
+
+// The program folder on a small card, given back to its own folder when the test ends (the log
+// closed first, as a mount with an open file stays).
+struct ProgramFolderOnCard
+{
+    QString folder;
+    ~ProgramFolderOnCard()
+    {
+        CPDebug::Close();
+        unmount(folder);
+    }
+};
+
+class FullProgramFolderTest : public HomeSession<FolderRoom>
+{};
+
+} // namespace
+
+// The program folder is a 2 MiB card, filled up; the log alone has room reserved, so that what
+// the session says can be read back.
+TEST_P(FullProgramFolderTest, TheUsersValuesOutliveTheSessionAndTheNoticeSaysWhatHappened)
+{
+    SONDRIX_RUN_ON_SMALL_CARD(kProgramFolderBytes);
+    ASSERT_TRUE(haveCrudini()) << "crudini is installed by scripts/install-deps";
+    const FolderRoom room = GetParam();
+    const QSize size(480, 640);
+    PageHarness harness(screen(size.width(), size.height()));
+    registerSettingsPages(harness);
+    harness.registerPage(kHomePage, [] { return new CPMainPage(); });
+    const QString path = appIni(harness);
+    const QByteArray users = usersFile(size);
+    writeFile(path, users);
+    ProgramFolderOnCard onCard{QFileInfo(path).path()};
+    ASSERT_TRUE(mountCardOver(onCard.folder));
+    CPDebug::Close(); // the log opens again on the card
+    const QString log = onCard.folder + QStringLiteral("/log.txt");
+    ASSERT_TRUE(reserveRoom(log, kLogRoomBytes));
+    const QString filler = onCard.folder + QStringLiteral("/filler.bin");
+    ASSERT_TRUE(fillUp(onCard.folder, QFileInfo(filler).fileName()));
+    if (room.freeKiB > 0) {
+        QFile fill(filler);
+        ASSERT_TRUE(fill.resize(fill.size() - room.freeKiB * 1024));
+    }
+    ASSERT_EQ(QStorageInfo(onCard.folder).bytesAvailable(), room.freeKiB * 1024);
+
+    harness.start(kHomePage);
+    const QLabel* notice = harness.frame().LaterLabel();
+    ASSERT_NE(notice, nullptr);
+    const QString aboutDatum =
+        QStringLiteral("app.ini: DATUM0 could not be read and the defaults are used. ");
+    ASSERT_TRUE(PageHarness::waitFor([&] {
+        return notice->isVisible() && notice->text().contains(aboutDatum);
+    })) << notice->text().toStdString();
+    const QString said = notice->text();
+    const bool saidKept = said.contains(aboutDatum + kKeptBeside);
+    EXPECT_TRUE(saidKept || said.contains(aboutDatum + kNotKept)) << said.toStdString();
+
+    // The session runs on the user's values: the defaults only for DATUM0, as the notice said.
+    const CPAppSettings& settings = harness.document().GetSettings();
+    EXPECT_EQ(settings.GetMapZoom(), 7.0);
+    EXPECT_EQ(settings.GetGPSDiskFile(), QStringLiteral("\\My Documents\\walk.nmea"));
+    EXPECT_EQ(settings.GetDisUnit(), DisEnglish);
+    int scaleX = 0;
+    int scaleY = 0;
+    settings.getScale(scaleX, scaleY);
+    EXPECT_EQ(scaleX, 3);
+    EXPECT_EQ(scaleY, 5);
+
+    if (room.freedDuringSession) {
+        ASSERT_TRUE(QFile::remove(filler));
+    }
+    exitThroughHome(harness);
+    harness.endProgram(); // the frame saves the settings as it goes
+
+    for (const Expected& value : kUsersValues) {
+        EXPECT_EQ(crudiniGet(path, QLatin1String(value.section), QLatin1String(value.key)),
+                  QString::fromLatin1(value.value))
+            << value.section << '/' << value.key;
+    }
+    EXPECT_EQ(crudiniGet(path, QStringLiteral("UnitSet"), QStringLiteral("Distance")),
+              QStringLiteral("2"));
+    EXPECT_EQ(crudiniGet(path, QStringLiteral("Screen"), QStringLiteral("size")),
+              QStringLiteral("480x640"));
+    // The file is the user's as it was, or written without DATUM0 with every copy kept whole.
+    const QByteArray saved = readFile(path);
+    const QStringList kept = keptCopies(path);
+    for (const QString& copy : kept)
+        EXPECT_EQ(readFile(QFileInfo(path).dir().filePath(copy)), users) << copy.toStdString();
+    if (saidKept) {
+        EXPECT_FALSE(kept.isEmpty());
+        EXPECT_FALSE(saved.contains(kUnreadable));
+    } else if (saved.contains(kUnreadable)) {
+        EXPECT_EQ(saved, users) << "it stays as it was";
+    }
+    if (room.freedDuringSession) {
+        EXPECT_FALSE(saved.contains(kUnreadable)) << "the save had room";
+    }
+    if (room.freeKiB == 0 && !room.freedDuringSession) {
+        EXPECT_EQ(saved, users);
+        EXPECT_TRUE(kept.isEmpty()) << kept.join(u' ').toStdString();
+    }
+
+    // Each line of the settings screen names app.ini and says what the session does with it: the
+    // session reads it (without DATUM0) throughout, and no name is left empty.
+    QStringList screenLines;
+    for (const QString& line : harness.logLines()) {
+        if (line.contains(QStringLiteral("settings: ")))
+            screenLines << line;
+    }
+    EXPECT_FALSE(screenLines.isEmpty());
+    for (const QString& line : screenLines) {
+        EXPECT_TRUE(line.contains(path)) << line.toStdString();
+        EXPECT_FALSE(line.contains(QStringLiteral("and not read"))) << line.toStdString();
+        EXPECT_FALSE(line.contains(QStringLiteral(" as ;"))) << line.toStdString();
+    }
+    if (!saidKept) {
+        EXPECT_TRUE(
+            screenLines.contains(QStringLiteral("Warning: settings: %1 is read without DATUM0 and "
+                                                "stays as it is until a save writes "
+                                                "it without them")
+                                     .arg(path)))
+            << screenLines.join(u'\n').toStdString();
+    }
+    if (saved == users) {
+        EXPECT_TRUE(screenLines.contains(
+            QStringLiteral(
+                "Warning: settings: %1 is not saved: it cannot be written without DATUM0")
+                .arg(path)))
+            << screenLines.join(u'\n').toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Room, FullProgramFolderTest,
+    testing::Values(FolderRoom{"FullAtStart", 0, true}, FolderRoom{"FullThroughout", 0, false},
+                    FolderRoom{"Free4KiB", 4, false}, FolderRoom{"Free8KiB", 8, false},
+                    FolderRoom{"Free12KiB", 12, false}, FolderRoom{"Free16KiB", 16, false}),
+    [](const testing::TestParamInfo<FolderRoom>& info) { return std::string(info.param.name); });
 
 } // namespace UnkeptSettingsTest_cpp

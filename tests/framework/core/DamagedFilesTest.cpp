@@ -36,6 +36,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QStorageInfo>
 #include <QTemporaryDir>
 
@@ -43,6 +44,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace DamagedFilesTest_cpp {
 namespace {
@@ -385,23 +387,38 @@ TEST(DamagedFilesTest, EachSaysSoAndNothingIsLost)
 
 // A settings file whose rejected values cannot be set aside (every dated name of that second is
 // taken) stays as it was at the start, and the start notice says so rather than that it was
-// kept: app.ini is read without them and its next save drops them; travel.ini is not written.
+// kept: app.ini is read without them, the user's values in it are the session's and outlive its
+// save, which drops only them; travel.ini is not read nor written. The log names the file in
+// each line of the screen and says what the session does with it.
 struct UnkeptCase
 {
     const char* file;
     const char* section;
+    const char* usersValues; // appended to the file, each read back after the save
     const char* sentence;
+    std::vector<const char*> logLines; // each follows "Warning: settings: <path>"
 };
 
 TEST(DamagedFilesTest, ASettingsFileThatCannotBeKeptAsideIsSaidSo)
 {
     const UnkeptCase cases[] = {
-        {"app.ini", "COORD",
+        {"app.ini",
+         "COORD",
+         "\n[Barometer]\nScaleX=3\n\n[UnitSet]\nDistance=2\n\n[map]\ncenter_x=116.391\nzoom=7\n",
          "app.ini: DATUM0 could not be read and the defaults are used. The file could not be kept "
-         "aside; the next save writes it without DATUM0."},
-        {"travel.ini", "TrackRecorder",
+         "aside; it stays as it was until a save writes it without DATUM0.",
+         {": the value of DATUM0 names a type this program does not store; it is not read",
+          " cannot be kept aside: every name for this second is taken; the file is left as it is",
+          " is read without DATUM0 and stays as it is until a save writes it without them",
+          " rewritten without DATUM0, with no copy kept"}},
+        {"travel.ini",
+         "TrackRecorder",
+         "",
          "travel.ini: DATUM0 could not be read and the defaults are used. The file could not be "
-         "kept aside and stays as it was."},
+         "kept aside and stays as it was.",
+         {": the value of DATUM0 names a type this program does not store; it is not read",
+          " cannot be kept aside: every name for this second is taken; the file is left as it is "
+          "and not read"}},
     };
     for (const UnkeptCase& c : cases) {
         SCOPED_TRACE(c.file);
@@ -410,11 +427,25 @@ TEST(DamagedFilesTest, ASettingsFileThatCannotBeKeptAsideIsSaidSo)
         harness.setClock(now.toMSecsSinceEpoch());
         const QString path =
             harness.root().filePath(QStringLiteral("Program Files/app/") + QLatin1String(c.file));
-        const QByteArray bytes = (QFileInfo::exists(path) ? readFile(path) : QByteArray()) + "\n[" +
-                                 c.section +
-                                 "]\nDATUM0=@Variant(\\0\\0\\0\\t\\xff\\xff\\xff\\xf0)\n";
+        const QByteArray bytes =
+            (QFileInfo::exists(path) ? readFile(path) : QByteArray()) + "\n[" + c.section +
+            "]\nDATUM0=@Variant(\\0\\0\\0\\t\\xff\\xff\\xff\\xf0)\n" + c.usersValues;
         writeBytes(path, bytes);
         takeEveryKeptAsideName(path, now);
+        // The values of the user's sections, as crudini reads them: "[ map ] zoom = 7".
+        const auto usersValues = [&path] {
+            QProcess crudini;
+            crudini.start(QStringLiteral("crudini"),
+                          {QStringLiteral("--get"), QStringLiteral("--format=lines"), path});
+            EXPECT_TRUE(crudini.waitForFinished(10000) && crudini.exitCode() == 0)
+                << "crudini is installed by scripts/install-deps";
+            QStringList lines = QString::fromUtf8(crudini.readAllStandardOutput())
+                                    .split(u'\n', Qt::SkipEmptyParts)
+                                    .filter(QRegularExpression(QStringLiteral("^\\[ (Barometer|"
+                                                                              "UnitSet|map) \\]")));
+            return lines;
+        };
+        const QStringList before = usersValues();
         harness.start();
         const QLabel* label = harness.frame().LaterLabel();
         ASSERT_NE(label, nullptr);
@@ -425,16 +456,41 @@ TEST(DamagedFilesTest, ASettingsFileThatCannotBeKeptAsideIsSaidSo)
             << label->text().toStdString();
         EXPECT_EQ(readFile(path), bytes);
 
-        // The save at the end keeps travel.ini as it was and app.ini without the rejected line.
+        // The save at the end keeps travel.ini as it was and app.ini without the rejected line,
+        // with every value of the user's.
         harness.endProgram();
-        if (QLatin1String(c.file) == QLatin1String("travel.ini"))
+        if (QLatin1String(c.file) == QLatin1String("travel.ini")) {
             EXPECT_EQ(readFile(path), bytes);
-        else
+        } else {
             EXPECT_FALSE(readFile(path).contains("\\xff\\xff\\xff\\xf0"));
+            ASSERT_EQ(before.size(), 4) << before.join(u'\n').toStdString();
+            const QStringList after = usersValues();
+            for (const QString& value : before)
+                EXPECT_TRUE(after.contains(value)) << value.toStdString();
+        }
         const QFileInfo info(path);
         EXPECT_EQ(
             info.dir().entryList({info.fileName() + QStringLiteral(".*.bad")}, QDir::Files).size(),
             100);
+
+        QStringList screenLines;
+        for (const QString& line : harness.logLines()) {
+            if (line.contains(QStringLiteral("settings: ")))
+                screenLines << line;
+        }
+        for (const char* expected : c.logLines) {
+            EXPECT_TRUE(screenLines.contains(QStringLiteral("Warning: settings: ") + path +
+                                             QLatin1String(expected)))
+                << expected << "\n"
+                << screenLines.join(u'\n').toStdString();
+        }
+        for (const QString& line : screenLines) {
+            EXPECT_TRUE(line.contains(path)) << line.toStdString();
+            EXPECT_FALSE(line.contains(QStringLiteral(" as ;"))) << line.toStdString();
+            if (c.usersValues[0] != '\0') { // the session reads app.ini without the rejected line
+                EXPECT_FALSE(line.contains(QStringLiteral("and not read"))) << line.toStdString();
+            }
+        }
     }
 }
 
