@@ -223,13 +223,6 @@ bool undoMoveIn(const QString& target, const QString& staging, const QString& se
     return true;
 }
 
-bool anyStillStaged(const QString& staging, const QVector<StagingRecord::MovedIn>& moved)
-{
-    return std::any_of(moved.cbegin(), moved.cend(), [&](const StagingRecord::MovedIn& entry) {
-        return present(staging + QLatin1Char('/') + entry.relative);
-    });
-}
-
 // The target holds every entry the commit was to move in (moved, or written there since by
 // someone else): a complete export stands there.
 bool holdsEveryMovedEntry(const StagingRecord& record)
@@ -277,7 +270,9 @@ bool rollBack(const StagingRecord& record, const QString& staging, const QString
     return everythingPutBack(setAside) && whole;
 }
 
-// What a StagedFolder of this version noted: its own leftovers and nothing else.
+// What a StagedFolder of this version noted: its own leftovers and nothing else. The set-aside
+// folder goes only with a complete export at the target: the older one put back whole, or the
+// newer one, which the target holds.
 bool recoverRecord(const StagingRecord& record)
 {
     const QString base = QFileInfo(record.target).absolutePath();
@@ -286,11 +281,17 @@ bool recoverRecord(const StagingRecord& record)
     const QString staging = base + QLatin1Char('/') + record.staging;
     const QString setAside =
         record.setAside.isEmpty() ? QString() : base + QLatin1Char('/') + record.setAside;
-    // A failed roll-back keeps both folders and the note: the set-aside folder may hold the
-    // only copy of the earlier contents.
-    if (!record.moved.isEmpty() && anyStillStaged(staging, record.moved) &&
-        !holdsEveryMovedEntry(record) && !rollBack(record, staging, setAside))
-        return false;
+    // Nothing left in the staging folder does not tell that the commit finished: a PC may have
+    // removed the folder. Only a target holding every entry moved in does. A failed roll-back
+    // keeps both folders and the note: the set-aside folder may hold the only copy of the
+    // earlier contents.
+    if (!record.moved.isEmpty() && !holdsEveryMovedEntry(record)) {
+        // A folder's put-back moves the one moved in back where it was staged.
+        if (!present(staging))
+            ::mkdir(QFile::encodeName(staging).constData(), 0700);
+        if (!rollBack(record, staging, setAside))
+            return false;
+    }
     bool whole = true;
     for (const QString& leftover : {setAside, staging}) {
         if (!leftover.isEmpty() && present(leftover)) {

@@ -255,6 +255,30 @@ protected:
         }
     }
 
+    // The export killed at each move of its commit, each kill followed by a start; returns how
+    // many moves were killed.
+    int killAtEveryMove(bool removeStaging)
+    {
+        int kills = 0;
+        for (int n = 1; n < kMaxCalls; ++n) {
+            const std::string where = "export killed at renameat2 " + std::to_string(n);
+            restoreOlder();
+            const ProgramRun run = exportKilledAt(QStringLiteral("renameat2"), n);
+            if (!run.killed) {
+                EXPECT_EQ(run.exitCode, 0) << where << run.output.toStdString();
+                expectExactly("newer", where + " (not killed)");
+                break;
+            }
+            ++kills;
+            for (const QString& name : hiddenEntries(m_out))
+                if (removeStaging && name.startsWith(QLatin1String(".Survey.part-")))
+                    EXPECT_TRUE(QDir(m_out + QLatin1Char('/') + name).removeRecursively());
+            CPProjectMgr::RecoverInterruptedExports();
+            expectExactly("older", where);
+        }
+        return kills;
+    }
+
     TempDeviceRoot m_root;
     QTemporaryDir m_kept;
     QString m_project;
@@ -268,23 +292,17 @@ class ProjectExportKilledAtEveryMove : public ProjectExportKillTest
 
 TEST_F(ProjectExportKilledAtEveryMove, LeavesExactlyTheOlderExport)
 {
-    int kills = 0;
-    for (int n = 1; n < kMaxCalls; ++n) {
-        const std::string where = "export killed at renameat2 " + std::to_string(n);
-        restoreOlder();
-        const ProgramRun run = exportKilledAt(QStringLiteral("renameat2"), n);
-        if (!run.killed) {
-            ASSERT_EQ(run.exitCode, 0) << where << run.output.toStdString();
-            expectExactly("newer", where + " (not killed)");
-            break;
-        }
-        ++kills;
-        CPProjectMgr::RecoverInterruptedExports();
-        expectExactly("older", where);
-    }
+    const int kills = killAtEveryMove(false);
     // The set-aside and the move in of the database and of the photo folder.
     EXPECT_GE(kills, 4);
     std::printf("project export killed at each of its %d moves\n", kills);
+}
+
+// After each kill a PC removes the hidden staging folder: the start still puts the older export
+// back whole, the photo folder too.
+TEST_F(ProjectExportKilledAtEveryMove, WithItsStagingFolderGoneLeavesExactlyTheOlderExport)
+{
+    EXPECT_GE(killAtEveryMove(true), 4);
 }
 
 // Which recoveries a table kills: those of the export killed at its moves first to last (no

@@ -305,8 +305,12 @@ protected:
 // Killed at each move of its commit (renameat2) or at each write of its notes (rename), all of
 // which come before the last file is in, the export leaves exactly the older export; killed
 // while it clears up after the commit (rmdir), exactly the newer. Each system call is a suite of
-// its own, so the three tables run side by side, each within its own time limit.
+// its own, so the tables run side by side, each within its own time limit.
 class ShpExportKilledAtEveryMove : public ShpExportKillTest
+{};
+// After each kill a PC removes the hidden staging folder: the start still puts the older export
+// back whole, and keeps what it set aside until it has.
+class ShpExportKilledAtEveryMoveWithItsStagingFolderGone : public ShpExportKillTest
 {};
 class ShpExportKilledAtEveryNoteWrite : public ShpExportKillTest
 {};
@@ -345,6 +349,15 @@ class ShpExportKilledOnFatFromTheThirdMove : public ShpExportKilledOnFatAtEveryT
 TEST_P(ShpExportKilledAtEveryMove, LeavesExactlyTheOlderExport)
 {
     expectEveryKillLeaves(QStringLiteral("renameat2"), Left::Older);
+}
+
+TEST_P(ShpExportKilledAtEveryMoveWithItsStagingFolderGone, LeavesExactlyTheOlderExport)
+{
+    expectEveryKillLeaves(QStringLiteral("renameat2"), Left::Older, [this] {
+        for (const QString& name : hiddenEntries(cardFolder("out")))
+            if (name.startsWith(QLatin1String(".A.part-")))
+                ASSERT_TRUE(QDir(cardFolder("out/") + name).removeRecursively());
+    });
 }
 
 TEST_P(ShpExportKilledAtEveryNoteWrite, LeavesExactlyTheOlderExport)
@@ -421,6 +434,8 @@ INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportKillTest, testing::Values(QSize(4
                          screenName);
 INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportKilledAtEveryMove, testing::Values(QSize(480, 640)),
                          screenName);
+INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportKilledAtEveryMoveWithItsStagingFolderGone,
+                         testing::Values(QSize(480, 640)), screenName);
 INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportKilledAtEveryNoteWrite,
                          testing::Values(QSize(480, 640)), screenName);
 INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportKilledWhileClearingUp,
