@@ -16,6 +16,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -362,6 +365,125 @@ INSTANTIATE_TEST_SUITE_P(EveryMoveRenameat2, ProjectExportRecoveryKilled,
                          testing::Values(RecoveryKills{"renameat2", 1, kMaxCalls}));
 INSTANTIATE_TEST_SUITE_P(EveryMoveRmdir, ProjectExportRecoveryKilled,
                          testing::Values(RecoveryKills{"rmdir", 1, kMaxCalls}));
+
+// A note the build before left of an export killed after its photo folder was moved in, which
+// it noted by times ("d:", nothing to check it by): the start keeps the older photo folder set
+// aside and the note. Then every "Export Project" into the folder is a complete one.
+class ProjectExportAfterAStayingNote : public ProjectExportKillTest
+{
+protected:
+    void SetUp() override
+    {
+        ProjectExportKillTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        restoreOlder();
+        const ProgramRun run = exportKilledAt(QStringLiteral("renameat2"), 3);
+        ASSERT_TRUE(run.killed) << run.output.toStdString();
+        ASSERT_NO_FATAL_FAILURE(noteThePhotoFolderByTimes());
+        CPProjectMgr::RecoverInterruptedExports();
+        // The newer photos and the older database; the older photos kept aside, and the note.
+        ASSERT_EQ(differences(kept("newer/Media"), m_out + QStringLiteral("/Survey/Media")),
+                  QString());
+        ASSERT_EQ(
+            differences(kept("older/Survey.kzx2"), m_out + QStringLiteral("/Survey/Survey.kzx2")),
+            QString());
+        ASSERT_TRUE(olderPhotosKeptAside());
+        ASSERT_EQ(journalFiles(), QStringList{QStringLiteral("staging.lst")});
+        copyKeepingTimes(m_out + QStringLiteral("/Survey"), kept("stayed"));
+        keepWhatTheKillLeft();
+    }
+
+    // The note of the photo folder as the build before wrote it.
+    void noteThePhotoFolderByTimes() const
+    {
+        QFile journal(journalPath());
+        ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
+        QJsonObject record = QJsonDocument::fromJson(journal.readAll()).object();
+        journal.close();
+        QJsonArray moved = record.value(QStringLiteral("moved")).toArray();
+        ASSERT_EQ(moved.size(), 2);
+        QJsonObject media = moved.at(0).toObject();
+        ASSERT_EQ(media.value(QStringLiteral("path")).toString(), QStringLiteral("Media"));
+        media.insert(QStringLiteral("identity"), QStringLiteral("d:") + QString(64, u'e'));
+        moved.replace(0, media);
+        record.insert(QStringLiteral("moved"), moved);
+        ASSERT_TRUE(journal.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        journal.write(QJsonDocument(record).toJson(QJsonDocument::Compact) + '\n');
+    }
+
+    bool olderPhotosKeptAside() const
+    {
+        const QStringList hidden = hiddenEntries(m_out);
+        return std::any_of(hidden.cbegin(), hidden.cend(), [&](const QString& name) {
+            return name.startsWith(QLatin1String(".Survey.old-")) &&
+                   differences(kept("older/Media"),
+                               m_out + QLatin1Char('/') + name + QStringLiteral("/Media"))
+                       .isEmpty();
+        });
+    }
+};
+
+// The complete export ends the note: no start after it undoes anything of it, and the older
+// photos go with it.
+TEST_F(ProjectExportAfterAStayingNote, NoStartUndoesTheCompleteExport)
+{
+    ASSERT_TRUE(exportHere(m_out + QStringLiteral("/Survey")));
+    expectExactly("newer", "after the complete export");
+    for (int start = 1; start <= 2; ++start) {
+        CPProjectMgr::RecoverInterruptedExports();
+        expectExactly("newer", "start " + std::to_string(start));
+    }
+}
+
+void PrintTo(const char* syscall, std::ostream* out)
+{
+    *out << syscall;
+}
+
+// The complete export killed at every call of one system call, then a start: the folder holds
+// the complete export, or what it held before with the older photos still kept; the next
+// complete export and start leave exactly it, and nothing beside it.
+class ProjectExportAfterAStayingNoteKilled : public ProjectExportAfterAStayingNote,
+                                             public ::testing::WithParamInterface<const char*>
+{};
+
+TEST_P(ProjectExportAfterAStayingNoteKilled, NeverUndoesItNorDropsTheOlderPhotosEarly)
+{
+    const QString syscall = QLatin1String(GetParam());
+    int kills = 0;
+    for (int n = 1; n < kMaxCalls && !HasFailure(); ++n) {
+        const std::string where =
+            "export killed at " + syscall.toStdString() + " " + std::to_string(n);
+        restoreWhatTheKillLeft();
+        const ProgramRun run = exportKilledAt(syscall, n);
+        if (!run.killed) {
+            ASSERT_EQ(run.exitCode, 0) << where << run.output.toStdString();
+            CPProjectMgr::RecoverInterruptedExports();
+            expectExactly("newer", where + " (not killed)");
+            break;
+        }
+        ++kills;
+        CPProjectMgr::RecoverInterruptedExports();
+        const QString folder = m_out + QStringLiteral("/Survey");
+        if (!differences(kept("newer"), folder).isEmpty()) {
+            EXPECT_EQ(differences(kept("stayed"), folder), QString()) << where;
+            EXPECT_TRUE(olderPhotosKeptAside()) << where;
+        }
+        ASSERT_TRUE(exportHere(folder)) << where;
+        CPProjectMgr::RecoverInterruptedExports();
+        expectExactly("newer", where + ", then a complete export and a start");
+    }
+    EXPECT_GT(kills, 0);
+    std::printf("complete export after a staying note killed at each of its %d calls of %s\n",
+                kills, qPrintable(syscall));
+}
+
+INSTANTIATE_TEST_SUITE_P(EachCall, ProjectExportAfterAStayingNoteKilled,
+                         testing::Values("renameat2", "rename", "unlink", "rmdir"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
 
 } // namespace
 
