@@ -273,9 +273,11 @@ protected:
                 break;
             }
             ++kills;
-            for (const QString& name : hiddenEntries(m_out))
-                if (removeStaging && name.startsWith(QLatin1String(".Survey.part-")))
+            for (const QString& name : hiddenEntries(m_out)) {
+                if (removeStaging && name.startsWith(QLatin1String(".Survey.part-"))) {
                     EXPECT_TRUE(QDir(m_out + QLatin1Char('/') + name).removeRecursively());
+                }
+            }
             CPProjectMgr::RecoverInterruptedExports();
             expectExactly("older", where);
         }
@@ -436,23 +438,32 @@ TEST_F(ProjectExportAfterAStayingNote, NoStartUndoesTheCompleteExport)
     }
 }
 
-void PrintTo(const char* syscall, std::ostream* out)
+// Which calls of the export a table kills: the first to the last (no last: every call).
+struct ExportKills
 {
-    *out << syscall;
+    const char* syscall;
+    int first;
+    int last;
+};
+
+void PrintTo(const ExportKills& kills, std::ostream* out)
+{
+    *out << kills.syscall << " " << kills.first << ".." << kills.last;
 }
 
 // The complete export killed at every call of one system call, then a start: the folder holds
 // the complete export, or what it held before with the older photos still kept; the next
-// complete export and start leave exactly it, and nothing beside it.
+// complete export and start leave exactly it, and nothing beside it. Each table is a suite of
+// its own, within its own time limit.
 class ProjectExportAfterAStayingNoteKilled : public ProjectExportAfterAStayingNote,
-                                             public ::testing::WithParamInterface<const char*>
+                                             public ::testing::WithParamInterface<ExportKills>
 {};
 
 TEST_P(ProjectExportAfterAStayingNoteKilled, NeverUndoesItNorDropsTheOlderPhotosEarly)
 {
-    const QString syscall = QLatin1String(GetParam());
+    const QString syscall = QLatin1String(GetParam().syscall);
     int kills = 0;
-    for (int n = 1; n < kMaxCalls && !HasFailure(); ++n) {
+    for (int n = GetParam().first; n <= GetParam().last && !HasFailure(); ++n) {
         const std::string where =
             "export killed at " + syscall.toStdString() + " " + std::to_string(n);
         restoreWhatTheKillLeft();
@@ -474,16 +485,27 @@ TEST_P(ProjectExportAfterAStayingNoteKilled, NeverUndoesItNorDropsTheOlderPhotos
         CPProjectMgr::RecoverInterruptedExports();
         expectExactly("newer", where + ", then a complete export and a start");
     }
-    EXPECT_GT(kills, 0);
+    // A range past the export's last call kills nothing.
+    EXPECT_TRUE(kills > 0 || GetParam().first > 1);
     std::printf("complete export after a staying note killed at each of its %d calls of %s\n",
                 kills, qPrintable(syscall));
 }
 
-INSTANTIATE_TEST_SUITE_P(EachCall, ProjectExportAfterAStayingNoteKilled,
-                         testing::Values("renameat2", "rename", "unlink", "rmdir"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                             return std::string(info.param);
-                         });
+INSTANTIATE_TEST_SUITE_P(EveryRenameat2, ProjectExportAfterAStayingNoteKilled,
+                         testing::Values(ExportKills{"renameat2", 1, kMaxCalls}));
+INSTANTIATE_TEST_SUITE_P(EveryRename, ProjectExportAfterAStayingNoteKilled,
+                         testing::Values(ExportKills{"rename", 1, kMaxCalls}));
+INSTANTIATE_TEST_SUITE_P(EveryRmdir, ProjectExportAfterAStayingNoteKilled,
+                         testing::Values(ExportKills{"rmdir", 1, kMaxCalls}));
+// The older photos and the older photo folder of the newer export removed photo by photo.
+INSTANTIATE_TEST_SUITE_P(Unlink1To20, ProjectExportAfterAStayingNoteKilled,
+                         testing::Values(ExportKills{"unlink", 1, 20}));
+INSTANTIATE_TEST_SUITE_P(Unlink21To40, ProjectExportAfterAStayingNoteKilled,
+                         testing::Values(ExportKills{"unlink", 21, 40}));
+INSTANTIATE_TEST_SUITE_P(Unlink41To60, ProjectExportAfterAStayingNoteKilled,
+                         testing::Values(ExportKills{"unlink", 41, 60}));
+INSTANTIATE_TEST_SUITE_P(Unlink61On, ProjectExportAfterAStayingNoteKilled,
+                         testing::Values(ExportKills{"unlink", 61, kMaxCalls}));
 
 } // namespace
 

@@ -227,6 +227,17 @@ protected:
 
     void restoreOlder() { copyFolder(m_keep.filePath(QStringLiteral("A")), cardFolder("out/A")); }
 
+    // What a clean-up on a PC does with the hidden folder a killed export built in.
+    void removeStagingFolders()
+    {
+        for (const QString& name : hiddenEntries(cardFolder("out"))) {
+            if (name.startsWith(QLatin1String(".A.part-"))) {
+                ASSERT_TRUE(QDir(cardFolder("out/") + name).removeRecursively())
+                    << qPrintable(name);
+            }
+        }
+    }
+
     void insertPoint(const QString& name, int libId, int featureTypeId, double longitude)
     {
         CPGpsPoint point;
@@ -344,7 +355,7 @@ class ShpExportKilledAtEveryMoveOnARetimingCard : public ShpExportKillTest
 class ShpExportKilledOnFatAtEveryThirdMove : public ShpExportKillTest
 {
 protected:
-    void expectEveryThirdKillFrom(int first)
+    void expectEveryThirdKillFrom(int first, bool stagingFolderRemoved = false)
     {
         exportOlderThenAddALibrary(QStringLiteral("New"), QStringLiteral("Parcel N"));
         ASSERT_FALSE(HasFatalFailure());
@@ -356,7 +367,12 @@ protected:
             GTEST_SKIP() << why.toStdString();
         m_writesKeepTheirBytes = false;
         expectEveryKillOfTheExportLeaves(
-            QStringLiteral("renameat2"), Left::Older, [&card] { ASSERT_TRUE(card.remount()); },
+            QStringLiteral("renameat2"), Left::Older,
+            [&] {
+                if (stagingFolderRemoved)
+                    removeStagingFolders();
+                ASSERT_TRUE(card.remount());
+            },
             first, 3);
     }
 };
@@ -366,6 +382,8 @@ class ShpExportKilledOnFatFromTheSecondMove : public ShpExportKilledOnFatAtEvery
 {};
 class ShpExportKilledOnFatFromTheThirdMove : public ShpExportKilledOnFatAtEveryThirdMove
 {};
+class ShpExportKilledOnFatWithItsStagingFolderGone : public ShpExportKilledOnFatAtEveryThirdMove
+{};
 
 TEST_P(ShpExportKilledAtEveryMove, LeavesExactlyTheOlderExport)
 {
@@ -374,11 +392,8 @@ TEST_P(ShpExportKilledAtEveryMove, LeavesExactlyTheOlderExport)
 
 TEST_P(ShpExportKilledAtEveryMoveWithItsStagingFolderGone, LeavesExactlyTheOlderExport)
 {
-    expectEveryKillLeaves(QStringLiteral("renameat2"), Left::Older, [this] {
-        for (const QString& name : hiddenEntries(cardFolder("out")))
-            if (name.startsWith(QLatin1String(".A.part-")))
-                ASSERT_TRUE(QDir(cardFolder("out/") + name).removeRecursively());
-    });
+    expectEveryKillLeaves(QStringLiteral("renameat2"), Left::Older,
+                          [this] { removeStagingFolders(); });
 }
 
 TEST_P(ShpExportKilledAtEveryNoteWrite, LeavesTheOlderExportUntilTheCommitIsComplete)
@@ -421,6 +436,12 @@ TEST_P(ShpExportKilledOnFatFromTheSecondMove, LeavesExactlyTheOlderExport)
 TEST_P(ShpExportKilledOnFatFromTheThirdMove, LeavesExactlyTheOlderExport)
 {
     expectEveryThirdKillFrom(3);
+}
+
+// Every third move from the second, the staging folder removed after each kill.
+TEST_P(ShpExportKilledOnFatWithItsStagingFolderGone, LeavesExactlyTheOlderExport)
+{
+    expectEveryThirdKillFrom(2, true);
 }
 
 // After a kill inside the commit a newer complete export is written over the folder (by a PC)
@@ -488,11 +509,14 @@ TEST_P(ShpExportKillTest, AStayingNoteUndoesNothingOfALaterCompleteExport)
         return now.hashes.value(points) == m_newer.hashes.value(points) &&
                now.hashes.value(parcel) == m_newer.hashes.value(parcel);
     };
-    HelperRun run;
-    for (int n = 1; n < kMaxRenames && !bothIn(); ++n) {
+    for (int n = 1;; ++n) {
+        ASSERT_LT(n, kMaxRenames);
         restoreOlder();
-        run = killedExport(QStringLiteral("renameat2"), n);
+        const HelperRun run = killedExport(QStringLiteral("renameat2"), n);
         ASSERT_TRUE(run.killed) << n << ": " << run.output.toStdString();
+        if (bothIn())
+            break;
+        CPProjectMgr::RecoverInterruptedExports();
     }
     ASSERT_TRUE(bothIn());
     QByteArray changed = readFile(cardFolder("out/A/") + points);
@@ -540,6 +564,8 @@ INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportKilledOnFatFromTheFirstMove,
 INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportKilledOnFatFromTheSecondMove,
                          testing::Values(QSize(480, 640)), screenName);
 INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportKilledOnFatFromTheThirdMove,
+                         testing::Values(QSize(480, 640)), screenName);
+INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportKilledOnFatWithItsStagingFolderGone,
                          testing::Values(QSize(480, 640)), screenName);
 
 } // namespace
