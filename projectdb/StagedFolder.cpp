@@ -223,13 +223,6 @@ bool undoMoveIn(const QString& target, const QString& staging, const QString& se
     return true;
 }
 
-bool anyStillStaged(const QString& staging, const QVector<StagingRecord::MovedIn>& moved)
-{
-    return std::any_of(moved.cbegin(), moved.cend(), [&](const StagingRecord::MovedIn& entry) {
-        return present(staging + QLatin1Char('/') + entry.relative);
-    });
-}
-
 // The target holds every entry the commit was to move in (moved, or written there since by
 // someone else): a complete export stands there.
 bool holdsEveryMovedEntry(const StagingRecord& record)
@@ -240,6 +233,16 @@ bool holdsEveryMovedEntry(const StagingRecord& record)
             return !platform::isLinkOrOutside(destination, record.target) &&
                    StagingJournal::holds(destination, entry.identity);
         });
+}
+
+// A later commit into the same target that moved in everything it noted, which the target still
+// holds: what an earlier commit left there was replaced by a complete export.
+bool endedByLaterExport(const StagingRecord& record, const QVector<StagingRecord>& later)
+{
+    return std::any_of(later.cbegin(), later.cend(), [&](const StagingRecord& newer) {
+        return !newer.earlierVersion && newer.target == record.target && !newer.moved.isEmpty() &&
+               holdsEveryMovedEntry(newer);
+    });
 }
 
 // What is still set aside has no other copy: the folder stays until it is all back.
@@ -277,8 +280,10 @@ bool rollBack(const StagingRecord& record, const QString& staging, const QString
     return everythingPutBack(setAside) && whole;
 }
 
-// What a StagedFolder of this version noted: its own leftovers and nothing else.
-bool recoverRecord(const StagingRecord& record)
+// What a StagedFolder of this version noted: its own leftovers and nothing else. The set-aside
+// folder goes only with a complete export at the target: the older one put back whole, or the
+// newer one, which the target holds (this commit's or, endedByLater, a later one's).
+bool recoverRecord(const StagingRecord& record, bool endedByLater)
 {
     const QString base = QFileInfo(record.target).absolutePath();
     if (!isRealFolder(base))
@@ -286,11 +291,17 @@ bool recoverRecord(const StagingRecord& record)
     const QString staging = base + QLatin1Char('/') + record.staging;
     const QString setAside =
         record.setAside.isEmpty() ? QString() : base + QLatin1Char('/') + record.setAside;
-    // A failed roll-back keeps both folders and the note: the set-aside folder may hold the
-    // only copy of the earlier contents.
-    if (!record.moved.isEmpty() && anyStillStaged(staging, record.moved) &&
-        !holdsEveryMovedEntry(record) && !rollBack(record, staging, setAside))
-        return false;
+    // Nothing left in the staging folder does not tell that the commit finished: a PC may have
+    // removed the folder. Only a target holding every entry moved in does. A failed roll-back
+    // keeps both folders and the note: the set-aside folder may hold the only copy of the
+    // earlier contents.
+    if (!record.moved.isEmpty() && !endedByLater && !holdsEveryMovedEntry(record)) {
+        // A folder's put-back moves the one moved in back where it was staged.
+        if (!present(staging))
+            ::mkdir(QFile::encodeName(staging).constData(), 0700);
+        if (!rollBack(record, staging, setAside))
+            return false;
+    }
     bool whole = true;
     for (const QString& leftover : {setAside, staging}) {
         if (!leftover.isEmpty() && present(leftover)) {
@@ -360,7 +371,8 @@ QHash<QString, QString> leftoversOf(const QString& folder, const QString& prefix
 // An earlier version noted only the target. It made a staging folder first and a set-aside
 // folder of the same six characters only while that one stood, so a set-aside folder without
 // its staging folder is not one of its leftovers and stays.
-bool recoverEarlierVersion(const QString& target)
+// endedByLater: a complete export stands at the target since, and nothing is put back over it.
+bool recoverEarlierVersion(const QString& target, bool endedByLater)
 {
     const QString base = QFileInfo(target).absolutePath();
     if (!isRealFolder(base))
@@ -372,7 +384,7 @@ bool recoverEarlierVersion(const QString& target)
         const QString old = setAside.value(part.key());
         if (isRealFolder(old) && isRealFolder(part.value())) {
             // Staged files not yet moved in: the commit was cut short.
-            const bool cutShort = !filesUnder(part.value()).isEmpty();
+            const bool cutShort = !endedByLater && !filesUnder(part.value()).isEmpty();
             if (cutShort && !putBackAllEarlier(target, old)) {
                 whole = false;
                 continue;
@@ -385,14 +397,40 @@ bool recoverEarlierVersion(const QString& target)
     return whole;
 }
 
-bool recover(const StagingRecord& record)
+// later: the records noted after this one.
+bool recover(const StagingRecord& record, const QVector<StagingRecord>& later)
 {
     if (!StagingJournal::isExportTarget(record.target)) {
         qWarning().noquote() << "Not acting on the notes for" << record.target
                              << ": a folder of the device that no export writes into";
         return true;
     }
-    return record.earlierVersion ? recoverEarlierVersion(record.target) : recoverRecord(record);
+    const bool ended = endedByLaterExport(record, later);
+    return record.earlierVersion ? recoverEarlierVersion(record.target, ended)
+                                 : recoverRecord(record, ended);
+}
+
+// What an earlier version's bare note stands for beside target, as notes of this version that
+// end it: each staging folder with the set-aside folder of the same six characters. Folders
+// another note names are left out.
+QVector<StagingRecord> earlierVersionLeftovers(const QString& target, const QStringList& named)
+{
+    const QString base = QFileInfo(target).absolutePath();
+    const QHash<QString, QString> staged = leftoversOf(base, rolePrefix(target, "part"));
+    const QHash<QString, QString> setAside = leftoversOf(base, rolePrefix(target, "old"));
+    QVector<StagingRecord> records;
+    for (auto part = staged.cbegin(); part != staged.cend(); ++part) {
+        if (named.contains(part.key()))
+            continue;
+        StagingRecord record;
+        record.target = target;
+        record.staging = QFileInfo(part.value()).fileName();
+        const QString old = setAside.value(part.key());
+        if (isRealFolder(old) && isRealFolder(part.value()))
+            record.setAside = QFileInfo(old).fileName();
+        records << record;
+    }
+    return records;
 }
 
 } // namespace
@@ -448,16 +486,23 @@ void StagedFolder::recoverNotedTargets()
 {
     StagingJournal::removeCutShortWrites();
     const QVector<StagingRecord> records = StagingJournal::read();
-    QVector<StagingRecord> stay;
-    for (const StagingRecord& record : records) {
+    QVector<bool> stays(records.size(), false);
+    // Newest first: a later commit cut short is undone before an older one is looked at.
+    for (int i = records.size() - 1; i >= 0; --i) {
+        const StagingRecord& record = records.at(i);
         // A card that is out keeps its targets for the start it is back.
         if (!QFileInfo::exists(QFileInfo(record.target).absolutePath()))
-            stay << record;
+            stays[i] = true;
         else if (platform::isLinkOrOutsideDevice(record.target))
             qWarning().noquote() << "Not looking beside" << record.target
                                  << ": a link or outside the device's folders";
-        else if (!recover(record))
-            stay << record;
+        else
+            stays[i] = !recover(record, records.mid(i + 1));
+    }
+    QVector<StagingRecord> stay;
+    for (int i = 0; i < records.size(); ++i) {
+        if (stays.at(i))
+            stay << records.at(i);
     }
     if (StagingJournal::available() && (stay.size() != records.size() || !records.isEmpty()))
         StagingJournal::write(stay);
@@ -467,15 +512,19 @@ bool StagedFolder::recoverLeftovers(const QString& target)
 {
     const QString clean = QDir::cleanPath(QFileInfo(target).absoluteFilePath());
     const QVector<StagingRecord> records = StagingJournal::read();
-    QVector<StagingRecord> stay;
+    QVector<bool> stays(records.size(), true);
     bool whole = true;
-    for (const StagingRecord& record : records) {
-        if (record.target != clean)
-            stay << record;
-        else if (!recover(record)) {
-            stay << record;
-            whole = false;
+    // Newest first, as at start.
+    for (int i = records.size() - 1; i >= 0; --i) {
+        if (records.at(i).target == clean) {
+            stays[i] = !recover(records.at(i), records.mid(i + 1));
+            whole = whole && !stays.at(i);
         }
+    }
+    QVector<StagingRecord> stay;
+    for (int i = 0; i < records.size(); ++i) {
+        if (stays.at(i))
+            stay << records.at(i);
     }
     if (stay.size() != records.size())
         StagingJournal::write(stay);
@@ -487,13 +536,85 @@ bool StagedFolder::moveWholeIfMissing(bool& moved)
     moved = false;
     if (QFileInfo::exists(m_target))
         return true;
+    // An older note for the target is ended only once this export is whole; until then a start
+    // must know it is whole by its entries, so they are noted before the move.
+    if (hasOlderRecords() && !notePlan(QDir(path()).entryList(QDir::AllEntries | QDir::Hidden |
+                                                              QDir::NoDotAndDotDot | QDir::System),
+                                       {}))
+        return false;
     if (!move(path(), m_target))
         return false;
     moved = true;
     // The staging folder was made for this user alone; the new folder gets what a folder made
     // in its place would have had.
     ::chmod(QFile::encodeName(m_target).constData(), 0777 & ~processUmask());
+    endOlderRecords();
     return true;
+}
+
+bool StagedFolder::hasOlderRecords() const
+{
+    const QVector<StagingRecord> records = StagingJournal::read();
+    return std::any_of(records.cbegin(), records.cend(), [&](const StagingRecord& record) {
+        return record.target == m_target && !record.sameAs(m_record);
+    });
+}
+
+// The commit is complete. One write of the notes marks it so and ends every older note for the
+// target, so that no start undoes what it moved in; the older notes' leftovers go after it.
+void StagedFolder::endOlderRecords()
+{
+    const bool planned = !m_record.moved.isEmpty() || !m_record.madeFolders.isEmpty();
+    m_record.moved.clear();
+    m_record.madeFolders.clear();
+    if (!StagingJournal::available())
+        return;
+    const QVector<StagingRecord> records = StagingJournal::read();
+    // Not found when this commit went unnoted: every note for the target is older then.
+    const auto own = std::find_if(records.cbegin(), records.cend(),
+                                  [&](const StagingRecord& r) { return r.sameAs(m_record); });
+    QStringList named;
+    for (const StagingRecord& record : records)
+        named << record.staging.right(kSuffixLength);
+    QVector<StagingRecord> written;
+    QVector<StagingRecord> ended;
+    for (auto record = records.cbegin(); record != records.cend(); ++record) {
+        if (record == own) {
+            written << m_record;
+        } else if (record < own && record->target == m_target) {
+            const QVector<StagingRecord> leftovers = record->earlierVersion
+                                                         ? earlierVersionLeftovers(m_target, named)
+                                                         : QVector<StagingRecord>{*record};
+            for (StagingRecord leftover : leftovers) {
+                // Nothing of it is undone any more: its folders are only removed.
+                leftover.moved.clear();
+                leftover.madeFolders.clear();
+                written << leftover;
+                ended << leftover;
+            }
+        } else {
+            written << *record;
+        }
+    }
+    if ((own == records.cend() || !planned) && ended.isEmpty())
+        return;
+    if (!StagingJournal::write(written)) {
+        qWarning().noquote() << "The notes could not say that the commit into" << m_target
+                             << "is complete; the next start finds that out";
+        return;
+    }
+    for (const StagingRecord& leftover : ended) {
+        bool whole = true;
+        for (const QString& name : {leftover.setAside, leftover.staging}) {
+            if (!name.isEmpty() && present(besideTarget(name))) {
+                qInfo().noquote() << "Removing" << besideTarget(name)
+                                  << "left by an earlier export";
+                whole = platform::removeUnder(m_base, besideTarget(name)) && whole;
+            }
+        }
+        if (whole)
+            StagingJournal::forget(leftover);
+    }
 }
 
 // Notes every entry about to be moved in, what tells it apart, whether it replaces one and the
@@ -544,6 +665,7 @@ bool StagedFolder::commit()
             return false;
         }
     }
+    endOlderRecords();
     return true;
 }
 
@@ -622,6 +744,7 @@ bool StagedFolder::commitFiles(QString& failure)
             return false;
         }
     }
+    endOlderRecords();
     return true;
 }
 

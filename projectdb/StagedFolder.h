@@ -16,7 +16,9 @@
 // next StagedFolder for that target, or the next start, finishes a commit that had moved
 // everything in, or else puts back what a cut-short commit set aside and takes out what it moved
 // in, wherever the entry standing there is still the one it moved (known by what it holds). What
-// could not be put back keeps its set-aside folder. Nothing that was not noted is touched.
+// could not be put back keeps its set-aside folder, until the older contents are whole again or
+// a later commit into the target completes: that one ends every older note for the target, so
+// that no start undoes what it moved in. Nothing that was not noted is touched.
 class StagedFolder
 {
 public:
@@ -59,6 +61,8 @@ private:
     QString besideTarget(const QString& name) const;
     void makeStagingFolder();
     bool moveWholeIfMissing(bool& moved);
+    bool hasOlderRecords() const;
+    void endOlderRecords();
     QString makeSetAsideFolder();
     bool notePlan(const QStringList& relatives, const QStringList& foldersToMake);
     bool replaceEntry(const QString& name, const QString& replaced, QVector<Move>& done);

@@ -16,6 +16,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -255,6 +258,32 @@ protected:
         }
     }
 
+    // The export killed at each move of its commit, each kill followed by a start; returns how
+    // many moves were killed.
+    int killAtEveryMove(bool removeStaging)
+    {
+        int kills = 0;
+        for (int n = 1; n < kMaxCalls; ++n) {
+            const std::string where = "export killed at renameat2 " + std::to_string(n);
+            restoreOlder();
+            const ProgramRun run = exportKilledAt(QStringLiteral("renameat2"), n);
+            if (!run.killed) {
+                EXPECT_EQ(run.exitCode, 0) << where << run.output.toStdString();
+                expectExactly("newer", where + " (not killed)");
+                break;
+            }
+            ++kills;
+            for (const QString& name : hiddenEntries(m_out)) {
+                if (removeStaging && name.startsWith(QLatin1String(".Survey.part-"))) {
+                    EXPECT_TRUE(QDir(m_out + QLatin1Char('/') + name).removeRecursively());
+                }
+            }
+            CPProjectMgr::RecoverInterruptedExports();
+            expectExactly("older", where);
+        }
+        return kills;
+    }
+
     TempDeviceRoot m_root;
     QTemporaryDir m_kept;
     QString m_project;
@@ -268,23 +297,17 @@ class ProjectExportKilledAtEveryMove : public ProjectExportKillTest
 
 TEST_F(ProjectExportKilledAtEveryMove, LeavesExactlyTheOlderExport)
 {
-    int kills = 0;
-    for (int n = 1; n < kMaxCalls; ++n) {
-        const std::string where = "export killed at renameat2 " + std::to_string(n);
-        restoreOlder();
-        const ProgramRun run = exportKilledAt(QStringLiteral("renameat2"), n);
-        if (!run.killed) {
-            ASSERT_EQ(run.exitCode, 0) << where << run.output.toStdString();
-            expectExactly("newer", where + " (not killed)");
-            break;
-        }
-        ++kills;
-        CPProjectMgr::RecoverInterruptedExports();
-        expectExactly("older", where);
-    }
+    const int kills = killAtEveryMove(false);
     // The set-aside and the move in of the database and of the photo folder.
     EXPECT_GE(kills, 4);
     std::printf("project export killed at each of its %d moves\n", kills);
+}
+
+// After each kill a PC removes the hidden staging folder: the start still puts the older export
+// back whole, the photo folder too.
+TEST_F(ProjectExportKilledAtEveryMove, WithItsStagingFolderGoneLeavesExactlyTheOlderExport)
+{
+    EXPECT_GE(killAtEveryMove(true), 4);
 }
 
 // Which recoveries a table kills: those of the export killed at its moves first to last (no
@@ -344,6 +367,145 @@ INSTANTIATE_TEST_SUITE_P(EveryMoveRenameat2, ProjectExportRecoveryKilled,
                          testing::Values(RecoveryKills{"renameat2", 1, kMaxCalls}));
 INSTANTIATE_TEST_SUITE_P(EveryMoveRmdir, ProjectExportRecoveryKilled,
                          testing::Values(RecoveryKills{"rmdir", 1, kMaxCalls}));
+
+// A note the build before left of an export killed after its photo folder was moved in, which
+// it noted by times ("d:", nothing to check it by): the start keeps the older photo folder set
+// aside and the note. Then every "Export Project" into the folder is a complete one.
+class ProjectExportAfterAStayingNote : public ProjectExportKillTest
+{
+protected:
+    void SetUp() override
+    {
+        ProjectExportKillTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        restoreOlder();
+        const ProgramRun run = exportKilledAt(QStringLiteral("renameat2"), 3);
+        ASSERT_TRUE(run.killed) << run.output.toStdString();
+        ASSERT_NO_FATAL_FAILURE(noteThePhotoFolderByTimes());
+        CPProjectMgr::RecoverInterruptedExports();
+        // The newer photos and the older database; the older photos kept aside, and the note.
+        ASSERT_EQ(differences(kept("newer/Media"), m_out + QStringLiteral("/Survey/Media")),
+                  QString());
+        ASSERT_EQ(
+            differences(kept("older/Survey.kzx2"), m_out + QStringLiteral("/Survey/Survey.kzx2")),
+            QString());
+        ASSERT_TRUE(olderPhotosKeptAside());
+        ASSERT_EQ(journalFiles(), QStringList{QStringLiteral("staging.lst")});
+        copyKeepingTimes(m_out + QStringLiteral("/Survey"), kept("stayed"));
+        keepWhatTheKillLeft();
+    }
+
+    // The note of the photo folder as the build before wrote it.
+    void noteThePhotoFolderByTimes() const
+    {
+        QFile journal(journalPath());
+        ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
+        QJsonObject record = QJsonDocument::fromJson(journal.readAll()).object();
+        journal.close();
+        QJsonArray moved = record.value(QStringLiteral("moved")).toArray();
+        ASSERT_EQ(moved.size(), 2);
+        QJsonObject media = moved.at(0).toObject();
+        ASSERT_EQ(media.value(QStringLiteral("path")).toString(), QStringLiteral("Media"));
+        media.insert(QStringLiteral("identity"), QStringLiteral("d:") + QString(64, u'e'));
+        moved.replace(0, media);
+        record.insert(QStringLiteral("moved"), moved);
+        ASSERT_TRUE(journal.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        journal.write(QJsonDocument(record).toJson(QJsonDocument::Compact) + '\n');
+    }
+
+    bool olderPhotosKeptAside() const
+    {
+        const QStringList hidden = hiddenEntries(m_out);
+        return std::any_of(hidden.cbegin(), hidden.cend(), [&](const QString& name) {
+            return name.startsWith(QLatin1String(".Survey.old-")) &&
+                   differences(kept("older/Media"),
+                               m_out + QLatin1Char('/') + name + QStringLiteral("/Media"))
+                       .isEmpty();
+        });
+    }
+};
+
+// The complete export ends the note: no start after it undoes anything of it, and the older
+// photos go with it.
+TEST_F(ProjectExportAfterAStayingNote, NoStartUndoesTheCompleteExport)
+{
+    ASSERT_TRUE(exportHere(m_out + QStringLiteral("/Survey")));
+    expectExactly("newer", "after the complete export");
+    for (int start = 1; start <= 2; ++start) {
+        CPProjectMgr::RecoverInterruptedExports();
+        expectExactly("newer", "start " + std::to_string(start));
+    }
+}
+
+// Which calls of the export a table kills: the first to the last (no last: every call).
+struct ExportKills
+{
+    const char* syscall;
+    int first;
+    int last;
+};
+
+void PrintTo(const ExportKills& kills, std::ostream* out)
+{
+    *out << kills.syscall << " " << kills.first << ".." << kills.last;
+}
+
+// The complete export killed at every call of one system call, then a start: the folder holds
+// the complete export, or what it held before with the older photos still kept; the next
+// complete export and start leave exactly it, and nothing beside it. Each table is a suite of
+// its own, within its own time limit.
+class ProjectExportAfterAStayingNoteKilled : public ProjectExportAfterAStayingNote,
+                                             public ::testing::WithParamInterface<ExportKills>
+{};
+
+TEST_P(ProjectExportAfterAStayingNoteKilled, NeverUndoesItNorDropsTheOlderPhotosEarly)
+{
+    const QString syscall = QLatin1String(GetParam().syscall);
+    int kills = 0;
+    for (int n = GetParam().first; n <= GetParam().last && !HasFailure(); ++n) {
+        const std::string where =
+            "export killed at " + syscall.toStdString() + " " + std::to_string(n);
+        restoreWhatTheKillLeft();
+        const ProgramRun run = exportKilledAt(syscall, n);
+        if (!run.killed) {
+            ASSERT_EQ(run.exitCode, 0) << where << run.output.toStdString();
+            CPProjectMgr::RecoverInterruptedExports();
+            expectExactly("newer", where + " (not killed)");
+            break;
+        }
+        ++kills;
+        CPProjectMgr::RecoverInterruptedExports();
+        const QString folder = m_out + QStringLiteral("/Survey");
+        if (!differences(kept("newer"), folder).isEmpty()) {
+            EXPECT_EQ(differences(kept("stayed"), folder), QString()) << where;
+            EXPECT_TRUE(olderPhotosKeptAside()) << where;
+        }
+        ASSERT_TRUE(exportHere(folder)) << where;
+        CPProjectMgr::RecoverInterruptedExports();
+        expectExactly("newer", where + ", then a complete export and a start");
+    }
+    // A range past the export's last call kills nothing.
+    EXPECT_TRUE(kills > 0 || GetParam().first > 1);
+    std::printf("complete export after a staying note killed at each of its %d calls of %s\n",
+                kills, qPrintable(syscall));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRenameat2, ProjectExportAfterAStayingNoteKilled,
+                         testing::Values(ExportKills{"renameat2", 1, kMaxCalls}));
+INSTANTIATE_TEST_SUITE_P(EveryRename, ProjectExportAfterAStayingNoteKilled,
+                         testing::Values(ExportKills{"rename", 1, kMaxCalls}));
+INSTANTIATE_TEST_SUITE_P(EveryRmdir, ProjectExportAfterAStayingNoteKilled,
+                         testing::Values(ExportKills{"rmdir", 1, kMaxCalls}));
+// The older photos and the older photo folder of the newer export removed photo by photo.
+INSTANTIATE_TEST_SUITE_P(Unlink1To20, ProjectExportAfterAStayingNoteKilled,
+                         testing::Values(ExportKills{"unlink", 1, 20}));
+INSTANTIATE_TEST_SUITE_P(Unlink21To40, ProjectExportAfterAStayingNoteKilled,
+                         testing::Values(ExportKills{"unlink", 21, 40}));
+INSTANTIATE_TEST_SUITE_P(Unlink41To60, ProjectExportAfterAStayingNoteKilled,
+                         testing::Values(ExportKills{"unlink", 41, 60}));
+INSTANTIATE_TEST_SUITE_P(Unlink61On, ProjectExportAfterAStayingNoteKilled,
+                         testing::Values(ExportKills{"unlink", 61, kMaxCalls}));
 
 } // namespace
 

@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -226,6 +227,29 @@ protected:
 
     void restoreOlder() { copyFolder(m_keep.filePath(QStringLiteral("A")), cardFolder("out/A")); }
 
+    // What a clean-up on a PC does with the hidden folder a killed export built in.
+    void removeStagingFolders()
+    {
+        for (const QString& name : hiddenEntries(cardFolder("out"))) {
+            if (name.startsWith(QLatin1String(".A.part-"))) {
+                ASSERT_TRUE(QDir(cardFolder("out/") + name).removeRecursively())
+                    << qPrintable(name);
+            }
+        }
+    }
+
+    void insertPoint(const QString& name, int libId, int featureTypeId, double longitude)
+    {
+        CPGpsPoint point;
+        point.m_name = name;
+        point.m_projectId = m_project->GetID();
+        point.m_libId = libId;
+        point.m_featureTypeId = featureTypeId;
+        point.m_pos.dLon = longitude;
+        point.m_pos.dLat = 30.01;
+        ASSERT_TRUE(m_project->InsertPoint(point, true));
+    }
+
     // What a start leaves after each kill at every step-th call of syscall from the first,
     // afterRun run after each run of the export (before the start); counts how often the older and
     // the newer export stood there.
@@ -266,7 +290,9 @@ protected:
     enum class Left
     {
         Older,
-        Newer
+        Newer,
+        // The older before the last move, the newer at the one call after it.
+        OlderThenNewer
     };
 
     // The project's export killed at every call of syscall, each run followed by afterRun and
@@ -286,8 +312,13 @@ protected:
         int older = 0;
         int newer = 0;
         killAtEveryCall(syscall, older, newer, afterRun, first, step);
-        EXPECT_GT(expected == Left::Older ? older : newer, 0);
-        EXPECT_EQ(expected == Left::Older ? newer : older, 0);
+        if (expected == Left::OlderThenNewer) {
+            EXPECT_GT(older, 0);
+            EXPECT_EQ(newer, 1);
+        } else {
+            EXPECT_GT(expected == Left::Older ? older : newer, 0);
+            EXPECT_EQ(expected == Left::Older ? newer : older, 0);
+        }
         std::printf("shapefile export killed at each of its %d calls of %s\n", older + newer,
                     syscall.toUtf8().constData());
     }
@@ -302,11 +333,16 @@ protected:
     QTemporaryDir m_keep;
 };
 
-// Killed at each move of its commit (renameat2) or at each write of its notes (rename), all of
-// which come before the last file is in, the export leaves exactly the older export; killed
-// while it clears up after the commit (rmdir), exactly the newer. Each system call is a suite of
-// its own, so the three tables run side by side, each within its own time limit.
+// Killed at each move of its commit (renameat2), all of which come before the last file is in,
+// the export leaves exactly the older export; at each write of its notes (rename), the older,
+// but at the write that says the commit is complete, the newer; killed while it clears up after
+// the commit (rmdir), exactly the newer. Each system call is a suite of its own, so the tables
+// run side by side, each within its own time limit.
 class ShpExportKilledAtEveryMove : public ShpExportKillTest
+{};
+// After each kill a PC removes the hidden staging folder: the start still puts the older export
+// back whole, and keeps what it set aside until it has.
+class ShpExportKilledAtEveryMoveWithItsStagingFolderGone : public ShpExportKillTest
 {};
 class ShpExportKilledAtEveryNoteWrite : public ShpExportKillTest
 {};
@@ -319,7 +355,7 @@ class ShpExportKilledAtEveryMoveOnARetimingCard : public ShpExportKillTest
 class ShpExportKilledOnFatAtEveryThirdMove : public ShpExportKillTest
 {
 protected:
-    void expectEveryThirdKillFrom(int first)
+    void expectEveryThirdKillFrom(int first, bool stagingFolderRemoved = false)
     {
         exportOlderThenAddALibrary(QStringLiteral("New"), QStringLiteral("Parcel N"));
         ASSERT_FALSE(HasFatalFailure());
@@ -331,7 +367,12 @@ protected:
             GTEST_SKIP() << why.toStdString();
         m_writesKeepTheirBytes = false;
         expectEveryKillOfTheExportLeaves(
-            QStringLiteral("renameat2"), Left::Older, [&card] { ASSERT_TRUE(card.remount()); },
+            QStringLiteral("renameat2"), Left::Older,
+            [&] {
+                if (stagingFolderRemoved)
+                    removeStagingFolders();
+                ASSERT_TRUE(card.remount());
+            },
             first, 3);
     }
 };
@@ -341,15 +382,23 @@ class ShpExportKilledOnFatFromTheSecondMove : public ShpExportKilledOnFatAtEvery
 {};
 class ShpExportKilledOnFatFromTheThirdMove : public ShpExportKilledOnFatAtEveryThirdMove
 {};
+class ShpExportKilledOnFatWithItsStagingFolderGone : public ShpExportKilledOnFatAtEveryThirdMove
+{};
 
 TEST_P(ShpExportKilledAtEveryMove, LeavesExactlyTheOlderExport)
 {
     expectEveryKillLeaves(QStringLiteral("renameat2"), Left::Older);
 }
 
-TEST_P(ShpExportKilledAtEveryNoteWrite, LeavesExactlyTheOlderExport)
+TEST_P(ShpExportKilledAtEveryMoveWithItsStagingFolderGone, LeavesExactlyTheOlderExport)
 {
-    expectEveryKillLeaves(QStringLiteral("rename"), Left::Older);
+    expectEveryKillLeaves(QStringLiteral("renameat2"), Left::Older,
+                          [this] { removeStagingFolders(); });
+}
+
+TEST_P(ShpExportKilledAtEveryNoteWrite, LeavesTheOlderExportUntilTheCommitIsComplete)
+{
+    expectEveryKillLeaves(QStringLiteral("rename"), Left::OlderThenNewer);
 }
 
 TEST_P(ShpExportKilledWhileClearingUp, LeavesExactlyTheNewerExport)
@@ -389,6 +438,12 @@ TEST_P(ShpExportKilledOnFatFromTheThirdMove, LeavesExactlyTheOlderExport)
     expectEveryThirdKillFrom(3);
 }
 
+// Every third move from the second, the staging folder removed after each kill.
+TEST_P(ShpExportKilledOnFatWithItsStagingFolderGone, LeavesExactlyTheOlderExport)
+{
+    expectEveryThirdKillFrom(2, true);
+}
+
 // After a kill inside the commit a newer complete export is written over the folder (by a PC)
 // and the user keeps hidden folders of names like the program's: at the start the newer export
 // stays whole and the user's folders stay.
@@ -417,10 +472,87 @@ TEST_P(ShpExportKillTest, ANewerExportAndTheUsersFoldersStay)
     EXPECT_EQ(journalFiles(), QStringList());
 }
 
+// An export killed inside its commit, then one byte of a file it had moved in changed (same
+// size): the start keeps the older file aside, and its note. A complete export of the project,
+// changed since, follows. No start after it undoes any of its files.
+TEST_P(ShpExportKillTest, AStayingNoteUndoesNothingOfALaterCompleteExport)
+{
+    m_project = makeProject(QStringLiteral("A"), 3);
+    ASSERT_NE(m_project, nullptr);
+    exportThroughThePage(QStringLiteral("out"));
+    m_older = contentsOf(cardFolder("out/A"));
+    ASSERT_TRUE(m_keep.isValid());
+    copyFolder(cardFolder("out/A"), m_keep.filePath(QStringLiteral("A")));
+    // The newer export: a point more, and a library of its own with a point.
+    insertPoint(QStringLiteral("P3"), 1, ctrl().GetDefaultPointFeatureID(), 114.0003);
+    makeDatabaseLib(QStringLiteral("New"), {QStringLiteral("Parcel N")});
+    QVector<FeatureLibList> libs{harness().document().GetFeatureLibMgr().GetAllFeatureLib().last()};
+    ASSERT_TRUE(m_project->ImportLib(libs));
+    int libId = 0;
+    ASSERT_TRUE(m_project->GetLibMgr().GetLibIdByName(libId, QStringLiteral("New")));
+    insertPoint(QStringLiteral("N1"), libId,
+                m_project->GetLibMgr().getFeaturesIdFromLibId(libId, nullptr).value(0), 114.01);
+    exportThroughThePage(QStringLiteral("ref"));
+    m_newer = contentsOf(cardFolder("ref/A"));
+    // The file of the default library's points: the newer export has another one.
+    QString points;
+    for (auto file = m_older.hashes.cbegin(); file != m_older.hashes.cend(); ++file)
+        if (file.key().endsWith(QLatin1String(".dbf")) &&
+            m_newer.hashes.value(file.key()) != file.value())
+            points = file.key();
+    ASSERT_FALSE(points.isEmpty()) << described(m_newer);
+
+    // Killed once both the newer points file and the new library's files are in.
+    const QString parcel = QStringLiteral("New/Parcel N.dbf");
+    const auto bothIn = [&] {
+        const Contents now = contentsOf(cardFolder("out/A"));
+        return now.hashes.value(points) == m_newer.hashes.value(points) &&
+               now.hashes.value(parcel) == m_newer.hashes.value(parcel);
+    };
+    for (int n = 1;; ++n) {
+        ASSERT_LT(n, kMaxRenames);
+        restoreOlder();
+        const HelperRun run = killedExport(QStringLiteral("renameat2"), n);
+        ASSERT_TRUE(run.killed) << n << ": " << run.output.toStdString();
+        if (bothIn())
+            break;
+        CPProjectMgr::RecoverInterruptedExports();
+    }
+    ASSERT_TRUE(bothIn());
+    QByteArray changed = readFile(cardFolder("out/A/") + points);
+    ASSERT_GT(changed.size(), 2);
+    changed[changed.size() - 2] = changed.at(changed.size() - 2) == 'x' ? 'y' : 'x';
+    writeBytes(cardFolder("out/A/") + points, changed);
+    CPProjectMgr::RecoverInterruptedExports();
+    EXPECT_EQ(layerThatDoesNotOpen(cardFolder("out/A")), QString());
+    ASSERT_EQ(journalFiles(), QStringList{QStringLiteral("staging.lst")});
+
+    // The complete export: the project with a point renamed (the road).
+    QSqlQuery rename(*m_project->GetDabaBase());
+    ASSERT_TRUE(rename.exec(QStringLiteral("update Gis_Data set NAME='P0 road' where NAME='P0'")));
+    exportThroughThePage(QStringLiteral("ref2"));
+    const Contents complete = contentsOf(cardFolder("ref2/A"));
+    ASSERT_FALSE(complete == m_newer);
+    exportThroughThePage(QStringLiteral("out"));
+    for (int start = 0; start <= 2; ++start) {
+        if (start > 0)
+            CPProjectMgr::RecoverInterruptedExports();
+        const Contents after = contentsOf(cardFolder("out/A"));
+        EXPECT_EQ(after.entries, complete.entries) << "start " << start << ": " << described(after);
+        EXPECT_EQ(after.hashes, complete.hashes)
+            << "start " << start << ": differing " << differingFiles(after, complete);
+        EXPECT_EQ(layerThatDoesNotOpen(cardFolder("out/A")), QString()) << "start " << start;
+        EXPECT_EQ(hiddenEntries(cardFolder("out")), QStringList()) << "start " << start;
+        EXPECT_EQ(journalFiles(), QStringList()) << "start " << start;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportKillTest, testing::Values(QSize(480, 640)),
                          screenName);
 INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportKilledAtEveryMove, testing::Values(QSize(480, 640)),
                          screenName);
+INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportKilledAtEveryMoveWithItsStagingFolderGone,
+                         testing::Values(QSize(480, 640)), screenName);
 INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportKilledAtEveryNoteWrite,
                          testing::Values(QSize(480, 640)), screenName);
 INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportKilledWhileClearingUp,
@@ -432,6 +564,8 @@ INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportKilledOnFatFromTheFirstMove,
 INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportKilledOnFatFromTheSecondMove,
                          testing::Values(QSize(480, 640)), screenName);
 INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportKilledOnFatFromTheThirdMove,
+                         testing::Values(QSize(480, 640)), screenName);
+INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportKilledOnFatWithItsStagingFolderGone,
                          testing::Values(QSize(480, 640)), screenName);
 
 } // namespace
