@@ -397,7 +397,8 @@ bool recover(const StagingRecord& record)
 {
     if (!StagingJournal::isExportTarget(record.target)) {
         qWarning().noquote() << "Not acting on the notes for" << record.target
-                             << ": a folder of the device that no export writes into";
+                             << ": a folder of the device or of the program's data, which no "
+                                "export writes into";
         return true;
     }
     return record.earlierVersion ? recoverEarlierVersion(record.target) : recoverRecord(record);
@@ -409,6 +410,12 @@ StagedFolder::StagedFolder(const QString& target)
     : m_target(QDir::cleanPath(QFileInfo(target).absoluteFilePath())),
       m_base(QFileInfo(m_target).absolutePath())
 {
+    // A start does not act on notes for such a folder, so a kill could not be undone there.
+    if (!StagingJournal::isExportTarget(m_target)) {
+        qWarning().noquote() << "Not exporting into" << m_target
+                             << ": a folder of the device or of the program's data";
+        return;
+    }
     recoverLeftovers(m_target);
     makeStagingFolder();
 }
