@@ -195,6 +195,14 @@ bool putBackOver(const QString& staged, const QString& aside, const QString& des
     return move(destination, staged) && move(aside, destination);
 }
 
+// An entry the commit added goes back where it was staged in one rename, as it came: removed
+// file by file, a kill would leave a part of it that no later start knows as the commit's.
+bool moveBackToStaging(const QString& destination, const QString& staged)
+{
+    const QString folder = QFileInfo(staged).path();
+    return (isRealFolder(folder) || QDir().mkpath(folder)) && move(destination, staged);
+}
+
 // Undoes one move of a cut-short commit where the entry there is still the one it moved in;
 // an entry written there since stays, and so does what was set aside for it.
 bool undoMoveIn(const QString& target, const QString& staging, const QString& setAside,
@@ -213,7 +221,7 @@ bool undoMoveIn(const QString& target, const QString& staging, const QString& se
         if (setAsideThere)
             return putBackOver(staged, aside, destination);
         if (!entry.replaces)
-            return platform::removeUnder(target, destination);
+            return moveBackToStaging(destination, staged);
         qWarning().noquote() << "What" << destination << "replaced is gone; it stays";
         return true;
     }
@@ -402,7 +410,8 @@ bool recover(const StagingRecord& record, const QVector<StagingRecord>& later)
 {
     if (!StagingJournal::isExportTarget(record.target)) {
         qWarning().noquote() << "Not acting on the notes for" << record.target
-                             << ": a folder of the device that no export writes into";
+                             << ": a folder of the device or of the program's data, which no "
+                                "export writes into";
         return true;
     }
     const bool ended = endedByLaterExport(record, later);
@@ -439,6 +448,12 @@ StagedFolder::StagedFolder(const QString& target)
     : m_target(QDir::cleanPath(QFileInfo(target).absoluteFilePath())),
       m_base(QFileInfo(m_target).absolutePath())
 {
+    // A start does not act on notes for such a folder, so a kill could not be undone there.
+    if (!StagingJournal::isExportTarget(m_target)) {
+        qWarning().noquote() << "Not exporting into" << m_target
+                             << ": a folder of the device or of the program's data";
+        return;
+    }
     recoverLeftovers(m_target);
     makeStagingFolder();
 }

@@ -23,7 +23,7 @@ class StagedFolder
 {
 public:
     // Handles what an earlier, killed StagedFolder for the target left, then makes the staging
-    // folder.
+    // folder; none for a folder that is no export's target (StagingJournal::isExportTarget).
     explicit StagedFolder(const QString& target);
     ~StagedFolder();
     StagedFolder(const StagedFolder&) = delete;

@@ -40,23 +40,45 @@ bool isRealFolder(const QString& path)
     return info.isDir() && !info.isSymLink();
 }
 
-// The path with its links resolved where it exists, else as it is written.
+// The path with the links of its longest existing part resolved; the rest as it is written.
 QString resolved(const QString& path)
 {
-    const QString canonical = QFileInfo(path).canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(path) : canonical;
+    const QString clean = QDir::cleanPath(path);
+    for (QString existing = clean;; existing = QFileInfo(existing).path()) {
+        const QString canonical = QFileInfo(existing).canonicalFilePath();
+        if (!canonical.isEmpty())
+            return QDir::cleanPath(canonical + QLatin1Char('/') + clean.mid(existing.size()));
+        if (QFileInfo(existing).path() == existing)
+            return clean;
+    }
 }
 
-QStringList deviceFolders()
+// As the device names folders: a card's file system does not tell cases apart.
+bool isSameOrInside(const QString& path, const QString& folder)
+{
+    return path.compare(folder, Qt::CaseInsensitive) == 0 ||
+           path.startsWith(folder + QLatin1Char('/'), Qt::CaseInsensitive);
+}
+
+// Folders that hold more than an export: the device root and the cards' roots.
+QStringList holdingFolders()
 {
     const QString root = platform::deviceRoot();
-    QStringList folders{root, platform::programFolder()};
+    QStringList folders{root};
     for (const QString& card : platform::storageCardNames())
         folders << platform::joinSafe(root, card);
-    for (const char* folder :
-         {"\\My Documents", "\\My Documents\\Tervalink", "\\My Documents\\Tervalink\\Lib",
-          "\\My Documents\\Tervalink\\LayOut", "\\My Documents\\Tervalink\\Projects"})
-        folders << platform::nativePath(QLatin1String(folder));
+    return folders;
+}
+
+// Folders of the program's own data, which no export writes into: "My Documents", the
+// program's folder and the program's folder on each card.
+QStringList programDataFolders()
+{
+    const QString root = platform::deviceRoot();
+    QStringList folders{platform::nativePath(QStringLiteral("\\My Documents")),
+                        platform::programFolder()};
+    for (const QString& card : platform::storageCardNames())
+        folders << platform::joinSafe(platform::joinSafe(root, card), QStringLiteral("Tervalink"));
     return folders;
 }
 
@@ -316,9 +338,15 @@ bool available()
 bool isExportTarget(const QString& target)
 {
     const QString real = resolved(target);
-    const QStringList folders = deviceFolders();
-    return std::none_of(folders.cbegin(), folders.cend(),
-                        [&](const QString& folder) { return resolved(folder) == real; });
+    const QStringList holding = holdingFolders();
+    const QStringList programData = programDataFolders();
+    return std::none_of(holding.cbegin(), holding.cend(),
+                        [&](const QString& folder) {
+                            return resolved(folder).compare(real, Qt::CaseInsensitive) == 0;
+                        }) &&
+           std::none_of(programData.cbegin(), programData.cend(), [&](const QString& folder) {
+               return isSameOrInside(real, resolved(folder));
+           });
 }
 
 QVector<StagingRecord> read()

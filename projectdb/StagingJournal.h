@@ -48,8 +48,9 @@ QByteArray format(const QVector<StagingRecord>& records);
 // False when there is no program folder: nothing is noted then.
 bool available();
 // False for the device's own folders, which hold more than an export and are never a record's
-// target: the device root, a card's root, "My Documents" and the program's folders in it, and
-// the program's folder. Links on the way are resolved first.
+// target: the device root and a card's root, and every folder in or below "My Documents", the
+// program's folder or the program's folder on a card ("Tervalink"), whatever the case of their
+// names. Links on the way are resolved first.
 bool isExportTarget(const QString& target);
 QVector<StagingRecord> read();
 // False when it could not be written (a link there, a full folder).

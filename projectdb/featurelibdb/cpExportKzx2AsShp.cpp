@@ -17,6 +17,7 @@
 #include "projectdb/CPProgressEvent.h"
 #include "projectdb/CPProject.h"
 #include "projectdb/StagedFolder.h"
+#include "projectdb/StagingJournal.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -319,7 +320,10 @@ int cpExportKzx2AsShp::SaveDataToSHP(int projectId, const QString& folder)
     m_total = m_project->GetDataCountByProID(projectId);
     m_featuresWritten = 0;
     Outcome outcome = m_root.isEmpty() ? Outcome::Failed : Outcome::Written;
-    if (m_root.isEmpty())
+    if (m_root.isEmpty() && !StagingJournal::isExportTarget(folder))
+        m_failure = translated("Nothing is exported into the program's own folders; choose "
+                               "another folder.");
+    else if (m_root.isEmpty())
         m_failure =
             translated("No folder could be made beside %1.").arg(QFileInfo(folder).fileName());
     const QVector<int> libIds = m_project->GetFeatureIdByProjectId(projectId);

@@ -46,6 +46,10 @@
         <translation>No folder could be made beside %1.</translation>
     </message>
     <message>
+        <source>Nothing is exported into the program&apos;s own folders; choose another folder.</source>
+        <translation>Nothing is exported into the program&apos;s own folders; choose another folder.</translation>
+    </message>
+    <message>
         <source>The feature library %1 could not be read.</source>
         <translation>The feature library %1 could not be read.</translation>
     </message>

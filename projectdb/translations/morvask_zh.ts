@@ -46,6 +46,10 @@
         <translation>无法在 %1 旁创建文件夹。</translation>
     </message>
     <message>
+        <source>Nothing is exported into the program&apos;s own folders; choose another folder.</source>
+        <translation>不向程序自己的文件夹导出，请选择其他文件夹。</translation>
+    </message>
+    <message>
         <source>The feature library %1 could not be read.</source>
         <translation>无法读取要素库 %1。</translation>
     </message>

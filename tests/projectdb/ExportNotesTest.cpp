@@ -137,6 +137,14 @@ INSTANTIATE_TEST_SUITE_P(
                     DeviceFolder{"My Documents/Tervalink/Lib", "Lib.dat", kRefused},
                     DeviceFolder{"My Documents/Tervalink/Projects", "Survey/Survey.kzx2", kRefused},
                     DeviceFolder{"Program Files/app", "nmea.txt", kRefused},
+                    // Below the program's folders: no export writes there either.
+                    DeviceFolder{"Storage Card/Tervalink/Projects", "Survey/Survey.kzx2", kRefused},
+                    DeviceFolder{"Storage Card/Tervalink", "Projects/Survey/Survey.kzx2", kRefused},
+                    DeviceFolder{"Storage Card/TERVALINK/projects/Survey", "Survey.kzx2", kRefused},
+                    DeviceFolder{"My Documents/Tervalink/Track", "Walk.gpx", kRefused},
+                    DeviceFolder{"My Documents/Tervalink/Projects/Survey", "Survey.kzx2", kRefused},
+                    DeviceFolder{"My Documents/Notes", "todo.txt", kRefused},
+                    DeviceFolder{"Program Files/app/Export", "nmea.txt", kRefused},
                     DeviceFolder{"", "My Documents/Tervalink/Lib/Lib.dat", "looking beside"}));
 
 } // namespace

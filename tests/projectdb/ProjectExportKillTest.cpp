@@ -1,7 +1,8 @@
 // "Export Project" of a project holding its database and a folder of 30 photos, over an older
 // export of it, killed at every move of its commit; and for each kill inside the commit the
 // start's recovery killed in turn at every call of one kind that removes or moves. After a clean
-// start the folder holds exactly the older export, and nothing is left beside it.
+// start the folder holds exactly the older export, and nothing is left beside it. In some tables
+// the newer export also comes with a second photo folder that the older one did not have.
 
 #include "platform/DevicePaths.h"
 #include "projectdb/CPProject.h"
@@ -44,6 +45,8 @@ using sondrix::test::TempDeviceRoot;
 namespace {
 
 constexpr int kPhotos = 30;
+// Enough that a removal of the added folder file by file could be killed inside it.
+constexpr int kAddedPhotos = 12;
 // Far more calls than one export or recovery makes: a table that does not end is a fault.
 constexpr int kMaxCalls = 200;
 constexpr int kHelperMilliseconds = 120000;
@@ -149,21 +152,29 @@ protected:
         runSqlOnFile(m_project + QStringLiteral("/Survey.kzx2"),
                      {QStringLiteral("insert into Feature_TYPE values (10, 'Road', 2, '', 1)")});
         ASSERT_NO_FATAL_FAILURE(writePhotos(1));
+        if (newerAddsAFolder()) {
+            ASSERT_NO_FATAL_FAILURE(writePhotos(2, "Media2", kAddedPhotos));
+        }
         const QString reference = m_root.filePath(QStringLiteral("Storage Card/ref/Survey"));
         ASSERT_TRUE(exportHere(reference));
         copyKeepingTimes(reference, kept("newer"));
         ASSERT_NE(differences(kept("older"), kept("newer")), QString());
     }
 
+    // The newer export holds a photo folder "Media2" that the older one does not.
+    virtual bool newerAddsAFolder() const { return false; }
+
     // Photos p01.jpg ... of a colour of their own in each round of photos.
-    void writePhotos(int round) const
+    void writePhotos(int round, const char* folder = "Media", int count = kPhotos) const
     {
-        QDir().mkpath(m_project + QStringLiteral("/Media"));
-        for (int i = 1; i <= kPhotos; ++i) {
+        const QString media = m_project + QLatin1Char('/') + QLatin1String(folder);
+        QDir().mkpath(media);
+        for (int i = 1; i <= count; ++i) {
             QImage photo(32, 24, QImage::Format_RGB32);
-            photo.fill(QColor::fromHsv((i * 11 + round * 170) % 360, 200, 120 + round * 100));
-            const QString name = QStringLiteral("/Media/p%1.jpg").arg(i, 2, 10, QLatin1Char('0'));
-            ASSERT_TRUE(photo.save(m_project + name, "JPG"));
+            photo.fill(QColor::fromHsv((i * 11 + round * 170) % 360, 200,
+                                       std::min(255, 120 + round * 100)));
+            const QString name = QStringLiteral("/p%1.jpg").arg(i, 2, 10, QLatin1Char('0'));
+            ASSERT_TRUE(photo.save(media + name, "JPG"));
         }
     }
 
@@ -310,6 +321,17 @@ TEST_F(ProjectExportKilledAtEveryMove, WithItsStagingFolderGoneLeavesExactlyTheO
     EXPECT_GE(killAtEveryMove(true), 4);
 }
 
+class ProjectExportAddingAFolderKilledAtEveryMove : public ProjectExportKilledAtEveryMove
+{
+protected:
+    bool newerAddsAFolder() const override { return true; }
+};
+
+TEST_F(ProjectExportAddingAFolderKilledAtEveryMove, LeavesExactlyTheOlderExport)
+{
+    EXPECT_GE(killAtEveryMove(false), 4);
+}
+
 // Which recoveries a table kills: those of the export killed at its moves first to last (no
 // last: every move), each recovery killed at every call of syscall.
 struct RecoveryKills
@@ -317,11 +339,13 @@ struct RecoveryKills
     const char* syscall;
     int firstMove;
     int lastMove;
+    bool addsFolder = false; // the newer export adds the photo folder "Media2"
 };
 
 void PrintTo(const RecoveryKills& kills, std::ostream* out)
 {
-    *out << kills.syscall << " after moves " << kills.firstMove << ".." << kills.lastMove;
+    *out << kills.syscall << " after moves " << kills.firstMove << ".." << kills.lastMove
+         << (kills.addsFolder ? ", a folder added" : "");
 }
 
 // The export killed at each move of its commit, and the start's recovery of it killed at every
@@ -329,7 +353,10 @@ void PrintTo(const RecoveryKills& kills, std::ostream* out)
 // each within its own time limit.
 class ProjectExportRecoveryKilled : public ProjectExportKillTest,
                                     public ::testing::WithParamInterface<RecoveryKills>
-{};
+{
+protected:
+    bool newerAddsAFolder() const override { return GetParam().addsFolder; }
+};
 
 TEST_P(ProjectExportRecoveryKilled, LeavesExactlyTheOlderExportAfterTheNextStart)
 {
@@ -367,6 +394,18 @@ INSTANTIATE_TEST_SUITE_P(EveryMoveRenameat2, ProjectExportRecoveryKilled,
                          testing::Values(RecoveryKills{"renameat2", 1, kMaxCalls}));
 INSTANTIATE_TEST_SUITE_P(EveryMoveRmdir, ProjectExportRecoveryKilled,
                          testing::Values(RecoveryKills{"rmdir", 1, kMaxCalls}));
+
+// The newer export adds a photo folder: once moved in (the kills after moves 4 and 5), the
+// recovery takes it out in one move, back into the staging folder, and removes it from there.
+// Killed earlier, the commit leaves it staged, as the tables above have it.
+INSTANTIATE_TEST_SUITE_P(AddedFolderMove4Unlink, ProjectExportRecoveryKilled,
+                         testing::Values(RecoveryKills{"unlink", 4, 4, true}));
+INSTANTIATE_TEST_SUITE_P(AddedFolderMove5OnUnlink, ProjectExportRecoveryKilled,
+                         testing::Values(RecoveryKills{"unlink", 5, kMaxCalls, true}));
+INSTANTIATE_TEST_SUITE_P(AddedFolderEveryMoveRenameat2, ProjectExportRecoveryKilled,
+                         testing::Values(RecoveryKills{"renameat2", 1, kMaxCalls, true}));
+INSTANTIATE_TEST_SUITE_P(AddedFolderEveryMoveRmdir, ProjectExportRecoveryKilled,
+                         testing::Values(RecoveryKills{"rmdir", 1, kMaxCalls, true}));
 
 // A note the build before left of an export killed after its photo folder was moved in, which
 // it noted by times ("d:", nothing to check it by): the start keeps the older photo folder set

@@ -293,6 +293,36 @@ TEST_F(ProjectTest, ExportReplacesEntriesAndKeepsOtherFilesOfTheDestination)
               QStringList{"Survey"});
 }
 
+// The program's folder on the card holds its projects and tracks: an export into it or below it
+// is refused and writes nothing, while the card's other folders, where the file dialog of "Save
+// As" opens, take one.
+TEST_F(ProjectTest, ExportIntoTheProgramsFolderOnTheCardIsRefused)
+{
+    root.writeFile("Storage Card/Tervalink/Projects/Other/Other.kzx2", "another project");
+    const FolderHashes before = hashFiles(root.path());
+    const WarningLog warnings;
+    for (const char* target : {"Storage Card/Tervalink", "Storage Card/Tervalink/Survey",
+                               "Storage Card/TERVALINK/Projects/Other"}) {
+        QString destination = root.filePath(target);
+        EXPECT_FALSE(project.ExportProject(destination)) << target;
+    }
+    EXPECT_EQ(hashFiles(root.path()), before);
+    EXPECT_EQ(QDir(root.filePath("Storage Card"))
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"Tervalink"});
+    EXPECT_TRUE(warnings.contains("Not exporting into " + root.filePath("Storage Card/Tervalink")))
+        << warnings.text().toStdString();
+
+    for (const char* target :
+         {"Storage Card/Survey", "Storage Card/Tervalink2/Survey", "Storage Card/out/Tervalink"}) {
+        QString destination = root.filePath(target);
+        EXPECT_TRUE(project.ExportProject(destination)) << target;
+        EXPECT_EQ(sondrix::test::readFile(destination + "/Survey.kzx2"),
+                  sondrix::test::readFile(folder + "/Survey.kzx2"))
+            << target;
+    }
+}
+
 TEST_F(ProjectTest, DurabilitySettingsArePinned)
 {
     QSqlQuery pragma(*project.GetDabaBase());

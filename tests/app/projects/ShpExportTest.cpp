@@ -530,6 +530,28 @@ TEST_P(ShpExportTest, ALinkWhereTheExportGoesIsRefused)
     }
 }
 
+// The program's folder on the card holds its projects: the file dialog reaches it, but an export
+// into it is refused with the reason and writes nothing there.
+TEST_P(ShpExportTest, AnExportIntoTheProgramsFolderOnTheCardIsRefused)
+{
+    makeProject(QStringLiteral("A"), 3);
+    writeBytes(cardFolder("Tervalink/Projects/B/B.kzx2"), "another project");
+    const FolderHashes before = hashFiles(cardFolder(QString()));
+    auto* page = openAs<CPCurProSetFrm>(186);
+    ASSERT_NE(page, nullptr);
+    user().files.append({cardFolder("Tervalink"), QString()});
+    exportFromCurrent(page);
+    ASSERT_NE(page->progressBox(), nullptr);
+    EXPECT_EQ(page->progressBox()->findChild<QLabel*>()->text(),
+              QStringLiteral("Export Failed!\nNothing is exported into the program's own folders; "
+                             "choose another folder."));
+    QTest::mouseClick(boxButton(page), Qt::LeftButton);
+    EXPECT_TRUE(PageHarness::waitFor([&] { return page->progressBox() == nullptr; }, 2000));
+    EXPECT_EQ(hashFiles(cardFolder(QString())), before);
+    EXPECT_FALSE(QFileInfo::exists(cardFolder("Tervalink/A")));
+    EXPECT_EQ(hiddenEntries(cardFolder("Tervalink")), QStringList());
+}
+
 // A project that already holds a point that is no place on the globe (stored by an earlier
 // version): the export names it and changes nothing; once it is deleted the rest exports.
 TEST_P(ShpExportTest, AnImpossibleStoredPositionIsNamed)
