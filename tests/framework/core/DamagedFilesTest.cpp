@@ -385,7 +385,8 @@ TEST(DamagedFilesTest, EachSaysSoAndNothingIsLost)
 
 // A settings file whose rejected values cannot be set aside (every dated name of that second is
 // taken) stays as it was at the start, and the start notice says so rather than that it was
-// kept: app.ini is read without them and its next save drops them; travel.ini is not written.
+// kept: the file is read without them and its next save drops them (the track recorder's saves
+// of travel.ini as the clock runs on are followed in tests/app/settings).
 struct UnkeptCase
 {
     const char* file;
@@ -401,7 +402,7 @@ TEST(DamagedFilesTest, ASettingsFileThatCannotBeKeptAsideIsSaidSo)
          "aside; the next save writes it without DATUM0."},
         {"travel.ini", "TrackRecorder",
          "travel.ini: DATUM0 could not be read and the defaults are used. The file could not be "
-         "kept aside and stays as it was."},
+         "kept aside; the next save writes it without DATUM0."},
     };
     for (const UnkeptCase& c : cases) {
         SCOPED_TRACE(c.file);
@@ -425,11 +426,9 @@ TEST(DamagedFilesTest, ASettingsFileThatCannotBeKeptAsideIsSaidSo)
             << label->text().toStdString();
         EXPECT_EQ(readFile(path), bytes);
 
-        // The save at the end keeps travel.ini as it was and app.ini without the rejected line.
+        // The save at the end writes app.ini without the rejected line.
         harness.endProgram();
-        if (QLatin1String(c.file) == QLatin1String("travel.ini"))
-            EXPECT_EQ(readFile(path), bytes);
-        else
+        if (QLatin1String(c.file) == QLatin1String("app.ini"))
             EXPECT_FALSE(readFile(path).contains("\\xff\\xff\\xff\\xf0"));
         const QFileInfo info(path);
         EXPECT_EQ(
