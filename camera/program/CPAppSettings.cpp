@@ -24,26 +24,25 @@ void CPAppSettings::Load()
         Save();
         return;
     }
-    bool readable = true;
-    m_rejected = platform::setAsideUnsafeVariants(fileName(), readable);
-    if (!readable)
-        return;
-    const QSettings settings(fileName(), QSettings::IniFormat);
-    bool ok = false;
-    const int width = settings.value(kWidthKey).toInt(&ok);
-    if (ok)
-        m_picWidth = width;
-    m_sizeRead = ok;
-    const int height = settings.value(kHeightKey).toInt(&ok);
-    if (ok)
-        m_picHeight = height;
-    m_sizeRead = m_sizeRead && ok;
+    m_screen.load(fileName(), [this](const QSettings& settings) {
+        bool ok = false;
+        const int width = settings.value(kWidthKey).toInt(&ok);
+        if (ok)
+            m_picWidth = width;
+        m_sizeRead = ok;
+        const int height = settings.value(kHeightKey).toInt(&ok);
+        if (ok)
+            m_picHeight = height;
+        m_sizeRead = m_sizeRead && ok;
+    });
+    m_rejected = m_screen.rejected();
+    m_rejectedKept = !m_screen.keptAs().isEmpty();
 }
 
-void CPAppSettings::Save() const
+void CPAppSettings::Save()
 {
-    // QSettings reads the file it writes into: one put there since the load is screened too.
-    if (!platform::screenSettingsFile(fileName()))
+    // QSettings reads the file it writes into, which may have changed since the load.
+    if (!m_screen.screenForSave(fileName()))
         return;
     QSettings settings(fileName(), QSettings::IniFormat);
     settings.setValue(kWidthKey, m_picWidth);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/SettingsFileScreen.h"
 #include "platform/StoredVariantScreen.h"
 
 #include <QObject>
@@ -18,15 +19,20 @@ public:
 
     // A missing file is written at once with the defaults; else each present key is read. A file
     // that cannot be read is moved aside first, and values of a type the program does not store
-    // are set aside, so that the next save keeps the user's bytes (see StoredVariantScreen.h).
+    // are set aside, so that the next save keeps the user's bytes; where they cannot be, the rest
+    // is read and the next save drops them (see SettingsFileScreen.h).
     void Load();
-    void Save() const;
+    void Save();
 
     int m_picWidth = 1600;
     int m_picHeight = 1200;
     // What the load found wrong with the file, for the window to say.
     platform::UnreadableSettings m_unreadable;
     QStringList m_rejected;
+    bool m_rejectedKept = false; // the file as it was is kept beside it
     // Both keys of the picture size were read from the file.
     bool m_sizeRead = false;
+
+private:
+    platform::SettingsFileScreen m_screen;
 };

@@ -39,11 +39,13 @@ const Texts kIniUnreadable = {"camera.ini could not be read; the picture size %1
                               "camera.ini 无法读取，已使用照片尺寸 %1。%2"};
 const Texts kIniKeptAs = {"The file was kept as %1.", "原文件已保存为 %1。"};
 const Texts kIniStays = {"The file stays where it is.", "原文件保留在原处。"};
-const Texts kIniSizeRejected = {"camera.ini: %1 could not be read; the picture size %2 is used. "
-                                "The file as it was is kept beside it.",
-                                "camera.ini：%1 无法读取，已使用照片尺寸 %2。原文件已保留在旁边。"};
-const Texts kIniKeyRejected = {"camera.ini: %1 was not read. The file as it was is kept beside it.",
-                               "camera.ini：%1 未读取。原文件已保留在旁边。"};
+const Texts kIniSizeRejected = {"camera.ini: %1 could not be read; the picture size %2 is used. %3",
+                                "camera.ini：%1 无法读取，已使用照片尺寸 %2。%3"};
+const Texts kIniKeyRejected = {"camera.ini: %1 was not read. %2", "camera.ini：%1 未读取。%2"};
+const Texts kIniKeptBeside = {"The file as it was is kept beside it.", "原文件已保留在旁边。"};
+const Texts kIniDroppedAtSave = {
+    "The file could not be kept aside; the next save writes it without %1.",
+    "原文件无法另存，下次保存时将去掉 %1。"};
 
 QString pick(const Texts& texts, int language)
 {
@@ -135,7 +137,8 @@ void camera::ApplyLanguage()
 }
 
 // camera.ini that could not be read, or held values set aside: the user hears what was not read,
-// the size in use when the stored one was lost with it, and where the file as it was is kept.
+// the size in use when the stored one was lost with it, and where the file as it was is kept or
+// what the next save does without a copy.
 void camera::ShowSettingsNotice()
 {
     const QSize used = sizeInUse();
@@ -151,8 +154,12 @@ void camera::ShowSettingsNotice()
     }
     if (!m_settings->m_rejected.isEmpty()) {
         const QString keys = m_settings->m_rejected.join(QStringLiteral(", "));
-        notices << (m_settings->m_sizeRead ? pick(kIniKeyRejected, m_language).arg(keys)
-                                           : pick(kIniSizeRejected, m_language).arg(keys, size));
+        const QString kept = m_settings->m_rejectedKept
+                                 ? pick(kIniKeptBeside, m_language)
+                                 : pick(kIniDroppedAtSave, m_language).arg(keys);
+        notices << (m_settings->m_sizeRead
+                        ? pick(kIniKeyRejected, m_language).arg(keys, kept)
+                        : pick(kIniSizeRejected, m_language).arg(keys, size, kept));
     }
     ui.labelNotice->setText(notices.join(QLatin1Char('\n')));
     ui.labelNotice->setVisible(!notices.isEmpty());

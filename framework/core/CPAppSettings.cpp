@@ -4,7 +4,6 @@
 #include "framework/core/IniFileWriter.h"
 #include "framework/core/SettingsFile.h"
 #include "platform/DevicePaths.h"
-#include "platform/StoredVariantScreen.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -131,34 +130,8 @@ int CPAppSettings::Load(const QString& path)
         Save(path);
         return 0;
     }
-    bool readable = true;
-    const QStringList rejected =
-        platform::setAsideUnsafeVariants(file, readable, nullptr, platform::UnkeptFile::CallerLogs);
-    m_unkeptFile.clear();
-    m_unkeptKeys.clear();
-    if (readable) {
-        QSettings settings(file, QSettings::IniFormat);
-        LoadKeys(settings);
-    } else {
-        // The rest of the file is still the user's: read without those lines, and saved so.
-        bool read = false;
-        platform::readScreenedSettings(file, [this, &read](QSettings& settings) {
-            LoadKeys(settings);
-            read = true;
-        });
-        const QByteArray keys = rejected.join(QStringLiteral(", ")).toUtf8();
-        if (!read) {
-            qWarning("settings: %s cannot be read without %s; the defaults are used and the file "
-                     "is not saved",
-                     qPrintable(file), keys.constData());
-            return 0;
-        }
-        qWarning("settings: %s is read without %s and stays as it is until a save writes it "
-                 "without them",
-                 qPrintable(file), keys.constData());
-        m_unkeptFile = file;
-        m_unkeptKeys = rejected;
-    }
+    if (!m_screen.load(file, [this](QSettings& settings) { LoadKeys(settings); }))
+        return 0;
     if (m_baroScaleX < 0 || m_baroScaleX >= kScaleCount)
         m_baroScaleX = 0;
     if (m_baroScaleY < 0 || m_baroScaleY >= kScaleCount)
@@ -235,7 +208,7 @@ int CPAppSettings::Save(const QString& path)
 {
     const QString file = kelvane::settingsFilePath(path);
     // Both writers read the file first, which may have changed since the load.
-    if (!ScreenForSave(file))
+    if (!m_screen.screenForSave(file))
         return -1;
     kelvane::IniFileWriter writer(file);
     SaveKeys(writer);
@@ -244,32 +217,6 @@ int CPAppSettings::Save(const QString& path)
     QSettings settings(file, QSettings::IniFormat);
     SaveKeys(settings);
     return kelvane::writeSettings(settings) ? 0 : -1;
-}
-
-// A value the program does not store is kept aside before a save writes the file without it.
-// One that cannot be kept goes only where Load met it, as the start notice said; otherwise the
-// file is not written.
-bool CPAppSettings::ScreenForSave(const QString& file)
-{
-    bool readable = true;
-    const QStringList rejected =
-        platform::setAsideUnsafeVariants(file, readable, nullptr, platform::UnkeptFile::CallerLogs);
-    if (readable)
-        return true;
-    for (const QString& key : rejected) {
-        if (file != m_unkeptFile || !m_unkeptKeys.contains(key)) {
-            qWarning("settings: %s is not saved: %s cannot be kept aside", qPrintable(file),
-                     qPrintable(key));
-            return false;
-        }
-    }
-    if (!platform::dropUnsafeVariants(file)) {
-        qWarning("settings: %s is not saved: it cannot be written without %s", qPrintable(file),
-                 qPrintable(rejected.join(QStringLiteral(", "))));
-        return false;
-    }
-    m_unkeptKeys.clear();
-    return true;
 }
 
 template <typename Settings>

@@ -4,6 +4,7 @@
 
 #include "framework/core/CSetCoord.h"
 #include "framework/core/SettingsTypes.h"
+#include "platform/SettingsFileScreen.h"
 
 #include <QObject>
 #include <QString>
@@ -160,7 +161,6 @@ private:
     // Settings is QSettings or kelvane::IniFileWriter.
     template <typename Settings>
     void SaveKeys(Settings& settings) const;
-    bool ScreenForSave(const QString& file);
 
     enumMachineType m_machineType = MachineCommon;
     bool m_gpsSettingChanged = true;
@@ -224,7 +224,5 @@ private:
     bool m_curPosVisInMap = false;
     int m_ptNaviMinDis = 2;
     bool m_stopNaviOnArrived = true;
-    // Values Load found but could not keep aside: the next save of that file drops them.
-    QString m_unkeptFile;
-    QStringList m_unkeptKeys;
+    platform::SettingsFileScreen m_screen;
 };

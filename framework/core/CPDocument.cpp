@@ -211,24 +211,16 @@ void reportDamagedMap(const QString& path)
         });
 }
 
-// What the owner of a settings file does with values it could not keep aside.
-enum class UnkeptValues
-{
-    DroppedAtSave, // the rest of the file is read, and it stays as it was until a save drops them
-    FileLeftAlone, // the defaults are used and the file is not written
-};
-
 // Values of a settings file that name a type the program does not store are dropped before the
 // settings are read (a coordinate system falls back to the default datum); the user learns which,
-// and whether the file as it was could be kept beside it or what becomes of it.
-void reportRejectedSettings(const QString& iniFile, UnkeptValues unkept)
+// and whether the file as it was could be kept beside it or stays as it was until a save writes it
+// without them (the settings objects read the rest of it either way).
+void reportRejectedSettings(const QString& iniFile)
 {
     bool readable = true;
     QString keptAs;
-    const QStringList rejected = platform::setAsideUnsafeVariants(
-        iniFile, readable, &keptAs,
-        unkept == UnkeptValues::DroppedAtSave ? platform::UnkeptFile::CallerLogs
-                                              : platform::UnkeptFile::NotRead);
+    const QStringList rejected = platform::setAsideUnsafeVariants(iniFile, readable, &keptAs,
+                                                                  platform::UnkeptFile::CallerLogs);
     if (rejected.isEmpty())
         return;
     const QString file = QFileInfo(iniFile).fileName();
@@ -238,15 +230,11 @@ void reportRejectedSettings(const QString& iniFile, UnkeptValues unkept)
         text = QCoreApplication::translate("CPDocument",
                                            "%1: %2 could not be read and the defaults are used. "
                                            "The file as it was is kept beside it.");
-    else if (unkept == UnkeptValues::DroppedAtSave)
+    else
         text = QCoreApplication::translate("CPDocument",
                                            "%1: %2 could not be read and the defaults are used. "
                                            "The file could not be kept aside; it stays as it "
                                            "was until a save writes it without %2.");
-    else
-        text = QCoreApplication::translate("CPDocument",
-                                           "%1: %2 could not be read and the defaults are used. "
-                                           "The file could not be kept aside and stays as it was.");
     showStartNotice(text.arg(file, keys));
 }
 
@@ -272,11 +260,11 @@ void reportUnreadableSettings(const QString& iniFile)
 
 // A settings file set aside when it cannot be read and screened for values the program does not
 // store, before anything reads or writes it.
-void reportDamagedSettings(const QString& name, UnkeptValues unkept)
+void reportDamagedSettings(const QString& name)
 {
     const QString iniFile = kelvane::settingsFilePath(name);
     reportUnreadableSettings(iniFile);
-    reportRejectedSettings(iniFile, unkept);
+    reportRejectedSettings(iniFile);
 }
 
 // The current project of the settings did not open at the scan: the user hears which and why
@@ -334,8 +322,8 @@ CPDocument::~CPDocument()
 void CPDocument::Load()
 {
     CPMachTypeConfig::Instance();
-    reportDamagedSettings(kAppIni, UnkeptValues::DroppedAtSave);
-    reportDamagedSettings(kTravelIni, UnkeptValues::FileLeftAlone);
+    reportDamagedSettings(kAppIni);
+    reportDamagedSettings(kTravelIni);
     m_settings.Load(kAppIni);
     m_travelSettings.Load(kTravelIni);
     CheckSdCard();

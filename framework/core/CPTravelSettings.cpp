@@ -1,7 +1,6 @@
 #include "framework/core/CPTravelSettings.h"
 
 #include "framework/core/SettingsFile.h"
-#include "platform/StoredVariantScreen.h"
 
 #include <QFileInfo>
 #include <QSettings>
@@ -48,9 +47,13 @@ int CPTravelSettings::Load(const QString& path)
         Save(path);
         return 0;
     }
-    if (!platform::screenSettingsFile(file))
+    if (!m_screen.load(file, [this](QSettings& settings) { LoadKeys(settings); }))
         return 0;
-    const QSettings settings(file, QSettings::IniFormat);
+    return 1;
+}
+
+void CPTravelSettings::LoadKeys(const QSettings& settings)
+{
     readSetting(settings, kMoveAverageSpeed, m_moveAverageSpeed);
     readSetting(settings, kTotalAverageSpeed, m_totalAverageSpeed);
     readSetting(settings, kMaxSpeed, m_maxSpeed);
@@ -59,14 +62,13 @@ int CPTravelSettings::Load(const QString& path)
     readSetting(settings, kJourney, m_journey);
     for (int i = 0; i < kPanelCount; ++i)
         readSetting(settings, panelKey(i), m_infoPanel[i]);
-    return 1;
 }
 
 int CPTravelSettings::Save(const QString& path)
 {
     const QString file = kelvane::settingsFilePath(path);
-    // QSettings reads the file it writes into: one put there since the load is screened too.
-    if (!platform::screenSettingsFile(file))
+    // QSettings reads the file it writes into, which may have changed since the load.
+    if (!m_screen.screenForSave(file))
         return -1;
     QSettings settings(file, QSettings::IniFormat);
     settings.setValue(kMoveAverageSpeed, m_moveAverageSpeed);

@@ -2,8 +2,12 @@
 
 #include "kelvane_export.h"
 
+#include "platform/SettingsFileScreen.h"
+
 #include <QObject>
 #include <QString>
+
+class QSettings;
 
 // The track recorder's running trip statistics and the trip page's six panel choices, kept in
 // the Qt INI file "travel.ini".
@@ -16,8 +20,11 @@ public:
 
     void Init();
     // 0 when the file did not exist and was written with the current values, 1 when it was read.
+    // Values it would not read are kept aside; where they cannot be, the rest is read and the
+    // next save drops them.
     int Load(const QString& path);
-    // Writes all twelve keys; always 0 (a failed write is logged).
+    // Writes all twelve keys; 0 (a failed write is logged), or -1 when the file holds a value
+    // it would not read that could neither be kept aside nor be dropped (the file stays).
     int Save(const QString& path);
 
     double GetMoveAverageSpeed() const { return m_moveAverageSpeed; }
@@ -48,6 +55,8 @@ public:
 private:
     static constexpr int kPanelCount = 6;
 
+    void LoadKeys(const QSettings& settings);
+
     double m_moveAverageSpeed = 0.0;
     double m_totalAverageSpeed = 0.0;
     double m_maxSpeed = 0.0;
@@ -55,4 +64,5 @@ private:
     int m_moveTime = 0;
     double m_journey = 0.0;
     int m_infoPanel[kPanelCount] = {};
+    platform::SettingsFileScreen m_screen;
 };

@@ -67,10 +67,6 @@
         <translation>%1: %2 could not be read and the defaults are used. The file as it was is kept beside it.</translation>
     </message>
     <message>
-        <source>%1: %2 could not be read and the defaults are used. The file could not be kept aside and stays as it was.</source>
-        <translation>%1: %2 could not be read and the defaults are used. The file could not be kept aside and stays as it was.</translation>
-    </message>
-    <message>
         <source>%1: %2 could not be read and the defaults are used. The file could not be kept aside; it stays as it was until a save writes it without %2.</source>
         <translation>%1: %2 could not be read and the defaults are used. The file could not be kept aside; it stays as it was until a save writes it without %2.</translation>
     </message>

@@ -67,10 +67,6 @@
         <translation>%1：%2 无法读取，已使用默认值。原文件已保留在旁边。</translation>
     </message>
     <message>
-        <source>%1: %2 could not be read and the defaults are used. The file could not be kept aside and stays as it was.</source>
-        <translation>%1：%2 无法读取，已使用默认值。原文件无法另存，保持原样。</translation>
-    </message>
-    <message>
         <source>%1: %2 could not be read and the defaults are used. The file could not be kept aside; it stays as it was until a save writes it without %2.</source>
         <translation>%1：%2 无法读取，已使用默认值。原文件无法另存，在保存时去掉 %2 之前保持原样。</translation>
     </message>

@@ -1,11 +1,14 @@
 #include "camera/program/CPfrmPopupMenu.h"
 #include "camera/program/WholeJpeg.h"
 #include "camera/program/camera.h"
+#include "platform/Clock.h"
 #include "platform/SimulatedCamera.h"
 #include "tests/camera/ProgramRun.h"
+#include "tests/support/KeptAside.h"
 #include "tests/support/TempDeviceRoot.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageWriter>
@@ -272,6 +275,62 @@ TEST_F(CameraProgramTest, ASettingsFileThatDoesNotReadIsKeptAndTheWindowSaysSo)
         } else {
             EXPECT_EQ(sondrix::test::readFile(keptPath), testCase.ini);
         }
+    }
+}
+
+// camera.ini holding a value the program never reads when the file cannot be kept aside (every
+// dated name of the seconds around the start is taken) and the clock runs on: the window uses
+// the user's size and says what the next save does; a size chosen then, and another once the
+// clock has moved on 60 s, are saved without that value and beside the user's other lines.
+TEST_F(CameraProgramTest, ASettingsFileThatCannotBeKeptAsideKeepsTheUsersSize)
+{
+    constexpr int kTakenSeconds = 20;
+    writeCamera("stills=1600x1200, 1280x960, 640x480\npreviews=640x480\n");
+    const QByteArray users = "[picture]\nwidth=1280\nheight=960\n"
+                             "zoom=@Variant(\\0\\0\\0\\t\\xff\\xff\\xff\\xf0)\n\n"
+                             "[user]\nnote=mine\n";
+    const QString path = m_root.writeFile(QStringLiteral("Program Files/app/camera.ini"), users);
+    const QDateTime firstSecond = platform::Clock::nowUtc();
+    for (int second = 0; second < kTakenSeconds; ++second)
+        sondrix::test::takeEveryKeptAsideName(path, firstSecond.addSecs(second));
+    struct ClockOffset
+    {
+        ~ClockOffset() { platform::Clock::resetOffset(); }
+    } clockOffset;
+
+    auto dialog = open(QSize(240, 320), {QStringLiteral("x.jpg"), QStringLiteral("1")});
+    EXPECT_EQ(dialog->form().labelNotice->text(),
+              QStringLiteral("camera.ini: zoom was not read. The file could not be kept aside; "
+                             "the next save writes it without zoom."));
+    EXPECT_EQ(dialog->pictureSize(), QSize(1280, 960));
+    EXPECT_EQ(sondrix::test::readFile(path), users) << "nothing is written before a save";
+
+    const auto chooseSize = [&dialog](int row) {
+        QTest::mouseClick(dialog->form().menuBtn, Qt::LeftButton);
+        QListWidget* list = dialog->popupMenu()->list();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(row)).center());
+    };
+    const QDir program(m_program);
+    const QStringList taken = program.entryList({QStringLiteral("camera.ini.*.bad")});
+    const struct
+    {
+        const char* when;
+        int moveOnSeconds;
+        int row;
+        QSize size;
+    } saves[] = {{"while the names are taken", 0, 2, QSize(640, 480)},
+                 {"once the clock has moved on", 60, 1, QSize(1280, 960)}};
+    for (const auto& save : saves) {
+        SCOPED_TRACE(save.when);
+        platform::Clock::setUtc(platform::Clock::nowUtc().addSecs(save.moveOnSeconds));
+        chooseSize(save.row);
+        EXPECT_EQ(dialog->pictureSize(), save.size);
+        const QByteArray saved = sondrix::test::readFile(path);
+        ASSERT_FALSE(saved.contains("zoom")) << saved.toStdString();
+        EXPECT_EQ(iniSize(), save.size);
+        EXPECT_TRUE(saved.contains("[user]\nnote=mine\n")) << saved.toStdString();
+        EXPECT_EQ(program.entryList({QStringLiteral("camera.ini.*.bad")}), taken);
     }
 }
 

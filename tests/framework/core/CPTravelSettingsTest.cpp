@@ -1,7 +1,10 @@
 #include "framework/core/CPTravelSettings.h"
 
+#include "platform/Clock.h"
+#include "tests/support/KeptAside.h"
 #include "tests/support/TempDeviceRoot.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -78,6 +81,52 @@ TEST(CPTravelSettingsTest, AValueNamingAHugeContainerIsSetAside)
     EXPECT_EQ(again.Load(QStringLiteral("travel.ini")), 1);
     EXPECT_EQ(again.GetDbJourney(), 42.5);
     EXPECT_EQ(again.GetMaxSpeed(), 12.5);
+}
+
+// A value that cannot be kept aside (every dated name of the seconds the test runs in is taken):
+// the rest of the file is read, and a save drops only the values the load met; one put there
+// since the load leaves the file unwritten.
+TEST(CPTravelSettingsTest, ValuesThatCannotBeKeptAsideGoOnlyWithTheSaveTheLoadMetThem)
+{
+    constexpr int kTakenSeconds = 30;
+    TempDeviceRoot root;
+    const QByteArray unreadable = "LastTrip=@Variant(\\0\\0\\0\\t\\xff\\xff\\xff\\xf0)\n";
+    const QByteArray ini = "[TrackRecorder]\nMaxSpeed=7.5\n" + unreadable +
+                           "DbJourney=12345.5\n[frmTrackRecorder]\ninfoPanel_1=3\n";
+    const QString path = root.writeFile(kTravelIni, ini);
+    const QDateTime firstSecond = platform::Clock::nowUtc();
+    for (int second = 0; second < kTakenSeconds; ++second)
+        sondrix::test::takeEveryKeptAsideName(path, firstSecond.addSecs(second));
+    const QStringList taken = QFileInfo(path).dir().entryList({QStringLiteral("travel.ini.*.bad")});
+
+    const QByteArray another = "[Other]\nlist=@Variant(\\0\\0\\0\\t\\xff\\xff\\xff\\xf0)\n";
+    for (const bool anotherSinceLoad : {false, true}) {
+        SCOPED_TRACE(anotherSinceLoad);
+        root.writeFile(kTravelIni, ini);
+        CPTravelSettings travel;
+        ASSERT_EQ(travel.Load(QStringLiteral("travel.ini")), 1);
+        EXPECT_EQ(travel.GetMaxSpeed(), 7.5);
+        EXPECT_EQ(travel.GetDbJourney(), 12345.5);
+        EXPECT_EQ(travel.GetInfoPanelIndex_1(), 3);
+        EXPECT_EQ(sondrix::test::readFile(path), ini) << "the load writes nothing";
+        if (anotherSinceLoad)
+            root.writeFile(kTravelIni, ini + another);
+
+        travel.SetMoveTime(360);
+        EXPECT_EQ(travel.Save(QStringLiteral("travel.ini")), anotherSinceLoad ? -1 : 0);
+        EXPECT_EQ(QFileInfo(path).dir().entryList({QStringLiteral("travel.ini.*.bad")}), taken);
+        if (anotherSinceLoad) {
+            EXPECT_EQ(sondrix::test::readFile(path), ini + another);
+            continue;
+        }
+        EXPECT_FALSE(sondrix::test::readFile(path).contains("LastTrip"));
+        CPTravelSettings again;
+        EXPECT_EQ(again.Load(QStringLiteral("travel.ini")), 1);
+        EXPECT_EQ(again.GetMaxSpeed(), 7.5);
+        EXPECT_EQ(again.GetDbJourney(), 12345.5);
+        EXPECT_EQ(again.GetInfoPanelIndex_1(), 3);
+        EXPECT_EQ(again.GetMoveTime(), 360);
+    }
 }
 
 TEST(CPTravelSettingsTest, StatisticsRoundTrip)

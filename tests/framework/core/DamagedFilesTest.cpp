@@ -387,9 +387,10 @@ TEST(DamagedFilesTest, EachSaysSoAndNothingIsLost)
 
 // A settings file whose rejected values cannot be set aside (every dated name of that second is
 // taken) stays as it was at the start, and the start notice says so rather than that it was
-// kept: app.ini is read without them, the user's values in it are the session's and outlive its
-// save, which drops only them; travel.ini is not read nor written. The log names the file in
-// each line of the screen and says what the session does with it.
+// kept: the file is read without them, the user's values in it are the session's and outlive
+// its save, which drops only them (the track recorder's saves of travel.ini as the clock runs on
+// are followed in tests/app/settings). The log names the file in each line of the screen and says
+// what the session does with it.
 struct UnkeptCase
 {
     const char* file;
@@ -415,10 +416,10 @@ TEST(DamagedFilesTest, ASettingsFileThatCannotBeKeptAsideIsSaidSo)
          "TrackRecorder",
          "",
          "travel.ini: DATUM0 could not be read and the defaults are used. The file could not be "
-         "kept aside and stays as it was.",
+         "kept aside; it stays as it was until a save writes it without DATUM0.",
          {": the value of DATUM0 names a type this program does not store; it is not read",
-          " cannot be kept aside: every name for this second is taken; the file is left as it is "
-          "and not read"}},
+          " cannot be kept aside: every name for this second is taken; the file is left as it is",
+          " is read without DATUM0 and stays as it is until a save writes it without them"}},
     };
     for (const UnkeptCase& c : cases) {
         SCOPED_TRACE(c.file);
@@ -456,12 +457,10 @@ TEST(DamagedFilesTest, ASettingsFileThatCannotBeKeptAsideIsSaidSo)
             << label->text().toStdString();
         EXPECT_EQ(readFile(path), bytes);
 
-        // The save at the end keeps travel.ini as it was and app.ini without the rejected line,
-        // with every value of the user's.
+        // The save at the end writes app.ini without the rejected line, with every value of the
+        // user's.
         harness.endProgram();
-        if (QLatin1String(c.file) == QLatin1String("travel.ini")) {
-            EXPECT_EQ(readFile(path), bytes);
-        } else {
+        if (QLatin1String(c.file) == QLatin1String("app.ini")) {
             EXPECT_FALSE(readFile(path).contains("\\xff\\xff\\xff\\xf0"));
             ASSERT_EQ(before.size(), 4) << before.join(u'\n').toStdString();
             const QStringList after = usersValues();
@@ -487,9 +486,8 @@ TEST(DamagedFilesTest, ASettingsFileThatCannotBeKeptAsideIsSaidSo)
         for (const QString& line : screenLines) {
             EXPECT_TRUE(line.contains(path)) << line.toStdString();
             EXPECT_FALSE(line.contains(QStringLiteral(" as ;"))) << line.toStdString();
-            if (c.usersValues[0] != '\0') { // the session reads app.ini without the rejected line
-                EXPECT_FALSE(line.contains(QStringLiteral("and not read"))) << line.toStdString();
-            }
+            // The session reads the file without the rejected line.
+            EXPECT_FALSE(line.contains(QStringLiteral("and not read"))) << line.toStdString();
         }
     }
 }
