@@ -100,6 +100,7 @@ CTrackProxy::CTrackProxy(CTrack& track, bool stored)
     if (!saved)
         return;
     m_strTrkPath = path;
+    m_headKnown = true;
     m_pointsRead = false;
     m_strName = fileName;
     m_ulPtCount = track.GetPtCount();
@@ -116,7 +117,8 @@ CTrackProxy::CTrackProxy(const CTrackProxy& other)
     : ITrack(other), m_strTrkPath(other.m_strTrkPath), m_ulPtCount(other.m_ulPtCount),
       m_lStartTime(other.m_lStartTime), m_lEndTime(other.m_lEndTime), m_dLength(other.m_dLength),
       m_dArea(other.m_dArea), m_ulColor(other.m_ulColor), m_bVisible(other.m_bVisible),
-      m_uID(other.m_uID), m_lLstWriteTime(other.m_lLstWriteTime)
+      m_uID(other.m_uID), m_lLstWriteTime(other.m_lLstWriteTime), m_headKnown(other.m_headKnown),
+      m_pointsRead(other.m_pointsRead)
 {}
 
 CTrackProxy& CTrackProxy::operator=(const CTrackProxy& other)
@@ -137,6 +139,7 @@ CTrackProxy& CTrackProxy::operator=(const CTrackProxy& other)
     const std::string name = "Track\\" + m_strName + ".gpx";
     FileAbsolutPath(path, name.c_str(), static_cast<int>(kMaxPath), false);
     m_strTrkPath = path;
+    m_headKnown = false;
     m_pointsRead = false;
     DeleteTrack();
     return *this;
@@ -155,11 +158,20 @@ void CTrackProxy::Init()
     m_ulColor = 0;
     m_bVisible = -1;
     m_uID = 0;
+    m_headKnown = false;
+    m_pointsRead = false;
+}
+
+void CTrackProxy::SetTrackPath(std::string path)
+{
+    m_strTrkPath = std::move(path);
+    m_headKnown = false;
+    m_pointsRead = false;
 }
 
 void CTrackProxy::EnsureHead(bool missing)
 {
-    if (missing && !m_strTrkPath.empty())
+    if (missing && !KnowsWholeFile() && !m_strTrkPath.empty())
         LoadTrackData();
 }
 
@@ -172,6 +184,17 @@ void CTrackProxy::EnsureFromPoints(bool missing)
     CTrack track;
     if (track.Load(m_strTrkPath))
         TakeUnstatedFrom(track);
+}
+
+// A page that shows a track reads its points anyway: what the head does not state comes from that
+// reading, so the file is not read again for it.
+void CTrackProxy::TakeUnstatedFromLoaded()
+{
+    if (!m_headKnown || m_pointsRead)
+        return;
+    m_pointsRead = true;
+    if (m_ulPtCount == 0 || m_dLength == 0.0 || m_lStartTime == 0 || m_lEndTime == 0)
+        TakeUnstatedFrom(*m_pTrack);
 }
 
 void CTrackProxy::TakeUnstatedFrom(CTrack& track)
@@ -232,8 +255,8 @@ const std::string& CTrackProxy::GetName()
     if (m_strTrkName.empty()) {
         if (m_pTrack)
             m_strTrkName = m_pTrack->GetName();
-        else
-            EnsureHead(true);
+        else if (!m_strTrkPath.empty())
+            LoadTrackData();
     }
     return m_strTrkName;
 }
@@ -250,8 +273,8 @@ const std::string& CTrackProxy::GetTrkFileName()
     if (m_strName.empty()) {
         if (m_pTrack)
             m_strName = m_pTrack->GetName();
-        else
-            EnsureHead(true);
+        else if (!m_strTrkPath.empty())
+            LoadTrackData();
     }
     return m_strName;
 }
@@ -289,6 +312,9 @@ bool CTrackProxy::LoadHeadInfo(const std::string& path)
     m_strName = PathBaseName(path);
     const std::string inner(info.szName, strnlen(info.szName, 32));
     m_strTrkName = inner.empty() ? m_strName : inner;
+    // The cache is the file's head again: what its points gave is taken again on their next read.
+    m_headKnown = true;
+    m_pointsRead = false;
     return true;
 }
 
@@ -337,6 +363,9 @@ bool CTrackProxy::SaveHeadInfo(const std::string& path)
     if (!writer.WriteTrkFile(widePath(path), true))
         return false;
     m_ulPtCount = static_cast<uint32_t>(points.size());
+    // The file now states the cache, and its points were read for what it did not.
+    m_headKnown = true;
+    m_pointsRead = true;
     return true;
 }
 
@@ -383,6 +412,8 @@ CTrack* CTrackProxy::GetTrack()
     m_pTrack = std::make_unique<CTrack>();
     if (!m_strTrkPath.empty() && !m_pTrack->Load(m_strTrkPath))
         return nullptr;
+    if (!m_strTrkPath.empty())
+        TakeUnstatedFromLoaded();
     return m_pTrack.get();
 }
 

@@ -44,7 +44,7 @@ public:
     // Renames the file to newName.gpx in its folder; fails when that name is taken or unsafe.
     bool SetTrkFileName(const char* newName);
     const std::string& GetTrkFileName();
-    void SetTrackPath(std::string path) { m_strTrkPath = std::move(path); }
+    void SetTrackPath(std::string path);
     const std::string& GetTrackPath() const { return m_strTrkPath; }
     // Deletes the file, only when it lies in one of the track folders of the settings.
     bool DestoryData();
@@ -72,6 +72,10 @@ private:
     void EnsureFromPoints(bool missing);
     // Count, length and times the cache lacks (0) become what the track's points give.
     void TakeUnstatedFrom(CTrack& track);
+    // The points just read whole serve the values the known head does not state.
+    void TakeUnstatedFromLoaded();
+    // Head and points both read: a value still 0 is what the file gives, not one to read again.
+    bool KnowsWholeFile() const { return m_headKnown && m_pointsRead; }
 
     std::string m_strTrkPath;
     std::unique_ptr<CTrack> m_pTrack;
@@ -85,6 +89,8 @@ private:
     uint32_t m_uID = 0;
     int32_t m_lLstWriteTime = 0;
     int m_iDroppedPts = 0;
+    // The cache holds the file's head: read from it, or written into it by this proxy.
+    bool m_headKnown = false;
     // The points were read once for what the file does not state: a file whose points cannot
     // give it (no times, one point) is not read again at every ask.
     bool m_pointsRead = false;

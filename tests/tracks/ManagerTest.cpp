@@ -462,6 +462,23 @@ TEST_F(ManagerTest, HeadValuesAFileDoesNotStateAreWhatItsPointsGive)
         root.root().writeFile("UserData/Track/other.gpx",
                               QByteArray("<gpx version=\"1.0\"><trk><name>other</name>") + c.head +
                                   "<trkseg>" + points.toLatin1() + "</trkseg></trk></gpx>");
+        // As the track page shows a track: its points read, then the values. They come from that
+        // reading; the file is not read for them again (it is away meanwhile).
+        CTrackProxy shown(path);
+        ASSERT_TRUE(shown.Load(nullptr)) << c.name;
+        TckPtList read;
+        shown.GetPtList(read);
+        ASSERT_EQ(read.size(), 3u) << c.name;
+        const QString file = trackFolder() + "/other.gpx";
+        ASSERT_TRUE(QFile::rename(file, file + ".away")) << c.name;
+        for (int ask = 0; ask < 2; ++ask) {
+            EXPECT_EQ(shown.GetPtCount(), c.count) << c.name;
+            EXPECT_NEAR(shown.GetLength(), metres, 1e-6) << c.name;
+            EXPECT_EQ(shown.GetStartTime(), c.start) << c.name;
+            EXPECT_EQ(shown.GetEndTime(), c.end) << c.name;
+        }
+        ASSERT_TRUE(QFile::rename(file + ".away", file)) << c.name;
+
         // As the track page asks, after the scan read the head.
         CTrackProxy asked(path);
         ASSERT_TRUE(asked.Load(nullptr)) << c.name;

@@ -12,6 +12,7 @@
 #include "framework/widgets/CPfrmPopupMenu.h"
 #include "platform/Text.h"
 #include "tests/app/tools/ToolsTestSupport.h"
+#include "tests/support/FileOpens.h"
 #include "tests/support/PageHarness.h"
 #include "tests/tracks/HarnexTestSupport.h"
 #include "tracks/TrackHelpers.h"
@@ -39,6 +40,7 @@ namespace TrackPagesTest_cpp {
 
 using sondrix::test::BoxAnswers;
 using sondrix::test::FileDialogDriver;
+using sondrix::test::FileOpens;
 using sondrix::test::HarnessOptions;
 using sondrix::test::PageHarness;
 using sondrix::test::runTool;
@@ -88,6 +90,18 @@ QByteArray headlessTrack()
            "<time>2014-07-03T01:10:00Z</time></trkpt>\n"
            "<trkpt lat=\"30.503000\" lon=\"114.304000\"><ele>22.5</ele>"
            "<time>2014-07-03T02:30:45Z</time></trkpt>\n"
+           "</trkseg></trk>\n</gpx>\n";
+}
+
+// The same walk as headlessTrack, its points without times.
+QByteArray untimedTrack()
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<gpx version=\"1.0\" creator=\"other\" xmlns=\"http://www.topografix.com/GPX/1/0\">\n"
+           "<trk><name>Untimed</name><trkseg>\n"
+           "<trkpt lat=\"30.500000\" lon=\"114.300000\"><ele>21.5</ele></trkpt>\n"
+           "<trkpt lat=\"30.502000\" lon=\"114.301000\"><ele>22.0</ele></trkpt>\n"
+           "<trkpt lat=\"30.503000\" lon=\"114.304000\"><ele>22.5</ele></trkpt>\n"
            "</trkseg></trk>\n</gpx>\n";
 }
 
@@ -957,6 +971,72 @@ TEST_P(TrackPagesTest, AFileOfAnotherProgramShowsWhatItsPointsGiveBeforeAndAfter
                                               .arg(QString::fromLatin1(c.row).replace(' ', '-'))
                                               .arg(sizeTag()));
         leaveTrackPages(page);
+    }
+}
+
+// The page reads every point of the track anyway: what the file does not state comes from that
+// one reading, on every visit.
+TEST_P(TrackPagesTest, AFileOfAnotherProgramIsReadOncePerOpeningOfItsPage)
+{
+    SONDRIX_FIND_TOOL(xmllint, "xmllint");
+    SONDRIX_FIND_TOOL(geodSolve, "GeodSolve");
+    struct Case
+    {
+        const char* file;
+        QByteArray content;
+        const char* row;
+        const char* shownStart; // Asia/Shanghai; null: the points have no times
+        const char* shownEnd;
+    };
+    const Case cases[] = {
+        {"Walk 2014.gpx", headlessTrack(), "Walk 2014", "07.03.2014 09:02:03",
+         "07.03.2014 10:30:45"},
+        {"Untimed.gpx", untimedTrack(), "Untimed", nullptr, nullptr},
+        {"dusky.gpx", sondrix::test::readFile(sondrix::test::testDataPath("gpx/dusky.gpx")),
+         "dusky", "08.17.2004 11:07:30", "08.17.2004 13:38:58"},
+    };
+    harness->setTimeZone("Asia/Shanghai");
+    for (const Case& c : cases) {
+        manager->DelAllTrack();
+        QDir(cardTrackFolder()).removeRecursively();
+        const QString file = scanOtherProgramsFile(QString::fromUtf8(c.file), c.content);
+        const QString count = QString::number(pointAttributes(xmllint, file, "lat").size());
+        const double metres = sphereLength(xmllint, geodSolve, file);
+        ASSERT_GT(metres, 100.0) << c.file;
+        harness->frame().HideLaterLabel();
+
+        FileOpens opens(file);
+        ASSERT_TRUE(opens.watching()) << c.file;
+        CPTrackListFrm* list = openList();
+        ASSERT_NE(list, nullptr) << c.file;
+        opens.take();
+        for (const char* visit : {"first visit", "next visit"}) {
+            activateRow(list, QString::fromLatin1(c.row));
+            auto* page = qobject_cast<CPTrackDataFrm*>(harness->frame().GetCurrentView());
+            ASSERT_NE(page, nullptr) << c.file << ", " << visit;
+            EXPECT_EQ(opens.take(), 1) << c.file << ", " << visit;
+            EXPECT_EQ(page->pointCount()->text(), count) << c.file << ", " << visit;
+            const QString length = page->lengthValue()->text();
+            ASSERT_TRUE(length.endsWith('m'))
+                << c.file << ", " << visit << ": " << length.toStdString();
+            EXPECT_NEAR(length.chopped(1).toDouble(), metres, 0.01) << c.file << ", " << visit;
+            if (c.shownStart) {
+                EXPECT_EQ(page->startTime()->text(), QString::fromLatin1(c.shownStart))
+                    << c.file << ", " << visit;
+                EXPECT_EQ(page->endTime()->text(), QString::fromLatin1(c.shownEnd))
+                    << c.file << ", " << visit;
+            }
+            QTest::mouseClick(page->backButton(), Qt::LeftButton);
+            ASSERT_TRUE(PageHarness::waitFor([this] {
+                return !harness->frame().IsSwitching() &&
+                       harness->frame().getPageMgr().GetCurrentPageType() == kListPage;
+            }));
+            list = qobject_cast<CPTrackListFrm*>(harness->frame().GetCurrentView());
+            ASSERT_NE(list, nullptr) << c.file;
+            opens.take();
+        }
+        harness->frame().GoBack(false);
+        ASSERT_TRUE(PageHarness::waitFor([this] { return !harness->frame().IsSwitching(); }));
     }
 }
 
