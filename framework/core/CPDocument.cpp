@@ -37,7 +37,10 @@
 #include <QtDebug>
 
 #include <climits>
+#include <functional>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -158,17 +161,21 @@ bool loadTranslator(QTranslator*& translator, const char* file)
 // Long enough to be read once the window is up.
 constexpr int kStartNoticeMs = 15000;
 
+// A start notice's text, built when it is shown: the translators come after the settings that
+// name the language, so what fails before them is still said in the session's language.
+using NoticeText = std::function<QString()>;
+
 // What failed while the document loaded, shown together once the window is up.
-QStringList& pendingStartNotices()
+std::vector<NoticeText>& pendingStartNotices()
 {
-    static QStringList notices;
+    static std::vector<NoticeText> notices;
     return notices;
 }
 
-void showStartNotice(const QString& text)
+void showStartNotice(NoticeText text)
 {
-    qWarning().noquote() << text;
-    pendingStartNotices() << text;
+    qWarning().noquote() << text();
+    pendingStartNotices().push_back(std::move(text));
 }
 
 // The start notices last given to the frame: a later one joins them while they show or wait.
@@ -180,8 +187,9 @@ QString& shownStartNotices()
 
 void flushStartNotices()
 {
-    const QStringList texts = pendingStartNotices();
-    pendingStartNotices().clear();
+    QStringList texts;
+    for (const NoticeText& text : std::exchange(pendingStartNotices(), {}))
+        texts << text();
     if (!g_MainFrm || texts.isEmpty())
         return;
     QString& shown = shownStartNotices();
@@ -225,17 +233,20 @@ void reportRejectedSettings(const QString& iniFile)
         return;
     const QString file = QFileInfo(iniFile).fileName();
     const QString keys = rejected.join(QStringLiteral(", "));
-    QString text;
-    if (!keptAs.isEmpty())
-        text = QCoreApplication::translate("CPDocument",
-                                           "%1: %2 could not be read and the defaults are used. "
-                                           "The file as it was is kept beside it.");
-    else
-        text = QCoreApplication::translate("CPDocument",
-                                           "%1: %2 could not be read and the defaults are used. "
-                                           "The file could not be kept aside; it stays as it "
-                                           "was until a save writes it without %2.");
-    showStartNotice(text.arg(file, keys));
+    const bool keptAside = !keptAs.isEmpty();
+    showStartNotice([=] {
+        QString text;
+        if (keptAside)
+            text = QCoreApplication::translate("CPDocument",
+                                               "%1: %2 could not be read and the defaults are "
+                                               "used. The file as it was is kept beside it.");
+        else
+            text = QCoreApplication::translate("CPDocument",
+                                               "%1: %2 could not be read and the defaults are "
+                                               "used. The file could not be kept aside; it stays "
+                                               "as it was until a save writes it without %2.");
+        return text.arg(file, keys);
+    });
 }
 
 // Where a file that did not open was kept: under keptAs, or in place when that is empty.
@@ -253,9 +264,11 @@ void reportUnreadableSettings(const QString& iniFile)
     const platform::UnreadableSettings unreadable = platform::setAsideUnreadable(iniFile);
     if (!unreadable.unreadable)
         return;
-    showStartNotice(QCoreApplication::translate(
-                        "CPDocument", "%1 could not be read and the defaults are used. %2")
-                        .arg(QFileInfo(iniFile).fileName(), keptSentence(unreadable.keptAs)));
+    showStartNotice([file = QFileInfo(iniFile).fileName(), keptAs = unreadable.keptAs] {
+        return QCoreApplication::translate("CPDocument",
+                                           "%1 could not be read and the defaults are used. %2")
+            .arg(file, keptSentence(keptAs));
+    });
 }
 
 // A settings file set aside when it cannot be read and screened for values the program does not
@@ -275,10 +288,11 @@ void reportUnopenedProject(const QString& name)
          CPProjectMgr::Instance()->GetUnopenedProjects()) {
         if (unopened.folderName != name)
             continue;
-        showStartNotice(QCoreApplication::translate("CPDocument",
-                                                    "The project \"%1\" could not be opened: "
-                                                    "%2. %3")
-                            .arg(name, unopened.reason, keptSentence(unopened.keptAs)));
+        showStartNotice([name, unopened] {
+            return QCoreApplication::translate("CPDocument",
+                                               "The project \"%1\" could not be opened: %2. %3")
+                .arg(name, unopened.reason, keptSentence(unopened.keptAs));
+        });
         return;
     }
 }
@@ -344,7 +358,7 @@ void CPDocument::Load()
 void CPDocument::StartServices()
 {
     // Once the first page is up, so that the notice lies over it and not under it.
-    if (!pendingStartNotices().isEmpty())
+    if (!pendingStartNotices().empty())
         QTimer::singleShot(0, this, flushStartNotices);
     InitGPS();
     m_gpsMan.SetRecordGpsConfig(m_settings.GetIsRecordGps(), m_settings.GetRecordGpsFilePath());
@@ -356,7 +370,7 @@ void CPDocument::StartServices()
 
 void CPDocument::ShowLateStartNotice(const QString& text)
 {
-    showStartNotice(text);
+    showStartNotice([text] { return text; });
     QTimer::singleShot(0, this, flushStartNotices);
 }
 
@@ -451,8 +465,9 @@ bool CPDocument::InitMap()
     if (s_mapMgr->AddMap(QFile::encodeName(path).constData()) > 0)
         qDebug().noquote() << "succeed";
     else if (QFileInfo::exists(path))
-        showStartNotice(tr("The map %1 could not be opened: it is damaged or unreadable.")
-                            .arg(QDir::toNativeSeparators(fileName)));
+        showStartNotice([name = QDir::toNativeSeparators(fileName)] {
+            return tr("The map %1 could not be opened: it is damaged or unreadable.").arg(name);
+        });
     m_mapInited = true;
     return true;
 }
@@ -463,14 +478,20 @@ bool CPDocument::InitLib()
     qDebug().noquote() << " InitLib: " + path;
     const bool ok = m_featureLibMgr.InitDataBase(platform::resolvePath(path));
     if (!ok && CPProjectMgr::LockedByAnotherProgram(platform::resolvePath(path)))
-        showStartNotice(tr("The feature library %1 is locked by another program.").arg(path));
+        showStartNotice([path] {
+            return tr("The feature library %1 is locked by another program.").arg(path);
+        });
     else if (!ok)
-        showStartNotice(tr("The feature library %1 could not be opened: it is damaged, "
-                           "unreadable or the memory is full.")
-                            .arg(path));
+        showStartNotice([path] {
+            return tr("The feature library %1 could not be opened: it is damaged, unreadable or "
+                      "the memory is full.")
+                .arg(path);
+        });
     const QString damage = ok ? CPProjectMgr::DamageOf(m_featureLibMgr.GetDataBase()) : QString();
     if (!damage.isEmpty())
-        showStartNotice(tr("The feature library %1 is damaged: %2").arg(path, damage));
+        showStartNotice([path, damage] {
+            return tr("The feature library %1 is damaged: %2").arg(path, damage);
+        });
     if (ok) {
         m_featureLibMgr.CreateDefaultLib(tr("Default"));
         CPProjectMgr::m_pLibMgr = &m_featureLibMgr;

@@ -1,6 +1,7 @@
-// What the start finds wrong, as the user reads it: a settings value, a track file and a map
-// that do not read give three notices, and each is seen whole on the screen for its time, in
-// grabs taken every fifth of a second from the start, at both screen sizes.
+// What the start finds wrong, as the user reads it: values of app.ini and travel.ini, a track file
+// and a map that do not read give their notices, and each is seen whole on the screen for its
+// time, in grabs taken every fifth of a second from the start, at both screen sizes, in an
+// English and in a Chinese session.
 
 #include "app/shell/CPMainPage.h"
 #include "app/shell/CPMapPage.h"
@@ -10,6 +11,7 @@
 #include "tests/app/map/MapDrawerInUse.h"
 #include "tests/mapengine/LyingUnits.h"
 #include "tests/mapengine/MapImageFixture.h"
+#include "tests/support/ChineseChild.h"
 #include "tests/support/PageHarness.h"
 
 #include <QDir>
@@ -37,6 +39,9 @@ constexpr int kLookEveryMs = 200;
 constexpr int kLookAtMostMs = 120000;
 // What the notice's timer and the test's clock may differ by in rounding to milliseconds.
 constexpr int kLookSlackMs = 10;
+// app.ini's Language/language.
+constexpr int kChineseSetting = 0;
+constexpr int kEnglishSetting = 1;
 
 struct Notice
 {
@@ -148,43 +153,46 @@ QStringList faults(const std::vector<Look>& looks, const Notice& notice, PageHar
     return found;
 }
 
-class StartNoticesTest : public ::testing::TestWithParam<QSize>
-{};
-
-TEST_P(StartNoticesTest, EachIsSeenWholeForItsTime)
+// The damaged files of a start, in a session of the language that app.ini names: a map whose
+// units do not read, a value of app.ini and of travel.ini of a type the program does not store,
+// and a track file that does not read.
+void placeDamagedFiles(PageHarness& h, int language)
 {
-    const QSize screen = GetParam();
     QString why;
     const auto written = mapwriter::writeMapImage(sondrix::test::denseCityMapDescription(), &why);
     ASSERT_TRUE(written.has_value()) << why.toStdString();
     QByteArray image = written->image;
     makeUnitsLie(image, written->manifest, LyingClaim::ShareOfTheLimit, LyingUnits::Every);
-
-    const MapDrawerInUse drawer(screen);
-    HarnessOptions options;
-    options.screen = screen;
-    PageHarness h(options);
     h.root().writeFile(QStringLiteral("Storage Card/map.img"), image);
     const QString ini = QStringLiteral("Program Files/app/app.ini");
     h.root().writeFile(ini, sondrix::test::readFile(h.root().filePath(ini)) +
                                 "\n[map]\ncenter_x=116.1\ncenter_y=40.05\nzoom=4000\n"
-                                "\n[COORD]\nDATUM0=@Variant(\\0\\0\\0\\t\\xff\\xff\\xff\\xf0)\n");
+                                "\n[Language]\nlanguage=" +
+                                QByteArray::number(language) +
+                                "\n\n[COORD]\nDATUM0=@Variant(\\0\\0\\0\\t\\xff\\xff\\xff\\xf0)\n");
+    h.root().writeFile(QStringLiteral("Program Files/app/travel.ini"),
+                       "[TrackRecorder]\nMaxSpeed=12.5\n"
+                       "MoveTime=@Variant(\\0\\0\\0\\t\\xff\\xff\\xff\\xf0)\n");
     const QString track = QDir(h.root().path())
                               .relativeFilePath(platform::resolvePath(
                                   QStringLiteral("\\My Documents\\Tervalink\\Track\\broken.gpx")));
     h.root().writeFile(track, "<gpx version=\"1.0\"><trk><name>walk\x01\x02</name><trkseg>"
                               "<trkpt lat=\"1\" lon=\"2\"/></trkseg></trk></gpx>\n");
-    const Notice notices[] = {
-        {"settings",
-         QStringLiteral("app.ini: DATUM0 could not be read and the defaults are used. "
-                        "The file as it was is kept beside it."),
-         15000},
-        {"track",
-         QStringLiteral("The track file \\My Documents\\Tervalink\\Track\\broken.gpx could "
-                        "not be read and is not listed. The file stays where it is."),
-         15000},
-        {"map", QStringLiteral("is damaged: only the parts that can be read are drawn."), 5000},
-    };
+}
+
+// Starts the program over the damaged files on the map page, looks at the screen every fifth of
+// a second until each notice was seen and gone, and checks that each was seen whole for its
+// time; the first grab that shows a notice is written as start-notice-<what><tag>-<screen>.
+void expectEachSeenWholeForItsTime(const QSize& screen, int language,
+                                   const std::vector<Notice>& notices, const QString& tag)
+{
+    const MapDrawerInUse drawer(screen);
+    HarnessOptions options;
+    options.screen = screen;
+    PageHarness h(options);
+    placeDamagedFiles(h, language);
+    if (::testing::Test::HasFatalFailure())
+        return;
     h.registerPage(101, [] { return new CPMainPage(); });
     h.registerPage(100, [] { return new CPMapPage(); });
 
@@ -209,8 +217,8 @@ TEST_P(StartNoticesTest, EachIsSeenWholeForItsTime)
 
     for (const Notice& notice : notices) {
         EXPECT_EQ(faults(looks, notice, h,
-                         QStringLiteral("start-notice-%1-%2x%3")
-                             .arg(QLatin1String(notice.what))
+                         QStringLiteral("start-notice-%1%2-%3x%4")
+                             .arg(QLatin1String(notice.what), tag)
                              .arg(screen.width())
                              .arg(screen.height())),
                   QStringList())
@@ -219,11 +227,61 @@ TEST_P(StartNoticesTest, EachIsSeenWholeForItsTime)
     CDispEnv::UsedOffset = 0;
 }
 
+std::string screenName(const ::testing::TestParamInfo<QSize>& info)
+{
+    return "w" + std::to_string(info.param.width());
+}
+
+class StartNoticesTest : public ::testing::TestWithParam<QSize>
+{};
+
+TEST_P(StartNoticesTest, EachIsSeenWholeForItsTime)
+{
+    const std::vector<Notice> notices = {
+        {"settings",
+         QStringLiteral("app.ini: DATUM0 could not be read and the defaults are used. "
+                        "The file as it was is kept beside it."),
+         15000},
+        {"travel", QStringLiteral("travel.ini: MoveTime could not be read"), 15000},
+        {"track",
+         QStringLiteral("The track file \\My Documents\\Tervalink\\Track\\broken.gpx could "
+                        "not be read and is not listed. The file stays where it is."),
+         15000},
+        {"map", QStringLiteral("is damaged: only the parts that can be read are drawn."), 5000},
+    };
+    expectEachSeenWholeForItsTime(GetParam(), kEnglishSetting, notices, QString());
+}
+
 INSTANTIATE_TEST_SUITE_P(BothScreens, StartNoticesTest,
-                         ::testing::Values(QSize(240, 320), QSize(480, 640)),
-                         [](const ::testing::TestParamInfo<QSize>& info) {
-                             return "w" + std::to_string(info.param.width());
-                         });
+                         ::testing::Values(QSize(240, 320), QSize(480, 640)), screenName);
+
+// In a Chinese session every start notice is Chinese, also those of the settings files, which
+// are found before the language is read from app.ini. Runs in a child with a Chinese locale
+// unless the system is Chinese.
+class StartNoticesChineseTest : public ::testing::TestWithParam<QSize>
+{};
+
+TEST_P(StartNoticesChineseTest, EachIsChineseAndSeenWholeForItsTime)
+{
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string filter = std::string(test->test_suite_name()) + '.' + test->name();
+    if (sondrix::test::ranInChineseChild(filter.c_str()))
+        return;
+    const std::vector<Notice> notices = {
+        {"settings", QStringLiteral("app.ini：DATUM0 无法读取，已使用默认值。原文件已保留在旁边。"),
+         15000},
+        {"travel", QStringLiteral("travel.ini：MoveTime 无法读取，已使用默认值。"), 15000},
+        {"track",
+         QStringLiteral("轨迹文件 \\My Documents\\Tervalink\\Track\\broken.gpx "
+                        "无法读取，未列入轨迹列表。文件保留在原处。"),
+         15000},
+        {"map", QStringLiteral("已损坏：只绘制能读取的部分。"), 5000},
+    };
+    expectEachSeenWholeForItsTime(GetParam(), kChineseSetting, notices, QStringLiteral("-zh"));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothScreens, StartNoticesChineseTest,
+                         ::testing::Values(QSize(240, 320), QSize(480, 640)), screenName);
 
 } // namespace
 } // namespace StartNoticesTest_cpp

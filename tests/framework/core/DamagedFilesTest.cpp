@@ -22,6 +22,7 @@
 #include "tests/handwriting/TestDictionary.h"
 #include "tests/mapengine/MapImageFixture.h"
 #include "tests/support/CardFiles.h"
+#include "tests/support/ChineseChild.h"
 #include "tests/support/ImpossibleCoordinates.h"
 #include "tests/support/KeptAside.h"
 #include "tests/support/OtherProgramLock.h"
@@ -531,6 +532,105 @@ TEST(DamagedFilesTest, ManyDamagedTrackFilesMakeAShortNotice)
     EXPECT_EQ(QDir(folder).entryList({QStringLiteral("*.gpx")}, QDir::Files).size(),
               kUnreadable + kPartial);
     harness.savePng(harness.grab(), QStringLiteral("damaged-many-tracks"));
+}
+
+// Appends lines to the program's settings file as an earlier run left it.
+void appendToSettings(PageHarness& h, const char* file, const QByteArray& lines)
+{
+    const QString path =
+        h.root().filePath(QStringLiteral("Program Files/app/") + QLatin1String(file));
+    writeBytes(path, (QFileInfo::exists(path) ? readFile(path) : QByteArray()) + '\n' + lines);
+}
+
+// Values of the settings file that name a list of 4294967280 entries, with every name the file
+// could be kept aside under in this second taken.
+void unkeptValues(PageHarness& h, const char* file, const char* section)
+{
+    const QDateTime now(QDate(2026, 7, 3), QTime(10, 20, 30), Qt::UTC);
+    h.setClock(now.toMSecsSinceEpoch());
+    appendToSettings(h, file,
+                     "[" + QByteArray(section) +
+                         "]\nDATUM0=@Variant(\\0\\0\\0\\t\\xff\\xff\\xff\\xf0)\n");
+    takeEveryKeptAsideName(
+        h.root().filePath(QStringLiteral("Program Files/app/") + QLatin1String(file)), now);
+}
+
+// Every notice of a file found damaged at start is in the session's language, also those found
+// before the language is read from app.ini (settings, map, feature library). Runs in a child with
+// a Chinese locale unless the system is Chinese; app.ini names Chinese where it can be read.
+TEST(DamagedFilesChineseTest, EachStartNoticeIsChinese)
+{
+    if (sondrix::test::ranInChineseChild("DamagedFilesChineseTest.EachStartNoticeIsChinese"))
+        return;
+    struct Case
+    {
+        const char* what;
+        std::function<void(PageHarness&)> place;
+        QString said; // a part of the notice
+    };
+    std::unique_ptr<sondrix::test::OtherProgramLock> lock;
+    const QString library = QStringLiteral("\\My Documents\\Tervalink\\Lib\\Lib.dat");
+    const Case cases[] = {
+        {"app.ini unreadable",
+         [](PageHarness& h) {
+             QString path;
+             settingsFolderInPlace(QStringLiteral("app.ini"))(h, path);
+         },
+         QStringLiteral("app.ini 无法读取，已使用默认值。文件已保留为 ")},
+        {"travel.ini unreadable",
+         [](PageHarness& h) {
+             QString path;
+             settingsFolderInPlace(QStringLiteral("travel.ini"))(h, path);
+         },
+         QStringLiteral("travel.ini 无法读取，已使用默认值。文件已保留为 ")},
+        {"app.ini with values that cannot be kept aside",
+         [](PageHarness& h) { unkeptValues(h, "app.ini", "COORD"); },
+         QStringLiteral("app.ini：DATUM0 无法读取，已使用默认值。原文件无法另存，在保存时去掉 "
+                        "DATUM0 之前保持原样。")},
+        {"travel.ini with values that cannot be kept aside",
+         [](PageHarness& h) { unkeptValues(h, "travel.ini", "TrackRecorder"); },
+         QStringLiteral("travel.ini：DATUM0 无法读取，已使用默认值。")},
+        {"map.img damaged",
+         [](PageHarness&) {
+             writeBytes(platform::resolvePath(QStringLiteral("\\storage card\\map.img")),
+                        noise(65536));
+         },
+         QStringLiteral("地图 \\Storage Card\\map.img 无法打开：文件已损坏或无法读取。")},
+        {"Lib.dat damaged",
+         [](PageHarness&) {
+             writeBytes(
+                 platform::resolvePath(QStringLiteral("\\My Documents\\Tervalink\\Lib\\Lib.dat")),
+                 noise(8192));
+         },
+         QStringLiteral("要素库 %1 ").arg(library)},
+        {"Lib.dat locked by another program",
+         [&](PageHarness&) {
+             const QString path = platform::resolvePath(library);
+             makeLibrary(path);
+             lock = std::make_unique<sondrix::test::OtherProgramLock>(
+                 path, sondrix::test::OtherProgramLock::Kind::Database);
+             EXPECT_TRUE(lock->held());
+         },
+         QStringLiteral("要素库 %1 正被其他程序锁定。").arg(library)},
+    };
+    const QRegularExpression english(QStringLiteral("\\b(could|the|is|are|not)\\b"),
+                                     QRegularExpression::CaseInsensitiveOption);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PageHarness harness;
+        appendToSettings(harness, "app.ini", "[Language]\nlanguage=0\n");
+        c.place(harness);
+        harness.start();
+        EXPECT_EQ(harness.document().getLanguageType(), LanguageChinese);
+        const QLabel* label = harness.frame().LaterLabel();
+        ASSERT_NE(label, nullptr);
+        const auto shown = [&] { return label->text().remove(u'\n'); };
+        EXPECT_TRUE(PageHarness::waitFor(
+            [&] { return label->isVisible() && shown().contains(c.said); }, 3000))
+            << shown().toStdString();
+        EXPECT_FALSE(shown().contains(english)) << shown().toStdString();
+        lock.reset();
+    }
 }
 
 // Copies a device root's files, as an earlier run left them, into another.
