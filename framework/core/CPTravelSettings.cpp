@@ -79,6 +79,5 @@ int CPTravelSettings::Save(const QString& path)
     settings.setValue(kJourney, m_journey);
     for (int i = 0; i < kPanelCount; ++i)
         settings.setValue(panelKey(i), m_infoPanel[i]);
-    kelvane::writeSettings(settings);
-    return 0;
+    return kelvane::writeSettings(settings) ? 0 : -1;
 }

@@ -23,8 +23,8 @@ public:
     // Values it would not read are kept aside; where they cannot be, the rest is read and the
     // next save drops them.
     int Load(const QString& path);
-    // Writes all twelve keys; 0 (a failed write is logged), or -1 when the file holds a value
-    // it would not read that could neither be kept aside nor be dropped (the file stays).
+    // Writes all twelve keys; 0, or -1 (the file as it was) when the write fails or the file
+    // holds a value it would not read that could neither be kept aside nor be dropped.
     int Save(const QString& path);
 
     double GetMoveAverageSpeed() const { return m_moveAverageSpeed; }

@@ -2,10 +2,12 @@
 
 #include "platform/Clock.h"
 #include "tests/support/KeptAside.h"
+#include "tests/support/SmallCard.h"
 #include "tests/support/TempDeviceRoot.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 
@@ -54,6 +56,29 @@ TEST(CPTravelSettingsTest, MissingPanelKeepsItsDefault)
     EXPECT_EQ(travel.GetMaxSpeed(), 12.5);
     EXPECT_EQ(travel.GetMoveTime(), 360);
     EXPECT_EQ(travel.GetDbJourney(), 0.0);
+}
+
+// A save that finds the card full fails and leaves the user's trip as it was: Qt's own commit
+// renamed a cut file over it when its flush found no room.
+TEST(CPTravelSettingsTest, ASaveOnAFullCardLeavesTheFileAsItWas)
+{
+    SONDRIX_RUN_ON_SMALL_CARD(1024 * 1024);
+    TempDeviceRoot root;
+    const QByteArray users = "[TrackRecorder]\nDbJourney=12345.5\nMaxSpeed=7.5\nMoveTime=360\n"
+                             "[frmTrackRecorder]\ninfoPanel_1=3\n";
+    const QString path = root.writeFile(kTravelIni, users);
+    CPTravelSettings travel;
+    ASSERT_EQ(travel.Load(QStringLiteral("travel.ini")), 1);
+    const QString folder = QFileInfo(path).path();
+    ASSERT_TRUE(sondrix::test::mountCardOver(folder));
+    ASSERT_TRUE(sondrix::test::fillUp(folder, QStringLiteral("filler.bin")));
+    travel.SetMaxSpeed(9.25);
+    EXPECT_EQ(travel.Save(QStringLiteral("travel.ini")), -1);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), users);
+    file.close();
+    EXPECT_TRUE(sondrix::test::unmount(folder));
 }
 
 // A stored variant naming a list of 4294967280 entries would make QSettings reserve gigabytes:
