@@ -239,6 +239,24 @@ INSTANTIATE_TEST_SUITE_P(
                     UncleanTarget{"Storage Card/out/./A", "Storage Card/out/A"},
                     UncleanTarget{"Storage Card/out//A", "Storage Card/out/A"}));
 
+// A note for a card that is out is kept for the start the card is back, and the log says so.
+TEST(ExportNotesForACardThatIsOut, AreKeptAndLogged)
+{
+    const TempDeviceRoot place;
+    platform::setDeviceRoot(place.makeFolder(QStringLiteral("device")));
+    QDir().mkpath(platform::programFolder());
+    const QString target = platform::deviceRoot() + QStringLiteral("/Storage Card/out/A");
+    const QByteArray note = target.toUtf8() + '\n';
+    const QString journal = platform::programFolder() + QStringLiteral("/staging.lst");
+    writeBytes(journal, note);
+
+    const WarningLog log;
+    CPProjectMgr::RecoverInterruptedExports();
+    EXPECT_EQ(readFile(journal), note);
+    EXPECT_TRUE(log.contains(QStringLiteral("Not acting yet on the note for %1").arg(target)))
+        << log.text().toStdString();
+}
+
 } // namespace
 
 } // namespace ExportNotesTest_cpp

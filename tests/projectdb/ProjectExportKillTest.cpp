@@ -337,7 +337,10 @@ TEST_F(ProjectExportAddingAFolderKilledAtEveryMove, LeavesExactlyTheOlderExport)
 // pulled while it was written): the start cannot tell what the export moved, says so in the log
 // and drops the line, and the folder stays as the kill left it. The next complete export leaves
 // exactly itself, and nothing beside it, also after a start.
-TEST_F(ProjectExportKilledAtEveryMove, WithItsNoteCutShortTheNextCompleteExportLeavesOnlyItself)
+class ProjectExportWithItsNoteCutShort : public ProjectExportKillTest
+{};
+
+TEST_F(ProjectExportWithItsNoteCutShort, TheNextCompleteExportLeavesOnlyItself)
 {
     int kills = 0;
     for (int n = 1; n < kMaxCalls && !HasFailure(); ++n) {
