@@ -1,3 +1,4 @@
+#include "camera/program/CPAppSettings.h"
 #include "camera/program/CPfrmPopupMenu.h"
 #include "camera/program/WholeJpeg.h"
 #include "camera/program/camera.h"
@@ -5,6 +6,8 @@
 #include "platform/SimulatedCamera.h"
 #include "tests/camera/ProgramRun.h"
 #include "tests/support/KeptAside.h"
+#include "tests/support/SaveTable.h"
+#include "tests/support/SmallCard.h"
 #include "tests/support/TempDeviceRoot.h"
 
 #include <QBuffer>
@@ -573,6 +576,27 @@ TEST(WholeJpegTest, OnlyAStillThatReachesItsEndIsWhole)
         SCOPED_TRACE(testCase.name);
         EXPECT_EQ(camera_still::endsWithEndOfImage(testCase.bytes), testCase.whole);
     }
+}
+
+// camera.ini saved on a card of 256 KiB with little room left: it stays as it was or is the whole
+// new file, and the save says which.
+TEST_F(CameraProgramTest, ASaveWithLittleRoomLeavesTheFileOrWritesItWhole)
+{
+    SONDRIX_RUN_ON_SMALL_CARD(256 * 1024);
+    sondrix::test::SettingsSave save;
+    save.name = CPAppSettings::fileName();
+    save.path = QDir(m_program).filePath(CPAppSettings::fileName());
+    save.before = "[picture]\nheight=960\nwidth=1280\n\n[user]\nnote=mine\n";
+    save.save = [] {
+        CPAppSettings settings;
+        settings.Load();
+        settings.m_picWidth = 640;
+        settings.m_picHeight = 480;
+        return settings.Save();
+    };
+    save.changed = {{QStringLiteral("picture"), QStringLiteral("width"), QStringLiteral("640")},
+                    {QStringLiteral("user"), QStringLiteral("note"), QStringLiteral("mine")}};
+    sondrix::test::runSaveTable(save);
 }
 
 } // namespace CameraProgramTest_cpp
