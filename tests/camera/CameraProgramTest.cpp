@@ -578,9 +578,12 @@ TEST(WholeJpegTest, OnlyAStillThatReachesItsEndIsWhole)
     }
 }
 
-// camera.ini saved on a card of 256 KiB with little room left: it stays as it was or is the whole
-// new file, and the save says which.
-TEST_F(CameraProgramTest, ASaveWithLittleRoomLeavesTheFileOrWritesItWhole)
+class CameraSaveRoomTest : public CameraProgramTest, public testing::WithParamInterface<int>
+{};
+
+// camera.ini saved on a card of 256 KiB with little room left, each row in a process of its own:
+// it stays as it was or is the whole new file, and the save says which.
+TEST_P(CameraSaveRoomTest, TheFileStaysOrIsWholeAndTheSaveSaysWhich)
 {
     SONDRIX_RUN_ON_SMALL_CARD(256 * 1024);
     sondrix::test::SettingsSave save;
@@ -596,7 +599,11 @@ TEST_F(CameraProgramTest, ASaveWithLittleRoomLeavesTheFileOrWritesItWhole)
     };
     save.changed = {{QStringLiteral("picture"), QStringLiteral("width"), QStringLiteral("640")},
                     {QStringLiteral("user"), QStringLiteral("note"), QStringLiteral("mine")}};
-    sondrix::test::runSaveTable(save);
+    sondrix::test::runSaveRow(save, GetParam());
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, CameraSaveRoomTest,
+                         testing::ValuesIn(sondrix::test::kSaveTableRooms),
+                         [](const auto& info) { return sondrix::test::saveRoomName(info.param); });
 
 } // namespace CameraProgramTest_cpp

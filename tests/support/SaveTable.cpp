@@ -37,15 +37,15 @@ void clearBeside(const QFileInfo& file)
         folder.remove(name);
 }
 
-// The file as it was, with a time of its own for each row: QSettings reads a file it read before
-// again only when its size or time changed.
-bool writeBefore(const SettingsSave& save, int row)
+// The file as it was, with a time of its own: QSettings reads a file it read before again only
+// when its size or time changed.
+bool writeBefore(const SettingsSave& save, int second)
 {
     QFile file(save.path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
         file.write(save.before) != save.before.size() || !file.flush())
         return false;
-    const QDateTime time = QDateTime(QDate(2020, 1, 1), QTime(0, 0), Qt::UTC).addSecs(row);
+    const QDateTime time = QDateTime(QDate(2020, 1, 1), QTime(0, 0), Qt::UTC).addSecs(second);
     return file.setFileTime(time, QFileDevice::FileModificationTime);
 }
 
@@ -58,14 +58,13 @@ bool leaveFree(const QString& folder, qint64 bytes)
            QStorageInfo(folder).bytesAvailable() == bytes;
 }
 
-void saveWithRoom(const SettingsSave& save, const QList<IniValue>& whole, int row, qint64 freeBytes,
+void saveWithRoom(const SettingsSave& save, const QList<IniValue>& whole, qint64 freeBytes,
                   bool mustBeWritten)
 {
     const QFileInfo file(save.path);
     SCOPED_TRACE(
         QStringLiteral("%1 with %2 bytes free").arg(save.name).arg(freeBytes).toStdString());
-    clearBeside(file);
-    ASSERT_TRUE(writeBefore(save, row));
+    ASSERT_TRUE(writeBefore(save, 2));
     ASSERT_TRUE(leaveFree(file.path(), freeBytes));
     const bool said = save.save();
     clearBeside(file);
@@ -90,11 +89,17 @@ void saveWithRoom(const SettingsSave& save, const QList<IniValue>& whole, int ro
 
 } // namespace
 
-void runSaveTable(const SettingsSave& save)
+std::string saveRoomName(int freeKiB)
+{
+    return freeKiB == kSizePlusOneBlock ? std::string("SizePlusOneBlock")
+                                        : "Free" + std::to_string(freeKiB) + "KiB";
+}
+
+void runSaveRow(const SettingsSave& save, int freeKiB)
 {
     ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("crudini")).isEmpty())
         << "crudini is installed by scripts/install-deps";
-    ASSERT_TRUE(writeBefore(save, 0));
+    ASSERT_TRUE(writeBefore(save, 1));
     ASSERT_TRUE(save.save()) << "with room";
     const QList<IniValue> whole = crudiniValues(save.path);
     for (const IniValue& value : save.changed)
@@ -106,10 +111,10 @@ void runSaveTable(const SettingsSave& save)
     // entered again.
     const QString workingDirectory = QDir::currentPath();
     QDir::setCurrent(workingDirectory);
-    int row = 0;
-    for (const int freeKiB : kSaveTableFreeKiB)
-        saveWithRoom(save, whole, ++row, freeKiB * 1024, false);
-    saveWithRoom(save, whole, ++row, roundedUp(save.before.size()) + kBlock, true);
+    const bool sizePlusOneBlock = freeKiB == kSizePlusOneBlock;
+    saveWithRoom(save, whole,
+                 sizePlusOneBlock ? roundedUp(save.before.size()) + kBlock : freeKiB * 1024,
+                 sizePlusOneBlock);
     clearBeside(QFileInfo(save.path));
     QDir::setCurrent(QDir::rootPath());
     EXPECT_TRUE(unmount(folder));

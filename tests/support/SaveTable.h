@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <string>
 
 namespace sondrix::test {
 
@@ -30,17 +31,21 @@ struct SettingsSave
     QList<IniValue> changed; // values the save changes
 };
 
-// The free room each save of the table finds (0 for the file's size plus one block).
-constexpr int kSaveTableFreeKiB[] = {0, 4, 8, 12, 16};
+// The free room of each row of a save table, in KiB; kSizePlusOneBlock: the file's size plus one
+// block.
+constexpr int kSizePlusOneBlock = -1;
+constexpr int kSaveTableRooms[] = {0, 4, 8, 12, 16, kSizePlusOneBlock};
 
-// Inside a small card's namespace only (SONDRIX_RUN_ON_SMALL_CARD): saves once with room, which
-// gives the whole new file (every value as crudini reads it, the changed ones among them); then
-// puts the card over the file's folder and saves once with each free room of kSaveTableFreeKiB
-// and once with the file's size plus one block, each time from the same bytes. After each save
-// the file is byte for byte as before or the whole new file, and the save said which; with the
-// file's size plus one block free it is written. Prints a line for each save and unmounts the
-// card at the end.
-void runSaveTable(const SettingsSave& save);
+// A row's name: "Free4KiB", "SizePlusOneBlock".
+std::string saveRoomName(int freeKiB);
+
+// Inside a small card's namespace only (SONDRIX_RUN_ON_SMALL_CARD), in a process of its own
+// (QSettings keeps what it read and what it failed to write for the process): saves once with room,
+// which gives the whole new file (every value as crudini reads it, the changed ones among them);
+// then puts the card over the file's folder, writes the file as before, leaves freeKiB free and
+// saves. The file is then byte for byte as before or the whole new file, and the save said which;
+// with the file's size plus one block free it is written. Prints what the save said and left.
+void runSaveRow(const SettingsSave& save, int freeKiB);
 
 // Every value of the file as crudini reads it, in the file's order; empty when it finds none.
 QList<IniValue> crudiniValues(const QString& file);

@@ -105,29 +105,55 @@ SettingsSave appIni(const TempDeviceRoot& root, bool broken)
     return save;
 }
 
-struct FileCase
+// The program folder (the device root for the registry) on a card of 256 KiB, each row in a
+// process of its own; a suite for each file, so that the files' rows run side by side.
+void runRow(const std::function<SettingsSave(const TempDeviceRoot&)>& make, int freeKiB)
 {
-    const char* name;
-    std::function<SettingsSave(const TempDeviceRoot&)> make;
-};
-
-class SettingsSaveTest : public testing::TestWithParam<FileCase>
-{};
-
-// The program folder (the device root for the registry) on a card of 256 KiB.
-TEST_P(SettingsSaveTest, TheFileStaysOrIsWholeAndTheSaveSaysWhich)
-{
-    SONDRIX_RUN_ON_SMALL_CARD(kCardBytes);
     TempDeviceRoot root;
-    sondrix::test::runSaveTable(GetParam().make(root));
+    sondrix::test::runSaveRow(make(root), freeKiB);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, SettingsSaveTest,
-    testing::Values(FileCase{"TravelIni", travelIni}, FileCase{"RegistryIni", registryIni},
-                    FileCase{"AppIni", [](const auto& root) { return appIni(root, false); }},
-                    FileCase{"BrokenAppIni", [](const auto& root) { return appIni(root, true); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+class TravelIniSave : public testing::TestWithParam<int>
+{};
+class RegistryIniSave : public testing::TestWithParam<int>
+{};
+class AppIniSave : public testing::TestWithParam<int>
+{};
+class BrokenAppIniSave : public testing::TestWithParam<int>
+{};
+
+TEST_P(TravelIniSave, TheFileStaysOrIsWholeAndTheSaveSaysWhich)
+{
+    SONDRIX_RUN_ON_SMALL_CARD(kCardBytes);
+    runRow(travelIni, GetParam());
+}
+
+TEST_P(RegistryIniSave, TheFileStaysOrIsWholeAndTheSaveSaysWhich)
+{
+    SONDRIX_RUN_ON_SMALL_CARD(kCardBytes);
+    runRow(registryIni, GetParam());
+}
+
+TEST_P(AppIniSave, TheFileStaysOrIsWholeAndTheSaveSaysWhich)
+{
+    SONDRIX_RUN_ON_SMALL_CARD(kCardBytes);
+    runRow([](const TempDeviceRoot& root) { return appIni(root, false); }, GetParam());
+}
+
+TEST_P(BrokenAppIniSave, TheFileStaysOrIsWholeAndTheSaveSaysWhich)
+{
+    SONDRIX_RUN_ON_SMALL_CARD(kCardBytes);
+    runRow([](const TempDeviceRoot& root) { return appIni(root, true); }, GetParam());
+}
+
+const auto kRooms = testing::ValuesIn(sondrix::test::kSaveTableRooms);
+const auto kRoomName = [](const testing::TestParamInfo<int>& info) {
+    return sondrix::test::saveRoomName(info.param);
+};
+INSTANTIATE_TEST_SUITE_P(Rows, TravelIniSave, kRooms, kRoomName);
+INSTANTIATE_TEST_SUITE_P(Rows, RegistryIniSave, kRooms, kRoomName);
+INSTANTIATE_TEST_SUITE_P(Rows, AppIniSave, kRooms, kRoomName);
+INSTANTIATE_TEST_SUITE_P(Rows, BrokenAppIniSave, kRooms, kRoomName);
 
 } // namespace
 
