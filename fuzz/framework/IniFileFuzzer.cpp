@@ -1,4 +1,4 @@
-// Settings files of arbitrary bytes: where our writer takes a file over, its rewrite is byte for
+// Settings files of arbitrary bytes: where the writer calls its rewrite faithful, it is byte for
 // byte the rewrite QSettings makes of the same file with the same change.
 #include "platform/IniFileWriter.h"
 #include "platform/StoredVariantScreen.h"
