@@ -49,15 +49,6 @@ bool writeBefore(const SettingsSave& save, int second)
     return file.setFileTime(time, QFileDevice::FileModificationTime);
 }
 
-bool leaveFree(const QString& folder, qint64 bytes)
-{
-    if (!fillUp(folder, kFiller))
-        return false;
-    QFile filler(QDir(folder).filePath(kFiller));
-    return (bytes == 0 || filler.resize(filler.size() - bytes)) &&
-           QStorageInfo(folder).bytesAvailable() == bytes;
-}
-
 void saveWithRoom(const SettingsSave& save, const QList<IniValue>& whole, qint64 freeBytes,
                   bool mustBeWritten)
 {
@@ -88,6 +79,16 @@ void saveWithRoom(const SettingsSave& save, const QList<IniValue>& whole, qint64
 }
 
 } // namespace
+
+bool leaveFree(const QString& folder, qint64 bytes)
+{
+    QDir(folder).remove(kFiller);
+    if (!fillUp(folder, kFiller))
+        return false;
+    QFile filler(QDir(folder).filePath(kFiller));
+    return (bytes == 0 || filler.resize(filler.size() - bytes)) &&
+           QStorageInfo(folder).bytesAvailable() == bytes;
+}
 
 std::string saveRoomName(int freeKiB)
 {

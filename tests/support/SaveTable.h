@@ -47,6 +47,10 @@ std::string saveRoomName(int freeKiB);
 // with the file's size plus one block free it is written. Prints what the save said and left.
 void runSaveRow(const SettingsSave& save, int freeKiB);
 
+// Fills the file system of folder with "filler.bin" (made anew) until exactly bytes are free;
+// false when it cannot.
+bool leaveFree(const QString& folder, qint64 bytes);
+
 // Every value of the file as crudini reads it, in the file's order; empty when it finds none.
 QList<IniValue> crudiniValues(const QString& file);
 

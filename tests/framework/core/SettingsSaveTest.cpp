@@ -9,6 +9,9 @@
 #include "tests/support/SmallCard.h"
 #include "tests/support/TempDeviceRoot.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -154,6 +157,32 @@ INSTANTIATE_TEST_SUITE_P(Rows, TravelIniSave, kRooms, kRoomName);
 INSTANTIATE_TEST_SUITE_P(Rows, RegistryIniSave, kRooms, kRoomName);
 INSTANTIATE_TEST_SUITE_P(Rows, AppIniSave, kRooms, kRoomName);
 INSTANTIATE_TEST_SUITE_P(Rows, BrokenAppIniSave, kRooms, kRoomName);
+
+// QSettings keeps what it failed to write for the process and writes it again when the file is
+// next opened, even only to be read: a save that failed on a full card leaves nothing that a
+// later load writes once a little room is back.
+TEST(FailedSaveTest, ALaterLoadWritesNothing)
+{
+    SONDRIX_RUN_ON_SMALL_CARD(kCardBytes);
+    TempDeviceRoot root;
+    const SettingsSave travel = travelIni(root);
+    const QString folder = QFileInfo(travel.path).path();
+    ASSERT_TRUE(sondrix::test::mountCardOver(folder));
+    ASSERT_TRUE(sondrix::test::leaveFree(folder, 0));
+    CPTravelSettings full;
+    ASSERT_EQ(full.Load(kTravelIni), 1);
+    full.SetDbJourney(1.5);
+    EXPECT_EQ(full.Save(kTravelIni), -1);
+    EXPECT_EQ(readFile(travel.path), travel.before);
+
+    ASSERT_TRUE(sondrix::test::leaveFree(folder, 4096));
+    CPTravelSettings later;
+    EXPECT_EQ(later.Load(kTravelIni), 1);
+    EXPECT_EQ(later.GetDbJourney(), 12345.5);
+    EXPECT_EQ(readFile(travel.path), travel.before);
+    QDir(folder).remove(QStringLiteral("filler.bin"));
+    EXPECT_TRUE(sondrix::test::unmount(folder));
+}
 
 } // namespace
 
