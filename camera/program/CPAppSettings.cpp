@@ -1,5 +1,7 @@
 #include "camera/program/CPAppSettings.h"
 
+#include "platform/IniFileWriter.h"
+
 #include <QFile>
 #include <QSettings>
 
@@ -39,15 +41,16 @@ void CPAppSettings::Load()
     m_rejectedKept = !m_screen.keptAs().isEmpty();
 }
 
-void CPAppSettings::Save()
+bool CPAppSettings::Save()
 {
-    // QSettings reads the file it writes into, which may have changed since the load.
+    // The writer reads the file it writes into, which may have changed since the load.
     if (!m_screen.screenForSave(fileName()))
-        return;
-    QSettings settings(fileName(), QSettings::IniFormat);
+        return false;
+    platform::IniFileWriter settings(fileName());
     settings.setValue(kWidthKey, m_picWidth);
     settings.setValue(kHeightKey, m_picHeight);
-    settings.sync();
-    if (settings.status() != QSettings::NoError)
-        qWarning() << "camera: cannot write" << fileName();
+    if (settings.commit())
+        return true;
+    qWarning() << "camera: cannot write" << fileName();
+    return false;
 }
