@@ -35,6 +35,11 @@ static_assert(sizeof(BAROMETER_GPS) == 24, "BAROMETER_GPS is filled by the appli
 
 using BarometerGpsFunc = int (*)(BAROMETER_GPS* gps);
 
+// Told the new state (the numbers of Barometer_GetDatabaseState) each time the record's state
+// changes: at a start and while the sampler runs, on the sampler's thread. It must only hand the
+// state on, never call into the sampler.
+using BarometerStoreFunc = void (*)(int state);
+
 // A list of samples handed out by Barometer_GetData; its entries point into the sampler's cache.
 struct BarometerSampleList;
 using HBAROMETERLIST = BarometerSampleList*;
@@ -43,6 +48,8 @@ extern "C" {
 
 DUNMERE_EXPORT void Barometer_SetDeviceName(const wchar_t* name);
 DUNMERE_EXPORT void Barometer_RegisterGPSFunc(BarometerGpsFunc func);
+// Null stops the telling.
+DUNMERE_EXPORT void Barometer_RegisterStoreFunc(BarometerStoreFunc func);
 DUNMERE_EXPORT void Barometer_SetCalibration(int on);
 DUNMERE_EXPORT void Barometer_SetCalibrationData(float height);
 // A positive id of the sampling thread, or -1 when the device does not open.

@@ -45,6 +45,12 @@ void Barometer_RegisterGPSFunc(BarometerGpsFunc func)
         CBarometer::instance().RegisterGPSFunc(func);
 }
 
+void Barometer_RegisterStoreFunc(BarometerStoreFunc func)
+{
+    if (attached())
+        CBarometer::instance().RegisterStoreFunc(func);
+}
+
 void Barometer_SetCalibration(int on)
 {
     if (attached())
@@ -95,7 +101,6 @@ int Barometer_ClearBarometerData()
 
 int Barometer_GetDatabaseState(wchar_t* asidePath, int chars)
 {
-    using Outcome = dunmere::BaroDatabase::OpenOutcome;
     if (!attached())
         return 0;
     const dunmere::BaroDatabase::OpenResult result = CBarometer::instance().GetDatabaseState();
@@ -104,20 +109,7 @@ int Barometer_GetDatabaseState(wchar_t* asidePath, int chars)
         const int written = path.toWCharArray(asidePath);
         asidePath[written] = L'\0';
     }
-    switch (result.outcome) {
-    case Outcome::SetAside:
-        return 1;
-    case Outcome::Locked:
-        return 2;
-    case Outcome::Failed:
-        return 3;
-    case Outcome::Full:
-        return 4;
-    case Outcome::ReadOnly:
-        return 5;
-    default:
-        return 0;
-    }
+    return dunmere::stateNumber(result.outcome);
 }
 
 HBAROMETERLIST Barometer_GetData(int64_t start, int64_t end, int step)

@@ -136,6 +136,26 @@ QString databasePath()
 
 } // namespace
 
+int stateNumber(BaroDatabase::OpenOutcome outcome)
+{
+    using Outcome = BaroDatabase::OpenOutcome;
+    switch (outcome) {
+    case Outcome::SetAside:
+        return 1;
+    case Outcome::Locked:
+        return 2;
+    case Outcome::Failed:
+        return 3;
+    case Outcome::Full:
+        return 4;
+    case Outcome::ReadOnly:
+        return 5;
+    case Outcome::Opened:
+        break;
+    }
+    return 0;
+}
+
 CBarometer& CBarometer::instance()
 {
     std::lock_guard<std::mutex> guard(g_instanceMutex);
@@ -166,6 +186,11 @@ void CBarometer::SetDeviceName(const QString& name)
 void CBarometer::RegisterGPSFunc(BarometerGpsFunc func)
 {
     m_gpsFunc.store(func);
+}
+
+void CBarometer::RegisterStoreFunc(BarometerStoreFunc func)
+{
+    m_storeFunc.store(func);
 }
 
 void CBarometer::SetPause(Pause pause)
@@ -211,6 +236,7 @@ int CBarometer::Start()
             m_db = std::make_unique<BaroDatabase>(databasePath());
             m_dbResult = m_db->openOrSetAside();
             m_passesToReopen = kReopenLockedPasses;
+            TellStoreState();
         }
     }
     if (!m_device.isOpen())
@@ -425,6 +451,18 @@ void CBarometer::NoteWriteFault()
     } else if (fault == Fault::None && m_db->isOpen() && waiting) {
         m_dbResult.outcome = Outcome::Opened;
     }
+    TellStoreState();
+}
+
+// Once for each change, not for each sample that fails the same way.
+void CBarometer::TellStoreState()
+{
+    const int state = stateNumber(m_dbResult.outcome);
+    if (state == m_toldState)
+        return;
+    m_toldState = state;
+    if (const BarometerStoreFunc tell = m_storeFunc.load())
+        tell(state);
 }
 
 // A file another program held at start, or one a full store kept from opening, is opened again
@@ -438,6 +476,7 @@ void CBarometer::ReopenLockedDatabase()
         return;
     m_passesToReopen = kReopenLockedPasses;
     m_dbResult = m_db->openOrSetAside(kReopenBusyWaitMs);
+    TellStoreState();
     if (m_db->isOpen())
         m_newestStored = std::max(m_newestStored, m_db->newestTime());
 }

@@ -24,6 +24,9 @@ struct BarometerSampleList
 
 namespace dunmere {
 
+// The number Barometer_GetDatabaseState gives for an outcome.
+int stateNumber(BaroDatabase::OpenOutcome outcome);
+
 // The barometer sampler: one per process, reached by the exports. A thread reads the driver
 // about once a second, turns the pressure into a calibrated height, keeps the newest sample and
 // stores samples at four time levels.
@@ -52,6 +55,7 @@ public:
 
     void SetDeviceName(const QString& name);
     void RegisterGPSFunc(BarometerGpsFunc func);
+    void RegisterStoreFunc(BarometerStoreFunc func);
     void SetCalibration(int on);
     void SetCalibrationData(float height);
     int Start();
@@ -83,6 +87,8 @@ private:
     void CalibrateAutomatically(const BAROMETER_GPS& gps, float rawHeight);
     void Store(const BAROMETER_DATA& sample, int64_t utcTime, bool timeAdjusted);
     void NoteWriteFault();
+    // Tells the registered function when the record's state differs from the one last told.
+    void TellStoreState();
     void ReopenLockedDatabase();
     void ClearTablesNow();
     void InvalidateCurrent();
@@ -99,11 +105,13 @@ private:
     std::condition_variable m_wake;
     Pause m_pause;
     std::atomic<BarometerGpsFunc> m_gpsFunc{nullptr};
+    std::atomic<BarometerStoreFunc> m_storeFunc{nullptr};
 
     // Guarded by the state lock.
     std::mutex m_stateLock;
     std::unique_ptr<BaroDatabase> m_db;
     BaroDatabase::OpenResult m_dbResult;
+    int m_toldState = 0;
     int m_passesToReopen = 0;
     std::atomic<int> m_save{0};
     bool m_clearRequested = false;

@@ -19,6 +19,26 @@ std::recursive_mutex& logMutex()
     return mutex;
 }
 
+// Lines the store refused since the last one written (guarded by the log mutex). The log cannot
+// say its own failure into itself: the first line written again says how many went missing.
+qint64 g_lostLines = 0;
+
+// Unbuffered: a line the store refuses fails at once and is not left to land later, half.
+constexpr QIODevice::OpenMode kLogMode =
+    QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered;
+
+// Writes the bytes whole or not at all: a short write is cut off again, so the log never holds
+// half a line before the next one.
+bool writeWhole(QFile& file, const QByteArray& bytes)
+{
+    const qint64 written = file.write(bytes);
+    if (written == bytes.size())
+        return true;
+    if (written > 0)
+        file.resize(file.size() - written);
+    return false;
+}
+
 QString logPath()
 {
     return platform::programFolder() + QStringLiteral("/log.txt");
@@ -36,7 +56,7 @@ void rotate(QFile& file)
     file.close();
     QFile::remove(rotatedLogPath());
     QFile::rename(logPath(), rotatedLogPath());
-    file.open(QIODevice::WriteOnly | QIODevice::Append);
+    file.open(kLogMode);
 }
 
 const char* prefixOf(QtMsgType type)
@@ -73,8 +93,11 @@ QFile* CPDebug::GetDebugFile()
         const QString folder = platform::programFolder();
         QDir().mkpath(folder);
         g_DebugFile = new QFile(logPath());
-        g_DebugFile->open(QIODevice::WriteOnly | QIODevice::Append);
+        g_DebugFile->open(kLogMode);
     }
+    // A log that could not be made (no room for it, no folder yet) is tried again.
+    if (!g_DebugFile->isOpen())
+        g_DebugFile->open(kLogMode);
     return g_DebugFile;
 }
 
@@ -87,13 +110,19 @@ void CPDebug::MessageOutput(QtMsgType type, const QMessageLogContext&, const QSt
     if (const char* prefix = prefixOf(type)) {
         // One write per line keeps the line whole even if the file is shared with another
         // process appending to it.
-        QByteArray line(prefix);
+        QByteArray line;
+        if (g_lostLines > 0)
+            line = "Warning: " + QByteArray::number(g_lostLines) +
+                   " lines of this log were lost, the store refused them\n";
+        line += prefix;
         line += message.toUtf8();
         line += '\n';
-        file->write(line);
+        if (file->isOpen() && writeWhole(*file, line))
+            g_lostLines = 0;
+        else
+            ++g_lostLines;
     }
-    file->flush();
-    if (file->size() >= kMaxLogBytes)
+    if (file->isOpen() && file->size() >= kMaxLogBytes)
         rotate(*file);
 }
 

@@ -418,11 +418,11 @@ bool CTrack::Load(std::string path)
     return true;
 }
 
-void CTrack::SaveHeadInfo(void* stream)
+bool CTrack::SaveHeadInfo(void* stream)
 {
     std::FILE* file = asFile(stream);
     if (!file)
-        return;
+        return false;
     TrackHeadRecord head;
     head.name = m_strName;
     head.visible = static_cast<uint32_t>(m_bVisible);
@@ -433,9 +433,8 @@ void CTrack::SaveHeadInfo(void* stream)
     head.area = m_dArea;
     unsigned char bytes[kHeadRecordSize];
     EncodeTrackHead(head, bytes);
-    std::fseek(file, 0, SEEK_SET);
-    std::fwrite(bytes, 1, sizeof bytes, file);
-    std::fflush(file);
+    return std::fseek(file, 0, SEEK_SET) == 0 &&
+           std::fwrite(bytes, 1, sizeof bytes, file) == sizeof bytes && std::fflush(file) == 0;
 }
 
 bool CTrack::LoadHeadInfo(void* stream)
@@ -507,8 +506,7 @@ bool CTrack::Save(void* stream)
     // A list the file format cannot hold is refused whole, not written as a bare head.
     if (!stream || m_vecPtList.size() > static_cast<std::size_t>(kMaxTrackPoints))
         return false;
-    SaveHeadInfo(stream);
-    return SavePtListInfo(stream);
+    return SaveHeadInfo(stream) && SavePtListInfo(stream);
 }
 
 bool CTrack::Load(void* stream)

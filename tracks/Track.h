@@ -68,7 +68,8 @@ public:
     static const char* const g_strTrackFlag;
 
 protected:
-    void SaveHeadInfo(void* stream);
+    // False when the head could not be written whole.
+    bool SaveHeadInfo(void* stream);
     bool LoadHeadInfo(void* stream);
     bool SavePtListInfo(void* stream);
     bool LoadPtListInfo(void* stream);

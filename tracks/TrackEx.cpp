@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <unistd.h>
@@ -54,6 +55,16 @@ std::FILE* openNative(const QString& path, const char* mode)
 bool syncFile(std::FILE* file)
 {
     return std::fflush(file) == 0 && ::fdatasync(fileno(file)) == 0;
+}
+
+// The point file goes without the C library's buffer: a write the store refuses fails at once,
+// and nothing of it waits in a buffer to land later where no header accounts for it.
+std::FILE* openPointFile(const QString& path)
+{
+    std::FILE* file = openNative(path, "rb+");
+    if (file)
+        std::setvbuf(file, nullptr, _IONBF, 0);
+    return file;
 }
 
 // "TmpTk.bk" is backup 0, then "TmpTk-1.bk", "TmpTk-2.bk", ...: a higher number is newer.
@@ -133,16 +144,16 @@ bool CTrackEx::OpenHeadFile()
 {
     const QString path = HeadFilePath();
     m_pHeadStream = openNative(path, "rb+");
-    if (m_pHeadStream) {
-        std::fseek(m_pHeadStream, 0, SEEK_SET);
-        LoadHeadInfo(m_pHeadStream);
-        return true;
-    }
-    m_pHeadStream = openNative(path, "wb+");
     if (!m_pHeadStream)
-        return false;
-    SaveHeadInfo(m_pHeadStream);
-    return true;
+        m_pHeadStream = openNative(path, "wb+");
+    else if (std::fseek(m_pHeadStream, 0, SEEK_SET) == 0 && LoadHeadInfo(m_pHeadStream))
+        return true;
+    // A new head, or one a full store left empty or cut short: written whole, or the log stays
+    // closed (and is opened again later).
+    if (m_pHeadStream && SaveHeadInfo(m_pHeadStream))
+        return true;
+    CloseStreams();
+    return false;
 }
 
 bool CTrackEx::OpenEx()
@@ -190,7 +201,7 @@ bool CTrackEx::OpenEx()
         std::fwrite(header, 1, sizeof header, created);
         const bool ok = syncFile(created);
         std::fclose(created);
-        m_pPointStream = ok ? openNative(pointPath, "rb+") : nullptr;
+        m_pPointStream = ok ? openPointFile(pointPath) : nullptr;
         if (!m_pPointStream)
             CloseStreams();
         return m_pPointStream != nullptr;
@@ -200,7 +211,7 @@ bool CTrackEx::OpenEx()
         bytes.size() >= kLogHeaderSize &&
         IsLogFileConsistent(bytes.size(), DecodeLogHeader(bytes.data()), m_usCapacity);
     if (consistent && LoadConsistent(bytes, DecodeLogHeader(bytes.data()))) {
-        m_pPointStream = openNative(pointPath, "rb+");
+        m_pPointStream = openPointFile(pointPath);
         if (!m_pPointStream) {
             CloseStreams();
             ClearAllSliceTrace();
@@ -269,7 +280,7 @@ bool CTrackEx::Rebuild(const std::vector<unsigned char>& bytes)
     }
     if (!platform::moveNoReplace(pending, pointPath))
         return fail();
-    m_pPointStream = openNative(pointPath, "rb+");
+    m_pPointStream = openPointFile(pointPath);
     if (!m_pPointStream)
         return fail();
     qWarning() << "Track log" << pointPath << "was damaged; kept as" << backup << "and rebuilt from"
@@ -347,12 +358,12 @@ bool CTrackEx::SaveSliceData()
     if (std::rename(QFile::encodeName(pending).constData(),
                     QFile::encodeName(pointPath).constData()) != 0) {
         QFile::remove(pending);
-        m_pPointStream = openNative(pointPath, "rb+");
+        m_pPointStream = openPointFile(pointPath);
         return false;
     }
-    m_pPointStream = openNative(pointPath, "rb+");
-    SaveHeadInfo(m_pHeadStream);
-    return m_pPointStream != nullptr;
+    m_pPointStream = openPointFile(pointPath);
+    const bool head = SaveHeadInfo(m_pHeadStream);
+    return m_pPointStream != nullptr && head;
 }
 
 void CTrackEx::SavePropertyData()
@@ -389,14 +400,18 @@ bool CTrackEx::AppendEx(TckPtList& points)
 {
     const int n = static_cast<int>(points.size());
     const int capacity = m_usCapacity;
+    m_bWriteFailed = false;
     if (!m_pPointStream || n == 0 || n >= capacity)
         return false;
     for (TckPt& point : points)
         StampTckPtCrc(point);
     uint16_t start = 0;
     uint16_t count = 0;
-    if (!ReadHeader(start, count))
+    if (!ReadHeader(start, count)) {
+        std::clearerr(m_pPointStream);
+        m_bWriteFailed = true;
         return false;
+    }
     if (!m_bOverWrite && count >= capacity) {
         qWarning() << "Track log is full and overwriting is off:" << n << "points not stored";
         return false;
@@ -434,7 +449,9 @@ bool CTrackEx::AppendEx(TckPtList& points)
          std::fwrite(bytes, 1, sizeof bytes, m_pPointStream) == sizeof bytes &&
          syncFile(m_pPointStream);
     if (!ok) {
-        qWarning() << "Track log: writing" << n << "points failed";
+        qWarning() << "Track log: writing" << n << "points failed:" << std::strerror(errno);
+        UndoFailedAppend(LogHeader{start, count});
+        m_bWriteFailed = true;
         return false;
     }
     AddPtLstToTrkLst(TckPtList(points.begin(), points.begin() + kept), count);
@@ -444,6 +461,25 @@ bool CTrackEx::AppendEx(TckPtList& points)
         return false;
     }
     return true;
+}
+
+// A write the store refused may have left part of a batch behind the last record: the file is cut
+// back to its records under its old header, so the next append starts at a record boundary and
+// the next opening finds a consistent file.
+void CTrackEx::UndoFailedAppend(const LogHeader& header)
+{
+    std::clearerr(m_pPointStream);
+    const int fd = fileno(m_pPointStream);
+    const auto length = static_cast<off_t>(kLogHeaderSize + std::size_t{header.count} * kTckPtSize);
+    unsigned char bytes[kLogHeaderSize];
+    EncodeLogHeader(header, bytes);
+    const bool restored =
+        ::ftruncate(fd, length) == 0 &&
+        ::pwrite(fd, bytes, sizeof bytes, 0) == static_cast<ssize_t>(sizeof bytes) &&
+        ::fdatasync(fd) == 0;
+    if (!restored)
+        qWarning() << "Track log: could not be put back after a failed write:"
+                   << std::strerror(errno);
 }
 
 void CTrackEx::AddPtLstToTrkLst(const TckPtList& points, int oldCount)

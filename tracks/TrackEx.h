@@ -37,7 +37,11 @@ public:
     // False when nothing could be stored, and also when the ring was full with overwrite off and
     // points of the batch had to be dropped (those that fitted are stored).
     bool AppendEx(TckPtList& points);
+    // Whether the last AppendEx failed for the store (a write or a read of the file refused),
+    // not for the ring's rule: the file is left as before that append.
+    bool LastAppendFailed() const { return m_bWriteFailed; }
     void SetOverWrt(bool overwrite) { m_bOverWrite = overwrite; }
+    uint16_t Capacity() const { return m_usCapacity; }
 
     int GetSliceNum() const { return static_cast<int>(m_vecSlices.size()); }
     const CTrack* GetSliceTrace(int index) const;
@@ -67,6 +71,7 @@ private:
     void AddPtLstToTrkLst(const TckPtList& points, int oldCount);
     bool ReadHeader(uint16_t& start, uint16_t& count);
     bool WriteSlots(int slot, const TckPt* points, int count);
+    void UndoFailedAppend(const LogHeader& header);
     void CloseStreams();
 
     int m_iHeaderLength = 4;
@@ -76,6 +81,7 @@ private:
     std::string m_strHeadPath;
     std::vector<std::unique_ptr<CTrack>> m_vecSlices;
     bool m_bOverWrite = false;
+    bool m_bWriteFailed = false;
     uint16_t m_usCapacity = 10000;
     int m_iCount = 0;
 };

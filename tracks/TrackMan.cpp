@@ -1,5 +1,6 @@
 #include "tracks/TrackMan.h"
 
+#include "platform/DiskSpace.h"
 #include "platform/FileNames.h"
 #include "platform/Text.h"
 #include "tracks/Track.h"
@@ -26,6 +27,8 @@ constexpr int kMaxVisibleTracks = 10;
 constexpr int kMaxTrackNameBytes = 32;
 constexpr int kMaxListedTracks = 20;
 constexpr int kLoaderNice = 5; // below the GUI thread
+// The least room a folder of the store's own files must have, as for the projects folder.
+constexpr quint64 kLeastFreeBytes = 5 * 1024 * 1024;
 
 std::string upperAscii(std::string text)
 {
@@ -47,6 +50,30 @@ int32_t modifiedUtcSeconds(const QFileInfo& entry)
     if (::stat(QFile::encodeName(entry.absoluteFilePath()).constData(), &info) != 0)
         return 0;
     return static_cast<int32_t>(info.st_mtim.tv_sec);
+}
+
+// Room in a folder, measured on the volume of its nearest existing folder (a track folder is
+// made when the first track goes there).
+bool hasRoomIn(const QString& folder)
+{
+    QFileInfo existing(folder);
+    while (!existing.exists() && existing.absolutePath() != existing.absoluteFilePath())
+        existing.setFile(existing.absolutePath());
+    quint64 bytes = 0;
+    return platform::freeBytes(existing.absoluteFilePath(), bytes) && bytes > kLeastFreeBytes;
+}
+
+const char* stateText(TrackLogState state)
+{
+    switch (state) {
+    case TrackLogState::Written:
+        return "written again";
+    case TrackLogState::NoRoom:
+        return "not written, its folder has no room; points are held until it can be written";
+    case TrackLogState::Failed:
+        return "not written; points are held until it can be written";
+    }
+    return "";
 }
 
 } // namespace
@@ -75,6 +102,9 @@ CTrackMan::~CTrackMan()
 {
     StopLoadDataToMapThread();
     Stop();
+    if (!m_vecHeldPts.empty())
+        qWarning() << "Track recording:" << m_vecHeldPts.size()
+                   << "held points lost at the end, the log could not be written";
     m_LogTrack.CloseEx();
 }
 
@@ -88,6 +118,9 @@ void CTrackMan::Init()
     m_pfnLoadSgTrackToMap = nullptr;
     m_pfnIsHasEnoughSpace = nullptr;
     m_pfnTrackFileNotices = nullptr;
+    m_pfnTrackLogState = nullptr;
+    m_vecHeldPts.clear();
+    m_logState = TrackLogState::Written;
     m_vecTrackFile.clear();
     m_pTrackMangSet = CTrackMangSet::Instance();
 }
@@ -130,12 +163,60 @@ bool CTrackMan::Stop()
 
 bool CTrackMan::AppendToLog(TckPtList& points)
 {
-    if (m_LogTrack.AppendEx(points))
+    // Held points go first: the log stays in time order.
+    if (!m_vecHeldPts.empty()) {
+        points.insert(points.begin(), m_vecHeldPts.begin(), m_vecHeldPts.end());
+        m_vecHeldPts.clear();
+        KeepWhatOneAppendTakes(points);
+    }
+    // The log could not be opened (at start, or after a failed rebuild): tried again now.
+    if (!m_LogTrack.IsOpen())
+        m_LogTrack.OpenEx();
+    if (m_LogTrack.AppendEx(points)) {
+        NoteLogState(TrackLogState::Written);
         return true;
-    qWarning() << "Track recording:" << points.size()
-               << (m_LogTrack.IsOpen() ? "points could not all be stored in the log"
-                                       : "points lost, the log is not open");
+    }
+    if (m_LogTrack.IsOpen() && !m_LogTrack.LastAppendFailed()) {
+        // The ring's own rule dropped points (already logged); the file is written.
+        NoteLogState(TrackLogState::Written);
+        return false;
+    }
+    HoldForLater(points);
+    const QString log = m_LogTrack.PointFilePath();
+    const bool room = log.isEmpty() || hasRoomIn(QFileInfo(log).absolutePath());
+    NoteLogState(room ? TrackLogState::Failed : TrackLogState::NoRoom);
     return false;
+}
+
+// One append takes less than the ring holds; of more held points the oldest give way, as the
+// ring itself would overwrite them.
+void CTrackMan::KeepWhatOneAppendTakes(TckPtList& points)
+{
+    const std::size_t most = m_LogTrack.Capacity() > 1 ? m_LogTrack.Capacity() - 1u : 1u;
+    if (points.size() <= most)
+        return;
+    qWarning() << "Track recording:" << points.size() - most
+               << "held points given way to newer ones, the log could not be written";
+    points.erase(points.begin(), points.end() - static_cast<long>(most));
+}
+
+void CTrackMan::HoldForLater(TckPtList& points)
+{
+    KeepWhatOneAppendTakes(points);
+    m_vecHeldPts.swap(points);
+}
+
+void CTrackMan::NoteLogState(TrackLogState state)
+{
+    const bool failing = state != TrackLogState::Written;
+    const bool wasFailing = m_logState != TrackLogState::Written;
+    m_logState = state;
+    // One failure is told once, whatever batches fail after it.
+    if (failing == wasFailing)
+        return;
+    qWarning() << "Track log" << m_LogTrack.PointFilePath() << stateText(state);
+    if (m_pfnTrackLogState)
+        m_pfnTrackLogState(state);
 }
 
 bool CTrackMan::SaveToTempTrack(const TckPt& fix)
@@ -168,7 +249,7 @@ bool CTrackMan::FlushOut()
     m_pSaveStragy->PopPtLst(points);
     m_pSaveStragy->ClearPtLst();
     // An empty batch is nothing to store, not a failure.
-    return points.empty() || AppendToLog(points);
+    return (points.empty() && m_vecHeldPts.empty()) || AppendToLog(points);
 }
 
 bool CTrackMan::SaveTempTrkToTrack(TckPtList& points)
@@ -191,6 +272,10 @@ void CTrackMan::GetTopTmpPtLst(TckPtList& out, int seconds)
 {
     out.clear();
     m_LogTrack.GetTopPtLst(out, seconds);
+    const int64_t now = CurrentUtcSeconds();
+    for (const TckPt& held : m_vecHeldPts)
+        if (now - held.lTime <= seconds)
+            out.push_back(held);
     if (m_pSaveStragy)
         m_pSaveStragy->GetTopHoldPtLst(out, seconds);
 }
@@ -300,7 +385,10 @@ int CTrackMan::GetUseable() const
 
 bool CTrackMan::hasEnoughSpace(bool card)
 {
-    return m_pfnIsHasEnoughSpace && m_pfnIsHasEnoughSpace(card);
+    if (!m_pfnIsHasEnoughSpace || !m_pfnIsHasEnoughSpace(card))
+        return false;
+    const std::string tracks = m_pTrackMangSet->GetExtTrackPath(card);
+    return tracks.empty() || hasRoomIn(HarnexNativePath(tracks));
 }
 
 bool CTrackMan::GetStoragePlace(bool& card)

@@ -32,6 +32,15 @@ struct HARNEX_EXPORT TrackFileNotice
 
 using TrackProxyList = std::vector<std::unique_ptr<CTrackProxy>>;
 
+// How the writing of the log track goes. While it fails the recorded points are held and
+// written, before the new ones, with the next batch that can be written.
+enum class TrackLogState
+{
+    Written,
+    NoRoom, // a write failed with the log's folder short of room
+    Failed, // a write failed for another reason
+};
+
 // The track store's manager: the stored track list, the log track and, while recording, the
 // point-saving strategy. Everything runs on the thread that owns it (the GUI thread) except the
 // folder scan, which runs on a loader thread of its own on private data and hands its result
@@ -44,6 +53,7 @@ public:
     using PfnLoadSgTrackToMap = void (*)(CTrackProxy*);
     using PfnIsHasEnoughSpace = bool (*)(bool card);
     using PfnTrackFileNotices = void (*)(const std::vector<TrackFileNotice>&);
+    using PfnTrackLogState = void (*)(TrackLogState);
 
     static CTrackMan* Instance();
     // At the program's end, once nothing feeds the store any more: ends a recording as Stop
@@ -65,7 +75,8 @@ public:
     bool Start();
     bool Stop();
     bool isStart() const { return m_pSaveStragy != nullptr; }
-    // False when a batch the strategy released could not be stored in the log (also logged).
+    // False when a batch the strategy released could not be stored in the log (also logged);
+    // points a failed write left are held and go with the next batch.
     bool SaveToTempTrack(const TckPt& fix);
     bool FlushOut();
     bool SaveTempTrkToTrack(TckPtList& points);
@@ -92,7 +103,12 @@ public:
 
     // Storage and callbacks.
     bool GetStoragePlace(bool& card);
+    // Room on that store by the space callback (the projects folder) and in the store's track
+    // folder, where the track files go.
     bool hasEnoughSpace(bool card);
+    TrackLogState GetTrackLogState() const { return m_logState; }
+    // Told when the log's writing starts failing and when it is written again, not at every batch.
+    void SetTrackLogStateCallFun(PfnTrackLogState fn) { m_pfnTrackLogState = fn; }
     void SetTmpTrackPtShowInMapCallFun(PfnTmpTrackPtShowInMap fn) { m_pfnTmpTrackPtShowInMap = fn; }
     void SetLoadTrackToMapCallFun(PfnLoadTrackToMap fn) { m_pfnLoadTrackToMap = fn; }
     void SetLoadSgTrackToMapCallFun(PfnLoadSgTrackToMap fn) { m_pfnLoadSgTrackToMap = fn; }
@@ -131,6 +147,9 @@ private:
     };
     ITrackSaveStragy* CreateSaveStragy();
     bool AppendToLog(TckPtList& points);
+    void KeepWhatOneAppendTakes(TckPtList& points);
+    void HoldForLater(TckPtList& points);
+    void NoteLogState(TrackLogState state);
     void InitSetting();
     bool StartLoadDataToMapThread();
     ScanFolders CurrentFolders() const;
@@ -160,6 +179,9 @@ private:
     PfnLoadSgTrackToMap m_pfnLoadSgTrackToMap = nullptr;
     PfnIsHasEnoughSpace m_pfnIsHasEnoughSpace = nullptr;
     PfnTrackFileNotices m_pfnTrackFileNotices = nullptr;
+    PfnTrackLogState m_pfnTrackLogState = nullptr;
+    TckPtList m_vecHeldPts; // shown on the map, not yet in the log: its writing failed
+    TrackLogState m_logState = TrackLogState::Written;
     bool m_bInUse = false;
     std::thread m_hLoadThread;
     std::atomic<bool> m_bLoadingDataToMap{true};

@@ -3,6 +3,7 @@
 #include "barometer/Barometer.h"
 #include "common/CPSystemFunc.h"
 #include "common/Globe.h"
+#include "framework/core/BaroStoreNotice.h"
 #include "framework/core/CFormatUnit.h"
 #include "framework/core/CPMachTypeConfig.h"
 #include "framework/core/CPMainFrame.h"
@@ -305,10 +306,12 @@ CPDocument::CPDocument(QObject* parent) : QObject(parent), m_travelSettings(null
     m_currentTime.setTimeSpec(Qt::UTC);
     connect(&m_storeSpaceTimer, &QTimer::timeout, this, &CPDocument::OnStoreSpaceTimer);
     CPRlTimeParamCalc::InitInstance();
+    BaroStoreNotice::Install();
 }
 
 CPDocument::~CPDocument()
 {
+    BaroStoreNotice::Uninstall();
     StopServices();
     delete m_recordCtrl;
     m_recordCtrl = nullptr;

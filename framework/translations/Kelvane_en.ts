@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>
+    <name>BaroStoreNotice</name>
+    <message>
+        <source>The barometer record is in use by another program: samples are not stored until it is free.</source>
+        <translation>The barometer record is in use by another program: samples are not stored until it is free.</translation>
+    </message>
+    <message>
+        <source>The barometer record could not be opened: samples are not stored.</source>
+        <translation>The barometer record could not be opened: samples are not stored.</translation>
+    </message>
+    <message>
+        <source>The device memory is full: barometer samples are not stored. Storing goes on once there is room.</source>
+        <translation>The device memory is full: barometer samples are not stored. Storing goes on once there is room.</translation>
+    </message>
+    <message>
+        <source>The barometer record can only be read: samples are not stored.</source>
+        <translation>The barometer record can only be read: samples are not stored.</translation>
+    </message>
+    <message>
+        <source>Barometer samples are stored again.</source>
+        <translation>Barometer samples are stored again.</translation>
+    </message>
+</context>
+<context>
     <name>CPCompass</name>
     <message>
         <source>Compass</source>
@@ -563,6 +586,18 @@ Close First!</translation>
             <numerusform>and %n more.</numerusform>
             <numerusform>and %n more.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>The device memory is full: the temporary track is not written. Its new points are kept while the program runs and written once there is room.</source>
+        <translation>The device memory is full: the temporary track is not written. Its new points are kept while the program runs and written once there is room.</translation>
+    </message>
+    <message>
+        <source>The temporary track could not be written. Its new points are kept while the program runs and written with the next ones.</source>
+        <translation>The temporary track could not be written. Its new points are kept while the program runs and written with the next ones.</translation>
+    </message>
+    <message>
+        <source>The temporary track is written again, with the points kept meanwhile.</source>
+        <translation>The temporary track is written again, with the points kept meanwhile.</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>BaroStoreNotice</name>
+    <message>
+        <source>The barometer record is in use by another program: samples are not stored until it is free.</source>
+        <translation>气压记录文件被其他程序占用：释放之前气压数据不会保存。</translation>
+    </message>
+    <message>
+        <source>The barometer record could not be opened: samples are not stored.</source>
+        <translation>气压记录文件无法打开：气压数据不会保存。</translation>
+    </message>
+    <message>
+        <source>The device memory is full: barometer samples are not stored. Storing goes on once there is room.</source>
+        <translation>本机空间已满：气压数据未能保存。有空间后即继续保存。</translation>
+    </message>
+    <message>
+        <source>The barometer record can only be read: samples are not stored.</source>
+        <translation>气压记录文件只读：气压数据不会保存。</translation>
+    </message>
+    <message>
+        <source>Barometer samples are stored again.</source>
+        <translation>气压数据已恢复保存。</translation>
+    </message>
+</context>
+<context>
     <name>CPCompass</name>
     <message>
         <source>Compass</source>
@@ -560,6 +583,18 @@ Close First!</source>
         <translation>
             <numerusform>另有 %n 个。</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>The device memory is full: the temporary track is not written. Its new points are kept while the program runs and written once there is room.</source>
+        <translation>本机空间已满：临时航迹未能写入。新的航迹点在程序运行期间保留，有空间后即写入。</translation>
+    </message>
+    <message>
+        <source>The temporary track could not be written. Its new points are kept while the program runs and written with the next ones.</source>
+        <translation>临时航迹无法写入。新的航迹点在程序运行期间保留，随后续航迹点一并写入。</translation>
+    </message>
+    <message>
+        <source>The temporary track is written again, with the points kept meanwhile.</source>
+        <translation>临时航迹已恢复写入，期间保留的航迹点已一并写入。</translation>
     </message>
 </context>
 <context>

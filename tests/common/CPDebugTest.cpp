@@ -3,6 +3,7 @@
 #include "common/CPSound.h"
 
 #include "platform/DevicePaths.h"
+#include "tests/support/SmallCard.h"
 #include "tests/support/TempDeviceRoot.h"
 
 #include <QCoreApplication>
@@ -157,6 +158,39 @@ TEST_F(CPDebugTest, EndlessLoggingStaysWithinTwoFilesOfWholeLines)
         previous = number;
     }
     EXPECT_EQ(previous, lines - 1);
+}
+
+// The program folder full: a line the store refuses is left out whole, never half; once there is
+// room the log goes on, first saying how many lines went missing.
+TEST_F(CPDebugTest, AFullStoreLeavesLinesOutWholeAndTheLogGoesOnWithTheirCount)
+{
+    SONDRIX_RUN_ON_SMALL_CARD(1024 * 1024);
+    const QString folder = platform::programFolder();
+    m_root.writeFile(QStringLiteral("Program Files/app/log.txt"), "earlier line\n");
+    ASSERT_TRUE(sondrix::test::mountCardOver(folder));
+    CPDebug::Close(); // opened again on the card
+    ASSERT_TRUE(sondrix::test::fillUp(folder, QStringLiteral("filler.bin")));
+    // The file's last block takes a few lines; the store refuses the rest.
+    constexpr int kLines = 2000;
+    for (int n = 0; n < kLines; ++n)
+        qWarning("line %d of a log whose store is full", n);
+    const QByteArray full = logBytes();
+    const QList<QByteArray> lines = full.split('\n');
+    ASSERT_EQ(lines.first(), "earlier line");
+    EXPECT_TRUE(lines.last().isEmpty()) << "half a line at the end: " << lines.last().constData();
+    const int written = static_cast<int>(lines.size()) - 2;
+    for (int n = 0; n < written; ++n)
+        EXPECT_EQ(lines[n + 1],
+                  "Warning: line " + QByteArray::number(n) + " of a log whose store is full");
+    ASSERT_LT(written, kLines) << "the store refused nothing";
+
+    ASSERT_TRUE(QFile::remove(folder + QStringLiteral("/filler.bin")));
+    qWarning("room again");
+    EXPECT_EQ(logBytes(), full + "Warning: " + QByteArray::number(kLines - written) +
+                              " lines of this log were lost, the store refused them\n"
+                              "Warning: room again\n");
+    CPDebug::Close();
+    EXPECT_TRUE(sondrix::test::unmount(folder));
 }
 
 TEST_F(CPDebugTest, LinesOfTheMemoryReportAndTheMissingShutterSound)

@@ -1,3 +1,5 @@
+#include "platform/DevicePaths.h"
+#include "platform/DiskSpace.h"
 #include "tests/support/Patience.h"
 #include "tests/tracks/LogFixtures.h"
 #include "tracks/GPXTransmit.h"
@@ -7,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -269,6 +272,44 @@ TEST_F(ManagerTest, StoragePlace)
     manager->SetIsHasEnoughSpaceCallFun(nullptr);
     bool onCard = false;
     EXPECT_FALSE(manager->GetStoragePlace(onCard));
+}
+
+// The space callback answers for the projects folder; the folder the track files go to is
+// measured as well, on its own volume: a store whose track folder is short is not chosen.
+TEST_F(ManagerTest, StoragePlaceMeasuresTheTrackFolderToo)
+{
+    root.root().makeFolder("Storage Card/UserData");
+    settings->SetSdExtTrackPath("\\Storage Card\\UserData\\Track");
+    settings->SetbHasSdCard(true);
+    settings->SetStoreTrkPlace(StoreTrackCardWhenRoom);
+    const QString overrides =
+        platform::devicesFolder() + QLatin1Char('/') + platform::freeSpaceOverrideFile();
+    struct Case
+    {
+        const char* shortFolders; // device folders with 1 MiB free, one a line
+        bool result, onCard;
+    } cases[] = {
+        {"", true, true},
+        {"\\Storage Card\\UserData", true, false},
+        {"\\Storage Card\\UserData\n\\UserData", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shortFolders);
+        QByteArray lines;
+        for (const QString& folder :
+             QString::fromLatin1(c.shortFolders).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            lines += platform::nativePath(folder).toUtf8() + "\t1048576\n";
+        QDir().mkpath(QFileInfo(overrides).path());
+        QFile file(overrides);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(lines);
+        file.close();
+        bool onCard = !c.onCard;
+        EXPECT_EQ(manager->GetStoragePlace(onCard), c.result);
+        if (c.result) {
+            EXPECT_EQ(onCard, c.onCard);
+        }
+    }
 }
 
 TEST_F(ManagerTest, ScanListsTenVisibleRepairedTracksNewestFirst)

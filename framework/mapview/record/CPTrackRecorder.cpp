@@ -103,6 +103,7 @@ void CPTrackRecorder::InitSetting()
     m_pTrackMan->SetLoadSgTrackToMapCallFun(&CPTrackRecorder::AddTrackToMap);
     m_pTrackMan->SetIsHasEnoughSpaceCallFun(&frameGlobal::isHasEnoughSpace);
     m_pTrackMan->SetTrackFileNoticesCallFun(&CPTrackRecorder::ReportTrackFiles);
+    m_pTrackMan->SetTrackLogStateCallFun(&CPTrackRecorder::ReportLogState);
 
     const CPAppSettings& settings = doc->GetSettings();
     const int interval = std::max(1, settings.GetTrackDis());
@@ -395,6 +396,35 @@ void CPTrackRecorder::ReportTrackFiles(const std::vector<TrackFileNotice>& notic
     }
     if (!partial.isEmpty())
         doc->ShowLateStartNotice(firstFew(partial));
+}
+
+void CPTrackRecorder::ReportLogState(TrackLogState state)
+{
+    if (!g_MainFrm)
+        return;
+    const QString text = LogStateText(state);
+    // Written again while the failure's notice still shows: it takes that notice's place.
+    if (state == TrackLogState::Written) {
+        for (TrackLogState failure : {TrackLogState::NoRoom, TrackLogState::Failed})
+            if (g_MainFrm->ReplaceNotice(LogStateText(failure), text, kLogNoticeMs))
+                return;
+    }
+    g_MainFrm->ShowNotice(text, kLogNoticeMs);
+}
+
+QString CPTrackRecorder::LogStateText(TrackLogState state)
+{
+    switch (state) {
+    case TrackLogState::NoRoom:
+        return tr("The device memory is full: the temporary track is not written. Its new points "
+                  "are kept while the program runs and written once there is room.");
+    case TrackLogState::Failed:
+        return tr("The temporary track could not be written. Its new points are kept while the "
+                  "program runs and written with the next ones.");
+    case TrackLogState::Written:
+        break;
+    }
+    return tr("The temporary track is written again, with the points kept meanwhile.");
 }
 
 QString CPTrackRecorder::firstFew(const QStringList& lines)

@@ -11,6 +11,7 @@
 #include <vector>
 
 struct TrackFileNotice;
+enum class TrackLogState;
 class CTrackMan;
 class CTrackMangSet;
 class CTrackProxy;
@@ -51,6 +52,10 @@ public:
     // Names the track files the scan could not list, or listed without some points, in the
     // start notice: the first few of each, and how many more.
     static void ReportTrackFiles(const std::vector<TrackFileNotice>& notices);
+    // Tells, in a notice of the frame, that the temporary track's writing failed or goes on.
+    static void ReportLogState(TrackLogState state);
+    static QString LogStateText(TrackLogState state);
+    static constexpr int kLogNoticeMs = 8000;
 
     void ReSetMapTrackLine();
     void UpdateTempTrackColor(uint32_t bgr);
