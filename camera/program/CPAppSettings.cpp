@@ -39,15 +39,23 @@ void CPAppSettings::Load()
     m_rejectedKept = !m_screen.keptAs().isEmpty();
 }
 
-void CPAppSettings::Save()
+bool CPAppSettings::Save()
+{
+    m_saveFailed = !write();
+    return !m_saveFailed;
+}
+
+bool CPAppSettings::write()
 {
     // QSettings reads the file it writes into, which may have changed since the load.
     if (!m_screen.screenForSave(fileName()))
-        return;
+        return false;
     QSettings settings(fileName(), QSettings::IniFormat);
     settings.setValue(kWidthKey, m_picWidth);
     settings.setValue(kHeightKey, m_picHeight);
     settings.sync();
-    if (settings.status() != QSettings::NoError)
-        qWarning() << "camera: cannot write" << fileName();
+    if (settings.status() == QSettings::NoError)
+        return true;
+    qWarning() << "camera: cannot write" << fileName();
+    return false;
 }

@@ -22,7 +22,8 @@ public:
     // are set aside, so that the next save keeps the user's bytes; where they cannot be, the rest
     // is read and the next save drops them (see SettingsFileScreen.h).
     void Load();
-    void Save();
+    // False when the file could not be written (it stays as it was); m_saveFailed tells the same.
+    bool Save();
 
     int m_picWidth = 1600;
     int m_picHeight = 1200;
@@ -32,7 +33,11 @@ public:
     bool m_rejectedKept = false; // the file as it was is kept beside it
     // Both keys of the picture size were read from the file.
     bool m_sizeRead = false;
+    // The last save could not write the file.
+    bool m_saveFailed = false;
 
 private:
+    bool write();
+
     platform::SettingsFileScreen m_screen;
 };
