@@ -466,6 +466,17 @@ TEST_F(CameraProgramTest, ASizeThatCannotBeSavedIsSaidInTheWindowUntilOneIs)
         EXPECT_EQ(iniSize(), QSize(1600, 1200));
         EXPECT_FALSE(notice->isVisible()) << notice->text().toStdString();
     }
+
+    // A first start on the full folder cannot write the defaults either.
+    ASSERT_TRUE(QFile::remove(QStringLiteral("camera.ini")));
+    ASSERT_TRUE(sondrix::test::fillUp(m_program, filler));
+    auto dialog = open(QSize(240, 320), {QStringLiteral("x.jpg"), QStringLiteral("1")});
+    EXPECT_FALSE(QFile::exists(QStringLiteral("camera.ini")));
+    EXPECT_TRUE(dialog->form().labelNotice->isVisible());
+    EXPECT_EQ(dialog->form().labelNotice->text(),
+              QStringLiteral("camera.ini could not be saved; the picture size 1600*1200 holds only "
+                             "until the camera closes."));
+    dialog.reset();
     QDir::setCurrent(m_previousDirectory);
     EXPECT_TRUE(sondrix::test::unmount(m_program));
 }
