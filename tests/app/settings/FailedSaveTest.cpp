@@ -5,6 +5,7 @@
 #include "app/shell/CPSettingListModel.h"
 #include "app/shell/CPfrmSet.h"
 #include "app/shell/CPfrmSetView.h"
+#include "app/tools/FrmCompassSpeed.h"
 #include "common/CPDebug.h"
 #include "framework/core/CPAppSettings.h"
 #include "framework/core/CPDocument.h"
@@ -240,16 +241,14 @@ struct SavingPage
 };
 
 const SavingPage kSavingPages[] = {
-    {"acquisition", 212, "backBtn"},
-    {"view", 213, "backpushBtn"},
-    {"track", 214, "returnBtn"},
-    {"navigation", 184, "backBtn"},
+    {"acquisition", 212, "backBtn"}, {"view", 213, "backpushBtn"},     {"track", 214, "returnBtn"},
+    {"navigation", 184, "backBtn"},  {"compass speed", 248, "btn_ok"},
 };
 
 } // namespace
 
-// Each page's back button saves the settings and leaves: app.ini mounted read-only over itself
-// takes no save, and the page gone back to says so.
+// Each page's back (or OK) button saves the settings and leaves: app.ini mounted read-only over
+// itself takes no save, and the page gone back to says so.
 TEST(FailedSaveBackTest, EverySettingsPageSaysItOnThePageItGoesBackTo)
 {
     SONDRIX_RUN_ON_SMALL_CARD(kCardBytes);
@@ -257,6 +256,7 @@ TEST(FailedSaveBackTest, EverySettingsPageSaysItOnThePageItGoesBackTo)
         SCOPED_TRACE(row.name);
         PageHarness harness(screen(240, 320));
         registerSettingsPages(harness);
+        harness.registerPage(248, [] { return new FrmCompassSpeed(); });
         harness.start(kHomePage);
         const QByteArray before = readFile(appIni(harness));
         ASSERT_TRUE(mountReadOnly(appIni(harness)));
