@@ -115,6 +115,8 @@ void CompassDriver::stopThread()
     m_wake.notify_all();
     if (m_thread.joinable())
         m_thread.join();
+    const std::lock_guard<std::mutex> guard(m_lock);
+    m_event.reset();
 }
 
 bool CompassDriver::control(uint32_t code)
@@ -127,6 +129,10 @@ bool CompassDriver::control(uint32_t code)
             const std::lock_guard<std::mutex> guard(m_lock);
             m_quit = false;
             m_phase = Phase::Horizontal;
+            m_count = 0;
+            m_verticalTaken = false;
+            m_event = NamedEvent::create(eventName());
+            m_event->setData(0);
         }
         m_thread = std::thread([this] { run(); });
         return true;
@@ -135,6 +141,11 @@ bool CompassDriver::control(uint32_t code)
         if (m_phase != Phase::WaitingVertical && m_phase != Phase::Horizontal)
             return true;
         m_phase = Phase::Vertical;
+        m_verticalTaken = true;
+        // Before the code returns: the worker, switched, may wake at once on a signal of the
+        // horizontal phase and must not add the horizontal count to itself.
+        m_count = 0;
+        m_event->setData(0);
         m_wake.notify_all();
         return true;
     }
@@ -155,46 +166,65 @@ int CompassDriver::stopCodes()
     return m_stopCodes;
 }
 
+void CompassDriver::setSignalHook(SignalHook hook)
+{
+    const std::lock_guard<std::mutex> guard(m_lock);
+    m_signalHook = std::move(hook);
+}
+
+bool CompassDriver::signal(uint32_t count, bool vertical)
+{
+    if (!vertical && m_verticalTaken)
+        return false;
+    m_event->setData(count);
+    m_event->set();
+    return true;
+}
+
 void CompassDriver::run()
 {
     const Setup setup = readSetup(QDir(m_folder).filePath(QLatin1String(kSetupFileName)));
     const uint32_t horizontal = readCount("Calibration_Horizontal", kDefaultHorizontal);
     const uint32_t vertical = readCount("Calibration_Vertical", kDefaultVertical);
-    const std::shared_ptr<NamedEvent> event = NamedEvent::create(eventName());
-    uint32_t count = 0;
-    Phase counted = Phase::Horizontal;
     std::unique_lock<std::mutex> guard(m_lock);
+    const SignalHook hook = m_signalHook;
+    if (setup.silent) {
+        m_wake.wait(guard, [this] { return m_quit; });
+        return;
+    }
+    bool countingVertical = false;
     for (;;) {
-        const Phase before = counted;
         m_wake.wait_for(guard, std::chrono::milliseconds(setup.intervalMs), [&] {
-            return m_quit || (m_phase == Phase::Vertical && before != Phase::Vertical);
+            return m_quit || (m_phase == Phase::Vertical && !countingVertical);
         });
         if (m_quit)
             return;
-        if (m_phase == Phase::Vertical && counted != Phase::Vertical) {
-            counted = Phase::Vertical;
-            count = 0;
-        }
-        if (setup.silent || m_phase == Phase::WaitingVertical || m_phase == Phase::Idle) {
-            m_wake.wait(guard, [&] { return m_quit || m_phase == Phase::Vertical; });
-            if (m_quit)
-                return;
+        if (m_phase == Phase::WaitingVertical || m_phase == Phase::Idle) {
+            m_wake.wait(guard, [this] { return m_quit || m_phase == Phase::Vertical; });
             continue;
         }
-        const uint32_t full = counted == Phase::Vertical ? vertical : horizontal;
-        count = std::min(full, count + std::min(setup.step, full));
-        const bool phaseFull = count >= full;
-        if (phaseFull && counted == Phase::Horizontal)
-            m_phase = Phase::WaitingVertical;
-        const bool done = phaseFull && counted == Phase::Vertical;
-        if (done)
-            m_phase = Phase::Idle;
-        guard.unlock();
-        if (done)
+        countingVertical = m_phase == Phase::Vertical;
+        const uint32_t full = countingVertical ? vertical : horizontal;
+        m_count = std::min(full, m_count + std::min(setup.step, full));
+        const uint32_t count = m_count;
+        const bool done = countingVertical && count >= full;
+        if (count >= full)
+            m_phase = countingVertical ? Phase::Idle : Phase::WaitingVertical;
+        if (done) {
+            // The values are there before the signal that says all samples are taken.
+            guard.unlock();
             leaveResults(setup);
-        event->setData(count);
-        event->set();
-        guard.lock();
+            guard.lock();
+        }
+        // Signalled under m_lock, so that the vertical code comes either before (and the count
+        // is not signalled) or after (and resets what it left in the event).
+        bool signalled = signal(count, countingVertical);
+        while (signalled && hook) {
+            guard.unlock();
+            const bool again = hook(count, countingVertical);
+            guard.lock();
+            signalled = again && signal(count, countingVertical);
+        }
         if (done)
             return;
     }

@@ -4,6 +4,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -15,9 +16,14 @@
 // the data of the named event "CPS_CALIBRATION" and signalling it. When both phases are full it
 // writes "Calibration_X", "_Y" and "_Z" under "Drivers\BuiltIn\Compass" in the registry before
 // its last signal; a value that "calibration.ini" does not give is not written, so a driver
-// without the file leaves none. The driver is present when <root>/devices/CPS1 exists; its file
+// without the file leaves none. Taking the vertical code resets the count, and the event's data
+// with it, before the code returns, and no count of the horizontal phase is signalled after it:
+// a signal still pending when the worker switches phases finds 0, never the horizontal count a
+// second time. The driver is present when <root>/devices/CPS1 exists; its file
 // "calibration.ini" sets the simulation ([Calibration] Step, IntervalMs, Silent, X, Y, Z).
 namespace platform {
+
+class NamedEvent;
 
 class CompassDriver
 {
@@ -48,6 +54,13 @@ public:
     // Codes received so far, for tests.
     int stopCodes();
 
+    // Test seam: called on the driver's thread after each signal of the event, without the
+    // driver's lock, with the count signalled and whether it is of the vertical phase. It may
+    // block to hold the driver at that point; true signals the same count once more, as a driver
+    // whose signals come twice does, and is then asked again. Set it before the start code.
+    using SignalHook = std::function<bool(uint32_t count, bool vertical)>;
+    void setSignalHook(SignalHook hook);
+
 private:
     struct Setup
     {
@@ -69,17 +82,25 @@ private:
     explicit CompassDriver(const QString& folder);
     void run();
     void stopThread();
+    // Under m_lock: signals count unless it is of the horizontal phase and the vertical code
+    // was taken since; false when it did not.
+    bool signal(uint32_t count, bool vertical);
     static Setup readSetup(const QString& file);
     static void leaveResults(const Setup& setup);
 
     QString m_folder;
     // Held through a whole control code: codes come from the page and its worker thread.
+    // Lock order: m_controlLock, then m_lock, then the events' lock (NamedEvent).
     std::mutex m_controlLock;
     std::mutex m_lock; // guards everything below
     std::condition_variable m_wake;
     Phase m_phase = Phase::Idle;
+    uint32_t m_count = 0; // samples of the phase being counted
+    bool m_verticalTaken = false;
+    std::shared_ptr<NamedEvent> m_event; // while a calibration's thread may run
     bool m_quit = false;
     int m_stopCodes = 0;
+    SignalHook m_signalHook;
     std::thread m_thread; // started and joined under m_controlLock
 };
 

@@ -1,6 +1,7 @@
 #include "platform/Registry.h"
 
 #include "platform/DevicePaths.h"
+#include "platform/IniFileWriter.h"
 #include "platform/StoredVariantScreen.h"
 
 #include <QDir>
@@ -33,13 +34,12 @@ QVariant read(const QString& key)
 bool write(const QString& key, const QVariant& value)
 {
     QDir().mkpath(deviceRoot());
-    // QSettings reads the whole file before it writes one value.
+    // The writer reads the whole file before it writes one value.
     if (!screenSettingsFile(registryFile()))
         return false;
-    QSettings settings(registryFile(), QSettings::IniFormat);
+    IniFileWriter settings(registryFile());
     settings.setValue(key, value);
-    settings.sync();
-    return settings.status() == QSettings::NoError;
+    return settings.commit();
 }
 
 } // namespace

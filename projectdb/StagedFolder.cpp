@@ -321,7 +321,7 @@ bool recoverRecord(const StagingRecord& record, bool endedByLater)
 }
 
 // An earlier version's put-back: the set-aside file goes back to its place under target, over
-// whatever stands there. A folder in its place stays, and so does the set-aside file.
+// the file that stands there. A folder in its place stays, and so does the set-aside file.
 bool putBackEarlier(const QString& target, const QString& setAside, const QString& relative)
 {
     QStringList made;
@@ -334,9 +334,9 @@ bool putBackEarlier(const QString& target, const QString& setAside, const QStrin
     const QFileInfo existing(destination);
     if (existing.isDir() && !existing.isSymLink())
         return false;
-    if (occupied(existing) && !QFile::remove(destination))
-        return false;
-    return move(setAside + QLatin1Char('/') + relative, destination);
+    // One rename over what stands there: nothing of the target is removed on its own.
+    return ::rename(QFile::encodeName(setAside + QLatin1Char('/') + relative).constData(),
+                    QFile::encodeName(destination).constData()) == 0;
 }
 
 // An earlier version's put-back of every file a cut-short commit set aside; false, with the folder
@@ -376,9 +376,21 @@ QHash<QString, QString> leftoversOf(const QString& folder, const QString& prefix
     return found;
 }
 
+// The six characters of the folders the records name.
+QStringList namedSuffixes(const QVector<StagingRecord>& records)
+{
+    QStringList named;
+    for (const StagingRecord& record : records) {
+        if (!record.earlierVersion)
+            named << record.staging.right(kSuffixLength);
+    }
+    return named;
+}
+
 // An earlier version noted only the target. It made a staging folder first and a set-aside
 // folder of the same six characters only while that one stood, so a set-aside folder without
-// its staging folder is not one of its leftovers and stays.
+// its staging folder is not one of its leftovers and stays, and so do folders another note
+// names: what that note knows of them is not overridden by a note that knows nothing.
 // endedByLater: a complete export stands at the target since, and nothing is put back over it.
 bool recoverEarlierVersion(const QString& target, bool endedByLater)
 {
@@ -387,8 +399,11 @@ bool recoverEarlierVersion(const QString& target, bool endedByLater)
         return true;
     const QHash<QString, QString> staged = leftoversOf(base, rolePrefix(target, "part"));
     const QHash<QString, QString> setAside = leftoversOf(base, rolePrefix(target, "old"));
+    const QStringList named = namedSuffixes(StagingJournal::read());
     bool whole = true;
     for (auto part = staged.cbegin(); part != staged.cend(); ++part) {
+        if (named.contains(part.key()))
+            continue;
         const QString old = setAside.value(part.key());
         if (isRealFolder(old) && isRealFolder(part.value())) {
             // Staged files not yet moved in: the commit was cut short.
@@ -412,6 +427,11 @@ bool recover(const StagingRecord& record, const QVector<StagingRecord>& later)
         qWarning().noquote() << "Not acting on the notes for" << record.target
                              << ": a folder of the device or of the program's data, which no "
                                 "export writes into";
+        return true;
+    }
+    if (!isRealFolder(QFileInfo(record.target).absolutePath())) {
+        qWarning().noquote() << "Not acting on the note for" << record.target
+                             << ": the folder it lies in is a link or no folder";
         return true;
     }
     const bool ended = endedByLaterExport(record, later);
@@ -500,26 +520,36 @@ void StagedFolder::makeStagingFolder()
 void StagedFolder::recoverNotedTargets()
 {
     StagingJournal::removeCutShortWrites();
-    const QVector<StagingRecord> records = StagingJournal::read();
+    // Lines that are none of this program's records are dropped; what they left beside a target
+    // goes with the next complete export into it.
+    QStringList unread;
+    const QVector<StagingRecord> records = StagingJournal::read(&unread);
+    for (const QString& line : unread)
+        qWarning().noquote() << "Not acting on" << line;
     QVector<bool> stays(records.size(), false);
     // Newest first: a later commit cut short is undone before an older one is looked at.
     for (int i = records.size() - 1; i >= 0; --i) {
         const StagingRecord& record = records.at(i);
         // A card that is out keeps its targets for the start it is back.
-        if (!QFileInfo::exists(QFileInfo(record.target).absolutePath()))
+        if (!QFileInfo::exists(QFileInfo(record.target).absolutePath())) {
+            qWarning().noquote() << "Not acting yet on the note for" << record.target
+                                 << ": its folder is not there (a card that is out); the note "
+                                    "is kept";
             stays[i] = true;
-        else if (platform::isLinkOrOutsideDevice(record.target))
+        } else if (platform::isLinkOrOutsideDevice(record.target)) {
             qWarning().noquote() << "Not looking beside" << record.target
                                  << ": a link or outside the device's folders";
-        else
+        } else {
             stays[i] = !recover(record, records.mid(i + 1));
+        }
     }
     QVector<StagingRecord> stay;
     for (int i = 0; i < records.size(); ++i) {
         if (stays.at(i))
             stay << records.at(i);
     }
-    if (StagingJournal::available() && (stay.size() != records.size() || !records.isEmpty()))
+    if (StagingJournal::available() &&
+        (stay.size() != records.size() || !records.isEmpty() || !unread.isEmpty()))
         StagingJournal::write(stay);
 }
 
@@ -564,6 +594,7 @@ bool StagedFolder::moveWholeIfMissing(bool& moved)
     // in its place would have had.
     ::chmod(QFile::encodeName(m_target).constData(), 0777 & ~processUmask());
     endOlderRecords();
+    removeUnnamedLeftovers();
     return true;
 }
 
@@ -632,6 +663,25 @@ void StagedFolder::endOlderRecords()
     }
 }
 
+// The program's own hidden folders beside the target that no readable note names, left by a run
+// whose note was cut short or unreadable: the complete export now at the target replaces
+// whatever they held.
+void StagedFolder::removeUnnamedLeftovers() const
+{
+    QStringList named = namedSuffixes(StagingJournal::read());
+    named << m_record.staging.right(kSuffixLength);
+    for (const char* role : {"part", "old"}) {
+        const QHash<QString, QString> found = leftoversOf(m_base, rolePrefix(m_target, role));
+        for (auto leftover = found.cbegin(); leftover != found.cend(); ++leftover) {
+            if (named.contains(leftover.key()) || !isRealFolder(leftover.value()))
+                continue;
+            qInfo().noquote() << "Removing" << leftover.value() + QLatin1Char(',')
+                              << "which no note names, with the complete export into" << m_target;
+            platform::removeUnder(m_base, leftover.value());
+        }
+    }
+}
+
 // Notes every entry about to be moved in, what tells it apart, whether it replaces one and the
 // folders made for it, before the first move.
 bool StagedFolder::notePlan(const QStringList& relatives, const QStringList& foldersToMake)
@@ -681,6 +731,7 @@ bool StagedFolder::commit()
         }
     }
     endOlderRecords();
+    removeUnnamedLeftovers();
     return true;
 }
 
@@ -760,6 +811,7 @@ bool StagedFolder::commitFiles(QString& failure)
         }
     }
     endOlderRecords();
+    removeUnnamedLeftovers();
     return true;
 }
 

@@ -18,7 +18,9 @@
 // in, wherever the entry standing there is still the one it moved (known by what it holds). What
 // could not be put back keeps its set-aside folder, until the older contents are whole again or
 // a later commit into the target completes: that one ends every older note for the target, so
-// that no start undoes what it moved in. Nothing that was not noted is touched.
+// that no start undoes what it moved in, and takes the program's own hidden folders beside the
+// target that no readable note names (a note cut short). Nothing else that was not noted is
+// touched.
 class StagedFolder
 {
 public:
@@ -63,6 +65,7 @@ private:
     bool moveWholeIfMissing(bool& moved);
     bool hasOlderRecords() const;
     void endOlderRecords();
+    void removeUnnamedLeftovers() const;
     QString makeSetAsideFolder();
     bool notePlan(const QStringList& relatives, const QStringList& foldersToMake);
     bool replaceEntry(const QString& name, const QString& replaced, QVector<Move>& done);

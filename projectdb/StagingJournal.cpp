@@ -60,25 +60,44 @@ bool isSameOrInside(const QString& path, const QString& folder)
            path.startsWith(folder + QLatin1Char('/'), Qt::CaseInsensitive);
 }
 
-// Folders that hold more than an export: the device root and the cards' roots.
-QStringList holdingFolders()
+// Where exports go: the device root and each card's root. Both hold more than exports, but
+// the folders in them that are no device's or program's own are the user's to export into.
+QStringList storageRoots()
 {
     const QString root = platform::deviceRoot();
-    QStringList folders{root};
+    QStringList folders;
     for (const QString& card : platform::storageCardNames())
         folders << platform::joinSafe(root, card);
+    // After the cards: a card's root lies in the device root.
+    folders << root;
     return folders;
 }
 
-// Folders of the program's own data, which no export writes into: "My Documents", the
-// program's folder and the program's folder on each card.
+// The program's own data: its folder, and its data folder in "My Documents" and on each card.
 QStringList programDataFolders()
 {
-    const QString root = platform::deviceRoot();
-    QStringList folders{platform::nativePath(QStringLiteral("\\My Documents")),
-                        platform::programFolder()};
+    const QString userData = QStringLiteral("Tervalink");
+    QStringList folders{platform::programFolder(),
+                        platform::nativePath(QStringLiteral("\\My Documents\\") + userData)};
     for (const QString& card : platform::storageCardNames())
-        folders << platform::joinSafe(platform::joinSafe(root, card), QStringLiteral("Tervalink"));
+        folders << platform::joinSafe(platform::joinSafe(platform::deviceRoot(), card), userData);
+    return folders;
+}
+
+// The folders from the storage root that holds folder down to it, without that root: those
+// on the way hold the program's data and more ("Program Files", "My Documents").
+QStringList foldersOnTheWay(const QString& folder, const QStringList& roots)
+{
+    const QString clean = QDir::cleanPath(folder);
+    const auto root = std::find_if(roots.cbegin(), roots.cend(), [&](const QString& r) {
+        return clean.startsWith(QDir::cleanPath(r) + QLatin1Char('/'));
+    });
+    if (root == roots.cend())
+        return {clean};
+    const QString top = QDir::cleanPath(*root);
+    QStringList folders;
+    for (QString path = clean; path.size() > top.size(); path = QFileInfo(path).path())
+        folders << path;
     return folders;
 }
 
@@ -92,10 +111,16 @@ bool isSafeRelative(const QString& relative)
     return !parts.isEmpty();
 }
 
-bool isTarget(const QString& target)
+// Why no record of this program names target; empty when one may.
+QString targetFault(const QString& target)
 {
-    return QDir::isAbsolutePath(target) && QDir::cleanPath(target) == target &&
-           platform::isSafeFileName(QFileInfo(target).fileName());
+    if (!QDir::isAbsolutePath(target))
+        return QStringLiteral("its target is no absolute path");
+    if (QDir::cleanPath(target) != target)
+        return QStringLiteral("its target holds \".\", \"..\" or an empty name on the way");
+    if (!platform::isSafeFileName(QFileInfo(target).fileName()))
+        return QStringLiteral("its target has no folder name");
+    return QString();
 }
 
 bool isIdentity(const QByteArray& identity)
@@ -128,54 +153,62 @@ QJsonObject toJson(const StagingRecord& record)
     return json;
 }
 
-bool movedFromJson(const QJsonValue& value, StagingRecord::MovedIn& entry)
+// Why the entry is none this program notes; empty when it is one.
+QString movedFromJson(const QJsonValue& value, StagingRecord::MovedIn& entry)
 {
     const QJsonObject json = value.toObject();
     entry.relative = json.value(QStringLiteral("path")).toString();
     entry.replaces = json.value(QStringLiteral("replaces")).toBool();
     entry.identity = json.value(QStringLiteral("identity")).toString().toLatin1();
-    return isSafeRelative(entry.relative) && isIdentity(entry.identity);
+    if (!isSafeRelative(entry.relative))
+        return QStringLiteral("it names an entry outside its target");
+    if (!isIdentity(entry.identity))
+        return QStringLiteral("an entry it names has no identity");
+    return QString();
 }
 
-// Only names this program gives its leftovers, beside that target, are taken.
-bool fromJson(const QJsonObject& json, StagingRecord& record)
+// Only names this program gives its leftovers, beside that target, are taken. Why the record
+// is none of this program's; empty when it is one.
+QString fromJson(const QJsonObject& json, StagingRecord& record)
 {
     record.target = json.value(QStringLiteral("target")).toString();
     record.staging = json.value(QStringLiteral("staging")).toString();
     record.setAside = json.value(QStringLiteral("setAside")).toString();
-    if (!isTarget(record.target) ||
-        !isLeftoverName(record.staging, rolePrefix(record.target, "part")))
-        return false;
-    if (!record.setAside.isEmpty() &&
-        (!isLeftoverName(record.setAside, rolePrefix(record.target, "old")) ||
-         record.setAside.right(kSuffixLength) != record.staging.right(kSuffixLength)))
-        return false;
+    if (const QString fault = targetFault(record.target); !fault.isEmpty())
+        return fault;
+    if (!isLeftoverName(record.staging, rolePrefix(record.target, "part")) ||
+        (!record.setAside.isEmpty() &&
+         (!isLeftoverName(record.setAside, rolePrefix(record.target, "old")) ||
+          record.setAside.right(kSuffixLength) != record.staging.right(kSuffixLength))))
+        return QStringLiteral("it names folders this program does not make");
     for (const QJsonValue& value : json.value(QStringLiteral("moved")).toArray()) {
         StagingRecord::MovedIn entry;
-        if (!movedFromJson(value, entry))
-            return false;
+        if (const QString fault = movedFromJson(value, entry); !fault.isEmpty())
+            return fault;
         record.moved.append(entry);
     }
     for (const QJsonValue& value : json.value(QStringLiteral("made")).toArray()) {
         if (!isSafeRelative(value.toString()))
-            return false;
+            return QStringLiteral("it names a folder outside its target");
         record.madeFolders.append(value.toString());
     }
-    return true;
+    return QString();
 }
 
-bool parseLine(const QByteArray& line, StagingRecord& record)
+// Why the line is no record of this program; empty when it is one.
+QString parseLine(const QByteArray& line, StagingRecord& record)
 {
     if (line.startsWith('/')) {
         // An earlier version noted the bare target.
         record.target = QString::fromUtf8(line);
         record.earlierVersion = true;
-        return isTarget(record.target);
+        return targetFault(record.target);
     }
     QJsonParseError error;
     const QJsonDocument json = QJsonDocument::fromJson(line, &error);
-    return error.error == QJsonParseError::NoError && json.isObject() &&
-           fromJson(json.object(), record);
+    if (error.error != QJsonParseError::NoError || !json.isObject())
+        return QStringLiteral("the line is cut short or unreadable");
+    return fromJson(json.object(), record);
 }
 
 using HashState = std::unique_ptr<XXH3_state_t, decltype(&XXH3_freeState)>;
@@ -302,17 +335,27 @@ bool isLeftoverName(const QString& name, const QString& prefix)
     return true;
 }
 
-QVector<StagingRecord> parse(const QByteArray& text)
+QVector<StagingRecord> parse(const QByteArray& text, QStringList* unread)
 {
     QVector<StagingRecord> records;
-    for (const QByteArray& line : text.split('\n')) {
+    const QList<QByteArray> lines = text.split('\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines.at(i).isEmpty())
+            continue;
         StagingRecord record;
-        if (!line.isEmpty() && parseLine(line, record)) {
-            auto same = std::find_if(records.begin(), records.end(),
-                                     [&](const StagingRecord& r) { return r.sameAs(record); });
-            if (same == records.end())
-                records.append(record);
+        const QString fault = parseLine(lines.at(i), record);
+        if (!fault.isEmpty()) {
+            if (unread)
+                *unread << (record.target.isEmpty()
+                                ? QStringLiteral("line %1 of the notes").arg(i + 1)
+                                : QStringLiteral("the note for ") + record.target) +
+                               QStringLiteral(": ") + fault;
+            continue;
         }
+        auto same = std::find_if(records.begin(), records.end(),
+                                 [&](const StagingRecord& r) { return r.sameAs(record); });
+        if (same == records.end())
+            records.append(record);
     }
     return records;
 }
@@ -338,18 +381,22 @@ bool available()
 bool isExportTarget(const QString& target)
 {
     const QString real = resolved(target);
-    const QStringList holding = holdingFolders();
-    const QStringList programData = programDataFolders();
-    return std::none_of(holding.cbegin(), holding.cend(),
-                        [&](const QString& folder) {
-                            return resolved(folder).compare(real, Qt::CaseInsensitive) == 0;
-                        }) &&
-           std::none_of(programData.cbegin(), programData.cend(), [&](const QString& folder) {
-               return isSameOrInside(real, resolved(folder));
-           });
+    const QStringList roots = storageRoots();
+    QStringList closed;
+    for (const QString& folder : programDataFolders())
+        closed << foldersOnTheWay(folder, roots);
+    const auto isOrHolds = [&](const QString& folder) {
+        return isSameOrInside(resolved(folder), real);
+    };
+    const auto liesIn = [&](const QString& folder) {
+        return isSameOrInside(real, resolved(folder));
+    };
+    return std::none_of(roots.cbegin(), roots.cend(), isOrHolds) &&
+           std::none_of(closed.cbegin(), closed.cend(), isOrHolds) &&
+           std::none_of(closed.cbegin(), closed.cend(), liesIn);
 }
 
-QVector<StagingRecord> read()
+QVector<StagingRecord> read(QStringList* unread)
 {
     const QString path = journalPath();
     if (QFileInfo(path).isSymLink()) {
@@ -359,7 +406,7 @@ QVector<StagingRecord> read()
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    return parse(file.read(kMaxJournalBytes));
+    return parse(file.read(kMaxJournalBytes), unread);
 }
 
 bool write(const QVector<StagingRecord>& records)

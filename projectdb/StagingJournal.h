@@ -41,18 +41,21 @@ QString rolePrefix(const QString& target, const char* role);
 // True when name is prefix and six ASCII letters or digits.
 bool isLeftoverName(const QString& name, const QString& prefix);
 
-// The records of the text of the journal; lines that are no record are left out.
-QVector<StagingRecord> parse(const QByteArray& text);
+// The records of the text of the journal. Lines that are no record are left out; unread gets
+// for each which line or target it is and why.
+QVector<StagingRecord> parse(const QByteArray& text, QStringList* unread = nullptr);
 QByteArray format(const QVector<StagingRecord>& records);
 
 // False when there is no program folder: nothing is noted then.
 bool available();
-// False for the device's own folders, which hold more than an export and are never a record's
-// target: the device root and a card's root, and every folder in or below "My Documents", the
-// program's folder or the program's folder on a card ("Tervalink"), whatever the case of their
-// names. Links on the way are resolved first.
+// False for a folder no export goes into, which is never a record's target: one that is or
+// holds a folder holding more than exports (the device root, a card's root and every folder on
+// the way from them to the program's data, such as "Program Files" and "My Documents"), or that
+// lies in the program's data (the program's folder, "Tervalink" in "My Documents" and on each
+// card) or in a folder on the way to it, whatever the case of their names. Links on the way are
+// resolved first.
 bool isExportTarget(const QString& target);
-QVector<StagingRecord> read();
+QVector<StagingRecord> read(QStringList* unread = nullptr);
 // False when it could not be written (a link there, a full folder).
 bool write(const QVector<StagingRecord>& records);
 

@@ -1,5 +1,7 @@
 #include "camera/program/CPAppSettings.h"
 
+#include "platform/IniFileWriter.h"
+
 #include <QFile>
 #include <QSettings>
 
@@ -47,14 +49,13 @@ bool CPAppSettings::Save()
 
 bool CPAppSettings::write()
 {
-    // QSettings reads the file it writes into, which may have changed since the load.
+    // The writer reads the file it writes into, which may have changed since the load.
     if (!m_screen.screenForSave(fileName()))
         return false;
-    QSettings settings(fileName(), QSettings::IniFormat);
+    platform::IniFileWriter settings(fileName());
     settings.setValue(kWidthKey, m_picWidth);
     settings.setValue(kHeightKey, m_picHeight);
-    settings.sync();
-    if (settings.status() == QSettings::NoError)
+    if (settings.commit())
         return true;
     qWarning() << "camera: cannot write" << fileName();
     return false;

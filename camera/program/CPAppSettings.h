@@ -22,7 +22,8 @@ public:
     // are set aside, so that the next save keeps the user's bytes; where they cannot be, the rest
     // is read and the next save drops them (see SettingsFileScreen.h).
     void Load();
-    // False when the file could not be written (it stays as it was); m_saveFailed tells the same.
+    // True when the whole file was written; false (the file as it was) when it was not.
+    // m_saveFailed keeps the last answer.
     bool Save();
 
     int m_picWidth = 1600;

@@ -1,9 +1,9 @@
 #include "framework/core/CPAppSettings.h"
 
 #include "common/CPSystemFunc.h"
-#include "framework/core/IniFileWriter.h"
 #include "framework/core/SettingsFile.h"
 #include "platform/DevicePaths.h"
+#include "platform/IniFileWriter.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -202,25 +202,18 @@ void CPAppSettings::LoadKeys(QSettings& s)
     readSetting(s, QStringLiteral("Navigation/StopNaviOnArrivaed"), m_stopNaviOnArrived);
 }
 
-// Our writer produces the bytes QSettings would, with one flush instead of QSettings's two
-// (it also flushes a lock file). A file or value it cannot reproduce goes through QSettings.
 int CPAppSettings::Save(const QString& path)
 {
     const QString file = kelvane::settingsFilePath(path);
-    // Both writers read the file first, which may have changed since the load.
+    // The writer reads the file first, which may have changed since the load.
     if (!m_screen.screenForSave(file))
         return -1;
-    kelvane::IniFileWriter writer(file);
+    platform::IniFileWriter writer(file);
     SaveKeys(writer);
-    if (writer.faithful())
-        return writer.commit() ? 0 : -1;
-    QSettings settings(file, QSettings::IniFormat);
-    SaveKeys(settings);
-    return kelvane::writeSettings(settings) ? 0 : -1;
+    return writer.commit() ? 0 : -1;
 }
 
-template <typename Settings>
-void CPAppSettings::SaveKeys(Settings& s) const
+void CPAppSettings::SaveKeys(platform::IniFileWriter& s) const
 {
     s.setValue(QStringLiteral("map/filename"), m_mapFilename);
     s.setValue(QStringLiteral("map/center_x"), m_mapCenterX);

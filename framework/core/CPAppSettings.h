@@ -12,6 +12,10 @@
 
 class QSettings;
 
+namespace platform {
+class IniFileWriter;
+}
+
 // Every persistent setting of the application, kept in the Qt INI file "app.ini". Values start at
 // their defaults (Init) and change only through the setters, SetSdCardPath and Load.
 class KELVANE_EXPORT CPAppSettings : public QObject
@@ -158,9 +162,7 @@ private:
     void InitReceiverPort();
     void InitFolders();
     void LoadKeys(QSettings& settings);
-    // Settings is QSettings or kelvane::IniFileWriter.
-    template <typename Settings>
-    void SaveKeys(Settings& settings) const;
+    void SaveKeys(platform::IniFileWriter& settings) const;
 
     enumMachineType m_machineType = MachineCommon;
     bool m_gpsSettingChanged = true;

@@ -1,6 +1,7 @@
 #include "framework/core/CPTravelSettings.h"
 
 #include "framework/core/SettingsFile.h"
+#include "platform/IniFileWriter.h"
 
 #include <QFileInfo>
 #include <QSettings>
@@ -67,10 +68,10 @@ void CPTravelSettings::LoadKeys(const QSettings& settings)
 int CPTravelSettings::Save(const QString& path)
 {
     const QString file = kelvane::settingsFilePath(path);
-    // QSettings reads the file it writes into, which may have changed since the load.
+    // The writer reads the file it writes into, which may have changed since the load.
     if (!m_screen.screenForSave(file))
         return -1;
-    QSettings settings(file, QSettings::IniFormat);
+    platform::IniFileWriter settings(file);
     settings.setValue(kMoveAverageSpeed, m_moveAverageSpeed);
     settings.setValue(kTotalAverageSpeed, m_totalAverageSpeed);
     settings.setValue(kMaxSpeed, m_maxSpeed);
@@ -79,5 +80,5 @@ int CPTravelSettings::Save(const QString& path)
     settings.setValue(kJourney, m_journey);
     for (int i = 0; i < kPanelCount; ++i)
         settings.setValue(panelKey(i), m_infoPanel[i]);
-    return kelvane::writeSettings(settings) ? 0 : -1;
+    return settings.commit() ? 0 : -1;
 }

@@ -1,6 +1,6 @@
 #include "framework/core/CSetCoord.h"
 
-#include "framework/core/IniFileWriter.h"
+#include "platform/IniFileWriter.h"
 
 #include <QSettings>
 #include <QVariant>
@@ -21,8 +21,7 @@ bool isDatumNo(int no)
 }
 
 // The group is rewritten whole: keys of slots that no longer exist go.
-template <typename Settings>
-void saveCoordGroup(Settings& settings, const ST_COORSYSPARA* datums, int current)
+void saveCoordGroup(platform::IniFileWriter& settings, const ST_COORSYSPARA* datums, int current)
 {
     settings.remove(QStringLiteral("COORD"));
     for (int no = 0; no < CSetCoord::kDatumCount; ++no)
@@ -147,13 +146,7 @@ bool CSetCoord::LoadCoordProjectFromFile(QSettings& settings)
     return true;
 }
 
-bool CSetCoord::SaveCoordProjectToFile(QSettings& settings) const
-{
-    saveCoordGroup(settings, m_datums, m_curDatum);
-    return true;
-}
-
-bool CSetCoord::SaveCoordProjectToFile(kelvane::IniFileWriter& file) const
+bool CSetCoord::SaveCoordProjectToFile(platform::IniFileWriter& file) const
 {
     saveCoordGroup(file, m_datums, m_curDatum);
     return true;

@@ -8,7 +8,7 @@
 
 class QSettings;
 
-namespace kelvane {
+namespace platform {
 class IniFileWriter;
 }
 
@@ -76,8 +76,7 @@ public:
 
     // The group COORD of the settings: one data-stream variant per slot and "CurDatum".
     bool LoadCoordProjectFromFile(QSettings& settings);
-    bool SaveCoordProjectToFile(QSettings& settings) const;
-    bool SaveCoordProjectToFile(kelvane::IniFileWriter& file) const;
+    bool SaveCoordProjectToFile(platform::IniFileWriter& file) const;
 
 private:
     // The current slot; a current number outside 0 to 3 acts on slot 0.

@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QSettings>
-#include <QtDebug>
 
 namespace kelvane {
 
@@ -49,15 +48,6 @@ void readSetting(const QSettings& settings, const QString& key, bool& value)
 {
     if (settings.contains(key))
         value = settings.value(key, value).toBool();
-}
-
-bool writeSettings(QSettings& settings)
-{
-    settings.sync();
-    if (settings.status() == QSettings::NoError)
-        return true;
-    qWarning() << "Failed to save settings file" << settings.fileName();
-    return false;
 }
 
 } // namespace kelvane

@@ -28,8 +28,4 @@ void readSettingEnum(const QSettings& settings, const QString& key, Enum& value)
     value = static_cast<Enum>(number);
 }
 
-// Writes the file (QSettings goes through a temporary file and a rename, so a failure leaves
-// the old file); logs and returns false when that fails.
-bool writeSettings(QSettings& settings);
-
 } // namespace kelvane

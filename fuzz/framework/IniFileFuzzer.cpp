@@ -1,6 +1,6 @@
-// Settings files of arbitrary bytes: where our writer takes a file over, its rewrite is byte for
+// Settings files of arbitrary bytes: where the writer calls its rewrite faithful, it is byte for
 // byte the rewrite QSettings makes of the same file with the same change.
-#include "framework/core/IniFileWriter.h"
+#include "platform/IniFileWriter.h"
 #include "platform/StoredVariantScreen.h"
 
 #include <QFile>
@@ -48,7 +48,7 @@ void compareRewrites(const QTemporaryDir& dir, int run, const QByteArray& input)
     const QString theirs = dir.filePath(QStringLiteral("qt%1.ini").arg(run));
     if (!writeFile(ours, input) || !writeFile(theirs, input))
         return;
-    kelvane::IniFileWriter writer(ours);
+    platform::IniFileWriter writer(ours);
     if (!writer.faithful())
         return;
     QStringList keys;

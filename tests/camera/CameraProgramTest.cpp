@@ -1,3 +1,4 @@
+#include "camera/program/CPAppSettings.h"
 #include "camera/program/CPfrmPopupMenu.h"
 #include "camera/program/WholeJpeg.h"
 #include "camera/program/camera.h"
@@ -5,6 +6,7 @@
 #include "platform/SimulatedCamera.h"
 #include "tests/camera/ProgramRun.h"
 #include "tests/support/KeptAside.h"
+#include "tests/support/SaveTable.h"
 #include "tests/support/SmallCard.h"
 #include "tests/support/TempDeviceRoot.h"
 
@@ -635,5 +637,33 @@ TEST(WholeJpegTest, OnlyAStillThatReachesItsEndIsWhole)
         EXPECT_EQ(camera_still::endsWithEndOfImage(testCase.bytes), testCase.whole);
     }
 }
+
+class CameraSaveRoomTest : public CameraProgramTest, public testing::WithParamInterface<int>
+{};
+
+// camera.ini saved on a card of 256 KiB with little room left, each row in a process of its own:
+// it stays as it was or is the whole new file, and the save says which.
+TEST_P(CameraSaveRoomTest, TheFileStaysOrIsWholeAndTheSaveSaysWhich)
+{
+    SONDRIX_RUN_ON_SMALL_CARD(256 * 1024);
+    sondrix::test::SettingsSave save;
+    save.name = CPAppSettings::fileName();
+    save.path = QDir(m_program).filePath(CPAppSettings::fileName());
+    save.before = "[picture]\nheight=960\nwidth=1280\n\n[user]\nnote=mine\n";
+    save.save = [] {
+        CPAppSettings settings;
+        settings.Load();
+        settings.m_picWidth = 640;
+        settings.m_picHeight = 480;
+        return settings.Save();
+    };
+    save.changed = {{QStringLiteral("picture"), QStringLiteral("width"), QStringLiteral("640")},
+                    {QStringLiteral("user"), QStringLiteral("note"), QStringLiteral("mine")}};
+    sondrix::test::runSaveRow(save, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, CameraSaveRoomTest,
+                         testing::ValuesIn(sondrix::test::kSaveTableRooms),
+                         [](const auto& info) { return sondrix::test::saveRoomName(info.param); });
 
 } // namespace CameraProgramTest_cpp

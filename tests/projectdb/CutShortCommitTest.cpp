@@ -51,6 +51,9 @@ struct Case
     Files writtenSince;
     Files expectedTarget;
     Files expectedSetAside; // empty: the set-aside folder is gone
+    // An earlier version's bare note for the same target comes before the record: it knows
+    // nothing of what was moved, and puts back only what no other note names.
+    bool earlierNoteToo = false;
 };
 
 // The tool's output; empty when it failed.
@@ -155,9 +158,10 @@ TEST_P(CutShortCommit, TheOlderExportComesBackOrItsOnlyCopyStays)
     ASSERT_TRUE(
         QFile::rename(staging + QStringLiteral("/a.shp"), target + QStringLiteral("/a.shp")));
     writeFiles(target, row.writtenSince);
+    const QByteArray earlierNote = row.earlierNoteToo ? target.toUtf8() + '\n' : QByteArray();
     writeFiles(platform::programFolder(),
                {{QStringLiteral("staging.lst"),
-                 journalLine(target, identityOfA, identityOfB, identityOfC)}});
+                 earlierNote + journalLine(target, identityOfA, identityOfB, identityOfC)}});
     bool retimed = false;
     tool(QStringLiteral("find"),
          {out, QStringLiteral("-type"), QStringLiteral("f"), QStringLiteral("-exec"),
@@ -194,6 +198,12 @@ const Case kCases[] = {
      {{QStringLiteral("a.shp"), "the user's a"}},
      {{QStringLiteral("a.shp"), "the user's a"}, {QStringLiteral("b.shp"), "older b"}},
      {{QStringLiteral("a.shp"), "older a"}}},
+    {"WrittenSinceByTheUserWithAnEarlierVersionsNote",
+     Noted::BySize_Xxh128,
+     {{QStringLiteral("a.shp"), "the user's a"}},
+     {{QStringLiteral("a.shp"), "the user's a"}, {QStringLiteral("b.shp"), "older b"}},
+     {{QStringLiteral("a.shp"), "older a"}},
+     true},
     // A PC copied the newer export whole over the folder: a complete export stands there.
     {"NewerExportCopiedOver", Noted::BySize_Xxh128, kNewer, kNewer, {}},
 };

@@ -51,6 +51,9 @@ protected:
         const QString device = m_place.makeFolder(QStringLiteral("device"));
         platform::setDeviceRoot(device);
         QDir().mkpath(platform::programFolder());
+        // The device's cards: the program's data is on each of them.
+        writeBytes(platform::devicesFolder() + QStringLiteral("/cards"),
+                   "Storage Card\nSecond Card\n");
         m_target = QDir::cleanPath(device + QLatin1Char('/') + QLatin1String(GetParam().target));
         m_file = m_target + QLatin1Char('/') + QLatin1String(GetParam().file);
         writeBytes(m_file, "what the user keeps");
@@ -145,7 +148,114 @@ INSTANTIATE_TEST_SUITE_P(
                     DeviceFolder{"My Documents/Tervalink/Projects/Survey", "Survey.kzx2", kRefused},
                     DeviceFolder{"My Documents/Notes", "todo.txt", kRefused},
                     DeviceFolder{"Program Files/app/Export", "nmea.txt", kRefused},
+                    // On the way to the program's folder, and beside it.
+                    DeviceFolder{"Program Files", "app/app.ini", kRefused},
+                    DeviceFolder{"program files", "app/app.ini", kRefused},
+                    DeviceFolder{"Program Files/Other", "other.ini", kRefused},
+                    // The program's folder on a card of the device's list.
+                    DeviceFolder{"Second Card", "Tervalink/Lib/Lib.dat", kRefused},
+                    DeviceFolder{"Second Card/Tervalink", "Lib/Lib.dat", kRefused},
                     DeviceFolder{"", "My Documents/Tervalink/Lib/Lib.dat", "looking beside"}));
+
+// A target with "." or ".." on the way, and what is beside the folder it leads to.
+struct UncleanTarget
+{
+    const char* target; // under the device root
+    const char* folder; // where it leads
+};
+
+void PrintTo(const UncleanTarget& form, std::ostream* out)
+{
+    *out << '"' << form.target << '"';
+}
+
+// Notes whose target is no clean path, which no run of this program writes, in either form:
+// they are not acted on, even where the folder they lead to is one an export may go into, the
+// log says so, and the start drops them.
+class ExportNotesWithAnUncleanTarget : public ::testing::TestWithParam<UncleanTarget>
+{
+protected:
+    void SetUp() override
+    {
+        const QString device = m_place.makeFolder(QStringLiteral("device"));
+        platform::setDeviceRoot(device);
+        QDir().mkpath(platform::programFolder());
+        m_target = device + QLatin1Char('/') + QLatin1String(GetParam().target);
+        m_file = device + QLatin1Char('/') + QLatin1String(GetParam().folder) +
+                 QStringLiteral("/Survey.kzx2");
+        writeBytes(m_file, "what the user keeps");
+        // Beside the folder as a run would have left it for the target, with the file set aside.
+        const QFileInfo target(m_target);
+        const QString beside = QDir::cleanPath(target.path()) + QStringLiteral("/.") +
+                               target.fileName() + QLatin1Char('.');
+        writeBytes(beside + QStringLiteral("part-abcdef/still-staged.txt"), "staged");
+        writeBytes(beside + QStringLiteral("old-abcdef/Survey.kzx2"), "other bytes");
+    }
+
+    void startWithNotes(const QByteArray& notes) const
+    {
+        const FolderHashes before = hashFiles(m_place.path());
+        const QString journal = platform::programFolder() + QStringLiteral("/staging.lst");
+        writeBytes(journal, notes);
+        const WarningLog log;
+        CPProjectMgr::RecoverInterruptedExports();
+        EXPECT_EQ(hashFiles(m_place.path()), before);
+        EXPECT_FALSE(QFileInfo::exists(journal));
+        const QString said =
+            QStringLiteral("Not acting on the note for %1: its target holds").arg(m_target);
+        EXPECT_TRUE(log.contains(said)) << log.text().toStdString();
+    }
+
+    TempDeviceRoot m_place;
+    QString m_target;
+    QString m_file;
+};
+
+// Were it acted on, the file would be taken for the one the commit moved in and the set-aside
+// bytes put back over it.
+TEST_P(ExportNotesWithAnUncleanTarget, ANoteOfThisVersionIsLoggedAndDropped)
+{
+    const QByteArray identity = StagingJournal::identityOf(m_file);
+    ASSERT_FALSE(identity.isEmpty());
+    const QByteArray suffix = "abcdef";
+    const QByteArray name = "." + QFileInfo(m_target).fileName().toUtf8() + ".";
+    startWithNotes(R"({"target":")" + m_target.toUtf8() + R"(","staging":")" + name + "part-" +
+                   suffix + R"(","setAside":")" + name + "old-" + suffix +
+                   R"(","moved":[{"path":"Survey.kzx2","replaces":true,"identity":")" + identity +
+                   R"("},{"path":"still-staged.txt","replaces":false,"identity":"f:6:1.0:00"}]})" +
+                   '\n');
+}
+
+TEST_P(ExportNotesWithAnUncleanTarget, AnEarlierVersionsNoteIsLoggedAndDropped)
+{
+    startWithNotes(m_target.toUtf8() + '\n');
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, ExportNotesWithAnUncleanTarget,
+    testing::Values(UncleanTarget{"Storage Card/a/../Tervalink/Projects/X",
+                                  "Storage Card/Tervalink/Projects/X"},
+                    UncleanTarget{"Storage Card/out/../out/A", "Storage Card/out/A"},
+                    UncleanTarget{"Storage Card/out/./A", "Storage Card/out/A"},
+                    UncleanTarget{"Storage Card/out//A", "Storage Card/out/A"}));
+
+// A note for a card that is out is kept for the start the card is back, and the log says so.
+TEST(ExportNotesForACardThatIsOut, AreKeptAndLogged)
+{
+    const TempDeviceRoot place;
+    platform::setDeviceRoot(place.makeFolder(QStringLiteral("device")));
+    QDir().mkpath(platform::programFolder());
+    const QString target = platform::deviceRoot() + QStringLiteral("/Storage Card/out/A");
+    const QByteArray note = target.toUtf8() + '\n';
+    const QString journal = platform::programFolder() + QStringLiteral("/staging.lst");
+    writeBytes(journal, note);
+
+    const WarningLog log;
+    CPProjectMgr::RecoverInterruptedExports();
+    EXPECT_EQ(readFile(journal), note);
+    EXPECT_TRUE(log.contains(QStringLiteral("Not acting yet on the note for %1").arg(target)))
+        << log.text().toStdString();
+}
 
 } // namespace
 

@@ -41,6 +41,7 @@ namespace ProjectExportKillTest_cpp {
 using sondrix::test::hiddenEntries;
 using sondrix::test::runSqlOnFile;
 using sondrix::test::TempDeviceRoot;
+using sondrix::test::WarningLog;
 
 namespace {
 
@@ -330,6 +331,44 @@ protected:
 TEST_F(ProjectExportAddingAFolderKilledAtEveryMove, LeavesExactlyTheOlderExport)
 {
     EXPECT_GE(killAtEveryMove(false), 4);
+}
+
+// Killed at each move of its commit, with the last line of the notes then cut short (a card
+// pulled while it was written): the start cannot tell what the export moved, says so in the log
+// and drops the line, and the folder stays as the kill left it. The next complete export leaves
+// exactly itself, and nothing beside it, also after a start.
+class ProjectExportWithItsNoteCutShort : public ProjectExportKillTest
+{};
+
+TEST_F(ProjectExportWithItsNoteCutShort, TheNextCompleteExportLeavesOnlyItself)
+{
+    int kills = 0;
+    for (int n = 1; n < kMaxCalls && !HasFailure(); ++n) {
+        const std::string where = "export killed at renameat2 " + std::to_string(n);
+        restoreOlder();
+        const ProgramRun run = exportKilledAt(QStringLiteral("renameat2"), n);
+        if (!run.killed)
+            break;
+        ++kills;
+        QFile journal(journalPath());
+        ASSERT_TRUE(journal.open(QIODevice::ReadWrite)) << where;
+        ASSERT_TRUE(journal.resize(journal.size() / 2)) << where;
+        journal.close();
+        ASSERT_NE(hiddenEntries(m_out), QStringList()) << where;
+        {
+            const WarningLog log;
+            CPProjectMgr::RecoverInterruptedExports();
+            EXPECT_TRUE(log.contains(
+                QStringLiteral("Not acting on line 1 of the notes: the line is cut short")))
+                << where << log.text().toStdString();
+        }
+        EXPECT_EQ(journalFiles(), QStringList()) << where;
+        ASSERT_TRUE(exportHere(m_out + QStringLiteral("/Survey"))) << where;
+        expectExactly("newer", where + ", then a complete export");
+        CPProjectMgr::RecoverInterruptedExports();
+        expectExactly("newer", where + ", then a complete export and a start");
+    }
+    EXPECT_GE(kills, 4);
 }
 
 // Which recoveries a table kills: those of the export killed at its moves first to last (no

@@ -17,14 +17,23 @@ std::string oneLine(std::string text)
 
 } // namespace
 
+void SkippedCases::OnTestStart(const testing::TestInfo& test)
+{
+    m_currentCase = std::string(test.test_suite_name()) + '.' + test.name();
+}
+
 void SkippedCases::OnTestPartResult(const testing::TestPartResult& result)
 {
     if (!result.skipped())
         return;
-    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = test ? std::string(test->test_suite_name()) + '.' + test->name()
-                            : std::string("(set-up of the program)");
+    const std::string name =
+        m_currentCase.empty() ? std::string("(set-up of the program)") : m_currentCase;
     m_lines.push_back("Skipped case: " + name + ": " + oneLine(result.message()));
+}
+
+void SkippedCases::OnTestEnd(const testing::TestInfo&)
+{
+    m_currentCase.clear();
 }
 
 void SkippedCases::OnTestProgramEnd(const testing::UnitTest&)

@@ -547,8 +547,51 @@ TEST_P(ShpExportKillTest, AStayingNoteUndoesNothingOfALaterCompleteExport)
     }
 }
 
+// Killed inside its commit, with its note then cut short (a card pulled while it was written):
+// the start says in the log that it cannot act on the line, and leaves the folder as the kill
+// left it. The next export through the page leaves exactly itself, every layer opening, and
+// nothing beside the folder, also after a start.
+class ShpExportWithItsNoteCutShort : public ShpExportKillTest
+{};
+
+TEST_P(ShpExportWithItsNoteCutShort, TheNextExportLeavesOnlyItself)
+{
+    exportOlderThenAddALibrary();
+    ASSERT_FALSE(HasFatalFailure());
+    restoreOlder();
+    const HelperRun run = killedExport(QStringLiteral("renameat2"), 5);
+    ASSERT_TRUE(run.killed) << run.output.toStdString();
+    QFile journal(platform::programFolder() + QStringLiteral("/staging.lst"));
+    ASSERT_TRUE(journal.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(journal.resize(journal.size() - 3));
+    journal.close();
+    ASSERT_NE(hiddenEntries(cardFolder("out")), QStringList());
+    {
+        const WarningLog log;
+        CPProjectMgr::RecoverInterruptedExports();
+        EXPECT_TRUE(log.contains(
+            QStringLiteral("Not acting on line 1 of the notes: the line is cut short")))
+            << log.text().toStdString();
+    }
+
+    exportThroughThePage(QStringLiteral("out"));
+    for (int start = 0; start <= 1; ++start) {
+        if (start > 0)
+            CPProjectMgr::RecoverInterruptedExports();
+        const Contents after = contentsOf(cardFolder("out/A"));
+        EXPECT_EQ(after.entries, m_newer.entries) << "start " << start << ": " << described(after);
+        EXPECT_EQ(after.hashes, m_newer.hashes)
+            << "start " << start << ": differing " << differingFiles(after, m_newer);
+        EXPECT_EQ(layerThatDoesNotOpen(cardFolder("out/A")), QString()) << "start " << start;
+        EXPECT_EQ(hiddenEntries(cardFolder("out")), QStringList()) << "start " << start;
+        EXPECT_EQ(journalFiles(), QStringList()) << "start " << start;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportKillTest, testing::Values(QSize(480, 640)),
                          screenName);
+INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportWithItsNoteCutShort,
+                         testing::Values(QSize(480, 640)), screenName);
 INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportKilledAtEveryMove, testing::Values(QSize(480, 640)),
                          screenName);
 INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportKilledAtEveryMoveWithItsStagingFolderGone,

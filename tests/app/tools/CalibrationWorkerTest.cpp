@@ -6,6 +6,7 @@
 #include "platform/CompassDriver.h"
 #include "platform/NamedEvent.h"
 #include "platform/Registry.h"
+#include "tests/app/tools/RepeatAroundSwitch.h"
 #include "tests/support/Patience.h"
 #include "tests/support/TempDeviceRoot.h"
 
@@ -22,6 +23,7 @@
 namespace CalibrationWorkerTest_cpp {
 
 using sondrix::test::kPatienceMs;
+using sondrix::test::RepeatAroundSwitch;
 using sondrix::test::TempDeviceRoot;
 
 namespace {
@@ -123,6 +125,62 @@ TEST(CalibrationWorker, ReportsProgressThenTheVerticalPhaseThenValuesAndDone)
     EXPECT_TRUE(values.hasX && values.hasY && values.hasZ);
     EXPECT_EQ(values.x, 4u);
     EXPECT_EQ(values.z, 6u);
+}
+
+// The driver's last horizontal signal comes twice: before the worker has switched to the
+// vertical phase, so that one is still pending when it switches, or after. Either way the worker
+// never adds the horizontal count to itself: Done comes once, after the driver left its values.
+TEST(CalibrationWorker, ASignalThatComesTwiceAroundTheSwitchIsNotCountedTwice)
+{
+    const struct
+    {
+        const char* what;
+        RepeatAroundSwitch::After after;
+    } cases[] = {
+        {"again before the switch", RepeatAroundSwitch::After::CountRead},
+        {"again after the switch", RepeatAroundSwitch::After::Switched},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDeviceRoot root;
+        setUpDriver(root, "[Calibration]\nStep=50\nIntervalMs=1\nX=4\nY=5\nZ=6\n", 250, 150);
+        // Declared before the driver, whose thread calls into it until the driver is gone.
+        RepeatAroundSwitch order(250, 150, c.after);
+        std::unique_ptr<platform::CompassDriver> driver = platform::CompassDriver::open();
+        ASSERT_NE(driver, nullptr);
+        driver->setSignalHook(order.hook());
+        Reports reports;
+        const CompassCalibrationWorker::Report toReports = reports.report();
+        CompassCalibrationWorker worker(
+            driver.get(), 250, 150, kPatienceMs,
+            [&](unsigned long code, unsigned long value) {
+                toReports(code, value);
+                order.seen(code, value);
+            },
+            reports.values());
+        worker.start();
+        ASSERT_TRUE(reports.waitForCode(CompassCalibrationWorker::Done, kPatienceMs));
+        worker.stop();
+        driver->control(platform::CompassDriver::kStopCalibration);
+        EXPECT_TRUE(order.askedForRepeat());
+
+        using Entry = std::pair<unsigned long, unsigned long>;
+        const auto list = reports.list();
+        EXPECT_EQ(std::count(list.begin(), list.end(), Entry(CompassCalibrationWorker::Done, 1)),
+                  1);
+        EXPECT_EQ(
+            std::count(list.begin(), list.end(), Entry(CompassCalibrationWorker::VerticalBegun, 1)),
+            1);
+        EXPECT_EQ(list.back(), Entry(CompassCalibrationWorker::Done, 1));
+        ASSERT_GE(list.size(), 2u);
+        EXPECT_EQ(list[list.size() - 2], Entry(CompassCalibrationWorker::Progress, 100));
+        CompassCalibrationValues values;
+        EXPECT_TRUE(reports.gotValues(values)) << "Done without the driver's values";
+        EXPECT_TRUE(values.hasX && values.hasY && values.hasZ);
+        EXPECT_EQ(values.x, 4u);
+        EXPECT_EQ(values.y, 5u);
+        EXPECT_EQ(values.z, 6u);
+    }
 }
 
 TEST(CalibrationWorker, StopEndsTheWaitWithoutAReport)

@@ -9,6 +9,7 @@
 #include "platform/CompassDriver.h"
 #include "platform/DevicePaths.h"
 #include "platform/Registry.h"
+#include "tests/app/tools/RepeatAroundSwitch.h"
 #include "tests/app/tools/ToolsTestSupport.h"
 #include "tests/support/KeptAside.h"
 #include "tests/support/PageHarness.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTest>
 
@@ -124,8 +126,8 @@ TEST_P(CompassCalibrateTest, BothPhasesRunAndTheDriversValuesReachTheSettings)
     EXPECT_EQ(page->verticalState()->text(), QStringLiteral("End"));
     EXPECT_TRUE(page->startButton()->isEnabled());
     EXPECT_EQ(page->backButton()->text(), QStringLiteral("Back"));
-    EXPECT_TRUE(PageHarness::waitFor(
-        [this] { return harness->document().GetSettings().GetCompassCalibZ() == 303; }, 2000));
+    // The values reach the page before its end: nothing more to wait for.
+    EXPECT_EQ(harness->document().GetSettings().GetCompassCalibZ(), 303);
     EXPECT_EQ(harness->document().GetSettings().GetCompassCalibX(), 101);
     EXPECT_EQ(stored("compass/compassCalibX").toInt(), 101);
     EXPECT_EQ(stored("compass/compassCalibY").toInt(), 202);
@@ -134,6 +136,41 @@ TEST_P(CompassCalibrateTest, BothPhasesRunAndTheDriversValuesReachTheSettings)
     harness->savePng(
         harness->grab(),
         QStringLiteral("compass-calibrate-%1x%2").arg(GetParam().width()).arg(GetParam().height()));
+}
+
+// The driver's last horizontal signal comes a second time after the page has switched to the
+// vertical phase: the page still ends only once the driver has left its values, and when it shows
+// the end they are in the settings and in app.ini.
+TEST_P(CompassCalibrateTest, ASignalThatComesTwiceDoesNotEndTheCalibrationEarly)
+{
+    driver("[Calibration]\nStep=50\nIntervalMs=1\nX=101\nY=202\nZ=303\n");
+    counts(250, 150);
+    FrmCompassCalibrate* page = open();
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->driver(), nullptr);
+    sondrix::test::RepeatAroundSwitch order(250, 150,
+                                            sondrix::test::RepeatAroundSwitch::After::Switched);
+    page->driver()->setSignalHook(order.hook());
+    // The driver's thread calls into order: it is joined before order goes.
+    const auto joinDriver =
+        qScopeGuard([page] { page->driver()->control(platform::CompassDriver::kStopCalibration); });
+    QObject::connect(
+        page, &FrmCompassCalibrate::stateChange, page,
+        [&order](unsigned long code, unsigned long value) { order.seen(code, value); });
+    BoxAnswers boxes(harness->frame(), {});
+    QTest::mouseClick(page->startButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitEnded(page));
+    EXPECT_TRUE(order.askedForRepeat());
+    EXPECT_EQ(page->verticalState()->text(), QStringLiteral("End"));
+    EXPECT_EQ(page->progress()->value(), 100);
+    const CPAppSettings& settings = harness->document().GetSettings();
+    EXPECT_EQ(settings.GetCompassCalibX(), 101);
+    EXPECT_EQ(settings.GetCompassCalibY(), 202);
+    EXPECT_EQ(settings.GetCompassCalibZ(), 303);
+    EXPECT_EQ(stored("compass/compassCalibX").toInt(), 101);
+    EXPECT_EQ(stored("compass/compassCalibY").toInt(), 202);
+    EXPECT_EQ(stored("compass/compassCalibZ").toInt(), 303);
+    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(u'|').toStdString();
 }
 
 // A driver without "calibration.ini" (the demo root's layout), or with one that gives no values,
@@ -345,8 +382,7 @@ TEST_P(CompassCalibrateTest, HugeContainersAreKeptAsideAndSaid)
         QTest::mouseClick(page->startButton(), Qt::LeftButton);
         ASSERT_TRUE(waitEnded(page));
         EXPECT_EQ(page->verticalState()->text(), QStringLiteral("End"));
-        EXPECT_TRUE(PageHarness::waitFor(
-            [this] { return harness->document().GetSettings().GetCompassCalibZ() == 9; }, 2000));
+        EXPECT_EQ(harness->document().GetSettings().GetCompassCalibZ(), 9);
         EXPECT_EQ(boxes.texts().size(), 1) << "said once";
         harness->document().GetSettings().SetCompassCalibZ(0);
         harness->frame().GoBack(true);

@@ -1,4 +1,4 @@
-#include "framework/core/IniFileWriter.h"
+#include "platform/IniFileWriter.h"
 
 #include "framework/core/CPAppSettings.h"
 #include "framework/core/CSetCoord.h"
@@ -7,8 +7,10 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QPoint>
 #include <QRect>
 #include <QSettings>
+#include <QSize>
 
 #include <gtest/gtest.h>
 
@@ -19,7 +21,7 @@ namespace IniFileWriterTest_cpp {
 
 namespace {
 
-using kelvane::IniFileWriter;
+using platform::IniFileWriter;
 using sondrix::test::readFile;
 using sondrix::test::TempDeviceRoot;
 
@@ -127,28 +129,15 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"EmptyList", QStringList{}},
         ValueCase{"OneItemList", QStringList{QStringLiteral("only")}},
         ValueCase{"MixedList", QVariantList{1, QStringLiteral("@x"), QByteArray("\x01")}},
+        ValueCase{"Rectangle", QRect(1, -2, 3, 4)}, ValueCase{"Size", QSize(640, 480)},
+        ValueCase{"Point", QPoint(-5, 7)},
+        ValueCase{"DateTime", QDateTime::fromSecsSinceEpoch(1369123200, Qt::UTC)},
+        ValueCase{"ZeroInText", QStringLiteral("a") + QChar(0) + QStringLiteral("b")},
+        ValueCase{"OneItemVariantList", QVariantList{QStringLiteral("one")}},
+        ValueCase{"NestedList", QVariantList{QStringList{QStringLiteral("nested")}, 1}},
         ValueCase{"Slot", QVariant::fromValue(namedSlot("WGS84", 1.5))},
         ValueCase{"ChineseSlot", QVariant::fromValue(namedSlot("\xb1\xb1\xbe\xa9", 2.0))}),
     [](const auto& info) { return std::string(info.param.name); });
-
-// Types QSettings writes in forms of its own, and texts holding a zero character, are left to
-// QSettings.
-TEST_F(IniFileWriterTest, ValuesItDoesNotReproduceAreLeftToQSettings)
-{
-    const QVariant values[] = {QRect(1, 2, 3, 4), QDateTime::fromSecsSinceEpoch(0, Qt::UTC),
-                               QVariantList{QStringLiteral("one")},
-                               QString(QStringLiteral("a")) + QChar(0) + QStringLiteral("b"),
-                               QVariantList{QStringList{QStringLiteral("nested")}, 1}};
-    for (const QVariant& value : values) {
-        IniFileWriter writer(ours());
-        writer.setValue(QStringLiteral("k"), 1);
-        ASSERT_TRUE(writer.faithful());
-        writer.setValue(QStringLiteral("v"), value);
-        EXPECT_FALSE(writer.faithful()) << value.typeName();
-        EXPECT_FALSE(writer.commit());
-        EXPECT_FALSE(QFile::exists(ours()));
-    }
-}
 
 // A file edited by hand or by other tools: its keys keep their values unless replaced, a
 // removed group loses the keys not set again, and the whole comes out in QSettings's order.
@@ -205,9 +194,8 @@ struct OddFile
 class OddFileTest : public IniFileWriterTest, public testing::WithParamInterface<OddFile>
 {};
 
-// Odd files QSettings reads without complaint are rewritten as QSettings rewrites them; files
-// it finds fault with, or holding values this writer does not reproduce, are left to it. The
-// settings are saved either way.
+// Odd files QSettings reads without complaint are rewritten as QSettings rewrites them; of files
+// it finds fault with, what it could read is written again. The settings are saved either way.
 TEST_P(OddFileTest, RewrittenAsQSettingsRewritesIt)
 {
     const OddFile& c = GetParam();
@@ -216,6 +204,17 @@ TEST_P(OddFileTest, RewrittenAsQSettingsRewritesIt)
     if (c.ours) {
         writeBoth(c.text, [](const auto& set, const auto&) { set(QStringLiteral("a/new"), 1); });
         EXPECT_EQ(readFile(ours()), readFile(qt())) << readFile(ours()).toStdString();
+    } else {
+        m_root.writeFile(QStringLiteral("ours.ini"), c.text);
+        const QSettings before(m_root.filePath(QStringLiteral("odd.ini")), QSettings::IniFormat);
+        IniFileWriter writer(ours());
+        writer.setValue(QStringLiteral("a/new"), 1);
+        ASSERT_TRUE(writer.commit());
+        const QSettings back(ours(), QSettings::IniFormat);
+        EXPECT_EQ(back.status(), QSettings::NoError) << readFile(ours()).toStdString();
+        EXPECT_EQ(back.value(QStringLiteral("a/new")).toInt(), 1);
+        for (const QString& key : before.allKeys())
+            EXPECT_EQ(back.value(key), before.value(key)) << key.toStdString();
     }
 
     m_root.writeFile(QStringLiteral("ours.ini"), c.text);
@@ -235,7 +234,8 @@ INSTANTIATE_TEST_SUITE_P(
                     OddFile{"CarriageReturns", "[a]\r\nx=1\r\ny=\"2\r\n3\"\r\n", true},
                     OddFile{"LineWithoutEquals", "[a]\nnothing here\n", false},
                     OddFile{"OpenSection", "[a\nx=1\n", false},
-                    OddFile{"StoredRectangle", "[a]\nr=@Rect(1 2 3 4)\n", false}),
+                    OddFile{"StoredRectangle", "[a]\nr=@Rect(1 2 3 4)\n", true},
+                    OddFile{"UnreadableKey", "[a]\nx\\\\y=1\nz=2\n", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A whole save of the application settings is a file QSettings writes back unchanged, and the

@@ -1,4 +1,4 @@
-#include "framework/core/IniFileWriter.h"
+#include "platform/IniFileWriter.h"
 
 #include "platform/FileCommit.h"
 #include "platform/StoredVariantScreen.h"
@@ -9,14 +9,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QPoint>
+#include <QRect>
 #include <QSaveFile>
 #include <QSettings>
+#include <QSize>
 #include <QStringEncoder>
 #include <QtDebug>
 
 #include <iterator>
 
-namespace kelvane {
+namespace platform {
 
 namespace {
 
@@ -110,8 +113,20 @@ void appendEscapedString(const QString& text, QByteArray& out)
     }
 }
 
-// The text QSettings makes of a single value; false for a type it writes in a form of its own
-// that this writer does not reproduce (rectangles, dates, key sequences, nested lists ...).
+// A value streamed as QSettings streams what it has no text form for.
+QString streamedText(const QVariant& value, const char* prefix, QDataStream::Version version)
+{
+    QByteArray bytes;
+    {
+        QDataStream stream(&bytes, QIODevice::WriteOnly);
+        stream.setVersion(version);
+        stream << value;
+    }
+    return QLatin1String(prefix) + QLatin1String(bytes) + u')';
+}
+
+// The text QSettings makes of a single value; false for a type that cannot be streamed (the
+// program stores none), which is written as no value.
 bool valueText(const QVariant& value, QString& text)
 {
     const int type = value.metaType().id();
@@ -134,22 +149,36 @@ bool valueText(const QVariant& value, QString& text)
     case QMetaType::Double:
         text = value.toString();
         if (text.contains(QChar::Null))
-            return false;
-        if (text.startsWith(u'@'))
+            text = QLatin1String("@String(") + text + u')';
+        else if (text.startsWith(u'@'))
             text.prepend(u'@');
+        return true;
+    case QMetaType::QRect: {
+        const QRect r = value.toRect();
+        text = QString::asprintf("@Rect(%d %d %d %d)", r.x(), r.y(), r.width(), r.height());
+        return true;
+    }
+    case QMetaType::QSize: {
+        const QSize s = value.toSize();
+        text = QString::asprintf("@Size(%d %d)", s.width(), s.height());
+        return true;
+    }
+    case QMetaType::QPoint: {
+        const QPoint p = value.toPoint();
+        text = QString::asprintf("@Point(%d %d)", p.x(), p.y());
+        return true;
+    }
+    case QMetaType::QDateTime:
+        text = streamedText(value, "@DateTime(", QDataStream::Qt_5_6);
         return true;
     default:
         break;
     }
-    if (type < QMetaType::User || !value.metaType().hasRegisteredDataStreamOperators())
+    if (!value.metaType().hasRegisteredDataStreamOperators()) {
+        text = QStringLiteral("@Invalid()");
         return false;
-    QByteArray bytes;
-    {
-        QDataStream stream(&bytes, QIODevice::WriteOnly);
-        stream.setVersion(QDataStream::Qt_4_0);
-        stream << value;
     }
-    text = QLatin1String("@Variant(") + QLatin1String(bytes) + u')';
+    text = streamedText(value, "@Variant(", QDataStream::Qt_4_0);
     return true;
 }
 
@@ -161,26 +190,30 @@ IniFileWriter::IniFileWriter(const QString& path) : m_path(path)
 }
 
 // The keys of the file and their values as QSettings reads them, without the lines that name a
-// type the program does not store (QSettings would allocate whatever such a value claims). A file
-// QSettings finds fault with is left to QSettings, which writes what it could read of it.
+// type the program does not store (QSettings would allocate whatever such a value claims). Of a
+// file QSettings finds fault with, what it could read is kept, as a QSettings save keeps it.
 void IniFileWriter::readExisting()
 {
     if (!QFileInfo::exists(m_path))
         return;
-    platform::readScreenedSettings(m_path, [this](QSettings& reader) {
+    readScreenedSettings(m_path, [this](QSettings& reader) {
         const QStringList keys = reader.allKeys();
         for (const QString& key : keys) {
             // QSettings looks keys up with repeated and outer slashes dropped: such a stored key
-            // cannot be read back by its name.
+            // cannot be read back by its name, so nobody reads its value.
             if (key.isEmpty() || key.contains(QLatin1String("//")) || key.startsWith(u'/') ||
-                key.endsWith(u'/'))
-                m_faithful = false;
+                key.endsWith(u'/')) {
+                m_dropped = true;
+                continue;
+            }
             setValue(key, reader.value(key));
         }
         // Sections are parsed as their keys are read, so their faults show only now.
         if (reader.status() != QSettings::NoError)
-            m_faithful = false;
+            m_dropped = true;
     });
+    if (m_dropped)
+        m_faithful = false;
 }
 
 void IniFileWriter::setValue(const QString& key, const QVariant& value)
@@ -228,12 +261,11 @@ bool IniFileWriter::appendValue(const QVariant& value, QByteArray& out)
     const int type = value.metaType().id();
     const bool list = type == QMetaType::QStringList ||
                       (type == QMetaType::QVariantList && value.toList().size() != 1);
+    QString text;
     if (!list) {
-        QString text;
-        if (type == QMetaType::QVariantList || !valueText(value, text))
-            return false;
+        const bool exact = valueText(value, text);
         appendEscapedString(text, out);
-        return true;
+        return exact;
     }
     const QVariantList items = value.toList();
     if (items.isEmpty()) {
@@ -241,15 +273,14 @@ bool IniFileWriter::appendValue(const QVariant& value, QByteArray& out)
         out += "@Invalid()";
         return true;
     }
+    bool exact = true;
     for (qsizetype i = 0; i < items.size(); ++i) {
-        QString text;
-        if (!valueText(items.at(i), text))
-            return false;
+        exact = valueText(items.at(i), text) && exact;
         if (i != 0)
             out += ", ";
         appendEscapedString(text, out);
     }
-    return true;
+    return exact;
 }
 
 // Sections sorted by name, "[General]" first for keys outside any section, and within each
@@ -284,8 +315,9 @@ QByteArray IniFileWriter::contents() const
 
 bool IniFileWriter::commit() const
 {
-    if (!m_faithful)
-        return false;
+    if (m_dropped)
+        qWarning("settings: %s holds lines that cannot be read; they are not written again",
+                 qPrintable(m_path));
     const QByteArray bytes = contents();
     const QFileInfo before(m_path);
     const QDateTime oldTime = before.exists() ? before.lastModified() : QDateTime();
@@ -293,7 +325,7 @@ bool IniFileWriter::commit() const
         return false;
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
-        !platform::commitSaveFile(file)) {
+        !commitSaveFile(file)) {
         qWarning() << "Failed to save settings file" << m_path << file.errorString();
         return false;
     }
@@ -307,4 +339,4 @@ bool IniFileWriter::commit() const
     return true;
 }
 
-} // namespace kelvane
+} // namespace platform
