@@ -43,6 +43,12 @@ void CPAppSettings::Load()
 
 bool CPAppSettings::Save()
 {
+    m_saveFailed = !write();
+    return !m_saveFailed;
+}
+
+bool CPAppSettings::write()
+{
     // The writer reads the file it writes into, which may have changed since the load.
     if (!m_screen.screenForSave(fileName()))
         return false;

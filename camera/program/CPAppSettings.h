@@ -23,6 +23,7 @@ public:
     // is read and the next save drops them (see SettingsFileScreen.h).
     void Load();
     // True when the whole file was written; false (the file as it was) when it was not.
+    // m_saveFailed keeps the last answer.
     bool Save();
 
     int m_picWidth = 1600;
@@ -33,7 +34,11 @@ public:
     bool m_rejectedKept = false; // the file as it was is kept beside it
     // Both keys of the picture size were read from the file.
     bool m_sizeRead = false;
+    // The last save could not write the file.
+    bool m_saveFailed = false;
 
 private:
+    bool write();
+
     platform::SettingsFileScreen m_screen;
 };

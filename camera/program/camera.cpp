@@ -46,6 +46,9 @@ const Texts kIniKeptBeside = {"The file as it was is kept beside it.", "原文�
 const Texts kIniDroppedAtSave = {
     "The file could not be kept aside; the next save writes it without %1.",
     "原文件无法另存，下次保存时将去掉 %1。"};
+const Texts kIniUnsaved = {
+    "camera.ini could not be saved; the picture size %1 holds only until the camera closes.",
+    "camera.ini 无法保存，照片尺寸 %1 仅在相机关闭前有效。"};
 
 QString pick(const Texts& texts, int language)
 {
@@ -138,7 +141,7 @@ void camera::ApplyLanguage()
 
 // camera.ini that could not be read, or held values set aside: the user hears what was not read,
 // the size in use when the stored one was lost with it, and where the file as it was is kept or
-// what the next save does without a copy.
+// what the next save does without a copy. Whether the last save of it failed, too.
 void camera::ShowSettingsNotice()
 {
     const QSize used = sizeInUse();
@@ -161,6 +164,8 @@ void camera::ShowSettingsNotice()
                         ? pick(kIniKeyRejected, m_language).arg(keys, kept)
                         : pick(kIniSizeRejected, m_language).arg(keys, size, kept));
     }
+    if (m_settings->m_saveFailed)
+        notices << pick(kIniUnsaved, m_language).arg(size);
     ui.labelNotice->setText(notices.join(QLatin1Char('\n')));
     ui.labelNotice->setVisible(!notices.isEmpty());
 }
@@ -338,6 +343,7 @@ void camera::PopMenuClicked(int index)
             m_settings->m_picHeight = m_picHeight;
             m_settings->Save();
             ShowSizeLabel();
+            ShowSettingsNotice();
         }
     }
     m_popMenu->hide();

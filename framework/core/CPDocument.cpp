@@ -59,6 +59,11 @@ constexpr quint64 kPhotoRoomBytes = 5 * 1024 * 1024;
 // Resolved in the program folder by the settings.
 const QString kAppIni = QStringLiteral("app.ini");
 const QString kTravelIni = QStringLiteral("travel.ini");
+// What the user hears when one of them could not be written.
+const char* const kAppIniUnsaved =
+    QT_TRANSLATE_NOOP("CPDocument", "The settings could not be saved!");
+const char* const kTravelIniUnsaved =
+    QT_TRANSLATE_NOOP("CPDocument", "The trip record could not be saved!");
 
 // The folder the camera writes the photo at path to has too little room left for one.
 bool folderFullFor(const QString& path)
@@ -281,6 +286,22 @@ void reportDamagedSettings(const QString& name)
     reportRejectedSettings(iniFile);
 }
 
+// Loads a settings file. One that is missing is written with the defaults as it loads: when that
+// fails the user hears so with the start's notices (the translators are not loaded yet). True
+// when it failed.
+template <typename Settings>
+bool loadSettings(Settings& settings, const QString& name, const char* unsaved)
+{
+    const QString file = kelvane::settingsFilePath(name);
+    const bool missing = !QFileInfo::exists(file);
+    settings.Load(name);
+    if (!missing || QFileInfo::exists(file))
+        return false;
+    qWarning().noquote() << "save failed: " + file;
+    showStartNotice([unsaved] { return QCoreApplication::translate("CPDocument", unsaved); });
+    return true;
+}
+
 // The current project of the settings did not open at the scan: the user hears which and why
 // before anything is recorded in another one.
 void reportUnopenedProject(const QString& name)
@@ -341,8 +362,10 @@ void CPDocument::Load()
     CPMachTypeConfig::Instance();
     reportDamagedSettings(kAppIni);
     reportDamagedSettings(kTravelIni);
-    m_settings.Load(kAppIni);
-    m_travelSettings.Load(kTravelIni);
+    if (loadSettings(m_settings, kAppIni, kAppIniUnsaved))
+        m_saveFailures.markFailing(kAppIni);
+    if (loadSettings(m_travelSettings, kTravelIni, kTravelIniUnsaved))
+        m_saveFailures.markFailing(kTravelIni);
     CheckSdCard();
     CPProjectMgr::RecoverInterruptedExports();
     InitMap();
@@ -393,17 +416,18 @@ void CPDocument::Save()
     m_settings.Save(kAppIni);
 }
 
-void CPDocument::SaveConfig()
+bool CPDocument::SaveConfig(SaveFailureNotice::Origin origin)
 {
-    if (m_settings.Save(kAppIni) == 0)
-        return;
-    if (g_MainFrm)
-        g_MainFrm->ShowLaterLabel(tr("The settings could not be saved!"), kNoSpaceMessageMs);
+    const bool saved = m_settings.Save(kAppIni) == 0;
+    m_saveFailures.saved(kAppIni, saved, origin, tr(kAppIniUnsaved));
+    return saved;
 }
 
-void CPDocument::SaveTravelConfig()
+bool CPDocument::SaveTravelConfig(SaveFailureNotice::Origin origin)
 {
-    m_travelSettings.Save(kTravelIni);
+    const bool saved = m_travelSettings.Save(kTravelIni) == 0;
+    m_saveFailures.saved(kTravelIni, saved, origin, tr(kTravelIniUnsaved));
+    return saved;
 }
 
 CFormatUnit* CPDocument::GetCoorsTrans()

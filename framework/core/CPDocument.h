@@ -5,6 +5,7 @@
 #include "common/CPPowerManager.h"
 #include "framework/core/CPAppSettings.h"
 #include "framework/core/CPTravelSettings.h"
+#include "framework/core/SaveFailureNotice.h"
 #include "framework/mapview/record/CPRlTimeParamCalc.h"
 #include "gnss/CGPSMan.h"
 #include "projectdb/CPLayOut.h"
@@ -50,10 +51,12 @@ public:
     // What a start-up step that ends after the window is up (the stored-track scan) found
     // wrong: logged, and shown with the start's other notices, joining them while they show.
     void ShowLateStartNotice(const QString& text);
-    // Writes the settings to "app.ini".
+    // Writes the settings to "app.ini" at the program's end, when no page is left to tell.
     void Save();
-    void SaveConfig();
-    void SaveTravelConfig();
+    // Write "app.ini" and "travel.ini"; a failure is told on the frame (SaveFailureNotice), a
+    // repeated one once. False when the file could not be written.
+    bool SaveConfig(SaveFailureNotice::Origin origin = SaveFailureNotice::Origin::UserStep);
+    bool SaveTravelConfig(SaveFailureNotice::Origin origin = SaveFailureNotice::Origin::UserStep);
 
     CPAppSettings& GetSettings() { return m_settings; }
     const CPAppSettings& GetSettings() const { return m_settings; }
@@ -131,6 +134,7 @@ private:
     bool m_mapInited = false;
     CPAppSettings m_settings;
     CPTravelSettings m_travelSettings;
+    SaveFailureNotice m_saveFailures;
     cpFeatureLibMgr m_featureLibMgr;
     CGPSMan m_gpsMan;
     CPLayOut m_layOut;

@@ -570,6 +570,13 @@ void CPMainFrame::ShowNotice(const QString& text, int milliseconds)
         ShowNextNotice();
 }
 
+void CPMainFrame::ShowNoticeAtOnce(const QString& text, int milliseconds)
+{
+    PutNoticeBack();
+    m_waitingNotices.prepend({text, milliseconds});
+    ShowNextNotice();
+}
+
 bool CPMainFrame::ReplaceNotice(const QString& earlier, const QString& text, int milliseconds)
 {
     if (m_noticeShown && m_notice.text == earlier) {

@@ -83,6 +83,8 @@ public:
     // while another shows waits its turn, one that a wait label interrupts comes back for the
     // rest of its time, and it follows page switches: each is on screen for its whole time.
     void ShowNotice(const QString& text, int milliseconds);
+    // As ShowNotice, but at once: a notice that shows now waits for the rest of its time.
+    void ShowNoticeAtOnce(const QString& text, int milliseconds);
     // Puts text in place of the notice that shows or waits with the text earlier, for the
     // whole time again; false when no notice reads earlier.
     bool ReplaceNotice(const QString& earlier, const QString& text, int milliseconds);

@@ -423,6 +423,66 @@ TEST_F(CameraProgramTest, PopupListsOneItemPerSizeOverTheGreenFill)
     EXPECT_EQ(dialog->form().labelPicSize->text(), "Picture Size:640*480");
 }
 
+// A size chosen while the program folder is full is used but not kept: the window says so in its
+// language, and the line goes once a size is saved again.
+TEST_F(CameraProgramTest, ASizeThatCannotBeSavedIsSaidInTheWindowUntilOneIs)
+{
+    SONDRIX_RUN_ON_SMALL_CARD(2 * 1024 * 1024);
+    struct Case
+    {
+        const char* language;
+        QString unsaved;
+    };
+    const Case cases[] = {
+        {"1", "camera.ini could not be saved; the picture size 640*480 holds only until the camera "
+              "closes."},
+        {"0", "camera.ini 无法保存，照片尺寸 640*480 仅在相机关闭前有效。"},
+    };
+    writeCamera("stills=1600x1200, 640x480\npreviews=640x480\n");
+    writeIni(1600, 1200);
+    ASSERT_TRUE(sondrix::test::mountCardOver(m_program));
+    QDir::setCurrent(m_program); // the card, not the folder under it
+    const QString filler = QStringLiteral("filler.bin");
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.language);
+        ASSERT_TRUE(sondrix::test::fillUp(m_program, filler));
+        auto dialog = open(QSize(240, 320), {QStringLiteral("x.jpg"), testCase.language});
+        const QLabel* notice = dialog->form().labelNotice;
+        EXPECT_FALSE(notice->isVisible()) << notice->text().toStdString();
+        const auto chooseSize = [&dialog](int row) {
+            QTest::mouseClick(dialog->form().menuBtn, Qt::LeftButton);
+            QListWidget* list = dialog->popupMenu()->list();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualItemRect(list->item(row)).center());
+        };
+        const QByteArray before = sondrix::test::readFile(QStringLiteral("camera.ini"));
+        chooseSize(1);
+        EXPECT_EQ(dialog->pictureSize(), QSize(640, 480));
+        EXPECT_EQ(sondrix::test::readFile(QStringLiteral("camera.ini")), before)
+            << "the file as it was";
+        EXPECT_TRUE(notice->isVisible());
+        EXPECT_EQ(notice->text(), testCase.unsaved);
+
+        ASSERT_TRUE(QFile::remove(filler));
+        chooseSize(0);
+        EXPECT_EQ(iniSize(), QSize(1600, 1200));
+        EXPECT_FALSE(notice->isVisible()) << notice->text().toStdString();
+    }
+
+    // A first start on the full folder cannot write the defaults either.
+    ASSERT_TRUE(QFile::remove(QStringLiteral("camera.ini")));
+    ASSERT_TRUE(sondrix::test::fillUp(m_program, filler));
+    auto dialog = open(QSize(240, 320), {QStringLiteral("x.jpg"), QStringLiteral("1")});
+    EXPECT_FALSE(QFile::exists(QStringLiteral("camera.ini")));
+    EXPECT_TRUE(dialog->form().labelNotice->isVisible());
+    EXPECT_EQ(dialog->form().labelNotice->text(),
+              QStringLiteral("camera.ini could not be saved; the picture size 1600*1200 holds only "
+                             "until the camera closes."));
+    dialog.reset();
+    QDir::setCurrent(m_previousDirectory);
+    EXPECT_TRUE(sondrix::test::unmount(m_program));
+}
+
 TEST_F(CameraProgramTest, PreviewThatCannotStartShowsTheStatus)
 {
     writeCamera("stills=1600x1200\npreviews=640x480\nfail=preview\n");

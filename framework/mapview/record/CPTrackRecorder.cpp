@@ -173,9 +173,15 @@ void CPTrackRecorder::RestartTrackRecord()
 
 bool CPTrackRecorder::Save(bool /*final*/)
 {
+    StoreTrip(SaveFailureNotice::Origin::UserStep);
+    return false;
+}
+
+void CPTrackRecorder::StoreTrip(SaveFailureNotice::Origin origin)
+{
     CPDocument* doc = Document();
     if (!doc)
-        return false;
+        return;
     CPTravelSettings& travel = doc->GetTravelSettings();
     travel.SetMoveAverageSpeed(m_moveAverageSpeed);
     travel.SetTotalAverageSpeed(m_totalSpeed);
@@ -183,8 +189,7 @@ bool CPTrackRecorder::Save(bool /*final*/)
     travel.SetStillTime(m_stillTime);
     travel.SetMoveTime(m_moveTime);
     travel.SetDbJourney(m_journey);
-    doc->SaveTravelConfig();
-    return false;
+    doc->SaveTravelConfig(origin);
 }
 
 bool CPTrackRecorder::Delete()
@@ -203,7 +208,7 @@ bool CPTrackRecorder::Delete()
 
 void CPTrackRecorder::TimeUpdata()
 {
-    Save(false);
+    StoreTrip(SaveFailureNotice::Origin::Repeated);
 }
 
 void CPTrackRecorder::OnGps(CPGpsInfo gpsInfo)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/core/SaveFailureNotice.h"
 #include "framework/mapview/record/CPGisRecorder.h"
 #include "kelvane_export.h"
 #include "tracks/TckPt.h"
@@ -93,6 +94,8 @@ private:
     void HandFoldersToStore();
     void UpdateStillOrMoving(double speed);
     void UpdateJourney(double lat, double lon);
+    // The trip statistics into "travel.ini".
+    void StoreTrip(SaveFailureNotice::Origin origin);
 
     static CPMapUserLayer* TrackLayer();
     static CPTrackRecorder* ControllersRecorder();

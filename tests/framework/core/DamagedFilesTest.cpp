@@ -730,7 +730,10 @@ TEST(DamagedFilesTest, FullStoreKeepsEveryFileAndSaysWhatFailed)
     harness.document().GetSettings().SetGisDisPara(25);
     harness.document().SaveConfig();
     EXPECT_TRUE(label->isVisible());
-    EXPECT_EQ(label->text(), QStringLiteral("The settings could not be saved!"));
+    // The trip statistics' save, due every 5 s, may have failed by now and say so beside it.
+    EXPECT_TRUE(
+        label->text().split(u'\n').contains(QStringLiteral("The settings could not be saved!")))
+        << label->text().toStdString();
 
     CPPointRecorder* recorder = harness.document().GetRecordCtrl()->GetPointRecorder();
     recorder->OnInputPoint(114.3, 30.5, 20);
