@@ -35,11 +35,10 @@ std::optional<uint32_t> resultValue(const QSettings& ini, const char* key)
     return ok ? std::optional<uint32_t>(value) : std::nullopt;
 }
 
-void writeResult(const char* name, const std::optional<uint32_t>& value)
+bool writeResult(const char* name, const std::optional<uint32_t>& value)
 {
-    if (value)
-        writeRegistryDword(RegistryRoot::LocalMachine, CompassDriver::registryKey(),
-                           QLatin1String(name), *value);
+    return !value || writeRegistryDword(RegistryRoot::LocalMachine, CompassDriver::registryKey(),
+                                        QLatin1String(name), *value);
 }
 
 } // namespace
@@ -98,11 +97,11 @@ CompassDriver::Setup CompassDriver::readSetup(const QString& file)
     return setup;
 }
 
-void CompassDriver::leaveResults(const Setup& setup)
+bool CompassDriver::leaveResults(const Setup& setup)
 {
-    writeResult("Calibration_X", setup.x);
-    writeResult("Calibration_Y", setup.y);
-    writeResult("Calibration_Z", setup.z);
+    bool stored = writeResult("Calibration_X", setup.x);
+    stored = writeResult("Calibration_Y", setup.y) && stored;
+    return writeResult("Calibration_Z", setup.z) && stored;
 }
 
 void CompassDriver::stopThread()
@@ -131,6 +130,7 @@ bool CompassDriver::control(uint32_t code)
             m_phase = Phase::Horizontal;
             m_count = 0;
             m_verticalTaken = false;
+            m_resultsStored = false;
             m_event = NamedEvent::create(eventName());
             m_event->setData(0);
         }
@@ -164,6 +164,12 @@ int CompassDriver::stopCodes()
 {
     const std::lock_guard<std::mutex> guard(m_lock);
     return m_stopCodes;
+}
+
+bool CompassDriver::resultsStored()
+{
+    const std::lock_guard<std::mutex> guard(m_lock);
+    return m_resultsStored;
 }
 
 void CompassDriver::setSignalHook(SignalHook hook)
@@ -213,8 +219,9 @@ void CompassDriver::run()
         if (done) {
             // The values are there before the signal that says all samples are taken.
             guard.unlock();
-            leaveResults(setup);
+            const bool stored = leaveResults(setup);
             guard.lock();
+            m_resultsStored = stored;
         }
         // Signalled under m_lock, so that the vertical code comes either before (and the count
         // is not signalled) or after (and resets what it left in the event).

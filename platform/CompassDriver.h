@@ -53,6 +53,9 @@ public:
     bool control(uint32_t code);
     // Codes received so far, for tests.
     int stopCodes();
+    // Whether the last calibration left every result it had in the registry; false while a
+    // calibration runs. A refused write leaves an earlier calibration's values there.
+    bool resultsStored();
 
     // Test seam: called on the driver's thread after each signal of the event, without the
     // driver's lock, with the count signalled and whether it is of the vertical phase. It may
@@ -86,7 +89,8 @@ private:
     // was taken since; false when it did not.
     bool signal(uint32_t count, bool vertical);
     static Setup readSetup(const QString& file);
-    static void leaveResults(const Setup& setup);
+    // False when a result could not be written.
+    static bool leaveResults(const Setup& setup);
 
     QString m_folder;
     // Held through a whole control code: codes come from the page and its worker thread.
@@ -100,6 +104,7 @@ private:
     std::shared_ptr<NamedEvent> m_event; // while a calibration's thread may run
     bool m_quit = false;
     int m_stopCodes = 0;
+    bool m_resultsStored = false;
     SignalHook m_signalHook;
     std::thread m_thread; // started and joined under m_controlLock
 };

@@ -226,6 +226,12 @@ void FrmCompassCalibrate::StoreValues(const CompassCalibrationValues& values)
     CPDocument* doc = GetDoc();
     if (!m_running || !doc)
         return;
+    // A driver that could not write its results leaves an earlier calibration's values in the
+    // registry: those are not copied as this calibration's.
+    const bool stored = m_driver && m_driver->resultsStored();
+    doc->ReportCalibrationSaved(stored);
+    if (!stored)
+        return;
     CPAppSettings& settings = doc->GetSettings();
     if (values.hasX)
         settings.SetCompassCalibX(static_cast<int>(values.x));

@@ -64,6 +64,9 @@ const char* const kAppIniUnsaved =
     QT_TRANSLATE_NOOP("CPDocument", "The settings could not be saved!");
 const char* const kTravelIniUnsaved =
     QT_TRANSLATE_NOOP("CPDocument", "The trip record could not be saved!");
+const QString kRegistryIni = QStringLiteral("registry.ini");
+const char* const kCalibrationUnsaved =
+    QT_TRANSLATE_NOOP("CPDocument", "The calibration results could not be saved!");
 
 // The folder the camera writes the photo at path to has too little room left for one.
 bool folderFullFor(const QString& path)
@@ -428,6 +431,12 @@ bool CPDocument::SaveTravelConfig(SaveFailureNotice::Origin origin)
     const bool saved = m_travelSettings.Save(kTravelIni) == 0;
     m_saveFailures.saved(kTravelIni, saved, origin, tr(kTravelIniUnsaved));
     return saved;
+}
+
+void CPDocument::ReportCalibrationSaved(bool saved)
+{
+    m_saveFailures.saved(kRegistryIni, saved, SaveFailureNotice::Origin::UserStep,
+                         tr(kCalibrationUnsaved));
 }
 
 CFormatUnit* CPDocument::GetCoorsTrans()

@@ -57,6 +57,9 @@ public:
     // repeated one once. False when the file could not be written.
     bool SaveConfig(SaveFailureNotice::Origin origin = SaveFailureNotice::Origin::UserStep);
     bool SaveTravelConfig(SaveFailureNotice::Origin origin = SaveFailureNotice::Origin::UserStep);
+    // The compass driver's write of its calibration results into registry.ini, said like a
+    // failed save of the settings.
+    void ReportCalibrationSaved(bool saved);
 
     CPAppSettings& GetSettings() { return m_settings; }
     const CPAppSettings& GetSettings() const { return m_settings; }

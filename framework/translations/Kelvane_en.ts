@@ -86,6 +86,10 @@
         <translation>The trip record could not be saved!</translation>
     </message>
     <message>
+        <source>The calibration results could not be saved!</source>
+        <translation>The calibration results could not be saved!</translation>
+    </message>
+    <message>
         <source>%1 could not be read and the defaults are used. %2</source>
         <translation>%1 could not be read and the defaults are used. %2</translation>
     </message>

@@ -86,6 +86,10 @@
         <translation>行程记录无法保存！</translation>
     </message>
     <message>
+        <source>The calibration results could not be saved!</source>
+        <translation>校准结果无法保存！</translation>
+    </message>
+    <message>
         <source>%1 could not be read and the defaults are used. %2</source>
         <translation>%1 无法读取，已使用默认值。%2</translation>
     </message>

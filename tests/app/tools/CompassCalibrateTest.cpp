@@ -1,6 +1,7 @@
 // The compass calibration page with the simulated "CPS1:" driver: both phases, the values into
 // the settings, a driver that leaves no values, a silent or absent driver, extreme counts, a
-// stop mid-run and registry.ini or calibration.ini holding a value that names a huge container.
+// stop mid-run, registry.ini or calibration.ini holding a value that names a huge container, and
+// a registry.ini that takes no write.
 
 #include "app/tools/FrmCompassCalibrate.h"
 #include "framework/core/CPAppSettings.h"
@@ -13,6 +14,7 @@
 #include "tests/app/tools/ToolsTestSupport.h"
 #include "tests/support/KeptAside.h"
 #include "tests/support/PageHarness.h"
+#include "tests/support/SmallCard.h"
 #include "tests/support/TempDeviceRoot.h"
 
 #include <QDateTime>
@@ -436,6 +438,58 @@ TEST_P(CompassCalibrateTest, AFileThatCannotBeKeptAsideIsSaidSo)
              info.dir().entryList({info.fileName() + QStringLiteral(".*.bad")}, QDir::Files))
             QFile::remove(info.dir().filePath(taken));
     }
+}
+
+// registry.ini takes no write (mounted read-only over itself): the driver cannot leave this
+// calibration's values, so the page says so and keeps the earlier calibration in the settings,
+// not the values the registry still holds.
+TEST(CompassCalibrateSaveTest, ResultsTheRegistryRefusesAreSaidAndNotTaken)
+{
+    SONDRIX_RUN_ON_SMALL_CARD(1024 * 1024);
+    HarnessOptions options;
+    options.screen = QSize(240, 320);
+    PageHarness harness(options);
+    harness.registerPage(kCalibratePage, [] { return new FrmCompassCalibrate(); });
+    harness.start(101);
+    FrmCompassCalibrate::SetSignalTimeoutMs(sondrix::test::kPatienceMs);
+    const auto resetTimeout = qScopeGuard([] { FrmCompassCalibrate::SetSignalTimeoutMs(0); });
+    CPAppSettings& settings = harness.document().GetSettings();
+    settings.SetCompassCalibX(1);
+    settings.SetCompassCalibY(2);
+    settings.SetCompassCalibZ(3);
+    ASSERT_TRUE(harness.document().SaveConfig());
+    const QString key = platform::CompassDriver::registryKey();
+    for (const char* name : {"Calibration_X", "Calibration_Y", "Calibration_Z"})
+        ASSERT_TRUE(platform::writeRegistryDword(platform::RegistryRoot::LocalMachine, key,
+                                                 QLatin1String(name), 7));
+    harness.root().writeFile(QStringLiteral("devices/CPS1/calibration.ini"),
+                             "[Calibration]\nStep=50\nIntervalMs=1\nX=101\nY=202\nZ=303\n");
+    const QString registry = platform::registryFile();
+    const QByteArray before = sondrix::test::readFile(registry);
+    ASSERT_TRUE(sondrix::test::mountReadOnly(registry));
+
+    harness.frame().SwitchToView(kCalibratePage, CPPageMgr::SwitchEffect(2), false);
+    auto* page = qobject_cast<FrmCompassCalibrate*>(harness.frame().GetCurrentView());
+    ASSERT_NE(page, nullptr);
+    QTest::mouseClick(page->startButton(), Qt::LeftButton);
+    ASSERT_TRUE(PageHarness::waitFor([page] { return !page->isRunning(); }));
+    const QString said = QStringLiteral("The calibration results could not be saved!");
+    ASSERT_TRUE(PageHarness::waitFor([&] {
+        for (const QLabel* label : harness.frame().GetCurrentView()->findChildren<QLabel*>()) {
+            if (label->isVisible() && label->text().split(u'\n').contains(said))
+                return true;
+        }
+        return false;
+    })) << "the failure is said on the page";
+    EXPECT_EQ(settings.GetCompassCalibX(), 1);
+    EXPECT_EQ(settings.GetCompassCalibZ(), 3);
+    harness.endProgram();
+    EXPECT_TRUE(sondrix::test::unmount(registry));
+    EXPECT_EQ(sondrix::test::readFile(registry), before);
+    QSettings ini(harness.root().path() + QStringLiteral("/Program Files/app/app.ini"),
+                  QSettings::IniFormat);
+    EXPECT_EQ(ini.value(QStringLiteral("compass/compassCalibX")).toInt(), 1);
+    EXPECT_EQ(ini.value(QStringLiteral("compass/compassCalibZ")).toInt(), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, CompassCalibrateTest,
