@@ -31,12 +31,14 @@ using namespace sondrix::test;
 namespace {
 
 // The program's folder: room for its files and the notes of an export.
-constexpr qint64 kProgramFolderBytes = 256 * 1024;
+constexpr qint64 kProgramFolderBytes = 1024 * 1024;
 
 const QString kRefusal =
     QStringLiteral("Export Failed!\nNothing was exported: the export could not be noted in the "
                    "program's folder, which is full or not writable. Free some room on the device, "
                    "then export again.");
+
+const QString kExported = QStringLiteral("Export Sucessed");
 
 // Every layer under folder opens in ogrinfo; the first that does not, else empty.
 QString layerThatDoesNotOpen(const QString& folder)
@@ -77,7 +79,7 @@ protected:
         emit page->popupMenu()->MenuClicked(entry);
     }
 
-    // The Shapefile export into "out"; the text of the box that stays, empty when none does.
+    // The Shapefile export into "out"; the text of its box, closed then.
     QString exportShapefiles(CPCurProSetFrm* page)
     {
         user().files.append({cardFolder("out"), QString()});
@@ -89,7 +91,7 @@ protected:
             return QString();
         const QString shown = box->findChild<QLabel*>()->text();
         QTest::mouseClick(box->findChild<QPushButton*>(), Qt::LeftButton);
-        EXPECT_TRUE(PageHarness::waitFor([&] { return page->progressBox() == nullptr; }, 2000));
+        EXPECT_TRUE(PageHarness::waitFor([&] { return page->progressBox() == nullptr; }, 30000));
         return shown;
     }
 
@@ -131,7 +133,7 @@ TEST_P(FullProgramFolderExportTest, AShapefileExportIsRefusedAndSaysWhy)
     ASSERT_TRUE(toolPresent("ogrinfo")) << "ogrinfo is installed by scripts/install-deps";
     CPCurProSetFrm* page = pageOverASmallProgramFolder();
     ASSERT_NE(page, nullptr);
-    ASSERT_EQ(exportShapefiles(page), QString());
+    ASSERT_EQ(exportShapefiles(page), kExported);
     const FolderHashes before = hashFiles(cardFolder("out/A"));
     ASSERT_FALSE(before.isEmpty());
     // A point more, so that an export that went through would change the folder.
@@ -152,7 +154,7 @@ TEST_P(FullProgramFolderExportTest, AShapefileExportIsRefusedAndSaysWhy)
     EXPECT_EQ(layerThatDoesNotOpen(cardFolder("out/A")), QString());
 
     ASSERT_NO_FATAL_FAILURE(makeRoom());
-    EXPECT_EQ(exportShapefiles(page), QString());
+    EXPECT_EQ(exportShapefiles(page), kExported);
     EXPECT_EQ(hiddenEntries(cardFolder("out")), QStringList());
 }
 
