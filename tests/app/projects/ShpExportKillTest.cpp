@@ -648,7 +648,13 @@ TEST_P(ShpExportAfterAStayingNote, NoStartUndoesALaterCompleteExport)
 
 // The program's folder, where the export would be noted, is full: the export is refused and
 // says why, and no start changes what stands there. With room again the export goes through.
-TEST_P(ShpExportAfterAStayingNote, WithTheProgramFolderFullTheExportIsRefusedAndNothingIsUndone)
+// Each a suite of its own, so that they run side by side, each within its own time limit.
+class ShpExportAfterAStayingNoteWithTheProgramFolderFull : public ShpExportAfterAStayingNote
+{};
+class ShpExportIntoTwoFoldersWithTheProgramFolderFull : public ShpExportAfterAStayingNote
+{};
+
+TEST_P(ShpExportAfterAStayingNoteWithTheProgramFolderFull, TheExportIsRefusedAndNothingIsUndone)
 {
     SONDRIX_RUN_ON_SMALL_CARD(kProgramFolderBytes);
     ASSERT_TRUE(mountCardOver(platform::programFolder()));
@@ -672,7 +678,7 @@ TEST_P(ShpExportAfterAStayingNote, WithTheProgramFolderFullTheExportIsRefusedAnd
 // changed in the second, so that its note stays; a start with the program's folder full puts the
 // first back but cannot end its note. The export into the first with the folder still full, then
 // room: no start takes out anything the user was told is there.
-TEST_P(ShpExportAfterAStayingNote, IntoAnotherFolderNoStartUndoesTheLastExport)
+TEST_P(ShpExportIntoTwoFoldersWithTheProgramFolderFull, NoStartUndoesTheLastExport)
 {
     SONDRIX_RUN_ON_SMALL_CARD(kProgramFolderBytes);
     ASSERT_TRUE(mountCardOver(platform::programFolder()));
@@ -712,6 +718,10 @@ INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportKillTest, testing::Values(QSize(4
                          screenName);
 INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportAfterAStayingNote, testing::Values(QSize(480, 640)),
                          screenName);
+INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportAfterAStayingNoteWithTheProgramFolderFull,
+                         testing::Values(QSize(480, 640)), screenName);
+INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportIntoTwoFoldersWithTheProgramFolderFull,
+                         testing::Values(QSize(480, 640)), screenName);
 INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportKilledAtEveryMove, testing::Values(QSize(480, 640)),
                          screenName);
 INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportKilledAtEveryMoveWithItsStagingFolderGone,
