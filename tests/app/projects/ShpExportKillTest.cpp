@@ -697,6 +697,13 @@ TEST_P(ShpExportIntoTwoFoldersWithTheProgramFolderFull, NoStartUndoesTheLastExpo
     ASSERT_GT(changed.size(), 2);
     changed[changed.size() - 2] = changed.at(changed.size() - 2) == 'x' ? 'y' : 'x';
     writeBytes(replaced, changed);
+    // The project changes again (a point renamed, the road): the next export keeps the new
+    // library as the killed one had it, and differs from it in the points.
+    QSqlQuery rename(*m_project->GetDabaBase());
+    ASSERT_TRUE(rename.exec(QStringLiteral("update Gis_Data set NAME='P0 road' where NAME='P0'")));
+    exportThroughThePage(QStringLiteral("ref2"));
+    const Contents complete = contentsOf(cardFolder("ref2/A"));
+    ASSERT_FALSE(complete == m_newer);
     ASSERT_TRUE(fillUp(platform::programFolder(), QStringLiteral("filler")));
     CPProjectMgr::RecoverInterruptedExports();
     ASSERT_EQ(contentsOf(cardFolder("out/A")), m_older);
@@ -704,13 +711,13 @@ TEST_P(ShpExportIntoTwoFoldersWithTheProgramFolderFull, NoStartUndoesTheLastExpo
     const QString shown = failedExportThroughThePage(QStringLiteral("out"));
     EXPECT_EQ(shown, kNotNoted);
     // What the user was told stands there.
-    const Contents& told = shown == kNotNoted ? m_older : m_newer;
+    const Contents& told = shown == kNotNoted ? m_older : complete;
     expectEveryStartKeeps(told, "the program's folder full");
     ASSERT_TRUE(QFile::remove(platform::programFolder() + QStringLiteral("/filler")));
     expectEveryStartKeeps(told, "with room again");
 
     exportThroughThePage(QStringLiteral("out"));
-    expectEveryStartKeeps(m_newer, "after the complete export");
+    expectEveryStartKeeps(complete, "after the complete export");
     EXPECT_EQ(hiddenEntries(cardFolder("out")), QStringList());
 }
 
