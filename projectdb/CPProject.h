@@ -112,8 +112,9 @@ public:
     QString GetLastRecordedDataNameByFeatureId(int featureTypeId);
     // Copies the project folder (its own database, pictures, other files; no ".bad" files and
     // no other databases) into the destination, replacing entries of the same name there. False,
-    // with the destination unchanged, when the copy could not be completed.
-    bool ExportProject(QString& destination);
+    // with the destination unchanged, when the copy could not be completed; failure then says
+    // why when the user can do something about it (the program's folder full), else is empty.
+    bool ExportProject(QString& destination, QString* failure = nullptr);
 
     // Collection state: an object being recorded has STATE 1.
     bool BeginCollectPt(CPGpsPoint& point);

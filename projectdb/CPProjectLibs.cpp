@@ -198,7 +198,7 @@ QString CPProject::GetLastRecordedDataNameByFeatureId(int featureTypeId)
     return q.value(1).toString();
 }
 
-bool CPProject::ExportProject(QString& destination)
+bool CPProject::ExportProject(QString& destination, QString* failure)
 {
     const QString source = QDir::cleanPath(m_dirPath);
     const QString target = QDir::cleanPath(destination);
@@ -210,6 +210,8 @@ bool CPProject::ExportProject(QString& destination)
     if (!staged.isValid() || !copyProjectFolder(source, staged.path()) || !staged.commit()) {
         qWarning() << "Project export to" << target
                    << "failed (card full or not writable); the folder is unchanged";
+        if (failure)
+            *failure = staged.failure();
         return false;
     }
     return true;

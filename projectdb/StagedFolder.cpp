@@ -1,5 +1,6 @@
 #include "projectdb/StagedFolder.h"
 
+#include "platform/DevicePaths.h"
 #include "platform/FileNames.h"
 #include "platform/StorageCards.h"
 
@@ -69,6 +70,13 @@ QStringList filesUnder(const QString& folder)
     collectFiles(folder, QString(), files);
     files.sort();
     return files;
+}
+
+// The folders a commit made, innermost first; one that holds something stays.
+void removeMadeFolders(const QStringList& madeFolders)
+{
+    for (auto folder = madeFolders.crbegin(); folder != madeFolders.crend(); ++folder)
+        QDir().rmdir(*folder);
 }
 
 // One call writes out every staged file of that file system before anything is renamed.
@@ -243,13 +251,14 @@ bool holdsEveryMovedEntry(const StagingRecord& record)
         });
 }
 
-// A later commit into the same target that moved in everything it noted, which the target still
-// holds: what an earlier commit left there was replaced by a complete export.
+// A later commit into the same target noted complete, or one that moved in everything it noted,
+// which the target still holds: what an earlier commit left there was replaced by a complete
+// export.
 bool endedByLaterExport(const StagingRecord& record, const QVector<StagingRecord>& later)
 {
     return std::any_of(later.cbegin(), later.cend(), [&](const StagingRecord& newer) {
-        return !newer.earlierVersion && newer.target == record.target && !newer.moved.isEmpty() &&
-               holdsEveryMovedEntry(newer);
+        return !newer.earlierVersion && newer.target == record.target &&
+               (newer.complete || (!newer.moved.isEmpty() && holdsEveryMovedEntry(newer)));
     });
 }
 
@@ -434,7 +443,8 @@ bool recover(const StagingRecord& record, const QVector<StagingRecord>& later)
                              << ": the folder it lies in is a link or no folder";
         return true;
     }
-    const bool ended = endedByLaterExport(record, later);
+    // What the user was told is complete stays, whatever the target holds since.
+    const bool ended = record.complete || endedByLaterExport(record, later);
     return record.earlierVersion ? recoverEarlierVersion(record.target, ended)
                                  : recoverRecord(record, ended);
 }
@@ -504,7 +514,12 @@ void StagedFolder::makeStagingFolder()
         const QString folder = besideTarget(record.staging);
         if (present(folder))
             continue;
-        const bool noted = StagingJournal::note(record);
+        // Without the program's folder (a tool run outside a device) nothing is noted.
+        const bool noted = StagingJournal::available();
+        if (noted && !StagingJournal::note(record)) {
+            notesFull();
+            return;
+        }
         if (::mkdir(QFile::encodeName(folder).constData(), 0700) == 0) {
             m_record = record;
             return;
@@ -543,6 +558,7 @@ void StagedFolder::recoverNotedTargets()
             stays[i] = !recover(record, records.mid(i + 1));
         }
     }
+    StagingJournal::keepEndingRecords(records, stays);
     QVector<StagingRecord> stay;
     for (int i = 0; i < records.size(); ++i) {
         if (stays.at(i))
@@ -566,6 +582,7 @@ bool StagedFolder::recoverLeftovers(const QString& target)
             whole = whole && !stays.at(i);
         }
     }
+    StagingJournal::keepEndingRecords(records, stays);
     QVector<StagingRecord> stay;
     for (int i = 0; i < records.size(); ++i) {
         if (stays.at(i))
@@ -589,12 +606,14 @@ bool StagedFolder::moveWholeIfMissing(bool& moved)
         return false;
     if (!move(path(), m_target))
         return false;
+    if (!recordCompletion()) {
+        move(m_target, path());
+        return false;
+    }
     moved = true;
     // The staging folder was made for this user alone; the new folder gets what a folder made
     // in its place would have had.
     ::chmod(QFile::encodeName(m_target).constData(), 0777 & ~processUmask());
-    endOlderRecords();
-    removeUnnamedLeftovers();
     return true;
 }
 
@@ -606,8 +625,32 @@ bool StagedFolder::hasOlderRecords() const
     });
 }
 
-// The commit is complete. One write of the notes marks it so and ends every older note for the
-// target, so that no start undoes what it moved in; the older notes' leftovers go after it.
+// Every entry is in: the commit is complete once its note says so, in the room the note kept.
+// False when it could not be said: the commit is to be undone.
+bool StagedFolder::recordCompletion()
+{
+    if (StagingJournal::available() && !StagingJournal::markComplete(m_record)) {
+        notesFull();
+        return false;
+    }
+    m_record.complete = true;
+    endOlderRecords();
+    removeUnnamedLeftovers();
+    return true;
+}
+
+void StagedFolder::notesFull()
+{
+    qWarning().noquote() << "Not exporting into" << m_target
+                         << ": the notes of the export could not be written into"
+                         << platform::programFolder();
+    m_failure = translated("Nothing was exported: the export could not be noted in the "
+                           "program's folder, which is full or not writable. Free some room on "
+                           "the device, then export again.");
+}
+
+// The commit is noted complete, which ends every older note for the target. One write of the
+// notes says so in each of them, so that their leftovers can go now.
 void StagedFolder::endOlderRecords()
 {
     const bool planned = !m_record.moved.isEmpty() || !m_record.madeFolders.isEmpty();
@@ -616,7 +659,7 @@ void StagedFolder::endOlderRecords()
     if (!StagingJournal::available())
         return;
     const QVector<StagingRecord> records = StagingJournal::read();
-    // Not found when this commit went unnoted: every note for the target is older then.
+    // Not found when the notes were lost since: every note for the target is older then.
     const auto own = std::find_if(records.cbegin(), records.cend(),
                                   [&](const StagingRecord& r) { return r.sameAs(m_record); });
     QStringList named;
@@ -645,8 +688,8 @@ void StagedFolder::endOlderRecords()
     if ((own == records.cend() || !planned) && ended.isEmpty())
         return;
     if (!StagingJournal::write(written)) {
-        qWarning().noquote() << "The notes could not say that the commit into" << m_target
-                             << "is complete; the next start finds that out";
+        qWarning().noquote() << "The older notes for" << m_target
+                             << "stay with their leftovers; the completion noted ends them";
         return;
     }
     for (const StagingRecord& leftover : ended) {
@@ -699,9 +742,10 @@ bool StagedFolder::notePlan(const QStringList& relatives, const QStringList& fol
         m_record.moved.append(entry);
     }
     // Without the program's folder (a tool run outside a device) nothing is noted.
-    if (StagingJournal::available() && !StagingJournal::note(m_record))
-        qWarning().noquote() << "The commit into" << m_target
-                             << "goes on unnoted: a kill now would leave it to the user";
+    if (StagingJournal::available() && !StagingJournal::note(m_record)) {
+        notesFull();
+        return false;
+    }
     return true;
 }
 
@@ -730,8 +774,10 @@ bool StagedFolder::commit()
             return false;
         }
     }
-    endOlderRecords();
-    removeUnnamedLeftovers();
+    if (!recordCompletion()) {
+        undo(done);
+        return false;
+    }
     return true;
 }
 
@@ -773,7 +819,9 @@ bool StagedFolder::commitFiles(QString& failure)
     bool moved = false;
     if (!moveWholeIfMissing(moved) || moved) {
         if (!moved)
-            failure = translated("%1 could not be made: %2").arg(name, systemError());
+            failure = m_failure.isEmpty()
+                          ? translated("%1 could not be made: %2").arg(name, systemError())
+                          : m_failure;
         return moved;
     }
     if (!QFileInfo(m_target).isDir()) {
@@ -790,7 +838,9 @@ bool StagedFolder::commitFiles(QString& failure)
     for (const QString& file : files)
         appendMissingFolders(m_target, QFileInfo(file).path(), foldersToMake);
     if (!notePlan(files, foldersToMake)) {
-        failure = translated("%1 could not be written: %2").arg(name, systemError());
+        failure = m_failure.isEmpty()
+                      ? translated("%1 could not be written: %2").arg(name, systemError())
+                      : m_failure;
         return false;
     }
     const SetAsideFolder replaced(m_base, makeSetAsideFolder());
@@ -805,13 +855,16 @@ bool StagedFolder::commitFiles(QString& failure)
             qWarning().noquote() << "Could not move" << file << "into" << m_target
                                  << "; nothing was changed:" << failure;
             undo(done);
-            for (auto folder = madeFolders.crbegin(); folder != madeFolders.crend(); ++folder)
-                QDir().rmdir(*folder);
+            removeMadeFolders(madeFolders);
             return false;
         }
     }
-    endOlderRecords();
-    removeUnnamedLeftovers();
+    if (!recordCompletion()) {
+        failure = m_failure;
+        undo(done);
+        removeMadeFolders(madeFolders);
+        return false;
+    }
     return true;
 }
 

@@ -21,6 +21,10 @@
 // that no start undoes what it moved in, and takes the program's own hidden folders beside the
 // target that no readable note names (a note cut short). Nothing else that was not noted is
 // touched.
+//
+// What cannot be noted is not done: without room for its note in the program's folder there is
+// no staging folder, and a commit whose completion cannot be noted is undone at once. Each note
+// keeps room for its completion, so that a folder filled meanwhile does not undo the commit.
 class StagedFolder
 {
 public:
@@ -33,6 +37,9 @@ public:
 
     // False when the staging folder could not be made.
     bool isValid() const { return !m_record.staging.isEmpty(); }
+    // Why the export could not go on, for the user, when its notes could not be written; else
+    // empty.
+    const QString& failure() const { return m_failure; }
     // Where the new contents are written.
     QString path() const { return besideTarget(m_record.staging); }
 
@@ -64,8 +71,10 @@ private:
     void makeStagingFolder();
     bool moveWholeIfMissing(bool& moved);
     bool hasOlderRecords() const;
+    bool recordCompletion();
     void endOlderRecords();
     void removeUnnamedLeftovers() const;
+    void notesFull();
     QString makeSetAsideFolder();
     bool notePlan(const QStringList& relatives, const QStringList& foldersToMake);
     bool replaceEntry(const QString& name, const QString& replaced, QVector<Move>& done);
@@ -76,4 +85,5 @@ private:
     QString m_target;
     QString m_base;
     StagingRecord m_record;
+    QString m_failure;
 };

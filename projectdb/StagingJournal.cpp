@@ -16,9 +16,12 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <xxhash.h>
 
 namespace StagingJournal {
@@ -150,7 +153,73 @@ QJsonObject toJson(const StagingRecord& record)
         json.insert(QStringLiteral("moved"), moved);
     if (!record.madeFolders.isEmpty())
         json.insert(QStringLiteral("made"), QJsonArray::fromStringList(record.madeFolders));
+    if (record.complete)
+        json.insert(QStringLiteral("complete"), true);
     return json;
+}
+
+// The line markComplete appends: the record's target and staging folder, marked complete.
+QByteArray completionLine(const StagingRecord& record)
+{
+    StagingRecord completion;
+    completion.target = record.target;
+    completion.staging = record.staging;
+    completion.complete = true;
+    return QJsonDocument(toJson(completion)).toJson(QJsonDocument::Compact) + '\n';
+}
+
+// Room for a completion of each record that is not complete, and for a line break before it.
+qint64 roomForCompletions(const QVector<StagingRecord>& records)
+{
+    qint64 room = 0;
+    for (const StagingRecord& record : records) {
+        if (!record.complete && !record.earlierVersion)
+            room += completionLine(record).size() + 1;
+    }
+    return room;
+}
+
+// Keeps room for bytes in the file without growing it. Only a full folder fails: where the file
+// system keeps no such room, a completion that finds no free block undoes its commit.
+bool keepRoom(const QSaveFile& file, qint64 bytes)
+{
+    if (::fallocate(file.handle(), FALLOC_FL_KEEP_SIZE, 0, bytes) == 0)
+        return true;
+    return errno != ENOSPC && errno != EDQUOT;
+}
+
+bool writeAll(int fd, const QByteArray& bytes)
+{
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written =
+            ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        done += written;
+    }
+    return true;
+}
+
+// Appends line to the open journal, after a line break when the last line has none; the file
+// is cut back to its size when not all of it is written.
+bool appendLine(int fd, QByteArray line)
+{
+    struct stat info = {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    char last = '\n';
+    if (info.st_size > 0 && ::pread(fd, &last, 1, info.st_size - 1) != 1)
+        return false;
+    if (last != '\n')
+        line.prepend('\n');
+    if (writeAll(fd, line) && ::fdatasync(fd) == 0)
+        return true;
+    if (::ftruncate(fd, info.st_size) != 0)
+        qWarning() << "Could not cut a part of a completion from the notes";
+    return false;
 }
 
 // Why the entry is none this program notes; empty when it is one.
@@ -174,6 +243,7 @@ QString fromJson(const QJsonObject& json, StagingRecord& record)
     record.target = json.value(QStringLiteral("target")).toString();
     record.staging = json.value(QStringLiteral("staging")).toString();
     record.setAside = json.value(QStringLiteral("setAside")).toString();
+    record.complete = json.value(QStringLiteral("complete")).toBool();
     if (const QString fault = targetFault(record.target); !fault.isEmpty())
         return fault;
     if (!isLeftoverName(record.staging, rolePrefix(record.target, "part")) ||
@@ -356,6 +426,8 @@ QVector<StagingRecord> parse(const QByteArray& text, QStringList* unread)
                                  [&](const StagingRecord& r) { return r.sameAs(record); });
         if (same == records.end())
             records.append(record);
+        else if (record.complete)
+            same->complete = true;
     }
     return records;
 }
@@ -424,7 +496,7 @@ bool write(const QVector<StagingRecord>& records)
     QSaveFile file(path);
     const QByteArray text = format(records);
     if (file.open(QIODevice::WriteOnly) && file.write(text) == text.size() &&
-        platform::commitSaveFile(file))
+        keepRoom(file, text.size() + roomForCompletions(records)) && platform::commitSaveFile(file))
         return true;
     qWarning().noquote() << "Could not note the staging folders in" << path;
     return false;
@@ -457,15 +529,50 @@ bool note(const StagingRecord& record)
     return write(records);
 }
 
+bool markComplete(const StagingRecord& record)
+{
+    if (!available())
+        return false;
+    const QString path = journalPath();
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_RDWR | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const bool marked = fd >= 0 && appendLine(fd, completionLine(record));
+    if (fd >= 0)
+        ::close(fd);
+    if (!marked)
+        qWarning().noquote() << "Could not note in" << path << "that the commit into"
+                             << record.target << "is complete";
+    return marked;
+}
+
+void keepEndingRecords(const QVector<StagingRecord>& records, QVector<bool>& stays)
+{
+    for (int i = 0; i < records.size(); ++i) {
+        if (!records.at(i).complete || stays.at(i))
+            continue;
+        for (int older = 0; older < i; ++older) {
+            if (stays.at(older) && records.at(older).target == records.at(i).target)
+                stays[i] = true;
+        }
+    }
+}
+
 void forget(const StagingRecord& record)
 {
-    QVector<StagingRecord> records = read();
-    const auto kept = std::remove_if(records.begin(), records.end(),
-                                     [&](const StagingRecord& r) { return r.sameAs(record); });
-    if (kept == records.end())
+    const QVector<StagingRecord> records = read();
+    QVector<bool> stays(records.size(), true);
+    for (int i = 0; i < records.size(); ++i)
+        stays[i] = !records.at(i).sameAs(record);
+    if (!stays.contains(false))
         return;
-    records.erase(kept, records.end());
-    write(records);
+    keepEndingRecords(records, stays);
+    QVector<StagingRecord> kept;
+    for (int i = 0; i < records.size(); ++i) {
+        if (stays.at(i))
+            kept << records.at(i);
+    }
+    if (kept.size() != records.size())
+        write(kept);
 }
 
 QByteArray identityOf(const QString& path)

@@ -24,6 +24,9 @@ struct StagingRecord
     QStringList madeFolders; // relative folders the commit makes under the target
     // A bare target line of an earlier version: its leftovers were not named.
     bool earlierVersion = false;
+    // The commit moved everything in and was reported complete: no start undoes it, nor acts on
+    // an older note for the target; only their leftovers are removed.
+    bool complete = false;
 
     bool sameAs(const StagingRecord& other) const
     {
@@ -42,7 +45,9 @@ QString rolePrefix(const QString& target, const char* role);
 bool isLeftoverName(const QString& name, const QString& prefix);
 
 // The records of the text of the journal. Lines that are no record are left out; unread gets
-// for each which line or target it is and why.
+// for each which line or target it is and why. A line that marks a record complete
+// (markComplete) marks the record of the same target and staging folder in its place, or stands
+// for it.
 QVector<StagingRecord> parse(const QByteArray& text, QStringList* unread = nullptr);
 QByteArray format(const QVector<StagingRecord>& records);
 
@@ -56,8 +61,13 @@ bool available();
 // resolved first.
 bool isExportTarget(const QString& target);
 QVector<StagingRecord> read(QStringList* unread = nullptr);
-// False when it could not be written (a link there, a full folder).
+// False when it could not be written (a link there, a full folder). Room is kept beyond the
+// end of the file for the completion of every record that is not complete yet, so that
+// markComplete needs no free block.
 bool write(const QVector<StagingRecord>& records);
+// Appends to the journal that the commit of record is complete, into the room write kept; false,
+// with the journal as it was, when it could not (no room kept and the folder full, a link).
+bool markComplete(const StagingRecord& record);
 
 // Removes what a write of the journal killed before its rename left: "staging.lst.XXXXXX" files
 // of the program's folder (at start).
@@ -65,7 +75,12 @@ void removeCutShortWrites();
 
 // Adds or replaces the record (same target and staging folder); false when not noted.
 bool note(const StagingRecord& record);
+// Removes the record; a complete one stays while an older note for its target does, which it
+// ends.
 void forget(const StagingRecord& record);
+// Sets stays for each complete record that would go while an older record for its target
+// stays: that one's note is ended only by the completion.
+void keepEndingRecords(const QVector<StagingRecord>& records, QVector<bool>& stays);
 
 // What tells the entry at path apart from any other written there later, by what it holds: for
 // a file its size and a 128-bit hash of its bytes; for a folder the same of every entry under

@@ -375,9 +375,15 @@ void CPCurProSetFrm::SaveProjectAs()
         return;
     g_MainFrm->ShowLaterLabel(tr("Export project,Waitting..."), -1);
     QString destination = target;
-    const bool copied = m_project->ExportProject(destination);
+    QString failure;
+    const bool copied = m_project->ExportProject(destination, &failure);
     g_MainFrm->HideLaterLabel();
-    projects::showMessage(copied ? tr("Export Success!") : tr("Export Failed!"), {tr("OK")});
+    if (copied)
+        projects::showMessage(tr("Export Success!"), {tr("OK")});
+    else if (failure.isEmpty())
+        projects::showMessage(tr("Export Failed!"), {tr("OK")});
+    else
+        projects::showMessage(tr("Export Failed!") + QLatin1Char('\n') + failure, {tr("OK")});
 }
 
 void CPCurProSetFrm::ExportAsShp()

@@ -323,6 +323,8 @@ int cpExportKzx2AsShp::SaveDataToSHP(int projectId, const QString& folder)
     if (m_root.isEmpty() && !StagingJournal::isExportTarget(folder))
         m_failure = translated("Nothing is exported into the program's own folders; choose "
                                "another folder.");
+    else if (m_root.isEmpty() && !staging.failure().isEmpty())
+        m_failure = staging.failure();
     else if (m_root.isEmpty())
         m_failure =
             translated("No folder could be made beside %1.").arg(QFileInfo(folder).fileName());

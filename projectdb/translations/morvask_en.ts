@@ -118,5 +118,9 @@
         <source>%1 could not be replaced: %2</source>
         <translation>%1 could not be replaced: %2</translation>
     </message>
+    <message>
+        <source>Nothing was exported: the export could not be noted in the program&apos;s folder, which is full or not writable. Free some room on the device, then export again.</source>
+        <translation>Nothing was exported: the export could not be noted in the program&apos;s folder, which is full or not writable. Free some room on the device, then export again.</translation>
+    </message>
 </context>
 </TS>

@@ -116,5 +116,9 @@
         <source>%1 could not be replaced: %2</source>
         <translation>%1 无法替换：%2</translation>
     </message>
+    <message>
+        <source>Nothing was exported: the export could not be noted in the program&apos;s folder, which is full or not writable. Free some room on the device, then export again.</source>
+        <translation>未导出任何内容：无法在程序文件夹中记录此次导出，该文件夹已满或不可写。请在设备上腾出空间，然后再导出。</translation>
+    </message>
 </context>
 </TS>

@@ -1,7 +1,9 @@
 // Runs one step in a process of its own that a test kills inside it: "export" exports a project
 // into a folder as "Export Project" does (arguments: the device root, the project's folder, its
 // database file name and the export folder); "recover" does what a start does with what killed
-// exports left (argument: the device root). Exit status 0 when the step ended.
+// exports left (argument: the device root). Exit status 0 when the step ended. SIGUSR1 fills the
+// program's folder ("filler" there), so that a test can fill it at a chosen call of the step.
+#include "platform/DevicePaths.h"
 #include "projectdb/CPProject.h"
 #include "projectdb/CPProjectMgr.h"
 
@@ -10,7 +12,44 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
+
+char g_filler[4096];
+
+// Writes into the filler until not one byte more fits; only calls a signal handler may make.
+void fillProgramFolder(int)
+{
+    const int saved = errno;
+    static char bytes[65536];
+    const int fd = ::open(g_filler, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        for (size_t chunk = sizeof bytes; chunk > 0; chunk /= 2) {
+            while (::write(fd, bytes, chunk) > 0) {
+            }
+        }
+        ::close(fd);
+    }
+    errno = saved;
+}
+
+void fillOnSignal()
+{
+    const QByteArray path =
+        QFile::encodeName(platform::programFolder() + QStringLiteral("/filler"));
+    if (static_cast<size_t>(path.size()) >= sizeof g_filler)
+        return;
+    std::memcpy(g_filler, path.constData(), static_cast<size_t>(path.size()) + 1);
+    struct sigaction action = {};
+    action.sa_handler = fillProgramFolder;
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGUSR1, &action, nullptr);
+}
 
 int exportProject(const QStringList& arguments)
 {
@@ -36,6 +75,7 @@ int main(int argc, char** argv)
         return 2;
     // Read by the libraries' own path helpers.
     qputenv("SONDRIX_ROOT", QFile::encodeName(arguments.at(2)));
+    fillOnSignal();
     if (arguments.at(1) == QLatin1String("export"))
         return exportProject(arguments);
     if (arguments.at(1) == QLatin1String("recover") && arguments.size() == 3) {

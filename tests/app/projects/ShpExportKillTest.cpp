@@ -2,10 +2,13 @@
 // time by the start-up's recovery: the folder then holds one complete export, and what the
 // recovery did not make stays (a newer export written since, a user's hidden folders, a link
 // where its notes are kept). Also on cards whose file system gives a moved file the time of the
-// move (FAT).
+// move (FAT). An export after a killed one whose note stayed: complete, no start undoes it; with
+// the program's folder too full to note it, refused, and no start changes the folder.
 
 #include "app/projects/CPCurProSetFrm.h"
+#include "framework/core/CPDocument.h"
 #include "framework/mapview/record/CPGisRecordCtrl.h"
+#include "framework/widgets/CPProgressDialog.h"
 #include "framework/widgets/CPfrmPopupMenu.h"
 #include "platform/DevicePaths.h"
 #include "projectdb/CPGpsPoint.h"
@@ -14,14 +17,17 @@
 #include "tests/app/projects/FatCard.h"
 #include "tests/app/projects/ProjectPagesFixture.h"
 #include "tests/support/CardFiles.h"
+#include "tests/support/SmallCard.h"
 #include "tests/support/TempDeviceRoot.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -41,6 +47,12 @@ namespace {
 
 // Far more renames than an export of two libraries makes: a table that does not end is a fault.
 constexpr int kMaxRenames = 400;
+// The program's folder on a card of its own: room for its files and the notes of an export.
+constexpr qint64 kProgramFolderBytes = 1024 * 1024;
+const QString kNotNoted =
+    QStringLiteral("Export Failed!\nNothing was exported: the export could not be noted in the "
+                   "program's folder, which is full or not writable. Free some room on the device, "
+                   "then export again.");
 
 // The files and folders under a folder and the hash of every file.
 struct Contents
@@ -217,12 +229,80 @@ protected:
         copyFolder(cardFolder("out/A"), m_keep.filePath(QStringLiteral("A")));
     }
 
+    // An export through the page that fails: the text of the box it leaves, which is closed.
+    QString failedExportThroughThePage(const QString& folder)
+    {
+        auto* page = openAs<CPCurProSetFrm>(186);
+        if (page == nullptr)
+            return QStringLiteral("no page");
+        user().files.append({cardFolder(folder), QString()});
+        if (QFileInfo::exists(cardFolder(folder + QStringLiteral("/A"))))
+            user().answers.append(QStringLiteral("OK"));
+        QTest::mouseClick(page->menuButton(), Qt::LeftButton);
+        emit page->popupMenu()->MenuClicked(2);
+        CPProgressDialog* box = page->progressBox();
+        if (box == nullptr)
+            return QString();
+        const QString shown = box->findChild<QLabel*>()->text();
+        QTest::mouseClick(box->findChild<QPushButton*>(), Qt::LeftButton);
+        PageHarness::waitFor([&] { return page->progressBox() == nullptr; }, 2000);
+        return shown;
+    }
+
+    // The export of the project into "out" over the older, killed at the first move after which
+    // in() holds, found by halving (each other kill followed by a start); that move, 0 when none.
+    int killedOnceItLeaves(const std::function<bool()>& in)
+    {
+        const auto leaves = [&](int n) {
+            restoreOlder();
+            const HelperRun run = killedExport(QStringLiteral("renameat2"), n);
+            return !run.killed || in();
+        };
+        int before = 0;
+        int after = 1;
+        for (; !leaves(after); after *= 2) {
+            CPProjectMgr::RecoverInterruptedExports();
+            before = after;
+            if (after > kMaxRenames)
+                return 0;
+        }
+        CPProjectMgr::RecoverInterruptedExports();
+        while (after - before > 1) {
+            const int middle = (before + after) / 2;
+            (leaves(middle) ? after : before) = middle;
+            CPProjectMgr::RecoverInterruptedExports();
+        }
+        restoreOlder();
+        const HelperRun run = killedExport(QStringLiteral("renameat2"), after);
+        return run.killed && in() ? after : 0;
+    }
+
+    // A file a killed export moved into folder/A over an older one, which waits beside it;
+    // empty when none did.
+    QString replacedFileIn(const QString& folder)
+    {
+        const QString card = cardFolder(folder);
+        for (const QString& name : hiddenEntries(card)) {
+            if (!name.startsWith(QLatin1String(".A.old-")))
+                continue;
+            const QDir aside(card + QLatin1Char('/') + name);
+            QDirIterator it(aside.path(), QDir::Files, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString relative = aside.relativeFilePath(it.next());
+                if (QFileInfo::exists(card + QStringLiteral("/A/") + relative))
+                    return relative;
+            }
+        }
+        return QString();
+    }
+
     // The export of the project into "out", killed at the n-th call of syscall.
-    HelperRun killedExport(const QString& syscall, int n)
+    HelperRun killedExport(const QString& syscall, int n, const QString& folder = "out")
     {
         return exportKilledAt(syscall, n,
                               {harness().root().path(), m_project->GetDirPath(),
-                               QStringLiteral("A.kzx2"), cardFolder("out/A")});
+                               QStringLiteral("A.kzx2"),
+                               cardFolder(folder + QStringLiteral("/A"))});
     }
 
     void restoreOlder() { copyFolder(m_keep.filePath(QStringLiteral("A")), cardFolder("out/A")); }
@@ -474,77 +554,171 @@ TEST_P(ShpExportKillTest, ANewerExportAndTheUsersFoldersStay)
 
 // An export killed inside its commit, then one byte of a file it had moved in changed (same
 // size): the start keeps the older file aside, and its note. A complete export of the project,
-// changed since, follows. No start after it undoes any of its files.
-TEST_P(ShpExportKillTest, AStayingNoteUndoesNothingOfALaterCompleteExport)
+// changed since, follows.
+class ShpExportAfterAStayingNote : public ShpExportKillTest
 {
-    m_project = makeProject(QStringLiteral("A"), 3);
-    ASSERT_NE(m_project, nullptr);
-    exportThroughThePage(QStringLiteral("out"));
-    m_older = contentsOf(cardFolder("out/A"));
-    ASSERT_TRUE(m_keep.isValid());
-    copyFolder(cardFolder("out/A"), m_keep.filePath(QStringLiteral("A")));
-    // The newer export: a point more, and a library of its own with a point.
-    insertPoint(QStringLiteral("P3"), 1, ctrl().GetDefaultPointFeatureID(), 114.0003);
-    makeDatabaseLib(QStringLiteral("New"), {QStringLiteral("Parcel N")});
-    QVector<FeatureLibList> libs{harness().document().GetFeatureLibMgr().GetAllFeatureLib().last()};
-    ASSERT_TRUE(m_project->ImportLib(libs));
-    int libId = 0;
-    ASSERT_TRUE(m_project->GetLibMgr().GetLibIdByName(libId, QStringLiteral("New")));
-    insertPoint(QStringLiteral("N1"), libId,
-                m_project->GetLibMgr().getFeaturesIdFromLibId(libId, nullptr).value(0), 114.01);
-    exportThroughThePage(QStringLiteral("ref"));
-    m_newer = contentsOf(cardFolder("ref/A"));
-    // The file of the default library's points: the newer export has another one.
-    QString points;
-    for (auto file = m_older.hashes.cbegin(); file != m_older.hashes.cend(); ++file)
-        if (file.key().endsWith(QLatin1String(".dbf")) &&
-            m_newer.hashes.value(file.key()) != file.value())
-            points = file.key();
-    ASSERT_FALSE(points.isEmpty()) << described(m_newer);
+protected:
+    // The older export in "out", the newer killed over it once both the newer points file and
+    // the new library's files are in, one byte of the points file changed, and a start: the
+    // note stays. Then the project changes again (a point renamed, the road), and its export
+    // into "ref2" is what a complete export leaves (m_complete).
+    void leaveAStayingNote()
+    {
+        m_project = makeProject(QStringLiteral("A"), 3);
+        ASSERT_NE(m_project, nullptr);
+        exportThroughThePage(QStringLiteral("out"));
+        m_older = contentsOf(cardFolder("out/A"));
+        ASSERT_TRUE(m_keep.isValid());
+        copyFolder(cardFolder("out/A"), m_keep.filePath(QStringLiteral("A")));
+        // The newer export: a point more, and a library of its own with a point.
+        insertPoint(QStringLiteral("P3"), 1, ctrl().GetDefaultPointFeatureID(), 114.0003);
+        makeDatabaseLib(QStringLiteral("New"), {QStringLiteral("Parcel N")});
+        QVector<FeatureLibList> libs{
+            harness().document().GetFeatureLibMgr().GetAllFeatureLib().last()};
+        ASSERT_TRUE(m_project->ImportLib(libs));
+        int libId = 0;
+        ASSERT_TRUE(m_project->GetLibMgr().GetLibIdByName(libId, QStringLiteral("New")));
+        insertPoint(QStringLiteral("N1"), libId,
+                    m_project->GetLibMgr().getFeaturesIdFromLibId(libId, nullptr).value(0), 114.01);
+        exportThroughThePage(QStringLiteral("ref"));
+        m_newer = contentsOf(cardFolder("ref/A"));
+        // The file of the default library's points: the newer export has another one.
+        QString points;
+        for (auto file = m_older.hashes.cbegin(); file != m_older.hashes.cend(); ++file)
+            if (file.key().endsWith(QLatin1String(".dbf")) &&
+                m_newer.hashes.value(file.key()) != file.value())
+                points = file.key();
+        ASSERT_FALSE(points.isEmpty()) << described(m_newer);
 
-    // Killed once both the newer points file and the new library's files are in.
-    const QString parcel = QStringLiteral("New/Parcel N.dbf");
-    const auto bothIn = [&] {
-        const Contents now = contentsOf(cardFolder("out/A"));
-        return now.hashes.value(points) == m_newer.hashes.value(points) &&
-               now.hashes.value(parcel) == m_newer.hashes.value(parcel);
-    };
-    for (int n = 1;; ++n) {
-        ASSERT_LT(n, kMaxRenames);
-        restoreOlder();
-        const HelperRun run = killedExport(QStringLiteral("renameat2"), n);
-        ASSERT_TRUE(run.killed) << n << ": " << run.output.toStdString();
-        if (bothIn())
-            break;
+        // Killed once both the newer points file and the new library's files are in.
+        const QString parcel = QStringLiteral("New/Parcel N.dbf");
+        const auto bothIn = [&] {
+            const Contents now = contentsOf(cardFolder("out/A"));
+            return now.hashes.value(points) == m_newer.hashes.value(points) &&
+                   now.hashes.value(parcel) == m_newer.hashes.value(parcel);
+        };
+        ASSERT_GT(killedOnceItLeaves(bothIn), 0);
+        ASSERT_TRUE(bothIn());
+        QByteArray changed = readFile(cardFolder("out/A/") + points);
+        ASSERT_GT(changed.size(), 2);
+        changed[changed.size() - 2] = changed.at(changed.size() - 2) == 'x' ? 'y' : 'x';
+        writeBytes(cardFolder("out/A/") + points, changed);
         CPProjectMgr::RecoverInterruptedExports();
+        EXPECT_EQ(layerThatDoesNotOpen(cardFolder("out/A")), QString());
+        ASSERT_EQ(journalFiles(), QStringList{QStringLiteral("staging.lst")});
+
+        QSqlQuery rename(*m_project->GetDabaBase());
+        ASSERT_TRUE(
+            rename.exec(QStringLiteral("update Gis_Data set NAME='P0 road' where NAME='P0'")));
+        exportThroughThePage(QStringLiteral("ref2"));
+        m_complete = contentsOf(cardFolder("ref2/A"));
+        ASSERT_FALSE(m_complete == m_newer);
     }
-    ASSERT_TRUE(bothIn());
-    QByteArray changed = readFile(cardFolder("out/A/") + points);
+
+    // The folder holds exactly expected, every layer opens, and nothing stands beside it, also
+    // after two more starts.
+    void expectEveryStartKeeps(const Contents& expected, const std::string& where)
+    {
+        for (int start = 0; start <= 2; ++start) {
+            if (start > 0)
+                CPProjectMgr::RecoverInterruptedExports();
+            const Contents after = contentsOf(cardFolder("out/A"));
+            EXPECT_EQ(after.entries, expected.entries)
+                << where << ", start " << start << ": " << described(after);
+            EXPECT_EQ(after.hashes, expected.hashes)
+                << where << ", start " << start << ": differing "
+                << differingFiles(after, expected);
+            EXPECT_EQ(layerThatDoesNotOpen(cardFolder("out/A")), QString())
+                << where << ", start " << start;
+        }
+    }
+
+    Contents m_complete;
+};
+
+// The complete export ends the note: no start after it undoes any of its files.
+TEST_P(ShpExportAfterAStayingNote, NoStartUndoesALaterCompleteExport)
+{
+    ASSERT_NO_FATAL_FAILURE(leaveAStayingNote());
+    exportThroughThePage(QStringLiteral("out"));
+    expectEveryStartKeeps(m_complete, "after the complete export");
+    EXPECT_EQ(hiddenEntries(cardFolder("out")), QStringList());
+    EXPECT_EQ(journalFiles(), QStringList());
+}
+
+// The program's folder, where the export would be noted, is full: the export is refused and
+// says why, and no start changes what stands there. With room again the export goes through.
+// Each a suite of its own, so that they run side by side, each within its own time limit.
+class ShpExportAfterAStayingNoteWithTheProgramFolderFull : public ShpExportAfterAStayingNote
+{};
+class ShpExportIntoTwoFoldersWithTheProgramFolderFull : public ShpExportAfterAStayingNote
+{};
+
+TEST_P(ShpExportAfterAStayingNoteWithTheProgramFolderFull, TheExportIsRefusedAndNothingIsUndone)
+{
+    SONDRIX_RUN_ON_SMALL_CARD(kProgramFolderBytes);
+    ASSERT_TRUE(mountCardOver(platform::programFolder()));
+    ASSERT_NO_FATAL_FAILURE(leaveAStayingNote());
+    const Contents stayed = contentsOf(cardFolder("out/A"));
+    ASSERT_TRUE(fillUp(platform::programFolder(), QStringLiteral("filler")));
+
+    EXPECT_EQ(failedExportThroughThePage(QStringLiteral("out")), kNotNoted);
+    expectEveryStartKeeps(stayed, "after the refused export");
+    ASSERT_TRUE(QFile::remove(platform::programFolder() + QStringLiteral("/filler")));
+    CPProjectMgr::RecoverInterruptedExports();
+    expectEveryStartKeeps(stayed, "with room again");
+
+    exportThroughThePage(QStringLiteral("out"));
+    expectEveryStartKeeps(m_complete, "after the complete export");
+    EXPECT_EQ(hiddenEntries(cardFolder("out")), QStringList());
+    EXPECT_EQ(journalFiles(), QStringList());
+}
+
+// The newer export killed into two folders once its new library is in; a byte of that library
+// changed in the second, so that its note stays; a start with the program's folder full puts the
+// first back but cannot end its note. The export into the first with the folder still full, then
+// room: no start takes out anything the user was told is there.
+TEST_P(ShpExportIntoTwoFoldersWithTheProgramFolderFull, NoStartUndoesTheLastExport)
+{
+    SONDRIX_RUN_ON_SMALL_CARD(kProgramFolderBytes);
+    ASSERT_TRUE(mountCardOver(platform::programFolder()));
+    exportOlderThenAddALibrary(QStringLiteral("New"), QStringLiteral("Parcel N"));
+    ASSERT_FALSE(HasFatalFailure());
+    const int n = killedOnceItLeaves([&] {
+        return QFileInfo::exists(cardFolder("out/A/New/Parcel N.dbf")) &&
+               !replacedFileIn(QStringLiteral("out")).isEmpty();
+    });
+    ASSERT_GT(n, 0);
+    ASSERT_TRUE(QDir().mkpath(cardFolder("two")));
+    copyFolder(m_keep.filePath(QStringLiteral("A")), cardFolder("two/A"));
+    ASSERT_TRUE(killedExport(QStringLiteral("renameat2"), n, QStringLiteral("two")).killed);
+    const QString replaced = cardFolder("two/A/") + replacedFileIn(QStringLiteral("two"));
+    QByteArray changed = readFile(replaced);
     ASSERT_GT(changed.size(), 2);
     changed[changed.size() - 2] = changed.at(changed.size() - 2) == 'x' ? 'y' : 'x';
-    writeBytes(cardFolder("out/A/") + points, changed);
-    CPProjectMgr::RecoverInterruptedExports();
-    EXPECT_EQ(layerThatDoesNotOpen(cardFolder("out/A")), QString());
-    ASSERT_EQ(journalFiles(), QStringList{QStringLiteral("staging.lst")});
-
-    // The complete export: the project with a point renamed (the road).
+    writeBytes(replaced, changed);
+    // The project changes again (a point renamed, the road): the next export keeps the new
+    // library as the killed one had it, and differs from it in the points.
     QSqlQuery rename(*m_project->GetDabaBase());
     ASSERT_TRUE(rename.exec(QStringLiteral("update Gis_Data set NAME='P0 road' where NAME='P0'")));
     exportThroughThePage(QStringLiteral("ref2"));
     const Contents complete = contentsOf(cardFolder("ref2/A"));
     ASSERT_FALSE(complete == m_newer);
+    ASSERT_TRUE(fillUp(platform::programFolder(), QStringLiteral("filler")));
+    CPProjectMgr::RecoverInterruptedExports();
+    ASSERT_EQ(contentsOf(cardFolder("out/A")), m_older);
+
+    const QString shown = failedExportThroughThePage(QStringLiteral("out"));
+    EXPECT_EQ(shown, kNotNoted);
+    // What the user was told stands there.
+    const Contents& told = shown == kNotNoted ? m_older : complete;
+    expectEveryStartKeeps(told, "the program's folder full");
+    ASSERT_TRUE(QFile::remove(platform::programFolder() + QStringLiteral("/filler")));
+    expectEveryStartKeeps(told, "with room again");
+
     exportThroughThePage(QStringLiteral("out"));
-    for (int start = 0; start <= 2; ++start) {
-        if (start > 0)
-            CPProjectMgr::RecoverInterruptedExports();
-        const Contents after = contentsOf(cardFolder("out/A"));
-        EXPECT_EQ(after.entries, complete.entries) << "start " << start << ": " << described(after);
-        EXPECT_EQ(after.hashes, complete.hashes)
-            << "start " << start << ": differing " << differingFiles(after, complete);
-        EXPECT_EQ(layerThatDoesNotOpen(cardFolder("out/A")), QString()) << "start " << start;
-        EXPECT_EQ(hiddenEntries(cardFolder("out")), QStringList()) << "start " << start;
-        EXPECT_EQ(journalFiles(), QStringList()) << "start " << start;
-    }
+    expectEveryStartKeeps(complete, "after the complete export");
+    EXPECT_EQ(hiddenEntries(cardFolder("out")), QStringList());
 }
 
 // Killed inside its commit, with its note then cut short (a card pulled while it was written):
@@ -591,6 +765,12 @@ TEST_P(ShpExportWithItsNoteCutShort, TheNextExportLeavesOnlyItself)
 INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportKillTest, testing::Values(QSize(480, 640)),
                          screenName);
 INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportWithItsNoteCutShort,
+                         testing::Values(QSize(480, 640)), screenName);
+INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportAfterAStayingNote, testing::Values(QSize(480, 640)),
+                         screenName);
+INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportAfterAStayingNoteWithTheProgramFolderFull,
+                         testing::Values(QSize(480, 640)), screenName);
+INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportIntoTwoFoldersWithTheProgramFolderFull,
                          testing::Values(QSize(480, 640)), screenName);
 INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportKilledAtEveryMove, testing::Values(QSize(480, 640)),
                          screenName);

@@ -765,8 +765,9 @@ TEST_P(ShpExportTest, AMenuChoiceWithAndWithoutTheOlderColonIsOneChoice)
         << info.toStdString();
 }
 
-// The notes of killed exports kept as a link to a file elsewhere: the export goes on without
-// them, nothing is written through the link, and the start does not read what it leads to.
+// The notes of killed exports kept as a link to a file elsewhere: nothing is written through
+// the link, so the export, which could not be undone after a kill, does not start and says why;
+// the start does not read what the link leads to.
 TEST_P(ShpExportTest, AJournalThatIsALinkIsNeitherReadNorWrittenThrough)
 {
     QTemporaryDir outside;
@@ -776,10 +777,21 @@ TEST_P(ShpExportTest, AJournalThatIsALinkIsNeitherReadNorWrittenThrough)
     const QString journal = platform::programFolder() + QStringLiteral("/staging.lst");
     ASSERT_TRUE(QFile::link(outside.filePath(QStringLiteral("theirs.lst")), journal));
 
-    CPCurProSetFrm* page = exportedOnce();
+    makeProject(QStringLiteral("A"), 3);
+    QDir().mkpath(cardFolder("out"));
+    auto* page = openAs<CPCurProSetFrm>(186);
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(featureCount(cardFolder("out/A")), 3);
-    EXPECT_EQ(hiddenEntries(cardFolder("out")), QStringList());
+    user().files.append({cardFolder("out"), QString()});
+    exportFromCurrent(page);
+    ASSERT_NE(page->progressBox(), nullptr);
+    EXPECT_TRUE(page->progressBox()->findChild<QLabel*>()->text().startsWith(
+        QStringLiteral("Export Failed!\nNothing was exported: the export could not be noted")))
+        << page->progressBox()->findChild<QLabel*>()->text().toStdString();
+    QTest::mouseClick(boxButton(page), Qt::LeftButton);
+    EXPECT_TRUE(PageHarness::waitFor([&] { return page->progressBox() == nullptr; }, 2000));
+    EXPECT_EQ(
+        QDir(cardFolder("out")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList());
     const QString userFolder = cardFolder("out/.A.part-backup");
     writeBytes(userFolder + QStringLiteral("/mine.txt"), "the user's");
     CPProjectMgr::RecoverInterruptedExports();

@@ -1,0 +1,434 @@
+// "Export Project" while the program's folder, where the notes of exports are kept, is full: at
+// each moment of an export (before it, once its note is written, once its commit is noted) and
+// at the start after it. Each export is killed at every move of its commit and followed by a
+// start with the folder still full, then one with room: the folder holds what the user was last
+// told of, and the next complete export leaves nothing beside it. Then the sequences in which an
+// export came after a note that stayed: no start undoes what the user was told is complete.
+
+#include "platform/DevicePaths.h"
+#include "projectdb/CPProject.h"
+#include "projectdb/CPProjectMgr.h"
+#include "tests/projectdb/SqlFixture.h"
+#include "tests/support/CardFiles.h"
+#include "tests/support/SmallCard.h"
+#include "tests/support/TempDeviceRoot.h"
+
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#ifndef SONDRIX_PROJECT_EXPORT_KILL_HELPER
+#error "the helper program's path is given by the build"
+#endif
+
+namespace FullNotesFolderTest_cpp {
+
+using sondrix::test::fillUp;
+using sondrix::test::hiddenEntries;
+using sondrix::test::mountCardOver;
+using sondrix::test::runSqlOnFile;
+using sondrix::test::smallCardPath;
+using sondrix::test::TempDeviceRoot;
+
+namespace {
+
+// The program's folder: room for its files and the notes of a few exports.
+constexpr qint64 kProgramFolderBytes = 256 * 1024;
+constexpr int kPhotos = 8;
+// Far more moves than one export makes: a table that does not end is a fault.
+constexpr int kMaxCalls = 100;
+constexpr int kHelperMilliseconds = 120000;
+const char* const kRefusal = "the notes of the export could not be written";
+
+struct ProgramRun
+{
+    bool killed = false;
+    int exitCode = -1;
+    QString output;
+};
+
+ProgramRun run(const QString& program, const QStringList& arguments,
+               const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    ProgramRun result;
+    if (!process.waitForFinished(kHelperMilliseconds)) {
+        process.kill();
+        process.waitForFinished();
+        result.output = program + QStringLiteral(" did not end");
+        return result;
+    }
+    result.exitCode = process.exitCode();
+    result.killed = process.exitStatus() == QProcess::CrashExit || result.exitCode == 128 + 9;
+    result.output = QString::fromUtf8(process.readAll());
+    return result;
+}
+
+// When the helper's program folder is filled (SIGUSR1): after the first call of fillAfter, one
+// that writes the notes (a new journal is linked in, one that stands is renamed over); when it
+// is killed: at the n-th move (0: never).
+struct Injected
+{
+    const char* fillAfter = nullptr;
+    int killAtMove = 0;
+};
+
+ProgramRun helperRun(const Injected& injected, const QStringList& arguments)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // The leak check at exit stops the process with ptrace, which strace already holds.
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       environment.value(QStringLiteral("ASAN_OPTIONS")) +
+                           QStringLiteral(":detect_leaks=0"));
+    QStringList strace{QStringLiteral("-f"), QStringLiteral("-qq"),
+                       QStringLiteral("-o"), QStringLiteral("/dev/null"),
+                       QStringLiteral("-e"), QStringLiteral("trace=renameat2,rename,linkat")};
+    if (injected.killAtMove > 0)
+        strace << QStringLiteral("-e")
+               << QStringLiteral("inject=renameat2:signal=KILL:when=%1").arg(injected.killAtMove);
+    if (injected.fillAfter != nullptr)
+        strace << QStringLiteral("-e")
+               << QStringLiteral("inject=%1:signal=USR1:when=1")
+                      .arg(QLatin1String(injected.fillAfter));
+    return run(QStringLiteral("strace"),
+               strace + QStringList{QStringLiteral(SONDRIX_PROJECT_EXPORT_KILL_HELPER)} + arguments,
+               environment);
+}
+
+// Copies with times kept.
+void copyKeepingTimes(const QString& from, const QString& to)
+{
+    QDir(to).removeRecursively();
+    QDir().mkpath(QFileInfo(to).path());
+    const ProgramRun copy = run(QStringLiteral("cp"), {QStringLiteral("-a"), from, to});
+    ASSERT_EQ(copy.exitCode, 0) << copy.output.toStdString();
+}
+
+// Empty when the two folders hold the same entries with the same bytes ("diff -r").
+QString differences(const QString& expected, const QString& folder)
+{
+    const ProgramRun diff =
+        run(QStringLiteral("diff"),
+            {QStringLiteral("-r"), QStringLiteral("--no-dereference"), expected, folder});
+    return diff.exitCode == 0 ? QString()
+                              : diff.output + QStringLiteral(" (diff exit status ") +
+                                    QString::number(diff.exitCode) + QLatin1Char(')');
+}
+
+QString journalPath()
+{
+    return platform::programFolder() + QStringLiteral("/staging.lst");
+}
+
+QStringList journalFiles()
+{
+    return QDir(platform::programFolder())
+        .entryList({QStringLiteral("staging.lst*")}, QDir::Files | QDir::Hidden | QDir::System);
+}
+
+// Hidden entries beside a folder that belong to exports into it.
+QStringList leftoversBeside(const QString& target)
+{
+    const QFileInfo info(target);
+    QStringList left = hiddenEntries(info.path());
+    left.erase(std::remove_if(left.begin(), left.end(),
+                              [&](const QString& name) {
+                                  return !name.startsWith(QLatin1Char('.') + info.fileName() +
+                                                          QLatin1Char('.'));
+                              }),
+               left.end());
+    return left;
+}
+
+// The program's folder on a small card of its own and the device on a roomy one, where syncs
+// cost nothing: the card the exports go to has room while the program's folder has none.
+class FullNotesFolderTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        for (const char* tool : {"strace", "cp", "diff", "sqlite3", "mount"})
+            if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+                GTEST_SKIP() << tool << " is installed by scripts/install-deps";
+    }
+
+    // Inside the card's namespace: the device, the project and the older and newer exports.
+    void prepare()
+    {
+        ASSERT_TRUE(m_device.isValid());
+        const ProgramRun mounted =
+            run(QStringLiteral("mount"),
+                {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                 QStringLiteral("size=128m"), QStringLiteral("sondrix-device"), m_device.path()});
+        ASSERT_EQ(mounted.exitCode, 0) << mounted.output.toStdString();
+        qputenv("TMPDIR", QFile::encodeName(m_device.path()));
+        m_root.emplace();
+        ASSERT_TRUE(m_kept.isValid());
+        m_project = m_root->makeFolder(QStringLiteral("My Documents/Tervalink/Projects/Survey"));
+        m_out = m_root->makeFolder(QStringLiteral("Storage Card/out")) + QStringLiteral("/Survey");
+        ASSERT_TRUE(mountCardOver(m_root->makeFolder(QStringLiteral("Program Files/app"))));
+
+        ASSERT_NO_FATAL_FAILURE(writePhotos(0, "Media"));
+        ASSERT_TRUE(exportHere(m_out));
+        copyKeepingTimes(m_out, kept("older"));
+        // The project changes: a feature type more, every photo taken again, and a photo folder
+        // the older export does not have.
+        runSqlOnFile(m_project + QStringLiteral("/Survey.kzx2"),
+                     {QStringLiteral("insert into Feature_TYPE values (10, 'Road', 2, '', 1)")});
+        ASSERT_NO_FATAL_FAILURE(writePhotos(1, "Media"));
+        ASSERT_NO_FATAL_FAILURE(writePhotos(2, "Media2"));
+        const QString reference = m_root->filePath(QStringLiteral("Storage Card/ref/Survey"));
+        ASSERT_TRUE(exportHere(reference));
+        copyKeepingTimes(reference, kept("newer"));
+        ASSERT_NE(differences(kept("older"), kept("newer")), QString());
+    }
+
+    void writePhotos(int round, const char* folder) const
+    {
+        const QString media = m_project + QLatin1Char('/') + QLatin1String(folder);
+        QDir().mkpath(media);
+        for (int i = 1; i <= kPhotos; ++i) {
+            QImage photo(32, 24, QImage::Format_RGB32);
+            photo.fill(QColor::fromHsv((i * 11 + round * 170) % 360, 200, 120 + round * 60));
+            const QString name = QStringLiteral("/p%1.jpg").arg(i, 2, 10, QLatin1Char('0'));
+            ASSERT_TRUE(photo.save(media + name, "JPG"));
+        }
+    }
+
+    bool exportHere(const QString& target, QString* failure = nullptr) const
+    {
+        CPProject project;
+        project.SetDirPath(m_project);
+        project.SetFileName(QStringLiteral("Survey.kzx2"));
+        project.SetName(QStringLiteral("Survey"));
+        QString destination = target;
+        return project.Load() && project.ExportProject(destination, failure);
+    }
+
+    ProgramRun exportInHelper(const QString& target, const Injected& injected) const
+    {
+        return helperRun(injected, {QStringLiteral("export"), m_root->path(), m_project,
+                                    QStringLiteral("Survey.kzx2"), target});
+    }
+
+    QString kept(const char* name) const { return m_kept.filePath(QLatin1String(name)); }
+
+    void fillTheProgramFolder()
+    {
+        ASSERT_TRUE(fillUp(platform::programFolder(), QStringLiteral("filler-%1").arg(++m_fills)));
+    }
+
+    // Room again: every filler goes.
+    static void makeRoom()
+    {
+        for (const QString& name :
+             QDir(platform::programFolder()).entryList({QStringLiteral("filler*")}, QDir::Files))
+            QFile::remove(platform::programFolder() + QLatin1Char('/') + name);
+    }
+
+    // The target holds exactly the export kept under that name.
+    void expectHolds(const char* expected, const QString& target, const std::string& where)
+    {
+        EXPECT_EQ(differences(kept(expected), target), QString()) << where;
+    }
+
+    // A complete export and a start leave exactly the newer export, and nothing beside it.
+    void expectTheNextExportLeavesNothing(const QString& target, const std::string& where)
+    {
+        QString failure;
+        ASSERT_TRUE(exportHere(target, &failure)) << where << failure.toStdString();
+        CPProjectMgr::RecoverInterruptedExports();
+        expectHolds("newer", target, where + ", then a complete export and a start");
+        EXPECT_EQ(leftoversBeside(target), QStringList()) << where;
+    }
+
+    QTemporaryDir m_device;
+    std::optional<TempDeviceRoot> m_root;
+    QTemporaryDir m_kept;
+    QString m_project;
+    QString m_out;
+    int m_fills = 0;
+};
+
+// When the program's folder fills: before the export (the test fills it), or in the helper after
+// its first write of the notes (the staging folder's, which makes the journal) or its second
+// (the commit's plan, over the journal).
+struct Moment
+{
+    const char* name;
+    bool fullBefore;
+    const char* fillAfter;
+    bool refused; // the export does not start
+};
+
+void PrintTo(const Moment& moment, std::ostream* out)
+{
+    *out << moment.name;
+}
+
+class ExportWithTheProgramFolderFilled : public FullNotesFolderTest,
+                                         public ::testing::WithParamInterface<Moment>
+{};
+
+TEST_P(ExportWithTheProgramFolderFilled, EveryStartKeepsWhatTheUserWasTold)
+{
+    SONDRIX_RUN_ON_SMALL_CARD(kProgramFolderBytes);
+    ASSERT_NO_FATAL_FAILURE(prepare());
+    int kills = 0;
+    for (int n = 1;; ++n) {
+        const std::string where =
+            std::string(GetParam().name) + ", killed at move " + std::to_string(n);
+        ASSERT_LT(n, kMaxCalls) << where;
+        makeRoom();
+        QFile::remove(journalPath());
+        copyKeepingTimes(kept("older"), m_out);
+        if (GetParam().fullBefore) {
+            ASSERT_NO_FATAL_FAILURE(fillTheProgramFolder());
+        }
+        const ProgramRun exported = exportInHelper(m_out, {GetParam().fillAfter, n});
+        // What the user was told: the newer export only when it said it is complete.
+        const char* told = !exported.killed && exported.exitCode == 0 ? "newer" : "older";
+        if (!exported.killed) {
+            EXPECT_EQ(exported.exitCode, GetParam().refused ? 1 : 0)
+                << where << exported.output.toStdString();
+            EXPECT_EQ(exported.output.contains(QLatin1String(kRefusal)), GetParam().refused)
+                << where << exported.output.toStdString();
+        }
+        kills += exported.killed;
+        ASSERT_NO_FATAL_FAILURE(fillTheProgramFolder());
+        CPProjectMgr::RecoverInterruptedExports();
+        expectHolds(told, m_out, where + ", a start with the folder full");
+        makeRoom();
+        CPProjectMgr::RecoverInterruptedExports();
+        expectHolds(told, m_out, where + ", a start with room");
+        expectTheNextExportLeavesNothing(m_out, where);
+        EXPECT_EQ(journalFiles(), QStringList()) << where;
+        if (!exported.killed || HasFailure())
+            break;
+    }
+    // A refused export moves nothing: no move to kill.
+    EXPECT_EQ(kills == 0, GetParam().refused);
+    std::printf("%s: killed at each of its %d moves\n", GetParam().name, kills);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, ExportWithTheProgramFolderFilled,
+    testing::Values(Moment{"FullBeforeTheExport", true, nullptr, true},
+                    Moment{"FilledOnceItsNoteIsWritten", false, "linkat", true},
+                    Moment{"FilledOnceItsCommitIsNoted", false, "rename", false}),
+    [](const testing::TestParamInfo<Moment>& info) { return std::string(info.param.name); });
+
+class AnExportAfterAStayingNote : public FullNotesFolderTest
+{
+protected:
+    // The newer export killed into target, over the older, at the first move after which its
+    // photo folders are in; that move (found when 0) is kept in move.
+    void killTheNewerInto(const QString& target, int& move)
+    {
+        for (int n = move > 0 ? move : 1;; ++n) {
+            ASSERT_LT(n, kMaxCalls);
+            copyKeepingTimes(kept("older"), target);
+            const ProgramRun killed = exportInHelper(target, {nullptr, n});
+            ASSERT_TRUE(killed.killed) << n << ": " << killed.output.toStdString();
+            if (QFileInfo::exists(target + QStringLiteral("/Media2"))) {
+                move = n;
+                return;
+            }
+            ASSERT_EQ(move, 0) << "the photo folders are not in after move " << n;
+            CPProjectMgr::RecoverInterruptedExports();
+        }
+    }
+
+    // One byte of a photo the killed export moved in, the size kept.
+    static void changeAPhoto(const QString& target)
+    {
+        QFile photo(target + QStringLiteral("/Media/p01.jpg"));
+        ASSERT_TRUE(photo.open(QIODevice::ReadWrite));
+        QByteArray bytes = photo.readAll();
+        ASSERT_GT(bytes.size(), 10);
+        bytes[bytes.size() - 3] = static_cast<char>(bytes.at(bytes.size() - 3) ^ 0x55);
+        ASSERT_TRUE(photo.seek(0));
+        ASSERT_EQ(photo.write(bytes), bytes.size());
+    }
+
+    // The newer export into target with the program's folder full, in a process of its own, then
+    // room and a start: the target holds what the export said, and the same after the next start.
+    void exportWithTheFolderFullThenStart(const QString& target, const char* before)
+    {
+        ASSERT_NO_FATAL_FAILURE(fillTheProgramFolder());
+        const ProgramRun exported = exportInHelper(target, {});
+        ASSERT_FALSE(exported.killed) << exported.output.toStdString();
+        const bool complete = exported.exitCode == 0;
+        EXPECT_FALSE(complete) << "an export with the program's folder full said it is complete";
+        EXPECT_TRUE(exported.output.contains(QLatin1String(kRefusal)))
+            << exported.output.toStdString();
+        const QString told = complete ? kept("newer") : kept(before);
+        EXPECT_EQ(differences(told, target), QString()) << "after the export";
+        makeRoom();
+        for (int start = 1; start <= 2; ++start) {
+            CPProjectMgr::RecoverInterruptedExports();
+            EXPECT_EQ(differences(told, target), QString()) << "start " << start;
+        }
+    }
+};
+
+// The killed export's note stays (a changed photo); the program's folder fills; the next export
+// is refused, saying why, and every start keeps the target as it was before it.
+TEST_F(AnExportAfterAStayingNote, IsRefusedAndNoStartChangesTheTarget)
+{
+    SONDRIX_RUN_ON_SMALL_CARD(kProgramFolderBytes);
+    ASSERT_NO_FATAL_FAILURE(prepare());
+    int move = 0;
+    ASSERT_NO_FATAL_FAILURE(killTheNewerInto(m_out, move));
+    ASSERT_NO_FATAL_FAILURE(changeAPhoto(m_out));
+    CPProjectMgr::RecoverInterruptedExports();
+    ASSERT_EQ(journalFiles(), QStringList{QStringLiteral("staging.lst")});
+    copyKeepingTimes(m_out, kept("stayed"));
+
+    exportWithTheFolderFullThenStart(m_out, "stayed");
+    expectTheNextExportLeavesNothing(m_out, "the note stayed");
+    EXPECT_EQ(journalFiles(), QStringList());
+}
+
+// Killed into two folders; a note stays for the second (a changed photo); a start with the
+// program's folder full puts the first back but cannot end its note; an export into the first
+// with the folder still full, then room: no start takes out what the user was told is there.
+TEST_F(AnExportAfterAStayingNote, IntoAnotherTargetNoStartUndoesTheLastExport)
+{
+    SONDRIX_RUN_ON_SMALL_CARD(kProgramFolderBytes);
+    ASSERT_NO_FATAL_FAILURE(prepare());
+    const QString two =
+        m_root->makeFolder(QStringLiteral("Storage Card/two")) + QStringLiteral("/Survey");
+    int move = 0;
+    ASSERT_NO_FATAL_FAILURE(killTheNewerInto(m_out, move));
+    ASSERT_NO_FATAL_FAILURE(killTheNewerInto(two, move));
+    ASSERT_NO_FATAL_FAILURE(changeAPhoto(two));
+    ASSERT_NO_FATAL_FAILURE(fillTheProgramFolder());
+    CPProjectMgr::RecoverInterruptedExports();
+    ASSERT_EQ(differences(kept("older"), m_out), QString());
+    makeRoom();
+
+    exportWithTheFolderFullThenStart(m_out, "older");
+    expectTheNextExportLeavesNothing(m_out, "a note stayed for another target");
+}
+
+} // namespace
+
+} // namespace FullNotesFolderTest_cpp
