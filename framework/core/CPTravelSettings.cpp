@@ -64,14 +64,17 @@ int CPTravelSettings::Load(const QString& path)
     }
     if (!m_screen.load(file, [this](QSettings& settings) { LoadKeys(settings); }))
         return 0;
-    RestartTripWithout(file, m_screen.rejected());
+    // Written at once: the file kept without the value that was not read would otherwise hold the
+    // others until the next save, and a start before it would read them without it.
+    if (RestartTripWithout(file, m_screen.rejected()))
+        Save(path);
     return 1;
 }
 
 // Each statistic is worked out from the others: an average kept over a distance or a time that
 // starts again is wrong from the next fix on, and a distance kept above a maximum speed that
 // starts again stops growing. So when one is not read, none of them is kept.
-void CPTravelSettings::RestartTripWithout(const QString& file, const QStringList& rejected)
+bool CPTravelSettings::RestartTripWithout(const QString& file, const QStringList& rejected)
 {
     QStringList notRead;
     QStringList restarted;
@@ -83,7 +86,7 @@ void CPTravelSettings::RestartTripWithout(const QString& file, const QStringList
         (named ? notRead : restarted) << name;
     }
     if (notRead.isEmpty())
-        return;
+        return false;
     m_moveAverageSpeed = m_totalAverageSpeed = m_maxSpeed = 0.0;
     m_stillTime = m_moveTime = 0;
     m_journey = 0.0;
@@ -91,6 +94,7 @@ void CPTravelSettings::RestartTripWithout(const QString& file, const QStringList
     qWarning("settings: %s: %s not read; the trip statistics start again from 0 with %s",
              qPrintable(file), qPrintable(notRead.join(QStringLiteral(", "))),
              qPrintable(restarted.join(QStringLiteral(", "))));
+    return true;
 }
 
 void CPTravelSettings::LoadKeys(const QSettings& settings)

@@ -65,7 +65,8 @@ private:
     static constexpr int kPanelCount = 6;
 
     void LoadKeys(const QSettings& settings);
-    void RestartTripWithout(const QString& file, const QStringList& rejected);
+    // True when the trip statistics started again.
+    bool RestartTripWithout(const QString& file, const QStringList& rejected);
 
     double m_moveAverageSpeed = 0.0;
     double m_totalAverageSpeed = 0.0;

@@ -2,8 +2,8 @@
 // worked out from one another (the averages over the distance and the times, the distance checked
 // against the maximum speed), so when one of them is not read they all start again together and
 // the start notice names them; a value outside the trip leaves the trip as it was. The trip page
-// and the track recorder's save then hold the averages of the values kept, in English and in a
-// Chinese session.
+// and the file, at once and after the track recorder's save, then hold the averages of the values
+// kept, in English and in a Chinese session.
 
 #include "app/tools/frmTrackRecorder.h"
 #include "framework/core/CPDocument.h"
@@ -179,6 +179,13 @@ void checkEachRow(Session session)
                                                          : "\n[Language]\nlanguage=0\n"));
         harness.registerPage(kTripPage, [] { return new frmTrackRecorder(); });
         harness.start();
+        // What the file holds before the track recorder's first save: a start now reads it.
+        const auto stored = [&path](const char* key) {
+            return crudiniGet(path, QStringLiteral("TrackRecorder"), QLatin1String(key)).toDouble();
+        };
+        EXPECT_DOUBLE_EQ(stored("DbJourney"), row.ofTheTrip ? 0.0 : kUsersTrip.journey);
+        EXPECT_DOUBLE_EQ(stored("MoveAverageSpeed"),
+                         row.ofTheTrip ? 0.0 : kUsersTrip.moveAverage());
 
         const QLabel* notice = harness.frame().LaterLabel();
         ASSERT_NE(notice, nullptr);
@@ -200,9 +207,6 @@ void checkEachRow(Session session)
         EXPECT_EQ(page->infoPanel(5)->GetValue(), journeyText(kept.journey));
 
         ASSERT_TRUE(nextSave(path)) << "the track recorder saved travel.ini";
-        const auto stored = [&path](const char* key) {
-            return crudiniGet(path, QStringLiteral("TrackRecorder"), QLatin1String(key)).toDouble();
-        };
         EXPECT_DOUBLE_EQ(stored("MoveAverageSpeed"), kept.moveAverage());
         EXPECT_DOUBLE_EQ(stored("TotalAverageSpeed"), kept.totalAverage());
         EXPECT_DOUBLE_EQ(stored("MaxSpeed"), kept.maxSpeed);
