@@ -35,8 +35,14 @@ bool write(const QString& key, const QVariant& value)
 {
     QDir().mkpath(deviceRoot());
     // The writer reads the whole file before it writes one value.
-    if (!screenSettingsFile(registryFile()))
+    bool readable = true;
+    setAsideUnsafeVariants(registryFile(), readable, nullptr, UnkeptFile::ReadWithout);
+    if (!readable) {
+        qWarning("registry: %s is not written: %s holds values of a type the registry does not "
+                 "hold that could not be set aside; reads go on without them",
+                 qPrintable(key), qPrintable(registryFile()));
         return false;
+    }
     IniFileWriter settings(registryFile());
     settings.setValue(key, value);
     return settings.commit();
@@ -61,7 +67,7 @@ bool registryKeyExists(RegistryRoot root, const QString& keyPath)
 
 QStringList screenRegistry(bool& readable, QString* keptAs)
 {
-    return setAsideUnsafeVariants(registryFile(), readable, keptAs);
+    return setAsideUnsafeVariants(registryFile(), readable, keptAs, UnkeptFile::ReadWithout);
 }
 
 bool readRegistryDword(RegistryRoot root, const QString& keyPath, const QString& name,

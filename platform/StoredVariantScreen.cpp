@@ -161,6 +161,20 @@ bool rewrite(const QString& path, const QByteArray& contents, QString& why)
     return false;
 }
 
+// What becomes of a file whose rejected lines stay in it, as its log line ends.
+const char* leftAsItIsSentence(UnkeptFile unkept)
+{
+    switch (unkept) {
+    case UnkeptFile::NotRead:
+        return "the file is left as it is and not read";
+    case UnkeptFile::ReadWithout:
+        return "the file is left as it is and read without them";
+    case UnkeptFile::CallerLogs:
+        break;
+    }
+    return "the file is left as it is";
+}
+
 } // namespace
 
 ScreenedSettings screenStoredVariants(const QByteArray& file)
@@ -225,9 +239,7 @@ QStringList setAsideUnsafeVariants(const QString& path, bool& readable, QString*
                  "it is not read",
                  qPrintable(path), qPrintable(key));
     const QByteArray keys = screened.rejected.join(QStringLiteral(", ")).toUtf8();
-    const char* const leftAsItIs = unkept == UnkeptFile::NotRead
-                                       ? "the file is left as it is and not read"
-                                       : "the file is left as it is";
+    const char* const leftAsItIs = leftAsItIsSentence(unkept);
     readable = false;
     const QString kept = keptAsideName(path);
     if (kept.isEmpty()) {

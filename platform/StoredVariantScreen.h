@@ -31,8 +31,9 @@ ScreenedSettings screenStoredVariants(const QByteArray& file);
 // What the caller does with a file whose rejected lines could not be set aside, for the log.
 enum class UnkeptFile
 {
-    NotRead,   // nothing of it is read: the log says so
-    CallerLogs // the caller reads it without those lines, or saves over it, and logs which
+    NotRead,     // nothing of it is read: the log says so
+    ReadWithout, // every read leaves those lines out: the log says so
+    CallerLogs   // the caller reads it without those lines, or saves over it, and logs which
 };
 
 // Screens the settings file at path. When a line is rejected, the file as it was is kept beside

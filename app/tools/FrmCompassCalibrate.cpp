@@ -94,7 +94,8 @@ QString FrmCompassCalibrate::screenSettingsFiles()
     const QStringList registryRejected = platform::screenRegistry(readable, &keptAs);
     noteRejected(platform::registryFile(), registryRejected, keptAs);
     const QString setup = platform::CompassDriver::setupFile();
-    const QStringList setupRejected = platform::setAsideUnsafeVariants(setup, readable, &keptAs);
+    const QStringList setupRejected = platform::setAsideUnsafeVariants(
+        setup, readable, &keptAs, platform::UnkeptFile::ReadWithout);
     noteRejected(setup, setupRejected, keptAs);
     return notices.join(QLatin1Char('\n'));
 }

@@ -43,9 +43,9 @@ const Texts kIniSizeRejected = {"camera.ini: %1 could not be read; the picture s
                                 "camera.ini：%1 无法读取，已使用照片尺寸 %2。%3"};
 const Texts kIniKeyRejected = {"camera.ini: %1 was not read. %2", "camera.ini：%1 未读取。%2"};
 const Texts kIniKeptBeside = {"The file as it was is kept beside it.", "原文件已保留在旁边。"};
-const Texts kIniDroppedAtSave = {
-    "The file could not be kept aside; the next save writes it without %1.",
-    "原文件无法另存，下次保存时将去掉 %1。"};
+const Texts kIniStaysUntilSave = {
+    "The file could not be kept aside; it stays as it was until a save writes it without %1.",
+    "原文件无法另存，在保存时去掉 %1 之前保持原样。"};
 const Texts kIniUnsaved = {
     "camera.ini could not be saved; the picture size %1 holds only until the camera closes.",
     "camera.ini 无法保存，照片尺寸 %1 仅在相机关闭前有效。"};
@@ -141,7 +141,8 @@ void camera::ApplyLanguage()
 
 // camera.ini that could not be read, or held values set aside: the user hears what was not read,
 // the size in use when the stored one was lost with it, and where the file as it was is kept or
-// what the next save does without a copy. Whether the last save of it failed, too.
+// that it stays as it was until a save can write it without those values (a full folder keeps it
+// so for as long as it is full). Whether the last save of it failed, too.
 void camera::ShowSettingsNotice()
 {
     const QSize used = sizeInUse();
@@ -159,7 +160,7 @@ void camera::ShowSettingsNotice()
         const QString keys = m_settings->m_rejected.join(QStringLiteral(", "));
         const QString kept = m_settings->m_rejectedKept
                                  ? pick(kIniKeptBeside, m_language)
-                                 : pick(kIniDroppedAtSave, m_language).arg(keys);
+                                 : pick(kIniStaysUntilSave, m_language).arg(keys);
         notices << (m_settings->m_sizeRead
                         ? pick(kIniKeyRejected, m_language).arg(keys, kept)
                         : pick(kIniSizeRejected, m_language).arg(keys, size, kept));

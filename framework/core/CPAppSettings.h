@@ -30,6 +30,8 @@ public:
     // Values it would not read are kept aside; where they could not be, the rest is read and
     // the next save drops them.
     int Load(const QString& path);
+    // What the last load set aside, and where the file as it was was kept.
+    const platform::SettingsFileScreen& GetLoadScreen() const { return m_screen; }
     // Writes every key, keeping the file's other keys; 0, or -1 when the write failed (logged;
     // the old file stays).
     int Save(const QString& path);

@@ -21,6 +21,7 @@
 #include "platform/DevicePaths.h"
 #include "platform/DiskSpace.h"
 #include "platform/ProcessList.h"
+#include "platform/SettingsFileScreen.h"
 #include "platform/StoredVariantScreen.h"
 #include "projectdb/CPProject.h"
 #include "projectdb/CPProjectMgr.h"
@@ -228,33 +229,43 @@ void reportDamagedMap(const QString& path)
         });
 }
 
-// Values of a settings file that name a type the program does not store are dropped before the
-// settings are read (a coordinate system falls back to the default datum); the user learns which,
-// and whether the file as it was could be kept beside it or stays as it was until a save writes it
-// without them (the settings objects read the rest of it either way).
-void reportRejectedSettings(const QString& iniFile)
+// Values of a settings file that name a type the program does not store were dropped by its load
+// (a coordinate system falls back to the default datum); the user learns which, which trip
+// statistics start again with them, and whether the file as it was could be kept beside it or
+// stays as it was until a save writes it without them. The load's own try at keeping it aside is
+// the one the notice speaks of: a second try could fare otherwise.
+void reportRejectedSettings(const QString& name, const platform::SettingsFileScreen& screen,
+                            const QStringList& restarted = QStringList())
 {
-    bool readable = true;
-    QString keptAs;
-    const QStringList rejected = platform::setAsideUnsafeVariants(iniFile, readable, &keptAs,
-                                                                  platform::UnkeptFile::CallerLogs);
-    if (rejected.isEmpty())
+    if (screen.rejected().isEmpty())
         return;
-    const QString file = QFileInfo(iniFile).fileName();
-    const QString keys = rejected.join(QStringLiteral(", "));
-    const bool keptAside = !keptAs.isEmpty();
+    const QString file = QFileInfo(kelvane::settingsFilePath(name)).fileName();
+    const QString keys = screen.rejected().join(QStringLiteral(", "));
+    const QString others = restarted.join(QStringLiteral(", "));
+    const bool keptAside = !screen.keptAs().isEmpty();
     showStartNotice([=] {
-        QString text;
+        if (!others.isEmpty() && keptAside)
+            return QCoreApplication::translate(
+                       "CPDocument", "%1: %2 could not be read, so the trip starts again: %3 start "
+                                     "again from 0 as well. The file as it was is kept beside it.")
+                .arg(file, keys, others);
+        if (!others.isEmpty())
+            return QCoreApplication::translate(
+                       "CPDocument",
+                       "%1: %2 could not be read, so the trip starts again: %3 start again from 0 "
+                       "as well. The file could not be kept aside; it stays as it was until a save "
+                       "writes it without %2.")
+                .arg(file, keys, others);
         if (keptAside)
-            text = QCoreApplication::translate("CPDocument",
+            return QCoreApplication::translate("CPDocument",
                                                "%1: %2 could not be read and the defaults are "
-                                               "used. The file as it was is kept beside it.");
-        else
-            text = QCoreApplication::translate("CPDocument",
-                                               "%1: %2 could not be read and the defaults are "
-                                               "used. The file could not be kept aside; it stays "
-                                               "as it was until a save writes it without %2.");
-        return text.arg(file, keys);
+                                               "used. The file as it was is kept beside it.")
+                .arg(file, keys);
+        return QCoreApplication::translate("CPDocument",
+                                           "%1: %2 could not be read and the defaults are "
+                                           "used. The file could not be kept aside; it stays "
+                                           "as it was until a save writes it without %2.")
+            .arg(file, keys);
     });
 }
 
@@ -267,9 +278,10 @@ QString keptSentence(const QString& keptAs)
 }
 
 // A settings file that cannot be read leaves the defaults in use; the user hears so, and where
-// the file was kept, before a save writes the defaults in its place.
-void reportUnreadableSettings(const QString& iniFile)
+// the file was kept, before its load or a save writes the defaults in its place.
+void reportUnreadableSettings(const QString& name)
 {
+    const QString iniFile = kelvane::settingsFilePath(name);
     const platform::UnreadableSettings unreadable = platform::setAsideUnreadable(iniFile);
     if (!unreadable.unreadable)
         return;
@@ -278,15 +290,6 @@ void reportUnreadableSettings(const QString& iniFile)
                                            "%1 could not be read and the defaults are used. %2")
             .arg(file, keptSentence(keptAs));
     });
-}
-
-// A settings file set aside when it cannot be read and screened for values the program does not
-// store, before anything reads or writes it.
-void reportDamagedSettings(const QString& name)
-{
-    const QString iniFile = kelvane::settingsFilePath(name);
-    reportUnreadableSettings(iniFile);
-    reportRejectedSettings(iniFile);
 }
 
 // Loads a settings file. One that is missing is written with the defaults as it loads: when that
@@ -363,12 +366,15 @@ CPDocument::~CPDocument()
 void CPDocument::Load()
 {
     CPMachTypeConfig::Instance();
-    reportDamagedSettings(kAppIni);
-    reportDamagedSettings(kTravelIni);
+    reportUnreadableSettings(kAppIni);
     if (loadSettings(m_settings, kAppIni, kAppIniUnsaved))
         m_saveFailures.markFailing(kAppIni);
+    reportRejectedSettings(kAppIni, m_settings.GetLoadScreen());
+    reportUnreadableSettings(kTravelIni);
     if (loadSettings(m_travelSettings, kTravelIni, kTravelIniUnsaved))
         m_saveFailures.markFailing(kTravelIni);
+    reportRejectedSettings(kTravelIni, m_travelSettings.GetLoadScreen(),
+                           m_travelSettings.GetRestartedKeys());
     CheckSdCard();
     CPProjectMgr::RecoverInterruptedExports();
     InitMap();

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include <algorithm>
+
 namespace {
 
 using kelvane::readSetting;
@@ -17,6 +19,18 @@ const QString kStillTime = QStringLiteral("TrackRecorder/StillTime");
 const QString kMoveTime = QStringLiteral("TrackRecorder/MoveTime");
 const QString kJourney = QStringLiteral("TrackRecorder/DbJourney");
 constexpr int kDefaultPanels[] = {0, 0, 0, 1, 4, 4};
+
+const QString kTripKeys[] = {kMoveAverageSpeed, kTotalAverageSpeed, kMaxSpeed,
+                             kStillTime,        kMoveTime,          kJourney};
+
+// A key as a line of the file names it within its section (a rejected line's key may carry the
+// section before it).
+QString keyInSection(const QString& key)
+{
+    const qsizetype slash =
+        std::max(key.lastIndexOf(QLatin1Char('/')), key.lastIndexOf(QLatin1Char('\\')));
+    return key.mid(slash + 1);
+}
 
 QString panelKey(int index)
 {
@@ -43,6 +57,7 @@ void CPTravelSettings::Init()
 
 int CPTravelSettings::Load(const QString& path)
 {
+    m_restartedKeys.clear();
     const QString file = kelvane::settingsFilePath(path);
     if (!QFileInfo::exists(file)) {
         Save(path);
@@ -50,7 +65,37 @@ int CPTravelSettings::Load(const QString& path)
     }
     if (!m_screen.load(file, [this](QSettings& settings) { LoadKeys(settings); }))
         return 0;
+    // Written at once: the file kept without the value that was not read would otherwise hold the
+    // others until the next save, and a start before it would read them without it.
+    if (RestartTripWithout(file, m_screen.rejected()))
+        Save(path);
     return 1;
+}
+
+// Each statistic is worked out from the others: an average kept over a distance or a time that
+// starts again is wrong from the next fix on, and a distance kept above a maximum speed that
+// starts again stops growing. So when one is not read, none of them is kept.
+bool CPTravelSettings::RestartTripWithout(const QString& file, const QStringList& rejected)
+{
+    QStringList notRead;
+    QStringList restarted;
+    for (const QString& key : kTripKeys) {
+        const QString name = keyInSection(key);
+        const bool named =
+            std::any_of(rejected.begin(), rejected.end(),
+                        [&name](const QString& written) { return keyInSection(written) == name; });
+        (named ? notRead : restarted) << name;
+    }
+    if (notRead.isEmpty())
+        return false;
+    m_moveAverageSpeed = m_totalAverageSpeed = m_maxSpeed = 0.0;
+    m_stillTime = m_moveTime = 0;
+    m_journey = 0.0;
+    m_restartedKeys = restarted;
+    qWarning("settings: %s: %s not read; the trip statistics start again from 0 with %s",
+             qPrintable(file), qPrintable(notRead.join(QStringLiteral(", "))),
+             qPrintable(restarted.join(QStringLiteral(", "))));
+    return true;
 }
 
 void CPTravelSettings::LoadKeys(const QSettings& settings)

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class QSettings;
 
@@ -21,7 +22,9 @@ public:
     void Init();
     // 0 when the file did not exist and was written with the current values, 1 when it was read.
     // Values it would not read are kept aside; where they cannot be, the rest is read and the
-    // next save drops them.
+    // next save drops them. The trip statistics are worked out from one another (the averages
+    // over the distance and the times, the distance checked against the maximum speed): when one
+    // of them is not read, they all start again from 0.
     int Load(const QString& path);
     // Writes all twelve keys; 0, or -1 (the file as it was) when the write fails or the file
     // holds a value it would not read that could neither be kept aside nor be dropped.
@@ -52,10 +55,18 @@ public:
     int GetInfoPanelIndex_6() const { return m_infoPanel[5]; }
     void SetInfoPanelIndex_6(int value) { m_infoPanel[5] = value; }
 
+    // What the last load set aside, and where the file as it was was kept.
+    const platform::SettingsFileScreen& GetLoadScreen() const { return m_screen; }
+    // The keys of the trip statistics that the last load started again because another one of
+    // them was not read (those not read themselves are in GetLoadScreen().rejected()).
+    const QStringList& GetRestartedKeys() const { return m_restartedKeys; }
+
 private:
     static constexpr int kPanelCount = 6;
 
     void LoadKeys(const QSettings& settings);
+    // True when the trip statistics started again.
+    bool RestartTripWithout(const QString& file, const QStringList& rejected);
 
     double m_moveAverageSpeed = 0.0;
     double m_totalAverageSpeed = 0.0;
@@ -65,4 +76,5 @@ private:
     double m_journey = 0.0;
     int m_infoPanel[kPanelCount] = {};
     platform::SettingsFileScreen m_screen;
+    QStringList m_restartedKeys;
 };

@@ -102,6 +102,14 @@
         <translation>%1: %2 could not be read and the defaults are used. The file could not be kept aside; it stays as it was until a save writes it without %2.</translation>
     </message>
     <message>
+        <source>%1: %2 could not be read, so the trip starts again: %3 start again from 0 as well. The file as it was is kept beside it.</source>
+        <translation>%1: %2 could not be read, so the trip starts again: %3 start again from 0 as well. The file as it was is kept beside it.</translation>
+    </message>
+    <message>
+        <source>%1: %2 could not be read, so the trip starts again: %3 start again from 0 as well. The file could not be kept aside; it stays as it was until a save writes it without %2.</source>
+        <translation>%1: %2 could not be read, so the trip starts again: %3 start again from 0 as well. The file could not be kept aside; it stays as it was until a save writes it without %2.</translation>
+    </message>
+    <message>
         <source>Default</source>
         <translation>Default</translation>
     </message>

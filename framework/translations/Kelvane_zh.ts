@@ -102,6 +102,14 @@
         <translation>%1：%2 无法读取，已使用默认值。原文件无法另存，在保存时去掉 %2 之前保持原样。</translation>
     </message>
     <message>
+        <source>%1: %2 could not be read, so the trip starts again: %3 start again from 0 as well. The file as it was is kept beside it.</source>
+        <translation>%1：%2 无法读取，行程因此重新开始：%3 随之从 0 重新开始。原文件已保留在旁边。</translation>
+    </message>
+    <message>
+        <source>%1: %2 could not be read, so the trip starts again: %3 start again from 0 as well. The file could not be kept aside; it stays as it was until a save writes it without %2.</source>
+        <translation>%1：%2 无法读取，行程因此重新开始：%3 随之从 0 重新开始。原文件无法另存，在保存时去掉 %2 之前保持原样。</translation>
+    </message>
+    <message>
         <source>Default</source>
         <translation>默认</translation>
     </message>

@@ -73,6 +73,15 @@ protected:
         return dialog;
     }
 
+    // The row of the size menu, as a user picks it.
+    static void chooseSizeRow(camera& dialog, int row)
+    {
+        QTest::mouseClick(dialog.form().menuBtn, Qt::LeftButton);
+        QListWidget* list = dialog.popupMenu()->list();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(row)).center());
+    }
+
     static QWidget* previewOf(const camera& dialog)
     {
         const auto children =
@@ -302,18 +311,13 @@ TEST_F(CameraProgramTest, ASettingsFileThatCannotBeKeptAsideKeepsTheUsersSize)
     } clockOffset;
 
     auto dialog = open(QSize(240, 320), {QStringLiteral("x.jpg"), QStringLiteral("1")});
-    EXPECT_EQ(dialog->form().labelNotice->text(),
-              QStringLiteral("camera.ini: zoom was not read. The file could not be kept aside; "
-                             "the next save writes it without zoom."));
+    EXPECT_EQ(dialog->form().labelNotice->text().toStdString(),
+              "camera.ini: zoom was not read. The file could not be kept aside; it stays as it "
+              "was until a save writes it without zoom.");
     EXPECT_EQ(dialog->pictureSize(), QSize(1280, 960));
     EXPECT_EQ(sondrix::test::readFile(path), users) << "nothing is written before a save";
 
-    const auto chooseSize = [&dialog](int row) {
-        QTest::mouseClick(dialog->form().menuBtn, Qt::LeftButton);
-        QListWidget* list = dialog->popupMenu()->list();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          list->visualItemRect(list->item(row)).center());
-    };
+    const auto chooseSize = [&dialog](int row) { chooseSizeRow(*dialog, row); };
     const QDir program(m_program);
     const QStringList taken = program.entryList({QStringLiteral("camera.ini.*.bad")});
     const struct
@@ -335,6 +339,57 @@ TEST_F(CameraProgramTest, ASettingsFileThatCannotBeKeptAsideKeepsTheUsersSize)
         EXPECT_TRUE(saved.contains("[user]\nnote=mine\n")) << saved.toStdString();
         EXPECT_EQ(program.entryList({QStringLiteral("camera.ini.*.bad")}), taken);
     }
+}
+
+// camera.ini holding a value the program never reads in a program folder with no byte free: the
+// file cannot be kept aside, and the window says that it stays as it was until a save can write
+// it without that value, in English and in Chinese. A size chosen while the folder is full leaves
+// the file as it was; once there is room, the next one is saved without that value.
+TEST_F(CameraProgramTest, AFullFolderKeepsTheFileAsItWasAsTheWindowSays)
+{
+    SONDRIX_RUN_ON_SMALL_CARD(1024 * 1024);
+    writeCamera("stills=1600x1200, 1280x960, 640x480\npreviews=640x480\n");
+    const QByteArray users = "[picture]\nwidth=1280\nheight=960\n"
+                             "zoom=@Variant(\\0\\0\\0\\t\\xff\\xff\\xff\\xf0)\n\n"
+                             "[user]\nnote=mine\n";
+    const QString path = m_root.writeFile(QStringLiteral("Program Files/app/camera.ini"), users);
+    ASSERT_TRUE(sondrix::test::mountCardOver(m_program));
+    QDir::setCurrent(m_program); // the card now lies over the folder
+    const QString filler = QDir(m_program).filePath(QStringLiteral("filler.bin"));
+    ASSERT_TRUE(sondrix::test::fillUp(m_program, QFileInfo(filler).fileName()));
+    struct Language
+    {
+        const char* argument;
+        QString notice;
+    };
+    const Language languages[] = {
+        {"1", QStringLiteral("camera.ini: zoom was not read. The file could not be kept aside; it "
+                             "stays as it was until a save writes it without zoom.")},
+        {"0", QStringLiteral(
+                  "camera.ini：zoom 未读取。原文件无法另存，在保存时去掉 zoom 之前保持原样。")},
+    };
+    for (const Language& language : languages) {
+        SCOPED_TRACE(language.argument);
+        auto dialog =
+            open(QSize(240, 320), {QStringLiteral("x.jpg"), QLatin1String(language.argument)});
+        EXPECT_EQ(dialog->form().labelNotice->text().toStdString(), language.notice.toStdString());
+        EXPECT_EQ(dialog->pictureSize(), QSize(1280, 960));
+        chooseSizeRow(*dialog, 2);
+        EXPECT_EQ(dialog->pictureSize(), QSize(640, 480));
+        EXPECT_EQ(sondrix::test::readFile(path), users) << "the file stays as it was";
+        EXPECT_TRUE(QDir(m_program).entryList({QStringLiteral("camera.ini.*.bad")}).isEmpty());
+    }
+
+    ASSERT_TRUE(QFile::remove(filler));
+    auto dialog = open(QSize(240, 320), {QStringLiteral("x.jpg"), QStringLiteral("1")});
+    chooseSizeRow(*dialog, 2);
+    const QByteArray saved = sondrix::test::readFile(path);
+    EXPECT_FALSE(saved.contains("zoom")) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("[user]\nnote=mine\n")) << saved.toStdString();
+    EXPECT_EQ(iniSize(), QSize(640, 480));
+    dialog.reset();
+    QDir::setCurrent(m_previousDirectory);
+    EXPECT_TRUE(sondrix::test::unmount(m_program));
 }
 
 TEST_F(CameraProgramTest, PreviewFitsTheArea)

@@ -1,5 +1,14 @@
 #include "platform/Registry.h"
+#include "platform/Clock.h"
+#include "tests/framework/core/LogCapture.h"
+#include "tests/support/KeptAside.h"
 #include "tests/support/TempDeviceRoot.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -59,6 +68,68 @@ TEST(RegistryTest, MalformedValuesAreNotRead)
     QString text = QStringLiteral("kept");
     EXPECT_FALSE(platform::readRegistryString(RegistryRoot::CurrentUser, "K", "long", text));
     EXPECT_EQ(text, "kept");
+}
+
+// registry.ini holding a value of a type the registry does not hold, beside a sound one, when the
+// file cannot be kept aside (every dated name of the seconds the test runs in is taken): a write
+// is refused and the file stays as it was, while every read goes on without that value. The log
+// says so, and never that the file is not read (only the value is not).
+TEST(RegistryTest, AFileThatCannotBeKeptAsideIsStillReadAndTheLogSaysSo)
+{
+    constexpr int kTakenSeconds = 10;
+    const QByteArray users = "[HKEY_LOCAL_MACHINE]\n"
+                             "Drivers\\BuiltIn\\Compass\\Calibration_Vertical=40\n"
+                             "Drivers\\BuiltIn\\Compass\\Calibration_List="
+                             "@Variant(\\0\\0\\0\\t\\xff\\xff\\xff\\xf0)\n";
+    const QString key = QStringLiteral("Drivers\\BuiltIn\\Compass");
+    struct Case
+    {
+        const char* what;
+        std::function<void()> step;
+        const char* said; // a line of the log that follows "registry: " or "settings: <file>"
+    };
+    const Case cases[] = {
+        {"a write",
+         [&key] {
+             EXPECT_FALSE(platform::writeRegistryDword(RegistryRoot::LocalMachine, key,
+                                                       "Calibration_Horizontal", 250));
+         },
+         "registry: HKEY_LOCAL_MACHINE/Drivers/BuiltIn/Compass/Calibration_Horizontal is not "
+         "written: %1 holds values of a type the registry does not hold that could not be set "
+         "aside; reads go on without them"},
+        {"the owner's screen",
+         [] {
+             bool readable = true;
+             EXPECT_EQ(platform::screenRegistry(readable),
+                       QStringList{QStringLiteral("Drivers\\BuiltIn\\Compass\\Calibration_List")});
+             EXPECT_FALSE(readable);
+         },
+         "settings: %1 cannot be kept aside: every name for this second is taken; the file is "
+         "left as it is and read without them"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDeviceRoot root;
+        const QString path = root.writeFile(QStringLiteral("registry.ini"), users);
+        const QDateTime firstSecond = platform::Clock::nowUtc();
+        for (int second = 0; second < kTakenSeconds; ++second)
+            sondrix::test::takeEveryKeptAsideName(path, firstSecond.addSecs(second));
+        const QStringList taken =
+            QFileInfo(path).dir().entryList({QStringLiteral("registry.ini.*.bad")});
+        sondrix::test::LogCapture log;
+        c.step();
+
+        EXPECT_TRUE(log.all().contains(QString::fromLatin1(c.said).arg(path)))
+            << log.all().join(u'\n').toStdString();
+        for (const QString& line : log.all())
+            EXPECT_FALSE(line.contains(QStringLiteral("and not read"))) << line.toStdString();
+        uint32_t vertical = 0;
+        EXPECT_TRUE(platform::readRegistryDword(RegistryRoot::LocalMachine, key,
+                                                "Calibration_Vertical", vertical));
+        EXPECT_EQ(vertical, 40u);
+        EXPECT_EQ(sondrix::test::readFile(path), users) << "the file stays as it was";
+        EXPECT_EQ(QFileInfo(path).dir().entryList({QStringLiteral("registry.ini.*.bad")}), taken);
+    }
 }
 
 } // namespace RegistryTest_cpp

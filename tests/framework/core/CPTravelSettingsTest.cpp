@@ -86,13 +86,15 @@ TEST(CPTravelSettingsTest, ASaveOnAFullCardLeavesTheFileAsItWas)
 TEST(CPTravelSettingsTest, AValueNamingAHugeContainerIsSetAside)
 {
     TempDeviceRoot root;
-    const QByteArray huge = "MoveTime=@Variant(\\0\\0\\0\\t\\xff\\xff\\xff\\xf0)\n";
-    const QByteArray ini = "[TrackRecorder]\nMaxSpeed=12.5\n" + huge;
+    const QByteArray huge = "infoPanel_2=@Variant(\\0\\0\\0\\t\\xff\\xff\\xff\\xf0)\n";
+    const QByteArray ini =
+        "[TrackRecorder]\nMaxSpeed=12.5\n[frmTrackRecorder]\ninfoPanel_1=3\n" + huge;
     const QString path = root.writeFile(kTravelIni, ini);
     CPTravelSettings travel;
     EXPECT_EQ(travel.Load(QStringLiteral("travel.ini")), 1);
     EXPECT_EQ(travel.GetMaxSpeed(), 12.5);
-    EXPECT_EQ(travel.GetMoveTime(), 0);
+    EXPECT_EQ(travel.GetInfoPanelIndex_1(), 3);
+    EXPECT_EQ(travel.GetInfoPanelIndex_2(), 0);
     const QDir folder = QFileInfo(path).dir();
     const QStringList kept = folder.entryList({QStringLiteral("travel.ini.*.bad")});
     ASSERT_EQ(kept.size(), 1);

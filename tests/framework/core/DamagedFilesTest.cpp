@@ -16,6 +16,7 @@
 #include "framework/mapview/record/CPPointRecorder.h"
 #include "framework/widgets/QHandFrame.h"
 #include "mapengine/MapMgr.h"
+#include "platform/Clock.h"
 #include "platform/DevicePaths.h"
 #include "projectdb/CPProjectMgr.h"
 #include "projectdb/featurelibdb/cpFeatureLibMgr.h"
@@ -220,9 +221,10 @@ TEST(DamagedFilesTest, EachSaysSoAndNothingIsLost)
              writeBytes(path, bytes);
              return bytes;
          },
-         QStringLiteral("travel.ini: MoveTime could not be read"),
+         QStringLiteral("travel.ini: MoveTime could not be read, so the trip starts again"),
          QStringLiteral("travel.ini.*.bad"),
-         [](PageHarness& h) { return h.document().GetTravelSettings().GetMaxSpeed() == 12.5; }},
+         // The maximum speed bounds the distance worked out with the move time: it starts again.
+         [](PageHarness& h) { return h.document().GetTravelSettings().GetMaxSpeed() == 0.0; }},
         {"travel.ini unreadable (a folder in its place)",
          settingsFolderInPlace(QStringLiteral("travel.ini")),
          QStringLiteral("travel.ini could not be read and the defaults are used. The file was "
@@ -490,6 +492,69 @@ TEST(DamagedFilesTest, ASettingsFileThatCannotBeKeptAsideIsSaidSo)
             // The session reads the file without the rejected line.
             EXPECT_FALSE(line.contains(QStringLiteral("and not read"))) << line.toStdString();
         }
+    }
+}
+
+// A settings file is kept aside by its load alone, once per start, and the start notice tells of
+// that one try: another try a moment later could fare otherwise (in a second whose names are
+// free), and the notice would then say what had not happened. Every dated name of the seconds the
+// test runs in is taken, or none is.
+TEST(DamagedFilesTest, ASettingsFileIsKeptAsideOncePerStartAsTheNoticeSays)
+{
+    constexpr int kTakenSeconds = 30;
+    struct Case
+    {
+        const char* file;
+        const char* section;
+        bool namesTaken;
+        const char* notice;
+        const char* tried; // the log line of the try, after "Warning: settings: <path>"
+    };
+    const char* const notKept =
+        " cannot be kept aside: every name for this second is taken; the file is left as it is";
+    const Case cases[] = {
+        {"app.ini", "COORD", true,
+         "app.ini: DATUM0 could not be read and the defaults are used. The file could not be kept "
+         "aside; it stays as it was until a save writes it without DATUM0.",
+         notKept},
+        {"travel.ini", "Other", true,
+         "travel.ini: DATUM0 could not be read and the defaults are used. The file could not be "
+         "kept aside; it stays as it was until a save writes it without DATUM0.",
+         notKept},
+        {"app.ini", "COORD", false,
+         "app.ini: DATUM0 could not be read and the defaults are used. The file as it was is kept "
+         "beside it.",
+         " kept as it was in "},
+        {"travel.ini", "Other", false,
+         "travel.ini: DATUM0 could not be read and the defaults are used. The file as it was is "
+         "kept beside it.",
+         " kept as it was in "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.namesTaken ? ", names taken" : ", names free"));
+        PageHarness harness;
+        const QString path =
+            harness.root().filePath(QStringLiteral("Program Files/app/") + QLatin1String(c.file));
+        writeBytes(path, (QFileInfo::exists(path) ? readFile(path) : QByteArray()) + "\n[" +
+                             c.section + "]\nDATUM0=@Variant(\\0\\0\\0\\t\\xff\\xff\\xff\\xf0)\n");
+        const QDateTime firstSecond = platform::Clock::nowUtc();
+        for (int second = 0; c.namesTaken && second < kTakenSeconds; ++second)
+            takeEveryKeptAsideName(path, firstSecond.addSecs(second));
+        harness.start();
+        // Before any save of the session tries again.
+        const QString tried = QStringLiteral("Warning: settings: ") + path + QLatin1String(c.tried);
+        const QStringList tries = harness.logLines().filter(tried);
+        EXPECT_EQ(tries.size(), 1) << harness.logLines().join(u'\n').toStdString();
+
+        const QLabel* label = harness.frame().LaterLabel();
+        ASSERT_NE(label, nullptr);
+        EXPECT_TRUE(PageHarness::waitFor([&] {
+            return label->isVisible() && label->text().contains(QString::fromUtf8(c.notice));
+        })) << label->text().toStdString();
+        const QFileInfo info(path);
+        EXPECT_EQ(
+            info.dir().entryList({info.fileName() + QStringLiteral(".*.bad")}, QDir::Files).size(),
+            c.namesTaken ? kTakenSeconds * 100 : 1);
     }
 }
 

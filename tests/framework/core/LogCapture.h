@@ -26,6 +26,7 @@ public:
                 return true;
         return false;
     }
+    QStringList all() const { return lines(); }
 
 private:
     static QStringList& lines()
