@@ -8,6 +8,7 @@
 #include "platform/DevicePaths.h"
 #include "projectdb/CPProject.h"
 #include "projectdb/CPProjectMgr.h"
+#include "tests/projectdb/ProgramRuns.h"
 #include "tests/projectdb/SqlFixture.h"
 #include "tests/support/CardFiles.h"
 #include "tests/support/SmallCard.h"
@@ -37,9 +38,13 @@
 
 namespace FullNotesFolderTest_cpp {
 
+using sondrix::test::copyKeepingTimes;
+using sondrix::test::differences;
 using sondrix::test::fillUp;
 using sondrix::test::hiddenEntries;
 using sondrix::test::mountCardOver;
+using sondrix::test::ProgramRun;
+using sondrix::test::runProgram;
 using sondrix::test::runSqlOnFile;
 using sondrix::test::smallCardPath;
 using sondrix::test::TempDeviceRoot;
@@ -51,35 +56,7 @@ constexpr qint64 kProgramFolderBytes = 256 * 1024;
 constexpr int kPhotos = 8;
 // Far more moves than one export makes: a table that does not end is a fault.
 constexpr int kMaxCalls = 100;
-constexpr int kHelperMilliseconds = 120000;
 const char* const kRefusal = "the notes of the export could not be written";
-
-struct ProgramRun
-{
-    bool killed = false;
-    int exitCode = -1;
-    QString output;
-};
-
-ProgramRun run(const QString& program, const QStringList& arguments,
-               const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
-{
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    ProgramRun result;
-    if (!process.waitForFinished(kHelperMilliseconds)) {
-        process.kill();
-        process.waitForFinished();
-        result.output = program + QStringLiteral(" did not end");
-        return result;
-    }
-    result.exitCode = process.exitCode();
-    result.killed = process.exitStatus() == QProcess::CrashExit || result.exitCode == 128 + 9;
-    result.output = QString::fromUtf8(process.readAll());
-    return result;
-}
 
 // When the helper's program folder is filled (SIGUSR1): after the first call of fillAfter, one
 // that writes the notes (a new journal is linked in, one that stands is renamed over); when it
@@ -107,29 +84,10 @@ ProgramRun helperRun(const Injected& injected, const QStringList& arguments)
         strace << QStringLiteral("-e")
                << QStringLiteral("inject=%1:signal=USR1:when=1")
                       .arg(QLatin1String(injected.fillAfter));
-    return run(QStringLiteral("strace"),
-               strace + QStringList{QStringLiteral(SONDRIX_PROJECT_EXPORT_KILL_HELPER)} + arguments,
-               environment);
-}
-
-// Copies with times kept.
-void copyKeepingTimes(const QString& from, const QString& to)
-{
-    QDir(to).removeRecursively();
-    QDir().mkpath(QFileInfo(to).path());
-    const ProgramRun copy = run(QStringLiteral("cp"), {QStringLiteral("-a"), from, to});
-    ASSERT_EQ(copy.exitCode, 0) << copy.output.toStdString();
-}
-
-// Empty when the two folders hold the same entries with the same bytes ("diff -r").
-QString differences(const QString& expected, const QString& folder)
-{
-    const ProgramRun diff =
-        run(QStringLiteral("diff"),
-            {QStringLiteral("-r"), QStringLiteral("--no-dereference"), expected, folder});
-    return diff.exitCode == 0 ? QString()
-                              : diff.output + QStringLiteral(" (diff exit status ") +
-                                    QString::number(diff.exitCode) + QLatin1Char(')');
+    return runProgram(QStringLiteral("strace"),
+                      strace + QStringList{QStringLiteral(SONDRIX_PROJECT_EXPORT_KILL_HELPER)} +
+                          arguments,
+                      environment);
 }
 
 QString journalPath()
@@ -173,10 +131,10 @@ protected:
     void prepare()
     {
         ASSERT_TRUE(m_device.isValid());
-        const ProgramRun mounted =
-            run(QStringLiteral("mount"),
-                {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                 QStringLiteral("size=128m"), QStringLiteral("sondrix-device"), m_device.path()});
+        const ProgramRun mounted = runProgram(QStringLiteral("mount"),
+                                              {QStringLiteral("-t"), QStringLiteral("tmpfs"),
+                                               QStringLiteral("-o"), QStringLiteral("size=128m"),
+                                               QStringLiteral("sondrix-device"), m_device.path()});
         ASSERT_EQ(mounted.exitCode, 0) << mounted.output.toStdString();
         qputenv("TMPDIR", QFile::encodeName(m_device.path()));
         m_root.emplace();

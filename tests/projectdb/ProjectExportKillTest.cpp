@@ -7,6 +7,7 @@
 #include "platform/DevicePaths.h"
 #include "projectdb/CPProject.h"
 #include "projectdb/CPProjectMgr.h"
+#include "tests/projectdb/ProgramRuns.h"
 #include "tests/projectdb/SqlFixture.h"
 #include "tests/support/CardFiles.h"
 #include "tests/support/QtPrinters.h"
@@ -38,7 +39,11 @@
 
 namespace ProjectExportKillTest_cpp {
 
+using sondrix::test::copyKeepingTimes;
+using sondrix::test::differences;
 using sondrix::test::hiddenEntries;
+using sondrix::test::ProgramRun;
+using sondrix::test::runProgram;
 using sondrix::test::runSqlOnFile;
 using sondrix::test::TempDeviceRoot;
 using sondrix::test::WarningLog;
@@ -50,35 +55,6 @@ constexpr int kPhotos = 30;
 constexpr int kAddedPhotos = 12;
 // Far more calls than one export or recovery makes: a table that does not end is a fault.
 constexpr int kMaxCalls = 200;
-constexpr int kHelperMilliseconds = 120000;
-
-struct ProgramRun
-{
-    bool killed = false;
-    int exitCode = -1;
-    QString output;
-};
-
-ProgramRun
-runProgram(const QString& program, const QStringList& arguments,
-           const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
-{
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    ProgramRun run;
-    if (!process.waitForFinished(kHelperMilliseconds)) {
-        process.kill();
-        process.waitForFinished();
-        run.output = program + QStringLiteral(" did not end");
-        return run;
-    }
-    run.exitCode = process.exitCode();
-    run.killed = process.exitStatus() == QProcess::CrashExit || run.exitCode == 128 + 9;
-    run.output = QString::fromUtf8(process.readAll());
-    return run;
-}
 
 // The helper under strace, killed at the n-th call of syscall.
 ProgramRun helperKilledAt(const QString& syscall, int n, const QStringList& arguments)
@@ -97,26 +73,6 @@ ProgramRun helperKilledAt(const QString& syscall, int n, const QStringList& argu
                     QStringLiteral(SONDRIX_PROJECT_EXPORT_KILL_HELPER)} +
             arguments,
         environment);
-}
-
-// Copies with times kept: what a killed commit noted of its files must still match them.
-void copyKeepingTimes(const QString& from, const QString& to)
-{
-    QDir(to).removeRecursively();
-    QDir().mkpath(QFileInfo(to).path());
-    const ProgramRun copy = runProgram(QStringLiteral("cp"), {QStringLiteral("-a"), from, to});
-    ASSERT_EQ(copy.exitCode, 0) << copy.output.toStdString();
-}
-
-// Empty when the two folders hold the same entries with the same bytes ("diff -r").
-QString differences(const QString& expected, const QString& folder)
-{
-    const ProgramRun diff =
-        runProgram(QStringLiteral("diff"),
-                   {QStringLiteral("-r"), QStringLiteral("--no-dereference"), expected, folder});
-    return diff.exitCode == 0 ? QString()
-                              : diff.output + QStringLiteral(" (diff exit status ") +
-                                    QString::number(diff.exitCode) + QLatin1Char(')');
 }
 
 // The journal and what a write of it left.

@@ -17,7 +17,6 @@
 #include "tests/support/TempDeviceRoot.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -39,23 +38,6 @@ const QString kRefusal =
                    "then export again.");
 
 const QString kExported = QStringLiteral("Export Sucessed");
-
-// Every layer under folder opens in ogrinfo; the first that does not, else empty.
-QString layerThatDoesNotOpen(const QString& folder)
-{
-    QDirIterator it(folder, {QStringLiteral("*.shp")}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString layer = it.next();
-        int exitCode = -1;
-        const QString info =
-            runTool(QStringLiteral("ogrinfo"),
-                    {QStringLiteral("-ro"), QStringLiteral("-so"), QStringLiteral("-al"), layer},
-                    &exitCode);
-        if (exitCode != 0 || !info.contains(QStringLiteral("Feature Count:")))
-            return layer;
-    }
-    return QString();
-}
 
 class FullProgramFolderExportTest : public ProjectPagesTest
 {

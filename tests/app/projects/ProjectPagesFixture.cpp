@@ -11,6 +11,7 @@
 #include "projectdb/CPProject.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
@@ -112,6 +113,22 @@ QString runTool(const QString& program, const QStringList& arguments, int* exitC
 bool toolPresent(const QString& program)
 {
     return !QStandardPaths::findExecutable(program).isEmpty();
+}
+
+QString layerThatDoesNotOpen(const QString& folder)
+{
+    QDirIterator it(folder, {QStringLiteral("*.shp")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString layer = it.next();
+        int exitCode = -1;
+        const QString info =
+            runTool(QStringLiteral("ogrinfo"),
+                    {QStringLiteral("-ro"), QStringLiteral("-so"), QStringLiteral("-al"), layer},
+                    &exitCode);
+        if (exitCode != 0 || !info.contains(QStringLiteral("Feature Count:")))
+            return layer;
+    }
+    return QString();
 }
 
 QString sqlite(const QString& database, const QString& sql)

@@ -55,6 +55,8 @@ CPPageMgr::PageFactory factoryOf(int id);
 // Runs a program on its arguments; its standard output, empty when it could not run.
 QString runTool(const QString& program, const QStringList& arguments, int* exitCode = nullptr);
 bool toolPresent(const QString& program);
+// Every layer under folder opens in ogrinfo; the first that does not, else empty.
+QString layerThatDoesNotOpen(const QString& folder);
 // One value of an SQL query on a database file, through the sqlite3 tool.
 QString sqlite(const QString& database, const QString& sql);
 

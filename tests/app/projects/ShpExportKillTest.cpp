@@ -93,23 +93,6 @@ std::string differingFiles(const Contents& contents, const Contents& expected)
     return differing.join(QLatin1Char(' ')).toStdString();
 }
 
-// Every layer under folder opens in ogrinfo; the first that does not, else empty.
-QString layerThatDoesNotOpen(const QString& folder)
-{
-    QDirIterator it(folder, {QStringLiteral("*.shp")}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString layer = it.next();
-        int exitCode = -1;
-        const QString info =
-            runTool(QStringLiteral("ogrinfo"),
-                    {QStringLiteral("-ro"), QStringLiteral("-so"), QStringLiteral("-al"), layer},
-                    &exitCode);
-        if (exitCode != 0 || !info.contains(QStringLiteral("Feature Count:")))
-            return layer;
-    }
-    return QString();
-}
-
 void copyFolder(const QString& from, const QString& to)
 {
     QDir(to).removeRecursively();
@@ -349,9 +332,10 @@ protected:
                 ASSERT_EQ(run.exitCode, 0) << where << run.output.toStdString();
                 const Contents written = contentsOf(cardFolder("out/A"));
                 EXPECT_EQ(written.entries, m_newer.entries) << where << ": " << described(written);
-                if (m_writesKeepTheirBytes)
+                if (m_writesKeepTheirBytes) {
                     EXPECT_EQ(written.hashes, m_newer.hashes)
                         << where << ": differing " << differingFiles(written, m_newer);
+                }
                 return;
             }
             CPProjectMgr::RecoverInterruptedExports();

@@ -1,0 +1,55 @@
+#include "tests/projectdb/ProgramRuns.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace sondrix::test {
+
+namespace {
+
+constexpr int kProgramMilliseconds = 120000;
+
+} // namespace
+
+ProgramRun runProgram(const QString& program, const QStringList& arguments,
+                      const QProcessEnvironment& environment)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    ProgramRun run;
+    if (!process.waitForFinished(kProgramMilliseconds)) {
+        process.kill();
+        process.waitForFinished();
+        run.output = program + QStringLiteral(" did not end");
+        return run;
+    }
+    run.exitCode = process.exitCode();
+    run.killed = process.exitStatus() == QProcess::CrashExit || run.exitCode == 128 + 9;
+    run.output = QString::fromUtf8(process.readAll());
+    return run;
+}
+
+void copyKeepingTimes(const QString& from, const QString& to)
+{
+    QDir(to).removeRecursively();
+    QDir().mkpath(QFileInfo(to).path());
+    const ProgramRun copy = runProgram(QStringLiteral("cp"), {QStringLiteral("-a"), from, to});
+    ASSERT_EQ(copy.exitCode, 0) << copy.output.toStdString();
+}
+
+QString differences(const QString& expected, const QString& folder)
+{
+    const ProgramRun diff =
+        runProgram(QStringLiteral("diff"),
+                   {QStringLiteral("-r"), QStringLiteral("--no-dereference"), expected, folder});
+    return diff.exitCode == 0 ? QString()
+                              : diff.output + QStringLiteral(" (diff exit status ") +
+                                    QString::number(diff.exitCode) + QLatin1Char(')');
+}
+
+} // namespace sondrix::test

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+// Programs the export kill tests run: the export helper under strace, cp and diff.
+namespace sondrix::test {
+
+struct ProgramRun
+{
+    bool killed = false;
+    int exitCode = -1;
+    QString output; // standard output and error
+};
+
+// Runs program and waits up to two minutes; a program that does not end by then is killed.
+ProgramRun
+runProgram(const QString& program, const QStringList& arguments,
+           const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
+
+// Copies with times kept: what a killed commit noted of its files must still match them.
+void copyKeepingTimes(const QString& from, const QString& to);
+
+// Empty when the two folders hold the same entries with the same bytes ("diff -r").
+QString differences(const QString& expected, const QString& folder);
+
+} // namespace sondrix::test
