@@ -166,8 +166,8 @@ TEST_P(FullProgramFolderExportTest, SaveAsIsRefusedAndSaysWhy)
     EXPECT_EQ(hiddenEntries(cardFolder("out")), QStringList());
 }
 
-INSTANTIATE_TEST_SUITE_P(LargeScreen, FullProgramFolderExportTest, testing::Values(QSize(480, 640)),
-                         screenName);
+INSTANTIATE_TEST_SUITE_P(Screens, FullProgramFolderExportTest,
+                         testing::Values(QSize(240, 320), QSize(480, 640)), screenName);
 
 } // namespace
 
