@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const char* const kRowTexts[] = {"航迹记录",     "记录满后重头覆盖", "默认航迹颜色",
@@ -74,10 +76,8 @@ void CPfrmTrackSet::setupForm()
     outer->setContentsMargins(3, 3, 3, 3);
     grid->setContentsMargins(4, 4, 4, 4);
     grid->setHorizontalSpacing(4);
-    const int labelWidth = static_cast<int>(110 * GetResizeX());
     for (int row = 0; row < 6; ++row) {
         QLabel* label = SettingsForm::label(group, QStringLiteral("label_%1").arg(row + 1));
-        label->setFixedWidth(labelWidth);
         m_ui.rowLabels[row] = label;
         grid->addWidget(label, row, 0);
     }
@@ -133,8 +133,23 @@ QString CPfrmTrackSet::GetTitleName()
     return tr("Track Setting");
 }
 
+// The labels share the width of the longest text in the page's font: the design's 110 holds the
+// English ones, not "记录满后重头覆盖".
+void CPfrmTrackSet::fitLabelWidths()
+{
+    int labelWidth = static_cast<int>(110 * GetResizeX());
+    for (QLabel* label : m_ui.rowLabels) {
+        label->ensurePolished();
+        labelWidth = std::max(labelWidth, label->fontMetrics().horizontalAdvance(label->text()) +
+                                              2 * label->margin() + 2);
+    }
+    for (QLabel* label : m_ui.rowLabels)
+        label->setFixedWidth(labelWidth);
+}
+
 void CPfrmTrackSet::slotBeforeShow()
 {
+    fitLabelWidths();
     CPAppSettings& settings = GetDoc()->GetSettings();
     const int itemHeight = static_cast<int>(23 * GetResizeY());
 

@@ -45,6 +45,7 @@ private:
 
     void setupForm();
     void retranslateForm();
+    void fitLabelWidths();
     void ApplyRecordMode();
 
     Form m_ui{};

@@ -16,6 +16,7 @@
 #include "projectdb/CPGpsPolygon.h"
 #include "projectdb/CPProject.h"
 #include "tests/app/demo/PageLooks.h"
+#include "tests/support/ChineseChild.h"
 #include "tests/support/PageHarness.h"
 
 #include <QApplication>
@@ -177,9 +178,10 @@ private:
     QString m_style;
 };
 
-TEST_P(GalleryTest, EveryPageGrabsAFullScreenThatIsNotFlat)
+// Opens every registered page on screen and checks its grab and its looks; with
+// SONDRIX_GALLERY_DIR set, the grabs are kept there.
+void grabEveryPage(const QSize& screen)
 {
-    const QSize screen = GetParam();
     HarnessOptions options;
     options.screen = screen;
     PageHarness harness(options);
@@ -242,6 +244,22 @@ TEST_P(GalleryTest, EveryPageGrabsAFullScreenThatIsNotFlat)
         }
     }
     harness.frame().SwitchToView(101, CPPageMgr::NoEffect, false);
+}
+
+TEST_P(GalleryTest, EveryPageGrabsAFullScreenThatIsNotFlat)
+{
+    grabEveryPage(GetParam());
+}
+
+// Chinese texts are wider than the English ones the pages were first laid out for: none may be
+// cut in a Chinese session either. It runs in a Chinese child unless the system is Chinese.
+TEST_P(GalleryTest, EveryPageOfAChineseSessionIsWhole)
+{
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    const std::string filter = std::string(test->test_suite_name()) + '.' + test->name();
+    if (sondrix::test::ranInChineseChild(filter.c_str()))
+        return;
+    grabEveryPage(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, GalleryTest, ::testing::Values(QSize(240, 320), QSize(480, 640)),
