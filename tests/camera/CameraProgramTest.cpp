@@ -296,15 +296,12 @@ TEST_F(CameraProgramTest, ASettingsFileThatDoesNotReadIsKeptAndTheWindowSaysSo)
 // clock has moved on 60 s, are saved without that value and beside the user's other lines.
 TEST_F(CameraProgramTest, ASettingsFileThatCannotBeKeptAsideKeepsTheUsersSize)
 {
-    constexpr int kTakenSeconds = 20;
     writeCamera("stills=1600x1200, 1280x960, 640x480\npreviews=640x480\n");
     const QByteArray users = "[picture]\nwidth=1280\nheight=960\n"
                              "zoom=@Variant(\\0\\0\\0\\t\\xff\\xff\\xff\\xf0)\n\n"
                              "[user]\nnote=mine\n";
     const QString path = m_root.writeFile(QStringLiteral("Program Files/app/camera.ini"), users);
-    const QDateTime firstSecond = platform::Clock::nowUtc();
-    for (int second = 0; second < kTakenSeconds; ++second)
-        sondrix::test::takeEveryKeptAsideName(path, firstSecond.addSecs(second));
+    sondrix::test::EveryKeptAsideNameTaken taken(path);
     struct ClockOffset
     {
         ~ClockOffset() { platform::Clock::resetOffset(); }
@@ -319,7 +316,6 @@ TEST_F(CameraProgramTest, ASettingsFileThatCannotBeKeptAsideKeepsTheUsersSize)
 
     const auto chooseSize = [&dialog](int row) { chooseSizeRow(*dialog, row); };
     const QDir program(m_program);
-    const QStringList taken = program.entryList({QStringLiteral("camera.ini.*.bad")});
     const struct
     {
         const char* when;
@@ -330,6 +326,8 @@ TEST_F(CameraProgramTest, ASettingsFileThatCannotBeKeptAsideKeepsTheUsersSize)
                  {"once the clock has moved on", 60, 1, QSize(1280, 960)}};
     for (const auto& save : saves) {
         SCOPED_TRACE(save.when);
+        if (save.moveOnSeconds > 0)
+            taken.stop();
         platform::Clock::setUtc(platform::Clock::nowUtc().addSecs(save.moveOnSeconds));
         chooseSize(save.row);
         EXPECT_EQ(dialog->pictureSize(), save.size);
@@ -337,7 +335,9 @@ TEST_F(CameraProgramTest, ASettingsFileThatCannotBeKeptAsideKeepsTheUsersSize)
         ASSERT_FALSE(saved.contains("zoom")) << saved.toStdString();
         EXPECT_EQ(iniSize(), save.size);
         EXPECT_TRUE(saved.contains("[user]\nnote=mine\n")) << saved.toStdString();
-        EXPECT_EQ(program.entryList({QStringLiteral("camera.ini.*.bad")}), taken);
+        QStringList names = taken.names();
+        names.sort();
+        EXPECT_EQ(program.entryList({QStringLiteral("camera.ini.*.bad")}), names);
     }
 }
 

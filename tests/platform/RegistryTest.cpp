@@ -76,7 +76,6 @@ TEST(RegistryTest, MalformedValuesAreNotRead)
 // says so, and never that the file is not read (only the value is not).
 TEST(RegistryTest, AFileThatCannotBeKeptAsideIsStillReadAndTheLogSaysSo)
 {
-    constexpr int kTakenSeconds = 10;
     const QByteArray users = "[HKEY_LOCAL_MACHINE]\n"
                              "Drivers\\BuiltIn\\Compass\\Calibration_Vertical=40\n"
                              "Drivers\\BuiltIn\\Compass\\Calibration_List="
@@ -111,11 +110,7 @@ TEST(RegistryTest, AFileThatCannotBeKeptAsideIsStillReadAndTheLogSaysSo)
         SCOPED_TRACE(c.what);
         TempDeviceRoot root;
         const QString path = root.writeFile(QStringLiteral("registry.ini"), users);
-        const QDateTime firstSecond = platform::Clock::nowUtc();
-        for (int second = 0; second < kTakenSeconds; ++second)
-            sondrix::test::takeEveryKeptAsideName(path, firstSecond.addSecs(second));
-        const QStringList taken =
-            QFileInfo(path).dir().entryList({QStringLiteral("registry.ini.*.bad")});
+        const sondrix::test::EveryKeptAsideNameTaken taken(path);
         sondrix::test::LogCapture log;
         c.step();
 
@@ -128,7 +123,9 @@ TEST(RegistryTest, AFileThatCannotBeKeptAsideIsStillReadAndTheLogSaysSo)
                                                 "Calibration_Vertical", vertical));
         EXPECT_EQ(vertical, 40u);
         EXPECT_EQ(sondrix::test::readFile(path), users) << "the file stays as it was";
-        EXPECT_EQ(QFileInfo(path).dir().entryList({QStringLiteral("registry.ini.*.bad")}), taken);
+        QStringList names = taken.names();
+        names.sort();
+        EXPECT_EQ(QFileInfo(path).dir().entryList({QStringLiteral("registry.ini.*.bad")}), names);
     }
 }
 

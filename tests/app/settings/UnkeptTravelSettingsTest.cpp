@@ -26,9 +26,7 @@ using namespace sondrix::test::settings;
 
 namespace {
 
-// Seconds from the start on whose dated names are taken: the load and a save some 5 s after it
-// fall inside, a save after the clock moved on 60 s falls outside.
-constexpr int kTakenSeconds = 40;
+// How far the clock moves on once the dated names are no longer taken.
 constexpr int kMoveOnSeconds = 60;
 
 const QByteArray kUnreadable = "LastTrip=@Variant(\\0\\0\\0\\t\\xff\\xff\\xff\\xf0)";
@@ -105,11 +103,7 @@ TEST_P(UnkeptTravelSettingsTest, TheUsersTripOutlivesTheSavesAsTheClockRuns)
     PageHarness harness;
     const QString path = harness.root().filePath(QStringLiteral("Program Files/app/travel.ini"));
     writeBytes(path, kUsersFile);
-    const QDateTime firstSecond = platform::Clock::nowUtc();
-    for (int second = 0; second < kTakenSeconds; ++second)
-        takeEveryKeptAsideName(path, firstSecond.addSecs(second));
-    const QStringList taken = keptCopies(path);
-    ASSERT_EQ(taken.size(), kTakenSeconds * kKeptAsideNamesPerSecond);
+    EveryKeptAsideNameTaken taken(path);
 
     harness.start();
     const QLabel* notice = harness.frame().LaterLabel();
@@ -121,8 +115,10 @@ TEST_P(UnkeptTravelSettingsTest, TheUsersTripOutlivesTheSavesAsTheClockRuns)
                    "could not be kept aside; it stays as it was until a save writes it without "
                    "LastTrip."));
     })) << notice->text().toStdString();
-    if (GetParam() == FirstSave::NamesFree)
+    if (GetParam() == FirstSave::NamesFree) {
+        taken.stop();
         moveClockOn();
+    }
 
     // The session runs on the user's trip, not on the defaults.
     const CPTravelSettings& travel = harness.document().GetTravelSettings();
@@ -137,6 +133,7 @@ TEST_P(UnkeptTravelSettingsTest, TheUsersTripOutlivesTheSavesAsTheClockRuns)
         SCOPED_TRACE("first save");
         expectUsersValues(path);
     }
+    taken.stop();
     moveClockOn();
     ASSERT_TRUE(nextSave(path)) << "the track recorder saved travel.ini again";
     {
@@ -146,7 +143,7 @@ TEST_P(UnkeptTravelSettingsTest, TheUsersTripOutlivesTheSavesAsTheClockRuns)
 
     // A save in a second with a free name keeps the file as it was; else none is made or lost.
     QStringList copies = keptCopies(path);
-    for (const QString& name : taken)
+    for (const QString& name : taken.names())
         EXPECT_TRUE(copies.removeOne(name)) << name.toStdString();
     if (GetParam() == FirstSave::NamesTaken) {
         EXPECT_TRUE(copies.isEmpty()) << copies.join(u' ').toStdString();

@@ -115,16 +115,12 @@ TEST(CPTravelSettingsTest, AValueNamingAHugeContainerIsSetAside)
 // since the load leaves the file unwritten.
 TEST(CPTravelSettingsTest, ValuesThatCannotBeKeptAsideGoOnlyWithTheSaveTheLoadMetThem)
 {
-    constexpr int kTakenSeconds = 30;
     TempDeviceRoot root;
     const QByteArray unreadable = "LastTrip=@Variant(\\0\\0\\0\\t\\xff\\xff\\xff\\xf0)\n";
     const QByteArray ini = "[TrackRecorder]\nMaxSpeed=7.5\n" + unreadable +
                            "DbJourney=12345.5\n[frmTrackRecorder]\ninfoPanel_1=3\n";
     const QString path = root.writeFile(kTravelIni, ini);
-    const QDateTime firstSecond = platform::Clock::nowUtc();
-    for (int second = 0; second < kTakenSeconds; ++second)
-        sondrix::test::takeEveryKeptAsideName(path, firstSecond.addSecs(second));
-    const QStringList taken = QFileInfo(path).dir().entryList({QStringLiteral("travel.ini.*.bad")});
+    const sondrix::test::EveryKeptAsideNameTaken taken(path);
 
     const QByteArray another = "[Other]\nlist=@Variant(\\0\\0\\0\\t\\xff\\xff\\xff\\xf0)\n";
     for (const bool anotherSinceLoad : {false, true}) {
@@ -141,7 +137,9 @@ TEST(CPTravelSettingsTest, ValuesThatCannotBeKeptAsideGoOnlyWithTheSaveTheLoadMe
 
         travel.SetMoveTime(360);
         EXPECT_EQ(travel.Save(QStringLiteral("travel.ini")), anotherSinceLoad ? -1 : 0);
-        EXPECT_EQ(QFileInfo(path).dir().entryList({QStringLiteral("travel.ini.*.bad")}), taken);
+        QStringList names = taken.names();
+        names.sort();
+        EXPECT_EQ(QFileInfo(path).dir().entryList({QStringLiteral("travel.ini.*.bad")}), names);
         if (anotherSinceLoad) {
             EXPECT_EQ(sondrix::test::readFile(path), ini + another);
             continue;

@@ -46,11 +46,13 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace DamagedFilesTest_cpp {
 namespace {
 
+using sondrix::test::EveryKeptAsideNameTaken;
 using sondrix::test::PageHarness;
 using sondrix::test::readFile;
 using sondrix::test::takeEveryKeptAsideName;
@@ -501,7 +503,6 @@ TEST(DamagedFilesTest, ASettingsFileThatCannotBeKeptAsideIsSaidSo)
 // test runs in is taken, or none is.
 TEST(DamagedFilesTest, ASettingsFileIsKeptAsideOncePerStartAsTheNoticeSays)
 {
-    constexpr int kTakenSeconds = 30;
     struct Case
     {
         const char* file;
@@ -537,9 +538,9 @@ TEST(DamagedFilesTest, ASettingsFileIsKeptAsideOncePerStartAsTheNoticeSays)
             harness.root().filePath(QStringLiteral("Program Files/app/") + QLatin1String(c.file));
         writeBytes(path, (QFileInfo::exists(path) ? readFile(path) : QByteArray()) + "\n[" +
                              c.section + "]\nDATUM0=@Variant(\\0\\0\\0\\t\\xff\\xff\\xff\\xf0)\n");
-        const QDateTime firstSecond = platform::Clock::nowUtc();
-        for (int second = 0; c.namesTaken && second < kTakenSeconds; ++second)
-            takeEveryKeptAsideName(path, firstSecond.addSecs(second));
+        std::optional<EveryKeptAsideNameTaken> taken;
+        if (c.namesTaken)
+            taken.emplace(path);
         harness.start();
         // Before any save of the session tries again.
         const QString tried = QStringLiteral("Warning: settings: ") + path + QLatin1String(c.tried);
@@ -554,7 +555,7 @@ TEST(DamagedFilesTest, ASettingsFileIsKeptAsideOncePerStartAsTheNoticeSays)
         const QFileInfo info(path);
         EXPECT_EQ(
             info.dir().entryList({info.fileName() + QStringLiteral(".*.bad")}, QDir::Files).size(),
-            c.namesTaken ? kTakenSeconds * 100 : 1);
+            c.namesTaken ? taken->names().size() : 1);
     }
 }
 
