@@ -8,6 +8,7 @@
 #include "framework/core/CPMainFrame.h"
 #include "platform/LazyModule.h"
 #include "platform/ScreenSize.h"
+#include "platform/ThreadsAtExit.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -77,5 +78,6 @@ int main(int argc, char** argv)
     const QFileInfo program = UseInstallFonts();
     const int code = run(argc, argv, program);
     platform::endProcessIfLoadLeftBehind(code);
+    platform::waitForOtherThreads(0, QDeadlineTimer(platform::kStoppedThreadsMs));
     return code;
 }

@@ -1,5 +1,7 @@
 #include "platform/LazyModule.h"
 
+#include "platform/ThreadsAtExit.h"
+
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QFile>
@@ -31,8 +33,12 @@ namespace {
 // its own. The dynamic loader takes its own lock for every load anyway.
 std::mutex s_lock;
 
-// Loads left behind whose loader has not finished.
+// Loads left behind whose loader has not finished; lowered only under s_endGate.
 std::atomic<int> s_leftBehind{0};
+
+// Held from the leak check of a process that ends with a load left behind to its end: a loader
+// that finishes meanwhile waits here instead of ending while the check stops every thread.
+std::mutex s_endGate;
 
 // Handles of the modules loaded so far, by file name; never closed (their code may be running).
 std::map<std::string, void*>& loaded()
@@ -115,8 +121,10 @@ ModulePreload::ModulePreload(const char* module, std::function<void()> loaded)
         if (in && !state->leftBehind && state->loaded)
             state->loaded();
         state->finished = true;
-        if (state->leftBehind)
+        if (state->leftBehind) {
+            const std::lock_guard<std::mutex> gate(s_endGate);
             --s_leftBehind;
+        }
     });
 }
 
@@ -152,9 +160,12 @@ bool ModulePreload::loadLeftBehind()
 
 void endProcessIfLoadLeftBehind(int code)
 {
+    std::unique_lock<std::mutex> gate(s_endGate);
     if (!ModulePreload::loadLeftBehind())
         return;
     qDebug("a module still loads: the process ends without waiting for it");
+    // The loaders left behind stay (loading, or at the gate); every other thread goes first.
+    waitForOtherThreads(s_leftBehind.load(), QDeadlineTimer(kStoppedThreadsMs));
     std::fflush(nullptr);
 #ifdef SONDRIX_LEAK_CHECK
     __lsan_do_leak_check();

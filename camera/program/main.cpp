@@ -2,11 +2,15 @@
 
 #include "platform/CameraScript.h"
 #include "platform/ScreenSize.h"
+#include "platform/ThreadsAtExit.h"
 
 #include <QApplication>
 #include <QTimer>
 
-int main(int argc, char* argv[])
+namespace {
+
+// The program from its window to the end of its event loop; the exit code.
+int run(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     const QSize screen = platform::screenSize();
@@ -22,4 +26,13 @@ int main(int argc, char* argv[])
     // Said once the event loop runs: from then on Back, Take and the power state are answered.
     QTimer::singleShot(0, &dialog, [] { qInfo("camera: ready"); });
     return application.exec();
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    const int code = run(argc, argv);
+    platform::waitForOtherThreads(0, QDeadlineTimer(platform::kStoppedThreadsMs));
+    return code;
 }

@@ -2,12 +2,27 @@
 // signals, painting and widgets work without a display. Fonts come from the repository's
 // fontconfig file, so text widths are the same on every machine.
 
+#include "platform/ThreadsAtExit.h"
 #include "tests/support/SkippedCases.h"
 
 #include <QApplication>
 #include <QByteArray>
 
 #include <gtest/gtest.h>
+
+namespace {
+
+int runAllTests(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    auto* skipped = new sondrix::test::SkippedCases; // owned by GoogleTest's listener list
+    testing::UnitTest::GetInstance()->listeners().Append(skipped);
+    const int result = RUN_ALL_TESTS();
+    return result == 0 ? skipped->exitCode() : result;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -16,10 +31,10 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("FONTCONFIG_FILE"))
         qputenv("FONTCONFIG_FILE",
                 QByteArray(SONDRIX_SOURCE_DIR_LITERAL "/framework/assets/fonts.conf"));
-    QApplication app(argc, argv);
-    testing::InitGoogleTest(&argc, argv);
-    auto* skipped = new sondrix::test::SkippedCases; // owned by GoogleTest's listener list
-    testing::UnitTest::GetInstance()->listeners().Append(skipped);
-    const int result = RUN_ALL_TESTS();
-    return result == 0 ? skipped->exitCode() : result;
+    const int result = runAllTests(argc, argv);
+    // Every thread a test started is stopped by now and the application took the pool's with
+    // it; they end before the leak check at exit. No limit of its own: a thread that never ends
+    // is named, and CTest's limit ends the program.
+    platform::waitForOtherThreads(0, QDeadlineTimer::Forever);
+    return result;
 }
