@@ -203,27 +203,31 @@ protected:
         EXPECT_EQ(journalFiles(), QStringList()) << where;
     }
 
-    // Each recovery of what the kill left, killed at every call of syscall, then a clean start.
-    // Returns how many recoveries were killed.
-    int killEveryRecovery(const QString& syscall, const std::string& exportKill)
+    // Each recovery of what the kill left, killed at its calls of syscall first to last (or to
+    // its end), then a clean start. Returns how many recoveries were killed.
+    int killEveryRecovery(const QString& syscall, int first, int last,
+                          const std::string& exportKill)
     {
-        for (int n = 1;; ++n) {
+        int kills = 0;
+        for (int n = first; n <= last; ++n) {
             const std::string where = exportKill + ", recovery killed at " + syscall.toStdString() +
                                       " " + std::to_string(n);
             if (n >= kMaxCalls) {
                 ADD_FAILURE() << where << ": the recovery does not end";
-                return n;
+                break;
             }
             restoreWhatTheKillLeft();
             const ProgramRun run = recoveryKilledAt(syscall, n);
             if (!run.killed) {
                 EXPECT_EQ(run.exitCode, 0) << where << run.output.toStdString();
                 expectExactly("older", where + " (not killed)");
-                return n - 1;
+                break;
             }
+            ++kills;
             CPProjectMgr::RecoverInterruptedExports();
             expectExactly("older", where);
         }
+        return kills;
     }
 
     // The export killed at each move of its commit, each kill followed by a start; returns how
@@ -328,18 +332,22 @@ TEST_F(ProjectExportWithItsNoteCutShort, TheNextCompleteExportLeavesOnlyItself)
 }
 
 // Which recoveries a table kills: those of the export killed at its moves first to last (no
-// last: every move), each recovery killed at every call of syscall.
+// last: every move), each recovery killed at its calls of syscall first to last (no last: every
+// call).
 struct RecoveryKills
 {
     const char* syscall;
     int firstMove;
     int lastMove;
     bool addsFolder = false; // the newer export adds the photo folder "Media2"
+    int firstCall = 1;
+    int lastCall = kMaxCalls;
 };
 
 void PrintTo(const RecoveryKills& kills, std::ostream* out)
 {
-    *out << kills.syscall << " after moves " << kills.firstMove << ".." << kills.lastMove
+    *out << kills.syscall << " " << kills.firstCall << ".." << kills.lastCall << " after moves "
+         << kills.firstMove << ".." << kills.lastMove
          << (kills.addsFolder ? ", a folder added" : "");
 }
 
@@ -369,10 +377,11 @@ TEST_P(ProjectExportRecoveryKilled, LeavesExactlyTheOlderExportAfterTheNextStart
         ASSERT_TRUE(commitBegun()) << where;
         ++commitKills;
         keepWhatTheKillLeft();
-        recoveryKills += killEveryRecovery(syscall, where);
+        recoveryKills +=
+            killEveryRecovery(syscall, GetParam().firstCall, GetParam().lastCall, where);
     }
-    std::printf("recovery of %d killed commits killed at each of its %d calls of %s\n", commitKills,
-                recoveryKills, qPrintable(syscall));
+    std::printf("recovery of %d killed commits killed at %d of its calls of %s from call %d\n",
+                commitKills, recoveryKills, qPrintable(syscall), GetParam().firstCall);
 }
 
 // Each move of the database and of the photo folder: the older entry set aside, the newer moved
@@ -392,11 +401,24 @@ INSTANTIATE_TEST_SUITE_P(EveryMoveRmdir, ProjectExportRecoveryKilled,
 
 // The newer export adds a photo folder: once moved in (the kills after moves 4 and 5), the
 // recovery takes it out in one move, back into the staging folder, and removes it from there.
-// Killed earlier, the commit leaves it staged, as the tables above have it.
-INSTANTIATE_TEST_SUITE_P(AddedFolderMove4Unlink, ProjectExportRecoveryKilled,
-                         testing::Values(RecoveryKills{"unlink", 4, 4, true}));
-INSTANTIATE_TEST_SUITE_P(AddedFolderMove5OnUnlink, ProjectExportRecoveryKilled,
-                         testing::Values(RecoveryKills{"unlink", 5, kMaxCalls, true}));
+// Killed earlier, the commit leaves it staged, as the tables above have it. The recovery's
+// unlinks (two photo folders, file by file) are split in four suites each.
+INSTANTIATE_TEST_SUITE_P(AddedFolderMove4Unlink1To11, ProjectExportRecoveryKilled,
+                         testing::Values(RecoveryKills{"unlink", 4, 4, true, 1, 11}));
+INSTANTIATE_TEST_SUITE_P(AddedFolderMove4Unlink12To22, ProjectExportRecoveryKilled,
+                         testing::Values(RecoveryKills{"unlink", 4, 4, true, 12, 22}));
+INSTANTIATE_TEST_SUITE_P(AddedFolderMove4Unlink23To33, ProjectExportRecoveryKilled,
+                         testing::Values(RecoveryKills{"unlink", 4, 4, true, 23, 33}));
+INSTANTIATE_TEST_SUITE_P(AddedFolderMove4Unlink34On, ProjectExportRecoveryKilled,
+                         testing::Values(RecoveryKills{"unlink", 4, 4, true, 34}));
+INSTANTIATE_TEST_SUITE_P(AddedFolderMove5OnUnlink1To11, ProjectExportRecoveryKilled,
+                         testing::Values(RecoveryKills{"unlink", 5, kMaxCalls, true, 1, 11}));
+INSTANTIATE_TEST_SUITE_P(AddedFolderMove5OnUnlink12To22, ProjectExportRecoveryKilled,
+                         testing::Values(RecoveryKills{"unlink", 5, kMaxCalls, true, 12, 22}));
+INSTANTIATE_TEST_SUITE_P(AddedFolderMove5OnUnlink23To33, ProjectExportRecoveryKilled,
+                         testing::Values(RecoveryKills{"unlink", 5, kMaxCalls, true, 23, 33}));
+INSTANTIATE_TEST_SUITE_P(AddedFolderMove5OnUnlink34On, ProjectExportRecoveryKilled,
+                         testing::Values(RecoveryKills{"unlink", 5, kMaxCalls, true, 34}));
 INSTANTIATE_TEST_SUITE_P(AddedFolderEveryMoveRenameat2, ProjectExportRecoveryKilled,
                          testing::Values(RecoveryKills{"renameat2", 1, kMaxCalls, true}));
 INSTANTIATE_TEST_SUITE_P(AddedFolderEveryMoveRmdir, ProjectExportRecoveryKilled,
