@@ -3,14 +3,18 @@
 // at the start after it. Each export is killed at every move of its commit and followed by a
 // start with the folder still full, then one with room: the folder holds what the user was last
 // told of, and the next complete export leaves nothing beside it. Then the sequences in which an
-// export came after a note that stayed: no start undoes what the user was told is complete.
+// export came after a note that stayed: no start undoes what the user was told is complete. Last
+// the completion of a commit with notes that end at a block boundary: it goes into the room its
+// plan kept, and where the file system keeps none the commit is undone at once.
 
 #include "platform/DevicePaths.h"
 #include "projectdb/CPProject.h"
 #include "projectdb/CPProjectMgr.h"
+#include "projectdb/StagingJournal.h"
 #include "tests/projectdb/ProgramRuns.h"
 #include "tests/projectdb/SqlFixture.h"
 #include "tests/support/CardFiles.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/SmallCard.h"
 #include "tests/support/TempDeviceRoot.h"
 
@@ -32,6 +36,8 @@
 #include <ostream>
 #include <string>
 
+#include <sys/statvfs.h>
+
 #ifndef SONDRIX_PROJECT_EXPORT_KILL_HELPER
 #error "the helper program's path is given by the build"
 #endif
@@ -44,10 +50,12 @@ using sondrix::test::fillUp;
 using sondrix::test::hiddenEntries;
 using sondrix::test::mountCardOver;
 using sondrix::test::ProgramRun;
+using sondrix::test::readFile;
 using sondrix::test::runProgram;
 using sondrix::test::runSqlOnFile;
 using sondrix::test::smallCardPath;
 using sondrix::test::TempDeviceRoot;
+using sondrix::test::writeBytes;
 
 namespace {
 
@@ -57,14 +65,21 @@ constexpr int kPhotos = 8;
 // Far more moves than one export makes: a table that does not end is a fault.
 constexpr int kMaxCalls = 100;
 const char* const kRefusal = "the notes of the export could not be written";
+const char* const kToldNothingExported =
+    "Told: Nothing was exported: the export could not be noted in the program's folder";
 
-// When the helper's program folder is filled (SIGUSR1): after the first call of fillAfter, one
-// that writes the notes (a new journal is linked in, one that stands is renamed over); when it
-// is killed: at the n-th move (0: never).
+// When the helper's program folder is filled (SIGUSR1): after the fillAtCall-th call of
+// fillAfter, one that writes the notes (a new journal is linked in, one that stands is renamed
+// over); when it is killed: at the n-th move (0: never), or at the n-th rename of the notes, which
+// is not done, so that the file written for it stays (0: never). fallocateError: what every
+// fallocate fails with instead (an errno's name), as on a file system that keeps no room.
 struct Injected
 {
     const char* fillAfter = nullptr;
     int killAtMove = 0;
+    int fillAtCall = 1;
+    int killAtNotesRename = 0;
+    const char* fallocateError = nullptr;
 };
 
 ProgramRun helperRun(const Injected& injected, const QStringList& arguments)
@@ -74,16 +89,27 @@ ProgramRun helperRun(const Injected& injected, const QStringList& arguments)
     environment.insert(QStringLiteral("ASAN_OPTIONS"),
                        environment.value(QStringLiteral("ASAN_OPTIONS")) +
                            QStringLiteral(":detect_leaks=0"));
-    QStringList strace{QStringLiteral("-f"), QStringLiteral("-qq"),
-                       QStringLiteral("-o"), QStringLiteral("/dev/null"),
-                       QStringLiteral("-e"), QStringLiteral("trace=renameat2,rename,linkat")};
+    // Only traced calls are injected.
+    QStringList strace{
+        QStringLiteral("-f"), QStringLiteral("-qq"),
+        QStringLiteral("-o"), QStringLiteral("/dev/null"),
+        QStringLiteral("-e"), QStringLiteral("trace=renameat2,rename,linkat,fallocate")};
     if (injected.killAtMove > 0)
         strace << QStringLiteral("-e")
                << QStringLiteral("inject=renameat2:signal=KILL:when=%1").arg(injected.killAtMove);
     if (injected.fillAfter != nullptr)
         strace << QStringLiteral("-e")
-               << QStringLiteral("inject=%1:signal=USR1:when=1")
-                      .arg(QLatin1String(injected.fillAfter));
+               << QStringLiteral("inject=%1:signal=USR1:when=%2")
+                      .arg(QLatin1String(injected.fillAfter))
+                      .arg(injected.fillAtCall);
+    if (injected.killAtNotesRename > 0)
+        strace << QStringLiteral("-e")
+               << QStringLiteral("inject=rename:error=EIO:signal=KILL:when=%1")
+                      .arg(injected.killAtNotesRename);
+    if (injected.fallocateError != nullptr)
+        strace << QStringLiteral("-e")
+               << QStringLiteral("inject=fallocate:error=%1")
+                      .arg(QLatin1String(injected.fallocateError));
     return runProgram(QStringLiteral("strace"),
                       strace + QStringList{QStringLiteral(SONDRIX_PROJECT_EXPORT_KILL_HELPER)} +
                           arguments,
@@ -385,6 +411,137 @@ TEST_F(AnExportAfterAStayingNote, IntoAnotherTargetNoStartUndoesTheLastExport)
 
     exportWithTheFolderFullThenStart(m_out, "older");
     expectTheNextExportLeavesNothing(m_out, "a note stayed for another target");
+}
+
+// Each write of the notes keeps room beyond the file's end for the completions of its commits,
+// and a commit whose completion cannot be noted is undone at once. Both show only when the notes
+// end at a block boundary, where the completion needs a block of its own: the notes of the
+// export's plan are padded to one, and the program's folder is filled once they are written.
+class TheCompletionOfACommit : public FullNotesFolderTest
+{
+protected:
+    // Pads the notes so that the plan of the next export into target ends at a block boundary of
+    // the program's folder; m_planBytes is the size of that write. The plan's size is learnt from
+    // an export killed before its plan replaces the notes: the written file stays beside them.
+    void padThePlanToABlockBoundary(const QString& target)
+    {
+        struct statvfs folder = {};
+        ASSERT_EQ(::statvfs(QFile::encodeName(platform::programFolder()).constData(), &folder), 0);
+        const qint64 block = static_cast<qint64>(folder.f_frsize);
+        ASSERT_GT(block, 0);
+        const QByteArray learning = notesOfOtherExports(target, kLearningPadding);
+        writeBytes(journalPath(), learning);
+        Injected beforeThePlan;
+        // The first rename writes the staging folder's note, the second the plan.
+        beforeThePlan.killAtNotesRename = 2;
+        const ProgramRun killed = exportInHelper(target, beforeThePlan);
+        ASSERT_TRUE(killed.killed) << killed.output.toStdString();
+        QStringList written = journalFiles();
+        written.removeOne(QStringLiteral("staging.lst"));
+        ASSERT_EQ(written.size(), 1) << written.join(QLatin1Char(' ')).toStdString();
+        const QByteArray plan =
+            readFile(platform::programFolder() + QLatin1Char('/') + written.first());
+        const QVector<StagingRecord> records = StagingJournal::parse(plan);
+        ASSERT_FALSE(records.isEmpty());
+        ASSERT_FALSE(records.last().moved.isEmpty()) << plan.toStdString();
+        CPProjectMgr::RecoverInterruptedExports();
+        ASSERT_EQ(journalFiles(), QStringList());
+        ASSERT_EQ(differences(kept("older"), target), QString());
+
+        const qint64 padding = learning.size() + (block - plan.size() % block) % block;
+        m_planBytes = plan.size() - learning.size() + padding;
+        ASSERT_EQ(m_planBytes % block, 0);
+        writeBytes(journalPath(), notesOfOtherExports(target, padding));
+    }
+
+    // Lines an earlier version noted for other exports beside target, of bytes in all; a start
+    // finds nothing of theirs and drops them.
+    static QByteArray notesOfOtherExports(const QString& target, qint64 bytes)
+    {
+        const QByteArray prefix = QFile::encodeName(QFileInfo(target).path()) + "/older-";
+        const qint64 longest = prefix.size() + kLongestPaddingName + 1;
+        const qint64 lines = (bytes + longest - 1) / longest;
+        QByteArray notes;
+        for (qint64 i = 0; i < lines; ++i) {
+            const QByteArray start = prefix + QByteArray::number(i) + '-';
+            const qint64 length = bytes / lines + (i < bytes % lines ? 1 : 0);
+            notes += start + QByteArray(length - start.size() - 1, 'x') + '\n';
+        }
+        EXPECT_EQ(notes.size(), bytes);
+        return notes;
+    }
+
+    static Injected fillOnceThePlanIsNoted()
+    {
+        Injected injected;
+        injected.fillAfter = "rename";
+        injected.fillAtCall = 2;
+        return injected;
+    }
+
+    // With the program's folder still full and with room again, a start keeps what the target
+    // holds: the export the user was last told of.
+    void expectEveryStartKeeps(const char* told)
+    {
+        CPProjectMgr::RecoverInterruptedExports();
+        expectHolds(told, m_out, "a start with the folder full");
+        makeRoom();
+        CPProjectMgr::RecoverInterruptedExports();
+        expectHolds(told, m_out, "a start with room");
+        expectTheNextExportLeavesNothing(m_out, told);
+        EXPECT_EQ(journalFiles(), QStringList());
+    }
+
+    static constexpr qint64 kLearningPadding = 1000;
+    static constexpr qint64 kLongestPaddingName = 200;
+    qint64 m_planBytes = 0;
+};
+
+// The program's folder fills once the plan is noted: the completion goes into the block the plan
+// kept, the export is complete and every start keeps it.
+TEST_F(TheCompletionOfACommit, FitsInTheRoomItsPlanKept)
+{
+    SONDRIX_RUN_ON_SMALL_CARD(kProgramFolderBytes);
+    ASSERT_NO_FATAL_FAILURE(prepare());
+    ASSERT_NO_FATAL_FAILURE(padThePlanToABlockBoundary(m_out));
+
+    const ProgramRun exported = exportInHelper(m_out, fillOnceThePlanIsNoted());
+    ASSERT_FALSE(exported.killed) << exported.output.toStdString();
+    EXPECT_EQ(exported.exitCode, 0) << exported.output.toStdString();
+    expectHolds("newer", m_out, "after the export");
+    // The plan as written, the completion in the block beyond it.
+    const QByteArray notes = readFile(journalPath());
+    ASSERT_GT(notes.size(), m_planBytes);
+    const QVector<StagingRecord> completion = StagingJournal::parse(notes.mid(m_planBytes));
+    ASSERT_EQ(completion.size(), 1) << notes.mid(m_planBytes).toStdString();
+    EXPECT_TRUE(completion.first().complete);
+    EXPECT_EQ(completion.first().target, m_out);
+
+    expectEveryStartKeeps("newer");
+}
+
+// EOPNOTSUPP: the file system keeps no room, which is no full folder (ENOSPC): the plan is
+// written and the commit made, and only the completion finds no free block.
+TEST_F(TheCompletionOfACommit, WithNoRoomKeptIsUndoneAtOnce)
+{
+    SONDRIX_RUN_ON_SMALL_CARD(kProgramFolderBytes);
+    ASSERT_NO_FATAL_FAILURE(prepare());
+    ASSERT_NO_FATAL_FAILURE(padThePlanToABlockBoundary(m_out));
+
+    Injected noRoomKept = fillOnceThePlanIsNoted();
+    noRoomKept.fallocateError = "EOPNOTSUPP";
+    const ProgramRun exported = exportInHelper(m_out, noRoomKept);
+    ASSERT_FALSE(exported.killed) << exported.output.toStdString();
+    EXPECT_EQ(exported.exitCode, 1) << exported.output.toStdString();
+    EXPECT_TRUE(exported.output.contains(QLatin1String(kToldNothingExported)))
+        << exported.output.toStdString();
+    // Undone before the export returned: the older export, nothing beside it, and the plan alone
+    // in the notes, no part of the completion.
+    expectHolds("older", m_out, "after the export");
+    EXPECT_EQ(leftoversBeside(m_out), QStringList());
+    EXPECT_EQ(readFile(journalPath()).size(), m_planBytes);
+
+    expectEveryStartKeeps("older");
 }
 
 } // namespace

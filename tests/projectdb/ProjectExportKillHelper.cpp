@@ -1,13 +1,15 @@
 // Runs one step in a process of its own that a test kills inside it: "export" exports a project
 // into a folder as "Export Project" does (arguments: the device root, the project's folder, its
-// database file name and the export folder); "recover" does what a start does with what killed
-// exports left (argument: the device root). Exit status 0 when the step ended. SIGUSR1 fills the
-// program's folder ("filler" there), so that a test can fill it at a chosen call of the step.
+// database file name and the export folder) and logs what the user is told when it fails;
+// "recover" does what a start does with what killed exports left (argument: the device root).
+// Exit status 0 when the step ended. SIGUSR1 fills the program's folder ("filler" there), so that
+// a test can fill it at a chosen call of the step.
 #include "platform/DevicePaths.h"
 #include "projectdb/CPProject.h"
 #include "projectdb/CPProjectMgr.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
@@ -62,7 +64,12 @@ int exportProject(const QStringList& arguments)
     if (!project.Load())
         return 3;
     QString target = arguments.at(5);
-    return project.ExportProject(target) ? 0 : 1;
+    QString failure;
+    if (project.ExportProject(target, &failure))
+        return 0;
+    // What the user is told after "Export Failed!".
+    qWarning().noquote() << "Told:" << failure;
+    return 1;
 }
 
 } // namespace
