@@ -207,14 +207,17 @@ bool CPProject::ExportProject(QString& destination, QString* failure)
     // The copy is made beside the destination and moved in only when complete, so a full card
     // leaves the previous export as it was.
     StagedFolder staged(target);
-    if (!staged.isValid() || !copyProjectFolder(source, staged.path()) || !staged.commit()) {
-        qWarning() << "Project export to" << target
-                   << "failed (card full or not writable); the folder is unchanged";
-        if (failure)
-            *failure = staged.failure();
-        return false;
-    }
-    return true;
+    if (staged.isValid() && copyProjectFolder(source, staged.path()) && staged.commit())
+        return true;
+    // Without a reason of the staging, a copy or a move could not be made.
+    QString reason = staged.loggedFailure();
+    if (reason.isEmpty())
+        reason = QStringLiteral("it could not be written there (full or not writable)");
+    qWarning().noquote() << "Project export to" << target
+                         << "failed, the folder is unchanged:" << reason;
+    if (failure)
+        *failure = staged.failure();
+    return false;
 }
 
 bool CPProject::copyProjectFolder(const QString& source, const QString& copy) const

@@ -482,6 +482,9 @@ StagedFolder::StagedFolder(const QString& target)
     if (!StagingJournal::isExportTarget(m_target)) {
         qWarning().noquote() << "Not exporting into" << m_target
                              << ": a folder of the device or of the program's data";
+        m_failure = QT_TRANSLATE_NOOP("StagedFolder",
+                                      "Nothing was exported: the device or the program keeps its "
+                                      "own files in that folder. Choose another folder.");
         return;
     }
     recoverLeftovers(m_target);
@@ -644,9 +647,15 @@ void StagedFolder::notesFull()
     qWarning().noquote() << "Not exporting into" << m_target
                          << ": the notes of the export could not be written into"
                          << platform::programFolder();
-    m_failure = translated("Nothing was exported: the export could not be noted in the "
-                           "program's folder, which is full or not writable. Free some room on "
-                           "the device, then export again.");
+    m_failure = QT_TRANSLATE_NOOP("StagedFolder",
+                                  "Nothing was exported: the export could not be noted in the "
+                                  "program's folder, which is full or not writable. Free some "
+                                  "room on the device, then export again.");
+}
+
+QString StagedFolder::failure() const
+{
+    return m_failure ? translated(m_failure) : QString();
 }
 
 // The commit is noted complete, which ends every older note for the target. One write of the
@@ -819,9 +828,8 @@ bool StagedFolder::commitFiles(QString& failure)
     bool moved = false;
     if (!moveWholeIfMissing(moved) || moved) {
         if (!moved)
-            failure = m_failure.isEmpty()
-                          ? translated("%1 could not be made: %2").arg(name, systemError())
-                          : m_failure;
+            failure = m_failure ? this->failure()
+                                : translated("%1 could not be made: %2").arg(name, systemError());
         return moved;
     }
     if (!QFileInfo(m_target).isDir()) {
@@ -838,9 +846,8 @@ bool StagedFolder::commitFiles(QString& failure)
     for (const QString& file : files)
         appendMissingFolders(m_target, QFileInfo(file).path(), foldersToMake);
     if (!notePlan(files, foldersToMake)) {
-        failure = m_failure.isEmpty()
-                      ? translated("%1 could not be written: %2").arg(name, systemError())
-                      : m_failure;
+        failure = m_failure ? this->failure()
+                            : translated("%1 could not be written: %2").arg(name, systemError());
         return false;
     }
     const SetAsideFolder replaced(m_base, makeSetAsideFolder());
@@ -860,7 +867,7 @@ bool StagedFolder::commitFiles(QString& failure)
         }
     }
     if (!recordCompletion()) {
-        failure = m_failure;
+        failure = this->failure();
         undo(done);
         removeMadeFolders(madeFolders);
         return false;

@@ -37,9 +37,11 @@ public:
 
     // False when the staging folder could not be made.
     bool isValid() const { return !m_record.staging.isEmpty(); }
-    // Why the export could not go on, for the user, when its notes could not be written; else
-    // empty.
-    const QString& failure() const { return m_failure; }
+    // Why the export could not go on, for the user, when the target is no export's or the notes
+    // could not be written; else empty.
+    QString failure() const;
+    // The same in the log's words, which do not follow the session's language.
+    QString loggedFailure() const { return QString::fromUtf8(m_failure); }
     // Where the new contents are written.
     QString path() const { return besideTarget(m_record.staging); }
 
@@ -85,5 +87,6 @@ private:
     QString m_target;
     QString m_base;
     StagingRecord m_record;
-    QString m_failure;
+    // Untranslated; null while nothing failed.
+    const char* m_failure = nullptr;
 };

@@ -76,11 +76,12 @@ QStringList storageRoots()
     return folders;
 }
 
-// The program's own data: its folder, and its data folder in "My Documents" and on each card.
-QStringList programDataFolders()
+// The device's and the program's own folders: the drivers' files, the program's folder, and
+// its data folder in "My Documents" and on each card.
+QStringList ownFolders()
 {
     const QString userData = QStringLiteral("Tervalink");
-    QStringList folders{platform::programFolder(),
+    QStringList folders{platform::devicesFolder(), platform::programFolder(),
                         platform::nativePath(QStringLiteral("\\My Documents\\") + userData)};
     for (const QString& card : platform::storageCardNames())
         folders << platform::joinSafe(platform::joinSafe(platform::deviceRoot(), card), userData);
@@ -88,7 +89,8 @@ QStringList programDataFolders()
 }
 
 // The folders from the storage root that holds folder down to it, without that root: those
-// on the way hold the program's data and more ("Program Files", "My Documents").
+// on the way hold the device's or the program's own folders and more ("Program Files",
+// "My Documents").
 QStringList foldersOnTheWay(const QString& folder, const QStringList& roots)
 {
     const QString clean = QDir::cleanPath(folder);
@@ -455,7 +457,7 @@ bool isExportTarget(const QString& target)
     const QString real = resolved(target);
     const QStringList roots = storageRoots();
     QStringList closed;
-    for (const QString& folder : programDataFolders())
+    for (const QString& folder : ownFolders())
         closed << foldersOnTheWay(folder, roots);
     const auto isOrHolds = [&](const QString& folder) {
         return isSameOrInside(resolved(folder), real);

@@ -17,7 +17,6 @@
 #include "projectdb/CPProgressEvent.h"
 #include "projectdb/CPProject.h"
 #include "projectdb/StagedFolder.h"
-#include "projectdb/StagingJournal.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -320,10 +319,7 @@ int cpExportKzx2AsShp::SaveDataToSHP(int projectId, const QString& folder)
     m_total = m_project->GetDataCountByProID(projectId);
     m_featuresWritten = 0;
     Outcome outcome = m_root.isEmpty() ? Outcome::Failed : Outcome::Written;
-    if (m_root.isEmpty() && !StagingJournal::isExportTarget(folder))
-        m_failure = translated("Nothing is exported into the program's own folders; choose "
-                               "another folder.");
-    else if (m_root.isEmpty() && !staging.failure().isEmpty())
+    if (m_root.isEmpty() && !staging.failure().isEmpty())
         m_failure = staging.failure();
     else if (m_root.isEmpty())
         m_failure =

@@ -46,10 +46,6 @@
         <translation>No folder could be made beside %1.</translation>
     </message>
     <message>
-        <source>Nothing is exported into the program&apos;s own folders; choose another folder.</source>
-        <translation>Nothing is exported into the program&apos;s own folders; choose another folder.</translation>
-    </message>
-    <message>
         <source>The feature library %1 could not be read.</source>
         <translation>The feature library %1 could not be read.</translation>
     </message>
@@ -121,6 +117,10 @@
     <message>
         <source>Nothing was exported: the export could not be noted in the program&apos;s folder, which is full or not writable. Free some room on the device, then export again.</source>
         <translation>Nothing was exported: the export could not be noted in the program&apos;s folder, which is full or not writable. Free some room on the device, then export again.</translation>
+    </message>
+    <message>
+        <source>Nothing was exported: the device or the program keeps its own files in that folder. Choose another folder.</source>
+        <translation>Nothing was exported: the device or the program keeps its own files in that folder. Choose another folder.</translation>
     </message>
 </context>
 </TS>

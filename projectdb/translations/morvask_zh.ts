@@ -46,10 +46,6 @@
         <translation>无法在 %1 旁创建文件夹。</translation>
     </message>
     <message>
-        <source>Nothing is exported into the program&apos;s own folders; choose another folder.</source>
-        <translation>不向程序自己的文件夹导出，请选择其他文件夹。</translation>
-    </message>
-    <message>
         <source>The feature library %1 could not be read.</source>
         <translation>无法读取要素库 %1。</translation>
     </message>
@@ -119,6 +115,10 @@
     <message>
         <source>Nothing was exported: the export could not be noted in the program&apos;s folder, which is full or not writable. Free some room on the device, then export again.</source>
         <translation>未导出任何内容：无法在程序文件夹中记录此次导出，该文件夹已满或不可写。请在设备上腾出空间，然后再导出。</translation>
+    </message>
+    <message>
+        <source>Nothing was exported: the device or the program keeps its own files in that folder. Choose another folder.</source>
+        <translation>未导出任何内容：设备或程序在该文件夹中存放自己的文件。请选择其他文件夹。</translation>
     </message>
 </context>
 </TS>

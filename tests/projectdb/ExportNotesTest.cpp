@@ -152,6 +152,8 @@ INSTANTIATE_TEST_SUITE_P(
                     DeviceFolder{"Program Files", "app/app.ini", kRefused},
                     DeviceFolder{"program files", "app/app.ini", kRefused},
                     DeviceFolder{"Program Files/Other", "other.ini", kRefused},
+                    // The drivers' files, beside the program's folders.
+                    DeviceFolder{"devices", "CPS1/calibration.ini", kRefused},
                     // The program's folder on a card of the device's list.
                     DeviceFolder{"Second Card", "Tervalink/Lib/Lib.dat", kRefused},
                     DeviceFolder{"Second Card/Tervalink", "Lib/Lib.dat", kRefused},

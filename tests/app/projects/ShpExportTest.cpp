@@ -543,8 +543,8 @@ TEST_P(ShpExportTest, AnExportIntoTheProgramsFolderOnTheCardIsRefused)
     exportFromCurrent(page);
     ASSERT_NE(page->progressBox(), nullptr);
     EXPECT_EQ(page->progressBox()->findChild<QLabel*>()->text(),
-              QStringLiteral("Export Failed!\nNothing is exported into the program's own folders; "
-                             "choose another folder."));
+              QStringLiteral("Export Failed!\nNothing was exported: the device or the program "
+                             "keeps its own files in that folder. Choose another folder."));
     QTest::mouseClick(boxButton(page), Qt::LeftButton);
     EXPECT_TRUE(PageHarness::waitFor([&] { return page->progressBox() == nullptr; }, 2000));
     EXPECT_EQ(hashFiles(cardFolder(QString())), before);
