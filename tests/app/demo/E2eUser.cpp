@@ -20,8 +20,6 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <algorithm>
-
 namespace sondrix::e2e {
 
 namespace {
