@@ -192,7 +192,7 @@ TEST_P(PopupPlacementTest, EveryPagesPopupLiesOverThePageBelowTheTitleBar)
     h.start(101);
     h.document().setLanguageType(LanguageEnglish);
     h.frame().move(origin);
-    ASSERT_TRUE(PageHarness::waitFor([&h] { return !h.frame().IsSwitching(); }, 3000));
+    ASSERT_TRUE(PageHarness::waitFor([&h] { return !h.frame().IsSwitching(); }));
     const std::map<int, int> objects = storeObjects(*h.document().GetRecordCtrl());
     ASSERT_EQ(objects.size(), 3u);
     const int titleBottom = h.frame().mapToGlobal(QPoint(0, h.frame().GetTitlebarHeight())).y();
@@ -206,7 +206,7 @@ TEST_P(PopupPlacementTest, EveryPagesPopupLiesOverThePageBelowTheTitleBar)
         CPTrackDataWords::g_selTrackNo = 0;
         CPTrackDataWords::g_selTrackName = QStringLiteral("Temp Track");
         h.frame().SwitchToView(row.id, CPPageMgr::NoEffect, false);
-        ASSERT_TRUE(PageHarness::waitFor([&h] { return !h.frame().IsSwitching(); }, 3000));
+        ASSERT_TRUE(PageHarness::waitFor([&h] { return !h.frame().IsSwitching(); }));
         CPFormBase* page = h.frame().GetCurrentView();
         ASSERT_EQ(h.frame().getPageMgr().GetCurrentPageType(), row.id)
             << boxes.texts.join(QLatin1Char('|')).toStdString();
@@ -223,7 +223,7 @@ TEST_P(PopupPlacementTest, EveryPagesPopupLiesOverThePageBelowTheTitleBar)
         EXPECT_GE(popupRect.top(), titleBottom) << "the title bar stays visible";
         popup->hide();
         h.frame().SwitchToView(101, CPPageMgr::NoEffect, false);
-        ASSERT_TRUE(PageHarness::waitFor([&h] { return !h.frame().IsSwitching(); }, 3000));
+        ASSERT_TRUE(PageHarness::waitFor([&h] { return !h.frame().IsSwitching(); }));
     }
     CPDataListWords::m_iSelDataId = 0;
     CPTrackDataWords::g_selTrackName.clear();

@@ -4,6 +4,7 @@
 #include "app/shell/StartUp.h"
 #include "framework/core/GdalTransform.h"
 #include "platform/LazyModule.h"
+#include "tests/support/Patience.h"
 #include "tests/support/TempDeviceRoot.h"
 
 #include <QDir>
@@ -30,7 +31,7 @@ using sondrix::test::TempDeviceRoot;
 
 namespace {
 
-constexpr int kStartMs = 30000;
+constexpr int kStartMs = sondrix::test::kPatienceMs;
 
 // An install folder: the program and the resource files it should find beside it.
 class InstallFolder
@@ -215,7 +216,7 @@ TEST_P(ProgramStartTest, StartsLogsItsStepsAndEndsCleanlyOnSigterm)
     QProcess read;
     read.start(crudini, QStringList{QStringLiteral("--get"), run.appIni(), QStringLiteral("map"),
                                     QStringLiteral("center_x")});
-    ASSERT_TRUE(read.waitForFinished(5000));
+    ASSERT_TRUE(read.waitForFinished(-1));
     EXPECT_EQ(read.exitCode(), 0) << read.readAllStandardError().toStdString();
     bool number = false;
     read.readAllStandardOutput().trimmed().toDouble(&number);

@@ -91,7 +91,7 @@ TEST(ResourcesTest, ProgramTranslationsHaveNothingUnfinished)
                        {QDir(QStringLiteral(SONDRIX_APP_SOURCE_DIR))
                             .filePath(QStringLiteral("app/translations/") + QLatin1String(name)),
                         QStringLiteral("-qm"), out.filePath(QStringLiteral("out.qm"))});
-        ASSERT_TRUE(lrelease.waitForFinished(20000));
+        ASSERT_TRUE(lrelease.waitForFinished(-1));
         const QString report = QString::fromUtf8(lrelease.readAll());
         EXPECT_EQ(lrelease.exitCode(), 0) << report.toStdString();
         EXPECT_TRUE(report.contains(QStringLiteral(" 0 unfinished")))
@@ -124,7 +124,7 @@ TEST(ResourcesTest, EnglishTranslationsCoverEveryTextOfTheSources)
                       {QStringLiteral("-silent"), QStringLiteral("-locations"),
                        QStringLiteral("none"), top.filePath(QLatin1String(c.sources)),
                        QStringLiteral("-ts"), copy});
-        ASSERT_TRUE(lupdate.waitForFinished(60000));
+        ASSERT_TRUE(lupdate.waitForFinished(-1));
         ASSERT_EQ(lupdate.exitCode(), 0) << lupdate.readAll().toStdString();
         QFile updated(copy);
         ASSERT_TRUE(updated.open(QIODevice::ReadOnly));

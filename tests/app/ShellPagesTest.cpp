@@ -393,19 +393,16 @@ TEST_P(HomePageTest, ButtonsOpenTheirPages)
     for (const auto& [name, target] : buttons) {
         ASSERT_TRUE(harness.frame().GoBackTo(101) ||
                     harness.frame().GetTypeFromPage(harness.frame().GetCurrentView()) == 101);
-        ASSERT_TRUE(PageHarness::waitFor([&] { return !harness.frame().IsSwitching(); }, 2000));
+        ASSERT_TRUE(PageHarness::waitFor([&] { return !harness.frame().IsSwitching(); }));
         auto* home = qobject_cast<CPMainPage*>(harness.frame().GetCurrentView());
         ASSERT_NE(home, nullptr);
         CPImageItem* button = name ? home->findChild<CPImageItem*>(QString::fromLatin1(name))
                                    : (target == 102 ? home->gisButton() : home->mapButton());
         QTest::mouseClick(button, Qt::LeftButton);
-        EXPECT_TRUE(PageHarness::waitFor(
-            [&, target = target] {
-                return harness.frame().GetTypeFromPage(harness.frame().GetCurrentView()) == target;
-            },
-            2000))
-            << target;
-        ASSERT_TRUE(PageHarness::waitFor([&] { return !harness.frame().IsSwitching(); }, 2000));
+        EXPECT_TRUE(PageHarness::waitFor([&, target = target] {
+            return harness.frame().GetTypeFromPage(harness.frame().GetCurrentView()) == target;
+        })) << target;
+        ASSERT_TRUE(PageHarness::waitFor([&] { return !harness.frame().IsSwitching(); }));
     }
 }
 

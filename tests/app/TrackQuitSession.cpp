@@ -77,12 +77,10 @@ bool end(User& user, const QString& how)
 
 bool record(User& user, const QString& how, int32_t lastFix)
 {
-    if (!User::waitFor(
-            [lastFix] {
-                const TckPtList points = keptPoints();
-                return !points.empty() && points.back().lTime == lastFix;
-            },
-            60000)) {
+    if (!User::waitFor([lastFix] {
+            const TckPtList points = keptPoints();
+            return !points.empty() && points.back().lTime == lastFix;
+        })) {
         CTrackMan* tracks = CTrackMan::Instance();
         say(QStringLiteral("the last fix was not kept: %1 kept, recording %2, loading %3")
                 .arg(keptPoints().size())
@@ -108,7 +106,7 @@ bool show()
     for (int guard = 0; guard < 4 && !trackTool->isVisible(); ++guard)
         User::tap(tools->upDownButton());
     // The tool refuses the track list while the start's scan runs; the user waits for it.
-    if (!User::waitFor([] { return !CTrackMan::Instance()->IsLoadingDataToMap(); }, 60000) ||
+    if (!User::waitFor([] { return !CTrackMan::Instance()->IsLoadingDataToMap(); }) ||
         !User::tap(trackTool) || !User::waitForPage(kTrackListPage))
         return false;
     QListWidget* list = qobject_cast<CPTrackListFrm*>(User::page())->list();

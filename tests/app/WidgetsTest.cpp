@@ -157,6 +157,7 @@ TEST(MsgDialogTest, WrappedLinesFitAndNarrowLabelsStillEnd)
         clock.start();
         const QString one = CPMsgDialog::WrapText(QStringLiteral("WWWW"), metrics, narrow);
         EXPECT_EQ(one, QStringLiteral("\nW\nW\nW\nW")) << narrow;
+        // On purpose: a wrap that never ends runs until stopped; one that ends takes microseconds.
         EXPECT_LT(clock.elapsed(), 1000);
     }
 }
@@ -443,6 +444,7 @@ TEST(TitleBarTest, SearchAnimationCyclesEvery500Ms)
     EXPECT_GE(clock.elapsed(), 3 * 475 - 5);
     EXPECT_EQ(seen, (QList<int>{0, 1, 2}));
     item.setSignal(CPSignalTitleItem::Fix3D);
+    // A window over more than one frame (475 ms): a busy machine can only pass it wrongly.
     EXPECT_FALSE(updates.wait(700)) << "the animation stops with a fix";
     QResource::unregisterResource(rcc);
 }

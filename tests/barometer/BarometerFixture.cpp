@@ -30,7 +30,7 @@ QString sqliteCli(const QString& database, const QString& sql)
 {
     QProcess tool;
     tool.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), database, sql});
-    if (!tool.waitForFinished(30000) || tool.exitCode() != 0) {
+    if (!tool.waitForFinished(-1) || tool.exitCode() != 0) {
         ADD_FAILURE() << "sqlite3 failed: " << tool.readAllStandardError().toStdString();
         return QString();
     }

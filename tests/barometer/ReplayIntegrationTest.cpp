@@ -104,9 +104,19 @@ TEST(BarometerWithReceiver, TenSecondsOfReplayWithoutDeadlock)
     EXPECT_EQ(Barometer_Start(), thread);
 
     const int64_t began = GetLocalTime64();
+    const auto storedSoFar = [began] {
+        const HBAROMETERLIST stored =
+            Barometer_GetData(began, AddSubTime(GetLocalTime64(), 1, 1), 1);
+        const int count = Barometer_GetDataCount(stored);
+        Barometer_ReleaseData(stored);
+        return count;
+    };
+    // Ten seconds of samples, and on a busy machine on until what is checked below has come.
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < 10000) {
+    while (timer.elapsed() < 10000 ||
+           (timer.elapsed() < sondrix::test::kPatienceMs &&
+            (g_providerCalls.load() <= 5 || heightsReplaced == 0 || storedSoFar() < 8))) {
         QCoreApplication::processEvents();
         QThread::msleep(5);
     }

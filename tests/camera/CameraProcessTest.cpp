@@ -124,14 +124,14 @@ TEST(CameraProcessTest, UnattendedPowerStateEndsWithZeroWithinOneAndAHalfSeconds
     ASSERT_TRUE(process.waitForStarted(kProgramMs));
     QByteArray said;
     ASSERT_TRUE(waitForErrorOutput(process, "camera: ready", said)) << said.toStdString();
-    // Running and idle: nothing ends it.
+    // Running and idle: nothing ends it (a window; a busy machine can only pass it wrongly).
     EXPECT_FALSE(process.waitForFinished(1500));
 
     QElapsedTimer clock;
     clock.start();
     root.writeFile(QStringLiteral("devices/power_state"), "unattended");
     ASSERT_TRUE(waitForErrorOutput(process, "camera: ending with 0", said)) << said.toStdString();
-    EXPECT_LT(clock.elapsed(), 1500);
+    EXPECT_LT(clock.elapsed(), 1500); // a deadline owed to the device going to sleep
     ASSERT_TRUE(process.waitForFinished(kProgramMs));
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 0);

@@ -38,7 +38,7 @@ QSize identifiedSize(const QString& path)
     QProcess identify;
     identify.start(QStringLiteral("identify"),
                    {QStringLiteral("-format"), QStringLiteral("%m %w %h"), path});
-    if (!identify.waitForFinished(10000) || identify.exitCode() != 0)
+    if (!identify.waitForFinished(-1) || identify.exitCode() != 0)
         return QSize();
     const QStringList fields = QString::fromLatin1(identify.readAllStandardOutput()).split(' ');
     if (fields.size() != 3 || fields[0] != QLatin1String("JPEG"))

@@ -71,7 +71,7 @@ std::vector<GeodResult> solveWithGeographicLib(const QString& tool)
                          QStringLiteral("0"), QStringLiteral("-p"), QStringLiteral("9")});
     process.write(input.toLatin1());
     process.closeWriteChannel();
-    EXPECT_TRUE(process.waitForFinished(30000));
+    EXPECT_TRUE(process.waitForFinished(-1));
     std::vector<GeodResult> results;
     const QList<QByteArray> lines = process.readAllStandardOutput().split('\n');
     for (const QByteArray& line : lines) {

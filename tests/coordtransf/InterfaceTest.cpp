@@ -16,7 +16,7 @@ TEST(AvrentaInterface, FactoryFunctionsAreExportedUnmangled)
     REQUIRE_TOOL("nm");
     QProcess nm;
     nm.start("nm", {"-D", "--defined-only", AVRENTA_LIBRARY_PATH});
-    ASSERT_TRUE(nm.waitForFinished(30000));
+    ASSERT_TRUE(nm.waitForFinished(-1));
     const QString symbols = QString::fromUtf8(nm.readAllStandardOutput());
     EXPECT_TRUE(symbols.contains(" T CreateTransObject\n")) << qPrintable(symbols);
     EXPECT_TRUE(symbols.contains(" T DestroyTransObject\n"));

@@ -21,11 +21,11 @@ Rows run(const QString& program, const QStringList& args, const Rows& input, int
     }
     QProcess process;
     process.start(program, args);
-    if (!process.waitForStarted(10000))
+    if (!process.waitForStarted(-1))
         return {};
     process.write(text);
     process.closeWriteChannel();
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+    if (!process.waitForFinished(-1) || process.exitCode() != 0)
         return {};
     Rows rows;
     const QStringList lines =

@@ -123,7 +123,7 @@ QVector<CPGpsInfo> replay(const QString& path)
     if (!sondrix::test::waitUntilReplayHandled(path, bytes))
         ADD_FAILURE() << "the reader did not handle " << path.toStdString() << " whole";
     man.RequestExit();
-    man.wait(60000);
+    man.wait(sondrix::test::kPatienceMs);
     QCoreApplication::processEvents();
     if (!fixes.isEmpty())
         fixes.removeLast(); // the empty fix published when the reader ends

@@ -102,7 +102,8 @@ TEST(CComTest, WriteIsNotHeldUpByAWaitingRead)
         EXPECT_EQ(written, 14);
     }
     EXPECT_LT(timer.elapsed(), 5 * CCom::kReadWaitMs);
-    EXPECT_EQ(pty.read(20 * 14, 2000), QByteArray("$JASC,GPGGA,1\r").repeated(20));
+    EXPECT_EQ(pty.read(20 * 14, sondrix::test::kPatienceMs),
+              QByteArray("$JASC,GPGGA,1\r").repeated(20));
     stop = true;
     reader->wait();
     delete reader;
@@ -175,7 +176,7 @@ TEST(ReceiverOverPtyTest, SetsUpTheReceiverAndDeliversCorrectedFixesOnTheGuiThre
     });
     ASSERT_TRUE(man.InitGPS(pty.slavePath(), 9600, false));
 
-    const QByteArray commands = pty.read(45, 5000);
+    const QByteArray commands = pty.read(45, sondrix::test::kPatienceMs);
     EXPECT_EQ(commands, QByteArray("$JASC,GPRRE,1\r\0$JASC,GPGST,1\r\0$JASC,GPGGA,1\r\0", 45));
 
     const QByteArray epoch1 = nmea("GPRMC,120000,A,4807.038,N,01131.000,E,000.5,084.4,230314,,") +
@@ -190,7 +191,7 @@ TEST(ReceiverOverPtyTest, SetsUpTheReceiverAndDeliversCorrectedFixesOnTheGuiThre
 
     int written = 0;
     EXPECT_TRUE(man.Write("$JASC,GPZDA,1\r", 14, written));
-    EXPECT_EQ(pty.read(14, 2000), QByteArray("$JASC,GPZDA,1\r"));
+    EXPECT_EQ(pty.read(14, sondrix::test::kPatienceMs), QByteArray("$JASC,GPZDA,1\r"));
 
     // The receiver goes away: reads fail and the manager hears of it.
     int noData = 0;
@@ -257,7 +258,7 @@ TEST(ReceiverOverPtyTest, DatesBeforeTheBuildAreMovedOnByWholeRollovers)
     QObject::connect(&man, &CGPSMan::GPSUpdated, &man,
                      [&fixes](const CPGpsInfo& info) { fixes.append(info); });
     ASSERT_TRUE(man.InitGPS(pty.slavePath(), 9600, false));
-    pty.read(45, 5000); // the set-up commands
+    pty.read(45, sondrix::test::kPatienceMs); // the set-up commands
 
     const std::vector<DatedEpoch> epochs = rolloverEpochs();
     ASSERT_TRUE(pty.write(noFixCapture(epochs)));

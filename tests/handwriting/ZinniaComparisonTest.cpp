@@ -112,7 +112,7 @@ protected:
         QProcess process;
         process.start(m_zinnia, {QStringLiteral("-m"), QString::fromUtf8(kModel),
                                  QStringLiteral("-n"), QStringLiteral("10"), input});
-        ASSERT_TRUE(process.waitForFinished(240000));
+        ASSERT_TRUE(process.waitForFinished(-1));
         results = ParseZinnia(QString::fromUtf8(process.readAllStandardOutput()));
         ASSERT_EQ(results.size(), writings.size());
     }

@@ -1,4 +1,5 @@
 #include "platform/LazyModule.h"
+#include "tests/support/Patience.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -105,11 +106,13 @@ TEST(LazyModuleTest, AFirstUseDuringTheBackgroundLoadWaitsForThatOneLoad)
     ModuleGate gate;
     ASSERT_TRUE(gate.ok());
     preload = std::make_unique<platform::ModulePreload>(kGated);
-    ASSERT_TRUE(gate.loadBegun(30000)) << "the background load did not begin";
+    ASSERT_TRUE(gate.loadBegun(sondrix::test::kPatienceMs)) << "the background load did not begin";
 
     firstUse = std::async(std::launch::async, [] {
         return std::make_pair(platform::moduleSymbol(kGated, "gated_module_loads"), threadId());
     });
+    // The gate holds the load, so the use may never end before it opens: the look is a window,
+    // and a busy machine can only make it pass wrongly, never fail.
     EXPECT_EQ(firstUse.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout)
         << "the first use did not wait for the load under way";
 
@@ -138,7 +141,7 @@ TEST(LazyModuleTest, ALoadLeftBehindIsNotWaitedForAndReportsNothing)
     auto reported = std::make_shared<std::atomic<bool>>(false);
     preload =
         std::make_unique<platform::ModulePreload>(kLeftBehind, [reported] { *reported = true; });
-    ASSERT_TRUE(gate.loadBegun(30000)) << "the background load did not begin";
+    ASSERT_TRUE(gate.loadBegun(sondrix::test::kPatienceMs)) << "the background load did not begin";
 
     leaving = std::async(std::launch::async, [&preload] {
         preload->leaveBehind();
@@ -152,7 +155,8 @@ TEST(LazyModuleTest, ALoadLeftBehindIsNotWaitedForAndReportsNothing)
 
     QElapsedTimer clock;
     clock.start();
-    while (platform::ModulePreload::loadLeftBehind() && clock.elapsed() < 30000)
+    while (platform::ModulePreload::loadLeftBehind() &&
+           clock.elapsed() < sondrix::test::kPatienceMs)
         QThread::msleep(5);
     EXPECT_FALSE(platform::ModulePreload::loadLeftBehind()) << "the load left behind never ended";
     EXPECT_FALSE(*reported);

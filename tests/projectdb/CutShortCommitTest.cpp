@@ -61,8 +61,8 @@ QString tool(const QString& program, const QStringList& arguments, bool* ran = n
 {
     QProcess process;
     process.start(program, arguments);
-    const bool ok = process.waitForFinished(30000) &&
-                    process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    const bool ok = process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit &&
+                    process.exitCode() == 0;
     if (ran)
         *ran = ok;
     return ok ? QString::fromUtf8(process.readAllStandardOutput()) : QString();

@@ -49,7 +49,7 @@ QString toolOutput(const QString& tool, const QStringList& args, const QByteArra
     process.start(QStandardPaths::findExecutable(tool), args);
     process.write(input);
     process.closeWriteChannel();
-    process.waitForFinished(30000);
+    process.waitForFinished(-1);
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
 

@@ -36,7 +36,7 @@ QString sqliteOutput(const QString& path, const QString& command)
 {
     QProcess process;
     process.start(sqliteCli(), {path, command});
-    EXPECT_TRUE(process.waitForFinished(30000));
+    EXPECT_TRUE(process.waitForFinished(-1));
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
 

@@ -23,7 +23,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <ctime>
 
 namespace sondrix::test {
@@ -375,14 +374,24 @@ void PageHarness::setTimeZone(const QByteArray& zone)
     tzset();
 }
 
-bool PageHarness::waitFor(const std::function<bool()>& pred, int milliseconds)
+bool PageHarness::waitFor(const std::function<bool()>& pred)
 {
-    return QTest::qWaitFor(pred, std::max(milliseconds, kPatienceMs));
+    return QTest::qWaitFor(pred, kPatienceMs);
 }
 
-bool PageHarness::happensWithin(const std::function<bool()>& pred, int milliseconds)
+void PageHarness::settle()
 {
-    return QTest::qWaitFor(pred, milliseconds);
+    // A delivered event can post the next one (a timer of no delay that starts another): a few
+    // rounds take such chains to their end.
+    for (int round = 0; round < 10; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+}
+
+void PageHarness::runUntil(const std::function<bool()>& pred, int milliseconds)
+{
+    QTest::qWaitFor(pred, milliseconds);
 }
 
 void PageHarness::pause(int milliseconds)

@@ -149,12 +149,16 @@ public:
     void setTimeZone(const QByteArray& zone);
 
     // Waits, with the event loop running, until pred holds; false when it has not held within
-    // kPatienceMs (or milliseconds, when longer). It returns as soon as pred holds, so the limit
-    // only guards against a program that never gets there; a short milliseconds is no bound.
-    static bool waitFor(const std::function<bool()>& pred, int milliseconds = kPatienceMs);
-    // For checks that something does not happen: true as soon as pred holds, false when it has
-    // not held for that long (a busy machine can only make such a check pass wrongly, never fail).
-    static bool happensWithin(const std::function<bool()>& pred, int milliseconds);
+    // kPatienceMs. It returns as soon as pred holds, so the limit only guards against a program
+    // that never gets there.
+    static bool waitFor(const std::function<bool()>& pred);
+    // Delivers what is already due: posted events, queued signals and timers of no delay. A check
+    // that something never happens settles, then looks, once the work that could make it happen
+    // is done; it never waits for a time to pass.
+    static void settle();
+    // Runs the event loop until pred holds or that long has passed; for pacing only, as its end
+    // decides no verdict.
+    static void runUntil(const std::function<bool()>& pred, int milliseconds);
     // Runs the event loop for that long, whatever happens.
     static void pause(int milliseconds);
 

@@ -134,7 +134,7 @@ QList<IniValue> crudiniValues(const QString& file)
     crudini.start(QStringLiteral("crudini"),
                   {QStringLiteral("--get"), QStringLiteral("--format=lines"), file});
     QList<IniValue> values;
-    if (!crudini.waitForFinished(10000) || crudini.exitCode() != 0)
+    if (!crudini.waitForFinished(-1) || crudini.exitCode() != 0)
         return values;
     const QStringList lines =
         QString::fromUtf8(crudini.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);

@@ -26,7 +26,33 @@ struct Finished
     QString output;
 };
 
-Finished runInNamespace(qint64 bytes, const QString& mountPoint, const QStringList& command)
+// Hands on each whole line of the child's output to the log as it comes, so that what the child
+// said stays in the suite's output even when CTest's timeout ends both.
+class LineEcho
+{
+public:
+    void add(const QByteArray& bytes)
+    {
+        m_pending += bytes;
+        for (qsizetype end = m_pending.indexOf('\n'); end >= 0; end = m_pending.indexOf('\n')) {
+            qInfo().noquote() << QString::fromLocal8Bit(m_pending.left(end));
+            m_pending.remove(0, end + 1);
+        }
+    }
+    ~LineEcho()
+    {
+        if (!m_pending.isEmpty())
+            qInfo().noquote() << QString::fromLocal8Bit(m_pending);
+    }
+
+private:
+    QByteArray m_pending;
+};
+
+// No limit of its own on the child: it runs as long as CTest lets the suite run, and CTest's
+// timeout ends the whole process tree. Its output is kept (and echoed, when asked) as it comes.
+Finished runInNamespace(qint64 bytes, const QString& mountPoint, const QStringList& command,
+                        bool echo = false)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -43,12 +69,22 @@ Finished runInNamespace(qint64 bytes, const QString& mountPoint, const QStringLi
     arguments += command;
     process.start(QStringLiteral("unshare"), arguments);
     Finished result;
-    result.started = process.waitForStarted(10000);
-    if (result.started && !process.waitForFinished(240000))
-        process.kill();
-    process.waitForFinished(5000);
+    result.started = process.waitForStarted(-1);
+    QByteArray output;
+    LineEcho echoed;
+    while (result.started && process.state() != QProcess::NotRunning) {
+        process.waitForReadyRead(-1);
+        const QByteArray bytes = process.readAll();
+        output += bytes;
+        if (echo)
+            echoed.add(bytes);
+    }
+    const QByteArray rest = process.readAll();
+    output += rest;
+    if (echo)
+        echoed.add(rest);
     result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.output = QString::fromLocal8Bit(process.readAll());
+    result.output = QString::fromLocal8Bit(output);
     return result;
 }
 
@@ -56,7 +92,7 @@ bool runTool(const QString& tool, const QStringList& arguments)
 {
     QProcess process;
     process.start(tool, arguments);
-    return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit &&
+    return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit &&
            process.exitCode() == 0;
 }
 
@@ -126,8 +162,8 @@ SmallCardRun runCurrentTestOnSmallCard(qint64 bytes)
     const QString filter =
         QStringLiteral("--gtest_filter=%1.%2")
             .arg(QString::fromUtf8(test->test_suite_name()), QString::fromUtf8(test->name()));
-    const Finished child =
-        runInNamespace(bytes, mountPoint.path(), {QCoreApplication::applicationFilePath(), filter});
+    const Finished child = runInNamespace(bytes, mountPoint.path(),
+                                          {QCoreApplication::applicationFilePath(), filter}, true);
     // A filter that matched nothing also exits with 0.
     run.passed = child.started && child.exitCode == 0 &&
                  child.output.contains(QLatin1String("[  PASSED  ] 1 test"));

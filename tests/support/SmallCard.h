@@ -28,7 +28,9 @@ struct SmallCardRun
 // The mounted card's folder inside the child; empty in the parent.
 QString smallCardPath();
 
-// Runs the current test in a child with a card of the given size and waits for it.
+// Runs the current test in a child with a card of the given size and waits for it, without a
+// limit of its own (CTest's timeout ends both); the child's lines go to the log as they come. It
+// passed when it exited with 0 and said it passed its one test.
 SmallCardRun runCurrentTestOnSmallCard(qint64 bytes);
 
 // Fills the file system of folder until nothing is free, with a new file of that name; false

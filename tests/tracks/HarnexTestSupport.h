@@ -59,12 +59,12 @@ inline ToolResult runTool(const QString& program, const QStringList& args,
     ToolResult result;
     QProcess process;
     process.start(program, args);
-    if (!process.waitForStarted(10000))
+    if (!process.waitForStarted(-1))
         return result;
     if (!input.isEmpty())
         process.write(input);
     process.closeWriteChannel();
-    process.waitForFinished(60000);
+    process.waitForFinished(-1);
     result.ran = true;
     result.exitCode = process.exitCode();
     result.out = process.readAllStandardOutput();

@@ -60,14 +60,14 @@ TEST(LogKill, KilledRecordingsLoseAtMostTheUnflushedBatch)
         }
         QProcess helper;
         helper.start(QStringLiteral(SONDRIX_LOG_KILL_HELPER), {QString::number(kCapacity)});
-        ASSERT_TRUE(helper.waitForStarted(10000));
+        ASSERT_TRUE(helper.waitForStarted(-1));
         if (damaged)
             QThread::msleep(random.bounded(1, 40));
         else
-            helper.waitForReadyRead(10000);
+            helper.waitForReadyRead(-1);
         QThread::msleep(random.bounded(1, 120));
         helper.kill();
-        helper.waitForFinished(10000);
+        helper.waitForFinished(-1);
         const QList<QByteArray> lines = helper.readAllStandardOutput().trimmed().split('\n');
         const QList<QByteArray> last = lines.last().split(' ');
         // A helper killed during its repair has reported nothing.

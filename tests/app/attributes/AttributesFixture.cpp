@@ -32,7 +32,7 @@ AttributesHarness::~AttributesHarness()
 
 bool AttributesHarness::settle()
 {
-    return PageHarness::waitFor([] { return g_MainFrm && !g_MainFrm->IsSwitching(); }, 3000);
+    return PageHarness::waitFor([] { return g_MainFrm && !g_MainFrm->IsSwitching(); });
 }
 
 CPFormBase* AttributesHarness::open(int id)
@@ -56,7 +56,7 @@ QStringList AttributesHarness::sqlite(const QString& sql)
 {
     QProcess tool;
     tool.start(QStringLiteral("sqlite3"), {project().GetDbFullPath(), sql});
-    tool.waitForFinished(10000);
+    tool.waitForFinished(-1);
     return QString::fromUtf8(tool.readAllStandardOutput())
         .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }

@@ -55,15 +55,15 @@ QString typeThroughInputPage(QLineEdit* field, const QString& text)
 {
     QTest::mouseClick(field, Qt::LeftButton);
     CPInputDialog* input = inputPage();
-    if (!input || !PageHarness::waitFor([&] { return input->isVisible(); }, 3000))
+    if (!input || !PageHarness::waitFor([&] { return input->isVisible(); }))
         return QStringLiteral("<no input page>");
     input->LineEdit()->setText(text);
     BoxCloser closer;
     QTest::mouseClick(input->OkButton(), Qt::LeftButton);
-    PageHarness::waitFor([&] { return !closer.seen.isEmpty() || !input->isVisible(); }, 3000);
+    PageHarness::waitFor([&] { return !closer.seen.isEmpty() || !input->isVisible(); });
     if (input->isVisible())
         QTest::mouseClick(input->CancelButton(), Qt::LeftButton);
-    PageHarness::waitFor([&] { return !input->isVisible(); }, 3000);
+    PageHarness::waitFor([&] { return !input->isVisible(); });
     return closer.seen;
 }
 

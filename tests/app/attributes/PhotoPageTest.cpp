@@ -25,7 +25,7 @@ QString tool(const QString& program, const QStringList& arguments)
 {
     QProcess process;
     process.start(program, arguments);
-    if (!process.waitForFinished(20000))
+    if (!process.waitForFinished(-1))
         return QString();
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
@@ -107,8 +107,7 @@ protected:
     {
         const QStringList waiting = {QStringLiteral("Wait for processing..."),
                                      QStringLiteral("正在处理...")};
-        return PageHarness::waitFor([&] { return !waiting.contains(page.photoView()->text()); },
-                                    120000);
+        return PageHarness::waitFor([&] { return !waiting.contains(page.photoView()->text()); });
     }
 
     QStringList imageFiles()
@@ -313,7 +312,7 @@ TEST_F(PhotoPageTest, NoCameraProgramSaysSo)
     BoxCloser box;
     CPFrmPhotoShow* page = openFor(-1, QStringLiteral("P1"));
     ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(PageHarness::waitFor([&] { return !box.seen.isEmpty(); }, 25000));
+    ASSERT_TRUE(PageHarness::waitFor([&] { return !box.seen.isEmpty(); }));
     EXPECT_EQ(box.seen, "Camera failed to init...");
     EXPECT_EQ(page->countLabel()->text(), "___");
 }
@@ -378,7 +377,7 @@ TEST_F(PhotoPageTest, FullCardStartsNoCamera)
     BoxCloser box;
     CPFrmPhotoShow* page = openFor(-1, QStringLiteral("P1"));
     ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(PageHarness::waitFor([&] { return !box.seen.isEmpty(); }, 5000));
+    ASSERT_TRUE(PageHarness::waitFor([&] { return !box.seen.isEmpty(); }));
     EXPECT_EQ(box.seen, "Sd Card no enough space!");
     // The page no longer waits and says why no camera came.
     EXPECT_EQ(page->photoView()->text(),
@@ -393,7 +392,7 @@ TEST_F(PhotoPageTest, FullCardStartsNoCamera)
     h->harness().document().setLanguageType(LanguageChinese);
     BoxCloser chineseBox;
     QTest::mouseClick(page->takeButton(), Qt::LeftButton);
-    ASSERT_TRUE(PageHarness::waitFor([&] { return !chineseBox.seen.isEmpty(); }, 5000));
+    ASSERT_TRUE(PageHarness::waitFor([&] { return !chineseBox.seen.isEmpty(); }));
     EXPECT_EQ(chineseBox.seen, QStringLiteral("存储卡空间不足!"));
     EXPECT_EQ(page->photoView()->text(), QStringLiteral("没有照片\n未拍照：存储卡空间不足!"));
     EXPECT_TRUE(imageFiles().isEmpty());
@@ -412,7 +411,7 @@ TEST_F(PhotoPageTest, NextWrapsAndPreviousStops)
     for (int more = 0; more < 2; ++more) {
         QTest::mouseClick(page->takeButton(), Qt::LeftButton);
         ASSERT_TRUE(PageHarness::waitFor(
-            [&] { return CPFrmPhotoShow::m_vecAttachIds.size() == more + 2; }, 15000));
+            [&] { return CPFrmPhotoShow::m_vecAttachIds.size() == more + 2; }));
     }
     EXPECT_EQ(page->countLabel()->text(), "3/3");
     QTest::mouseClick(page->nextButton(), Qt::LeftButton);

@@ -160,7 +160,7 @@ TEST_P(TypedPointStoreTest, PlanePointOnATransverseMercatorSlotLandsWhereCs2csPu
     cs2cs.write(QByteArray::number(east, 'f', 3) + ' ' + QByteArray::number(north, 'f', 3) +
                 " 0\n");
     cs2cs.closeWriteChannel();
-    ASSERT_TRUE(cs2cs.waitForFinished(20000));
+    ASSERT_TRUE(cs2cs.waitForFinished(-1));
     const QStringList expected =
         QString::fromLatin1(cs2cs.readAllStandardOutput())
             .split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);

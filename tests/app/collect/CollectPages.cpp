@@ -150,7 +150,7 @@ QByteArray runTool(const QString& program, const QStringList& arguments)
 {
     QProcess tool;
     tool.start(program, arguments);
-    if (!tool.waitForFinished(20000) || tool.exitCode() != 0)
+    if (!tool.waitForFinished(-1) || tool.exitCode() != 0)
         return {};
     return tool.readAllStandardOutput();
 }

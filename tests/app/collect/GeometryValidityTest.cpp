@@ -102,7 +102,7 @@ TEST(GeometryValidityTest, PagesStoreOnlyGeometryThatExportsValid)
         ASSERT_EQ(static_cast<int>(areas->GetPolygon().m_count), vertices);
         pages.harness().answerNextBox(QStringLiteral("Close"));
         CollectPages::tap(area->saveButton());
-        ASSERT_TRUE(PageHarness::waitFor([&] { return pages.harness().boxAnswered(); }, 3000))
+        ASSERT_TRUE(PageHarness::waitFor([&] { return pages.harness().boxAnswered(); }))
             << vertices;
         EXPECT_EQ(pages.harness().seenBox().text,
                   QStringLiteral("An area needs at least three different vertices."));

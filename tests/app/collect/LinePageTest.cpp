@@ -198,7 +198,7 @@ double geodSum(const QList<DecodedPosition>& vertices, const QStringList& ellips
                    ellipsoid);
     tool.write(input.toLatin1());
     tool.closeWriteChannel();
-    tool.waitForFinished(20000);
+    tool.waitForFinished(-1);
     double sum = 0;
     for (const QString& line : QString::fromLatin1(tool.readAllStandardOutput())
                                    .split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
@@ -361,7 +361,7 @@ TEST(AreaPageSquareTest, HundredMetreSquareShowsPlanimeterAreaAndPerimeter)
                       QStringLiteral("-p"), QStringLiteral("6")});
     planimeter.write(input.toLatin1());
     planimeter.closeWriteChannel();
-    planimeter.waitForFinished(20000);
+    planimeter.waitForFinished(-1);
     const QStringList result = QString::fromLatin1(planimeter.readAllStandardOutput())
                                    .split(QLatin1Char(' '), Qt::SkipEmptyParts);
     ASSERT_EQ(result.size(), 3);

@@ -338,7 +338,6 @@ public:
     }
     QStringList texts;
 
-private:
     void closeShown()
     {
         for (CPMsgDialog* box : m_frame.findChildren<CPMsgDialog*>()) {
@@ -388,7 +387,9 @@ TEST_F(PointPageTest, ARefusedSaveIsToldInOneBox)
                 CollectPages::tap(page->startButton());
             CollectPages::tap(page->saveButton());
             PageHarness::waitFor([&boxes] { return !boxes.texts.isEmpty(); });
-            PageHarness::pause(300); // and no second box
+            // And no second box: one that is due shows while pending events are delivered.
+            PageHarness::settle();
+            boxes.closeShown();
             EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Save Point Data Failed!")});
         }
         pages->sqlite(QStringLiteral("drop trigger refuse_insert; drop trigger refuse_update;"));

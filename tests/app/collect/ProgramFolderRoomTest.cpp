@@ -32,8 +32,7 @@ constexpr qint64 kCardBytes = 4 * 1024 * 1024;
 constexpr double kStep = 3e-4;     // degrees a second: about 33 m, every fix a track point
 constexpr double kSpeedKnots = 65; // the same 33 m a second
 constexpr int kMostWalked = 3000;
-constexpr int kNoticeWaitMs = 30000; // a wait label of the settings may come first
-constexpr int32_t kLongestGap = 10;  // seconds between two stored points of the walk
+constexpr int32_t kLongestGap = 10; // seconds between two stored points of the walk
 
 struct Case
 {
@@ -204,8 +203,7 @@ TEST_P(TrackLogRoomTest, SaidOnceAndTheHeldPointsWrittenWhenRoomComesBack)
     ASSERT_TRUE(project->GetIsStoredInSd());
 
     CPTrackRecorder* recorder = pages.ctrl().GetTrackRecorder();
-    ASSERT_TRUE(
-        PageHarness::waitFor([] { return !CTrackMan::Instance()->IsLoadingDataToMap(); }, 5000));
+    ASSERT_TRUE(PageHarness::waitFor([] { return !CTrackMan::Instance()->IsLoadingDataToMap(); }));
     CTrackMangSet::Instance()->SetTrackRecordMode(RecTrackByDistance, 10, 10);
     recorder->RestartTrackRecord();
     ASSERT_TRUE(recorder->isStart());
@@ -233,10 +231,9 @@ TEST_P(TrackLogRoomTest, SaidOnceAndTheHeldPointsWrittenWhenRoomComesBack)
     const QString refused = QStringLiteral("its folder has no room");
     for (int walked = 0; messages.count(refused) == 0 && walked < kMostWalked; walked += 30)
         walkOn(30);
-    EXPECT_TRUE(PageHarness::waitFor(
-        [&] { return notice->isVisible() && shown(notice) == QString::fromUtf8(c.notWritten); },
-        kNoticeWaitMs))
-        << shown(notice).toStdString();
+    EXPECT_TRUE(PageHarness::waitFor([&] {
+        return notice->isVisible() && shown(notice) == QString::fromUtf8(c.notWritten);
+    })) << shown(notice).toStdString();
     const LogFile full = readLog(logPath);
     EXPECT_TRUE(full.whole()) << "length " << full.length << ", header " << full.count
                               << ": a failed write left part of a record";
@@ -254,9 +251,9 @@ TEST_P(TrackLogRoomTest, SaidOnceAndTheHeldPointsWrittenWhenRoomComesBack)
     ASSERT_GT(after.times.size(), full.times.size() + 300u)
         << "the points of the full time and those after it";
     EXPECT_LE(longestGap(after.times), kLongestGap) << "no stretch of the walk is missing";
-    EXPECT_TRUE(PageHarness::waitFor(
-        [&] { return shown(notice) == QString::fromUtf8(c.writtenAgain); }, kNoticeWaitMs))
-        << shown(notice).toStdString();
+    EXPECT_TRUE(PageHarness::waitFor([&] {
+        return shown(notice) == QString::fromUtf8(c.writtenAgain);
+    })) << shown(notice).toStdString();
 
     TrackHeadRecord head;
     const QByteArray headBytes = readFile(card.folder + QStringLiteral("/LogHd.dat"));
@@ -289,32 +286,30 @@ TEST(BarometerRecordRoomTest, SaidOnceAndSamplesStoredAgainWhenRoomComesBack)
     SamplerRun sampler;
     Barometer_SetIsSaveData(1);
     ASSERT_GT(Barometer_Start(), 0);
-    ASSERT_TRUE(PageHarness::waitFor([&] { return sqliteNumber(database, samples) >= 2; }, 10000))
+    ASSERT_TRUE(PageHarness::waitFor([&] { return sqliteNumber(database, samples) >= 2; }))
         << "sqlite3 is installed by scripts/install-deps";
 
     ASSERT_TRUE(fillUp(card.folder, QStringLiteral("filler.bin")));
     const QString full = QStringLiteral("The device memory is full: barometer samples are not "
                                         "stored. Storing goes on once there is room.");
-    ASSERT_TRUE(PageHarness::waitFor([&] { return shown(notice) == full; }, 20000))
+    ASSERT_TRUE(PageHarness::waitFor([&] { return shown(notice) == full; }))
         << shown(notice).toStdString();
     EXPECT_TRUE(notice->isVisible());
-    // A few samples on, still full: said once.
+    // A few samples on, still full: said once. Samples come on the sampler's own clock and a
+    // refused one leaves no sign to wait for, so the look spans a few of them; a busy machine can
+    // only make it pass wrongly, never fail.
     PageHarness::pause(3000);
     EXPECT_EQ(messages.count(full), 1);
 
     ASSERT_TRUE(QFile::remove(filler));
     const QDateTime roomAgain = QDateTime::currentDateTimeUtc();
-    EXPECT_TRUE(PageHarness::waitFor(
-        [&] { return shown(notice) == QStringLiteral("Barometer samples are stored again."); },
-        20000))
-        << shown(notice).toStdString();
-    EXPECT_TRUE(PageHarness::waitFor(
-        [&] {
-            return sqliteNumber(database, QStringLiteral("select max(time) from barometer;")) >
-                   fileTimeOf(roomAgain);
-        },
-        10000))
-        << "no sample stored after room came back";
+    EXPECT_TRUE(PageHarness::waitFor([&] {
+        return shown(notice) == QStringLiteral("Barometer samples are stored again.");
+    })) << shown(notice).toStdString();
+    EXPECT_TRUE(PageHarness::waitFor([&] {
+        return sqliteNumber(database, QStringLiteral("select max(time) from barometer;")) >
+               fileTimeOf(roomAgain);
+    })) << "no sample stored after room came back";
 }
 
 INSTANTIATE_TEST_SUITE_P(TrackLogRoomTest, TrackLogRoomTest, ::testing::ValuesIn(kCases),

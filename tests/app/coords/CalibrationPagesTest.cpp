@@ -112,7 +112,7 @@ QString run(const QString& program, const QStringList& args, int* exitCode = nul
 {
     QProcess process;
     process.start(program, args);
-    process.waitForFinished(30000);
+    process.waitForFinished(-1);
     if (exitCode)
         *exitCode = process.exitCode();
     return QString::fromUtf8(process.readAllStandardOutput());
@@ -527,7 +527,7 @@ TEST_P(CalibrationPages, AveragingTakesTwoAndThreeDimensionalFixesOnly)
     ASSERT_TRUE(pages->harness().replayWalk(
         walk, QDateTime(QDate(2026, 5, 1), QTime(9, 0), Qt::UTC), fast));
     CGPSMan* gps = pages->harness().document().GetGpsMain();
-    ASSERT_TRUE(sondrix::test::PageHarness::waitFor([gps] { return gps->IsValidGpsData(); }, 5000));
+    ASSERT_TRUE(sondrix::test::PageHarness::waitFor([gps] { return gps->IsValidGpsData(); }));
     pages->harness().stopReceiver();
     ASSERT_TRUE(gps->IsValidGpsData());
 

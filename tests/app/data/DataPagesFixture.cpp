@@ -133,21 +133,17 @@ QString DataPagesTest::layOutDb() const
 void DataPagesTest::waitIdle()
 {
     // The frame hides its "Reading Data" label a moment after a reload.
-    PageHarness::waitFor(
-        [this] {
-            return !frame().IsSwitching() &&
-                   (!frame().LaterLabel() || !frame().LaterLabel()->isVisible());
-        },
-        3000);
+    PageHarness::waitFor([this] {
+        return !frame().IsSwitching() &&
+               (!frame().LaterLabel() || !frame().LaterLabel()->isVisible());
+    });
 }
 
-bool DataPagesTest::waitForPage(int id, int milliseconds)
+bool DataPagesTest::waitForPage(int id)
 {
-    return PageHarness::waitFor(
-        [this, id] {
-            return !frame().IsSwitching() && frame().getPageMgr().GetCurrentPageType() == id;
-        },
-        milliseconds);
+    return PageHarness::waitFor([this, id] {
+        return !frame().IsSwitching() && frame().getPageMgr().GetCurrentPageType() == id;
+    });
 }
 
 CPFormBase* DataPagesTest::open(int id)

@@ -106,7 +106,7 @@ protected:
     int currentPageId();
     void waitIdle();
     // Waits until the page of the id is shown.
-    bool waitForPage(int id, int milliseconds = 3000);
+    bool waitForPage(int id);
 
     // Stored objects of the project; their ids.
     int addPoint(const QString& name, int symbol = 1, double lat = 30.0, double lon = 114.0);

@@ -20,8 +20,6 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <algorithm>
-
 namespace sondrix::e2e {
 
 namespace {
@@ -48,9 +46,9 @@ int User::pageId()
     return page() ? g_MainFrm->GetTypeFromPage(page()) : -1;
 }
 
-bool User::waitFor(const std::function<bool()>& pred, int milliseconds)
+bool User::waitFor(const std::function<bool()>& pred)
 {
-    QDeadlineTimer deadline(std::max(milliseconds, sondrix::test::kPatienceMs));
+    QDeadlineTimer deadline(sondrix::test::kPatienceMs);
     while (!pred()) {
         if (deadline.hasExpired())
             return false;
@@ -60,9 +58,9 @@ bool User::waitFor(const std::function<bool()>& pred, int milliseconds)
     return true;
 }
 
-bool User::waitForPage(int id, int milliseconds)
+bool User::waitForPage(int id)
 {
-    return waitFor([id] { return pageId() == id && page()->isVisible(); }, milliseconds);
+    return waitFor([id] { return pageId() == id && page()->isVisible(); });
 }
 
 void User::idle(int milliseconds)
@@ -182,7 +180,7 @@ bool User::typeSyllable(const QString& syllable, const QString& character)
 bool User::typeOnInputPage(const QStringList& chunks)
 {
     CPInputDialog* input = g_MainFrm->GetMyKeyBoard();
-    if (!waitFor([input] { return input->isVisible(); }, 5000))
+    if (!waitFor([input] { return input->isVisible(); }))
         return fail(QStringLiteral("the input page did not show"));
     for (int guard = 0; guard < 64 && !input->LineEdit()->text().isEmpty(); ++guard)
         tap(input->BackButton());

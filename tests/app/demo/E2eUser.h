@@ -28,9 +28,9 @@ public:
     static int pageId();
     // Waits with the event loop running until the page of that id shows; a busy machine may take
     // long to build a page the first time.
-    static bool waitForPage(int id, int milliseconds = 60000);
-    // Ends as soon as pred holds; the limit is at least kPatienceMs, for a busy machine.
-    static bool waitFor(const std::function<bool()>& pred, int milliseconds);
+    static bool waitForPage(int id);
+    // Ends as soon as pred holds; false when it has not held within kPatienceMs.
+    static bool waitFor(const std::function<bool()>& pred);
     static void idle(int milliseconds);
 
     // A press and release in the middle of a shown, enabled widget.

@@ -119,7 +119,7 @@ QString run(const QString& program, const QStringList& arguments, int* code = nu
     QProcess process;
     process.setWorkingDirectory(env("SONDRIX_E2E_OUT"));
     process.start(program, arguments);
-    if (!process.waitForFinished(60000)) {
+    if (!process.waitForFinished(-1)) {
         if (code)
             *code = -1;
         return QString();
@@ -157,7 +157,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NE(g_MainFrm, nullptr) << "the program did not start";
-        ASSERT_TRUE(User::waitForPage(kHomePage, 30000)) << "home page not shown";
+        ASSERT_TRUE(User::waitForPage(kHomePage)) << "home page not shown";
         doc = g_MainFrm->GetDoc();
         // Watching, not driving: which fixes reached the program, and when a page collected.
         QObject::connect(doc->GetGpsMain(), &CGPSMan::GPSUpdated, doc->GetGpsMain(),
@@ -282,7 +282,7 @@ void checkMapShowsPlaceNames(const std::function<bool()>& fixesArrived)
     ASSERT_TRUE(User::waitForPage(kMapPage));
     auto* map = qobject_cast<CPMapPage*>(User::page());
     ASSERT_NE(map, nullptr);
-    ASSERT_TRUE(User::waitFor(fixesArrived, 30000)) << "no fixes";
+    ASSERT_TRUE(User::waitFor(fixesArrived)) << "no fixes";
     User::idle(1500);
     CPMapView* view = map->mapView();
     ASSERT_NO_FATAL_FAILURE(checkNamesDrawn(view, 20000, QStringLiteral("map-20km.png")));
@@ -461,10 +461,10 @@ TEST_F(EndToEnd, NewUserRecordsAndExports)
     ASSERT_TRUE(User::tap(qobject_cast<CPGisCollection*>(User::page())->pointButton()));
     ASSERT_TRUE(User::waitForPage(kPointPage));
     auto* point = qobject_cast<CPPtRecorderFrm*>(User::page());
-    ASSERT_TRUE(User::waitFor([this] { return !seen.isEmpty(); }, 20000)) << "no fix";
+    ASSERT_TRUE(User::waitFor([this] { return !seen.isEmpty(); })) << "no fix";
     ASSERT_TRUE(User::tap(point->startButton()));
     ASSERT_TRUE(point->IsCollecting()) << user.boxes.join('|').toStdString();
-    ASSERT_TRUE(User::waitFor([this] { return averaged.size() >= kFixesAveraged; }, 60000));
+    ASSERT_TRUE(User::waitFor([this] { return averaged.size() >= kFixesAveraged; }));
     ASSERT_TRUE(User::tap(point->startButton())); // pause
     ASSERT_FALSE(point->IsCollecting());
     const QList<Fix> meanOf = averaged;
@@ -508,9 +508,9 @@ TEST_F(EndToEnd, NewUserRecordsAndExports)
     ASSERT_TRUE(User::waitForPage(kPhotoPage));
     auto* photo = qobject_cast<CPFrmPhotoShow*>(User::page());
     // The camera program under the sanitizers may take long to start on a busy machine.
-    ASSERT_TRUE(User::waitFor(
-        [photo] { return photo->countLabel()->text().startsWith(QLatin1Char('1')); }, 120000))
-        << photo->photoView()->text().toStdString();
+    ASSERT_TRUE(User::waitFor([photo] {
+        return photo->countLabel()->text().startsWith(QLatin1Char('1'));
+    })) << photo->photoView()->text().toStdString();
     const QList<Fix> duringPhoto = seen.mid(std::max(seenBeforePhoto - 1, 0));
     ASSERT_TRUE(User::tap(photo->backButton()));
     ASSERT_TRUE(User::waitForPage(kPointPage));
@@ -539,13 +539,13 @@ TEST_F(EndToEnd, NewUserRecordsAndExports)
     ASSERT_TRUE(User::tap(current->menuButton()));
     const int dialogsBefore = user.fileDialogs;
     ASSERT_TRUE(User::tapMenuEntry(current->popupMenu(), CPCurProSetFrm::tr("Export As SHP")));
-    ASSERT_TRUE(User::waitFor([&] { return user.fileDialogs > dialogsBefore; }, 10000));
+    ASSERT_TRUE(User::waitFor([&] { return user.fileDialogs > dialogsBefore; }));
     User::idle(2000);
     ASSERT_NO_FATAL_FAILURE(goHome());
 
     // The track of the walk as GPX. The capture's fixes barely move; the track takes its points
     // from the walk that follows them, which the replay reaches at the capture's own pace.
-    ASSERT_TRUE(User::waitFor([this] { return seen.size() >= kCaptureFixes + kWalkFixes; }, 120000))
+    ASSERT_TRUE(User::waitFor([this] { return seen.size() >= kCaptureFixes + kWalkFixes; }))
         << seen.size() << " fixes";
     User::idle(2000);
     ASSERT_NO_FATAL_FAILURE(openTool(kTrackTool, kTrackListPage));
@@ -572,7 +572,7 @@ TEST_F(EndToEnd, NewUserRecordsAndExports)
     ASSERT_TRUE(User::tap(track->menuButton()));
     const int gpxDialogs = user.fileDialogs;
     ASSERT_TRUE(User::tapMenuEntry(track->popupMenu(), CPTrackDataFrm::tr("Save As")));
-    ASSERT_TRUE(User::waitFor([&] { return user.fileDialogs > gpxDialogs; }, 10000));
+    ASSERT_TRUE(User::waitFor([&] { return user.fileDialogs > gpxDialogs; }));
     User::idle(1000);
     ASSERT_NO_FATAL_FAILURE(goHome());
     std::printf("e2e: driving took %lld s\n", static_cast<long long>(clock.elapsed() / 1000));
@@ -793,19 +793,17 @@ TEST_F(EndToEnd, ReceiverOnASerialPortReplacesTheReplay)
     socat.start(QStringLiteral("socat"),
                 {QStringLiteral("pty,raw,echo=0,link=") + devices + QStringLiteral("/usb-gnss"),
                  QStringLiteral("pty,raw,echo=0,link=") + out + QStringLiteral("/far-end")});
-    ASSERT_TRUE(socat.waitForStarted(60000));
+    ASSERT_TRUE(socat.waitForStarted(-1));
     const auto stopSocat = qScopeGuard([&socat] {
         socat.terminate();
         if (!socat.waitForFinished(3000))
             socat.kill();
     });
-    ASSERT_TRUE(User::waitFor(
-        [&] {
-            return QFileInfo::exists(devices + QStringLiteral("/usb-gnss")) &&
-                   QFileInfo::exists(out + QStringLiteral("/far-end"));
-        },
-        60000));
-    ASSERT_TRUE(User::waitFor([this] { return seen.size() >= 3; }, 30000)) << "no replayed fix";
+    ASSERT_TRUE(User::waitFor([&] {
+        return QFileInfo::exists(devices + QStringLiteral("/usb-gnss")) &&
+               QFileInfo::exists(out + QStringLiteral("/far-end"));
+    }));
+    ASSERT_TRUE(User::waitFor([this] { return seen.size() >= 3; })) << "no replayed fix";
 
     ASSERT_NO_FATAL_FAILURE(openSettingsRow(kGnssPage));
     ASSERT_TRUE(User::waitForPage(kGnssPage));
@@ -824,7 +822,7 @@ TEST_F(EndToEnd, ReceiverOnASerialPortReplacesTheReplay)
     ASSERT_TRUE(list.open(QIODevice::WriteOnly));
     list.write("COM31: usb-gnss\n");
     list.close();
-    ASSERT_TRUE(User::waitFor([&] { return ports->findText(QStringLiteral("COM31:")) >= 0; }, 5000))
+    ASSERT_TRUE(User::waitFor([&] { return ports->findText(QStringLiteral("COM31:")) >= 0; }))
         << "the port list did not follow";
     PacedReceiver receiver(out + QStringLiteral("/far-end"),
                            readCapture(QStringLiteral("bu353s4.log")));
@@ -838,7 +836,7 @@ TEST_F(EndToEnd, ReceiverOnASerialPortReplacesTheReplay)
     EXPECT_FALSE(doc->GetSettings().GetGPSIsDiskFile());
     seen.clear();
     receiver.start();
-    ASSERT_TRUE(User::waitFor([this] { return !seen.isEmpty(); }, 10000))
+    ASSERT_TRUE(User::waitFor([this] { return !seen.isEmpty(); }))
         << "no fix from the serial receiver";
     ASSERT_NO_FATAL_FAILURE(goHome());
 
@@ -849,12 +847,12 @@ TEST_F(EndToEnd, ReceiverOnASerialPortReplacesTheReplay)
     ASSERT_TRUE(User::waitForPage(kPointPage));
     auto* point = qobject_cast<CPPtRecorderFrm*>(User::page());
     averaged.clear();
-    ASSERT_TRUE(User::waitFor([this] { return doc->GetGpsMain()->IsGPSNormal(); }, 10000))
+    ASSERT_TRUE(User::waitFor([this] { return doc->GetGpsMain()->IsGPSNormal(); }))
         << "the receiver has no fix";
     ASSERT_TRUE(User::tap(point->startButton()));
     ASSERT_TRUE(point->IsCollecting()) << user.boxes.join('|').toStdString();
     constexpr int kSerialFixes = 5;
-    ASSERT_TRUE(User::waitFor([this] { return averaged.size() >= kSerialFixes; }, 30000))
+    ASSERT_TRUE(User::waitFor([this] { return averaged.size() >= kSerialFixes; }))
         << averaged.size() << " fixes averaged of " << receiver.epochs();
     ASSERT_TRUE(User::tap(point->startButton())); // pause
     const QList<Fix> meanOf = averaged;
@@ -892,7 +890,7 @@ TEST_F(EndToEnd, AltimeterDrawsTheRecordedSamples)
     const auto stored = [&store] {
         return sqlite(store, QStringLiteral("select count(*) from barometer")).toInt();
     };
-    ASSERT_TRUE(User::waitFor([&] { return stored() >= kBarometerSamples; }, 120000))
+    ASSERT_TRUE(User::waitFor([&] { return stored() >= kBarometerSamples; }))
         << stored() << " samples stored";
 
     ASSERT_NO_FATAL_FAILURE(openTool(kAltimeterTool, kAltimeterPage));

@@ -139,10 +139,10 @@ bool startPointCollection(PageHarness& harness, CPPointRecorder* recorder)
                             QDateTime(QDate(2026, 5, 1), QTime(9, 0), Qt::UTC), brisk))
         return false;
     CGPSMan* gps = harness.document().GetGpsMain();
-    if (!PageHarness::waitFor([gps] { return gps->IsGPSNormal(); }, 10000))
+    if (!PageHarness::waitFor([gps] { return gps->IsGPSNormal(); }))
         return false;
     recorder->Start();
-    return PageHarness::waitFor([recorder] { return recorder->IsRecording(); }, 10000);
+    return PageHarness::waitFor([recorder] { return recorder->IsRecording(); });
 }
 
 HarnessOptions screenOf(const QSize& size, bool card)
@@ -162,7 +162,7 @@ QString sqlite(const QString& database, const QString& query)
 {
     QProcess process;
     process.start(QStringLiteral("sqlite3"), {database, query});
-    if (!process.waitForFinished(10000))
+    if (!process.waitForFinished(-1))
         return QString();
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }

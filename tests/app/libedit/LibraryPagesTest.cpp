@@ -502,7 +502,7 @@ TEST_F(LibraryPages, ADeleteRefusedByALockedStoreLeavesTheCollectionRunning)
     ASSERT_TRUE(locker.waitForStarted());
     locker.write("BEGIN IMMEDIATE;\nSELECT 'locked';\n");
     ASSERT_TRUE(PageHarness::waitFor(
-        [&] { return locker.waitForReadyRead(50) || locker.bytesAvailable() > 0; }, 5000));
+        [&] { return locker.waitForReadyRead(50) || locker.bytesAvailable() > 0; }));
     QSqlQuery(*libs().GetDataBase()).exec(QStringLiteral("PRAGMA busy_timeout = 50"));
 
     auto* page = showInfo(id, QStringLiteral("Roads"));
@@ -515,7 +515,7 @@ TEST_F(LibraryPages, ADeleteRefusedByALockedStoreLeavesTheCollectionRunning)
 
     locker.write("ROLLBACK;\n.quit\n");
     locker.closeWriteChannel();
-    locker.waitForFinished(5000);
+    locker.waitForFinished(-1);
     EXPECT_EQ(sqlite(libDb(),
                      QStringLiteral("select count(*) from LIB where ID = ") + QString::number(id)),
               QStringLiteral("1"));
@@ -556,7 +556,7 @@ TEST_F(LibraryPages, NewLibraryRefusesATakenNameAndOpensTheFeatureListOfANewOne)
     EXPECT_EQ(modifyLibFrmWords::m_iCurLibId,
               sqlite(libDb(), QStringLiteral("select ID from LIB where NAME = 'Trails'")).toInt());
     QTest::mouseClick(features->findChild<QPushButton*>(QStringLiteral("backBtn")), Qt::LeftButton);
-    EXPECT_TRUE(PageHarness::waitFor([&] { return currentPage<CPLibListFrm>(*harness); }, 2000));
+    EXPECT_TRUE(PageHarness::waitFor([&] { return currentPage<CPLibListFrm>(*harness); }));
 }
 
 struct TargetCase

@@ -186,7 +186,7 @@ Seen openAndZoom(const QSize& screen, LyingClaim claim, LyingUnits which, LyingS
     watched = watchAllocations();
     PageHarness::tap(home->mapButton());
     EXPECT_TRUE(PageHarness::waitFor(
-        [&] { return h.frame().getPageMgr().GetCurrentPageType() == CPPageMgr::kMapPage; }, 5000));
+        [&] { return h.frame().getPageMgr().GetCurrentPageType() == CPPageMgr::kMapPage; }));
     auto* page = qobject_cast<CPMapPage*>(h.frame().getPageMgr().GetPageFromType(100));
     EXPECT_NE(page, nullptr);
     if (!page)
@@ -206,8 +206,9 @@ Seen openAndZoom(const QSize& screen, LyingClaim claim, LyingUnits which, LyingS
     const auto shown = [&] {
         return label && label->isVisible() && label->text().contains(kDamageText);
     };
-    seen.damageShown = which == LyingUnits::None ? PageHarness::happensWithin(shown, 300)
-                                                 : PageHarness::waitFor(shown);
+    if (which == LyingUnits::None)
+        PageHarness::settle();
+    seen.damageShown = which == LyingUnits::None ? shown() : PageHarness::waitFor(shown);
     seen.largestAllocation = g_largestAllocation;
     for (const QString& line : h.logLines())
         seen.damageLines += line.contains(kDamageText);

@@ -179,8 +179,7 @@ TEST_F(MapLayersPageTest, UntickingVisibilityRedrawsOptionalAndWritesBackOnLeavi
     const QImage optionalBefore = onScreen(checkBox(r, 2));
     // The kinetic scroller hands the tap on as a posted click.
     QTest::mouseClick(m_page->layerView()->viewport(), Qt::LeftButton, {}, checkBox(r, 1).center());
-    ASSERT_TRUE(
-        PageHarness::waitFor([&] { return !m_page->model().GetLayers()[r].visible; }, 1000));
+    ASSERT_TRUE(PageHarness::waitFor([&] { return !m_page->model().GetLayers()[r].visible; }));
     EXPECT_FALSE(m_page->model().GetLayers()[r].selectable);
     QTest::qWait(50);
     const QImage optionalAfter = onScreen(checkBox(r, 2));
@@ -208,7 +207,7 @@ TEST_F(MapLayersPageTest, TickingOptionalShowsAHiddenLayer)
     const int r = rowOf(lines->GetUserLayer()->GetID());
     ASSERT_GE(r, 0);
     QTest::mouseClick(m_page->layerView()->viewport(), Qt::LeftButton, {}, checkBox(r, 2).center());
-    ASSERT_TRUE(PageHarness::waitFor([&] { return m_page->model().GetLayers()[r].visible; }, 1000));
+    ASSERT_TRUE(PageHarness::waitFor([&] { return m_page->model().GetLayers()[r].visible; }));
     EXPECT_TRUE(m_page->model().GetLayers()[r].selectable);
     EXPECT_FALSE(lines->IsVisible());
     QTest::mouseClick(
@@ -238,12 +237,11 @@ TEST_F(MapLayersPageTest, ATapOnTheWordsOfACheckCellSwitchesItAsTheBoxDoes)
     ASSERT_FALSE(box.contains(words));
 
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, words);
-    ASSERT_TRUE(
-        PageHarness::waitFor([&] { return !m_page->model().GetLayers()[r].visible; }, 1000));
+    ASSERT_TRUE(PageHarness::waitFor([&] { return !m_page->model().GetLayers()[r].visible; }));
     EXPECT_EQ(view->model()->index(r, 1).data().toString(), QStringLiteral("Not Visible"));
     QTest::qWait(400); // two taps, not a double tap
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, words);
-    ASSERT_TRUE(PageHarness::waitFor([&] { return m_page->model().GetLayers()[r].visible; }, 1000));
+    ASSERT_TRUE(PageHarness::waitFor([&] { return m_page->model().GetLayers()[r].visible; }));
 
     // A tap on the layer's name switches nothing.
     QTest::qWait(400);

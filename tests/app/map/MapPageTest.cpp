@@ -156,7 +156,7 @@ TEST_P(MapPageLayoutTest, PanelsToolBarAndVisibility)
     EXPECT_EQ(page->toolBarTimer().interval(), CPMapPage::kToolBarHideMs);
     EXPECT_TRUE(page->toolBarTimer().isSingleShot());
     page->toolBarTimer().start(1);
-    ASSERT_TRUE(PageHarness::waitFor([&] { return page->toolBar()->isHidden(); }, 2000));
+    ASSERT_TRUE(PageHarness::waitFor([&] { return page->toolBar()->isHidden(); }));
     EXPECT_EQ(page->mapView()->geometry(), rect(0, 0, 240, 260));
     h.savePng(h.grab(), QStringLiteral("map-page-%1-full").arg(GetParam().width()));
 
@@ -192,7 +192,7 @@ TEST(MapPageToolBarTest, TheFirstToolBarTapAfterAZoomIsTaken)
 
     // Long after the page showed the bar has gone; zooming brings it back with the map narrowed.
     page->toolBarTimer().start(1);
-    ASSERT_TRUE(PageHarness::waitFor([&] { return page->toolBar()->isHidden(); }, 2000));
+    ASSERT_TRUE(PageHarness::waitFor([&] { return page->toolBar()->isHidden(); }));
     page->toolBarTimer().setInterval(CPMapPage::kToolBarHideMs);
     const double before = page->mapView()->GetScale();
     PageHarness::tap(zoomPanel->GetZoomInButton());
@@ -278,7 +278,7 @@ TEST(MapPageReplayTest, EveryFixRefreshesBothPanelsAndTheMarker)
             ++checked;
         });
     ASSERT_TRUE(h.replayCapture(QStringLiteral("nmea/ublox-8.log"), kFast));
-    PageHarness::waitFor([&] { return checked >= 10; }, 8000);
+    PageHarness::waitFor([&] { return checked >= 10; });
     h.stopReceiver();
     EXPECT_GE(checked, 10);
     EXPECT_EQ(markers.size(), checked) << "the marker shows on every fix";
@@ -318,7 +318,7 @@ TEST(MapPageSettingsTest, ChosenRowAndPannedMapReachAppIni)
                       {QStringLiteral("--get"),
                        QDir(platform::programFolder()).filePath(QStringLiteral("app.ini")),
                        QStringLiteral("map"), QLatin1String(key)});
-        if (!crudini.waitForFinished(5000))
+        if (!crudini.waitForFinished(-1))
             return QString();
         return QString::fromUtf8(crudini.readAllStandardOutput()).trimmed();
     };
@@ -481,8 +481,7 @@ TEST(MapPageDataButtonTest, CentresOnTheOffsetFixOnlyWithAValidFix)
         sondrix::test::straightWalk(kCityLat, kCityLon, 3, 1e-5);
     ASSERT_TRUE(h.replayWalk(walk, QDateTime(QDate(2026, 5, 1), QTime(8, 0), Qt::UTC), kFast));
     CPGpsInfo fix;
-    ASSERT_TRUE(
-        PageHarness::waitFor([&] { return h.document().GetGpsMain()->GetGPSInfo(fix); }, 5000));
+    ASSERT_TRUE(PageHarness::waitFor([&] { return h.document().GetGpsMain()->GetGPSInfo(fix); }));
     h.stopReceiver();
     h.document().GetGpsMain()->GetGPSInfo(fix);
     QTest::mouseClick(page->toolBar()->dataBtn(), Qt::LeftButton);
@@ -533,7 +532,7 @@ int storedLines(const QString& database)
     tool.start(
         QStringLiteral("sqlite3"),
         {database, QStringLiteral("select count(*) from Gis_Data where TYPE = 2 and STATE = 0;")});
-    tool.waitForFinished(10000);
+    tool.waitForFinished(-1);
     return QString::fromUtf8(tool.readAllStandardOutput()).trimmed().toInt();
 }
 
@@ -674,11 +673,9 @@ bool pressMenuEntry(QPushButton* menuButton, CPfrmPopupMenu* menu, const QString
 
 bool waitForPage(PageHarness& h, int id)
 {
-    return PageHarness::waitFor(
-        [&h, id] {
-            return !h.frame().IsSwitching() && h.frame().getPageMgr().GetCurrentPageType() == id;
-        },
-        3000);
+    return PageHarness::waitFor([&h, id] {
+        return !h.frame().IsSwitching() && h.frame().getPageMgr().GetCurrentPageType() == id;
+    });
 }
 
 // The map page shown by "Show On Map" with the receiver 2 km north of the object: the object
@@ -778,7 +775,7 @@ TEST(MapPageShowOnMapTest, TheTemporaryTrackLeavesTheMapOnItsSlices)
     h.registerPage(217, [] { return new CPTrackDataFrm(); });
     h.document().GetSettings().SetCurPosVisInMap(true);
     CTrackMan* manager = CTrackMan::Instance();
-    ASSERT_TRUE(PageHarness::waitFor([manager] { return !manager->IsLoadingDataToMap(); }, 5000));
+    ASSERT_TRUE(PageHarness::waitFor([manager] { return !manager->IsLoadingDataToMap(); }));
     CTrackEx* log = manager->GetLogTrack();
     log->ClearAllSliceTrace();
     TckPtList points;

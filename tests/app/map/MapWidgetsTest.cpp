@@ -127,7 +127,7 @@ TEST_F(MapWidgetsTest, InfoBoxRowsKindsAndFonts)
     EXPECT_EQ(box.GetTitleFont().pixelSize(), 12);
     EXPECT_EQ(box.GetValueFont().pixelSize(), 14);
     EXPECT_EQ(box.GetTitle(), box.typeList()->item(2)->text());
-    EXPECT_TRUE(PageHarness::waitFor([&] { return !box.typeList()->isVisible(); }, 1000));
+    EXPECT_TRUE(PageHarness::waitFor([&] { return !box.typeList()->isVisible(); }));
 }
 
 TEST_F(MapWidgetsTest, InfoBoxListOpensAboveInTheLowerHalf)
@@ -201,7 +201,7 @@ TEST_F(MapWidgetsTest, BubbleNamesListAndKeyboardChoice)
     QTest::mouseClick(bubble.infoButton(), Qt::LeftButton);
     ASSERT_EQ(info.count(), 1);
     EXPECT_EQ(info.at(0).at(0).toInt(), 3);
-    EXPECT_TRUE(PageHarness::waitFor([&] { return !list->isVisible(); }, 1000));
+    EXPECT_TRUE(PageHarness::waitFor([&] { return !list->isVisible(); }));
 
     // A new list starts again at row 0.
     bubble.SetInfoList(namesOf(2));

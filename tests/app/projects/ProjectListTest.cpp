@@ -181,7 +181,7 @@ TEST_P(ProjectListTest, RowsAreAFingerHighOnEitherScreen)
     // A tap near the row's lower edge picks that row.
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
                       QPoint(row.center().x(), row.bottom() - 2));
-    ASSERT_TRUE(PageHarness::waitFor([&] { return tree->currentItem() == rows.first(); }, 1000));
+    ASSERT_TRUE(PageHarness::waitFor([&] { return tree->currentItem() == rows.first(); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothScreens, ProjectListTest,

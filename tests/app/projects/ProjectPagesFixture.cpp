@@ -100,7 +100,7 @@ QString runTool(const QString& program, const QStringList& arguments, int* exitC
 {
     QProcess process;
     process.start(program, arguments);
-    if (!process.waitForFinished(30000)) {
+    if (!process.waitForFinished(-1)) {
         if (exitCode)
             *exitCode = -1;
         return QString();
@@ -172,7 +172,7 @@ CPGisRecordCtrl& ProjectPagesTest::ctrl()
 
 void ProjectPagesTest::waitIdle()
 {
-    PageHarness::waitFor([this] { return !frame().IsSwitching(); }, 3000);
+    PageHarness::waitFor([this] { return !frame().IsSwitching(); });
 }
 
 CPFormBase* ProjectPagesTest::open(int id)

@@ -168,7 +168,7 @@ protected:
             user().answers.append(QStringLiteral("OK"));
         QTest::mouseClick(page->menuButton(), Qt::LeftButton);
         emit page->popupMenu()->MenuClicked(2);
-        ASSERT_TRUE(PageHarness::waitFor([&] { return page->progressBox() == nullptr; }, 30000))
+        ASSERT_TRUE(PageHarness::waitFor([&] { return page->progressBox() == nullptr; }))
             << "the export did not end";
     }
 
@@ -228,7 +228,7 @@ protected:
             return QString();
         const QString shown = box->findChild<QLabel*>()->text();
         QTest::mouseClick(box->findChild<QPushButton*>(), Qt::LeftButton);
-        PageHarness::waitFor([&] { return page->progressBox() == nullptr; }, 2000);
+        PageHarness::waitFor([&] { return page->progressBox() == nullptr; });
         return shown;
     }
 

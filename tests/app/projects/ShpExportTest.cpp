@@ -240,8 +240,7 @@ TEST_P(ShpExportTest, EachTypeFileHoldsItsFinishedObjects)
     ASSERT_NE(page, nullptr);
     user().files.append({cardFolder("out"), QString()});
     exportFromCurrent(page);
-    ASSERT_TRUE(
-        PageHarness::waitFor([&] { return page->GetProgressStatus() == PROGRESS_NONE; }, 20000));
+    ASSERT_TRUE(PageHarness::waitFor([&] { return page->GetProgressStatus() == PROGRESS_NONE; }));
     EXPECT_TRUE(user().boxes.isEmpty()) << user().boxes.join('|').toStdString();
 
     // Type name -> finished objects, from the store and from ogrinfo per file.
@@ -299,7 +298,7 @@ TEST_P(ShpExportTest, CancelRemovesOnlyTheFolderItCreated)
     EXPECT_EQ(page->progressBox()->findChild<QLabel*>()->text(), QStringLiteral("Canceled"));
     EXPECT_EQ(page->GetProgressStatus(), PROGRESS_NONE);
     QTest::mouseClick(boxButton(page), Qt::LeftButton);
-    EXPECT_TRUE(PageHarness::waitFor([&] { return page->progressBox() == nullptr; }, 2000));
+    EXPECT_TRUE(PageHarness::waitFor([&] { return page->progressBox() == nullptr; }));
     QDir::setCurrent(keptCwd);
 }
 
@@ -354,7 +353,7 @@ TEST_P(ShpExportTest, ProjectListShowsTheFailureOfAMissingProject)
     EXPECT_EQ(list->progressBox()->findChild<QLabel*>()->text(),
               QStringLiteral("Export Failed!\nThe project database is not open."));
     QTest::mouseClick(boxButton(list), Qt::LeftButton);
-    EXPECT_TRUE(PageHarness::waitFor([&] { return list->progressBox() == nullptr; }, 2000));
+    EXPECT_TRUE(PageHarness::waitFor([&] { return list->progressBox() == nullptr; }));
     EXPECT_EQ(ctrl().GetCurrentProject()->GetName(), QStringLiteral("A"));
 }
 
@@ -389,7 +388,7 @@ TEST_P(ShpExportTest, AFailedLayerSaysWhichAndChangesNothing)
     harness().savePng(frame().grab().toImage(),
                       QStringLiteral("shp-failed-%1").arg(GetParam().width()));
     QTest::mouseClick(boxButton(page), Qt::LeftButton);
-    EXPECT_TRUE(PageHarness::waitFor([&] { return page->progressBox() == nullptr; }, 2000));
+    EXPECT_TRUE(PageHarness::waitFor([&] { return page->progressBox() == nullptr; }));
     EXPECT_EQ(hashFiles(cardFolder("out/A")), before);
 }
 
@@ -431,7 +430,7 @@ TEST_P(ShpExportTest, AProjectWithNothingToWriteIsNotASuccess)
               QStringLiteral("Export Failed!\nNothing was written: the project holds no finished "
                              "object with a position."));
     QTest::mouseClick(boxButton(page), Qt::LeftButton);
-    EXPECT_TRUE(PageHarness::waitFor([&] { return page->progressBox() == nullptr; }, 2000));
+    EXPECT_TRUE(PageHarness::waitFor([&] { return page->progressBox() == nullptr; }));
     EXPECT_EQ(
         QDir(cardFolder("out")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
         QStringList());
@@ -526,7 +525,7 @@ TEST_P(ShpExportTest, ALinkWhereTheExportGoesIsRefused)
         EXPECT_EQ(runTool(QStringLiteral("find"), {outside.path()}), listedBefore);
         EXPECT_EQ(hiddenEntries(cardFolder("out")), QStringList());
         QTest::mouseClick(boxButton(page), Qt::LeftButton);
-        EXPECT_TRUE(PageHarness::waitFor([&] { return page->progressBox() == nullptr; }, 2000));
+        EXPECT_TRUE(PageHarness::waitFor([&] { return page->progressBox() == nullptr; }));
     }
 }
 
@@ -546,7 +545,7 @@ TEST_P(ShpExportTest, AnExportIntoTheProgramsFolderOnTheCardIsRefused)
               QStringLiteral("Export Failed!\nNothing was exported: the device or the program "
                              "keeps its own files in that folder. Choose another folder."));
     QTest::mouseClick(boxButton(page), Qt::LeftButton);
-    EXPECT_TRUE(PageHarness::waitFor([&] { return page->progressBox() == nullptr; }, 2000));
+    EXPECT_TRUE(PageHarness::waitFor([&] { return page->progressBox() == nullptr; }));
     EXPECT_EQ(hashFiles(cardFolder(QString())), before);
     EXPECT_FALSE(QFileInfo::exists(cardFolder("Tervalink/A")));
     EXPECT_EQ(hiddenEntries(cardFolder("Tervalink")), QStringList());
@@ -584,7 +583,7 @@ TEST_P(ShpExportTest, AnImpossibleStoredPositionIsNamed)
     harness().savePng(frame().grab().toImage(),
                       QStringLiteral("shp-impossible-%1").arg(GetParam().width()));
     QTest::mouseClick(boxButton(page), Qt::LeftButton);
-    EXPECT_TRUE(PageHarness::waitFor([&] { return page->progressBox() == nullptr; }, 2000));
+    EXPECT_TRUE(PageHarness::waitFor([&] { return page->progressBox() == nullptr; }));
     EXPECT_EQ(
         QDir(cardFolder("out")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
         QStringList());
@@ -654,7 +653,7 @@ TEST_P(ShpExportTest, EveryImpossibleStoredPositionIsNamedAtOnce)
             frame().grab().toImage(),
             QStringLiteral("shp-impossible-%1-%2").arg(c.stored).arg(GetParam().width()));
         QTest::mouseClick(boxButton(page), Qt::LeftButton);
-        EXPECT_TRUE(PageHarness::waitFor([&] { return page->progressBox() == nullptr; }, 2000));
+        EXPECT_TRUE(PageHarness::waitFor([&] { return page->progressBox() == nullptr; }));
         EXPECT_EQ(QDir(cardFolder("out"))
                       .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                   QStringList());
@@ -744,8 +743,7 @@ TEST_P(ShpExportTest, AMenuChoiceWithAndWithoutTheOlderColonIsOneChoice)
     ASSERT_NE(page, nullptr);
     user().files.append({cardFolder("out"), QString()});
     exportFromCurrent(page);
-    ASSERT_TRUE(
-        PageHarness::waitFor([&] { return page->GetProgressStatus() == PROGRESS_NONE; }, 20000));
+    ASSERT_TRUE(PageHarness::waitFor([&] { return page->GetProgressStatus() == PROGRESS_NONE; }));
     EXPECT_TRUE(user().boxes.isEmpty()) << user().boxes.join('|').toStdString();
     QString layer;
     QDirIterator it(cardFolder("out/Menus"), {QStringLiteral("Hydrant.shp")}, QDir::Files,
@@ -788,7 +786,7 @@ TEST_P(ShpExportTest, AJournalThatIsALinkIsNeitherReadNorWrittenThrough)
         QStringLiteral("Export Failed!\nNothing was exported: the export could not be noted")))
         << page->progressBox()->findChild<QLabel*>()->text().toStdString();
     QTest::mouseClick(boxButton(page), Qt::LeftButton);
-    EXPECT_TRUE(PageHarness::waitFor([&] { return page->progressBox() == nullptr; }, 2000));
+    EXPECT_TRUE(PageHarness::waitFor([&] { return page->progressBox() == nullptr; }));
     EXPECT_EQ(
         QDir(cardFolder("out")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
         QStringList());

@@ -220,7 +220,7 @@ protected:
     CPMainFrame& frame() { return m_harness->frame(); }
     void waitIdle()
     {
-        PageHarness::waitFor([this] { return !frame().IsSwitching(); }, 3000);
+        PageHarness::waitFor([this] { return !frame().IsSwitching(); });
     }
     CPFormBase* open(int id)
     {

@@ -128,7 +128,7 @@ TEST(RawCommandChain, PausesRunOnTheEventLoopAndFailuresAreLogged)
     QObject::connect(&chain, &RawCommandChain::finished, [&] { finished = true; });
     chain.run(RawBoardCommands::ubloxStart());
     EXPECT_EQ(written.size(), 1) << "the first pause waits on a timer";
-    ASSERT_TRUE(sondrix::test::PageHarness::waitFor([&] { return finished; }, 5000));
+    ASSERT_TRUE(sondrix::test::PageHarness::waitFor([&] { return finished; }));
     EXPECT_EQ(written, expectedUbloxStart());
     for (int i = 1; i < 8; ++i)
         EXPECT_GE(times[i] - times[i - 1], 99) << i;
@@ -145,6 +145,8 @@ TEST(RawCommandChain, ANewSetDropsTheRestOfTheRunningOne)
     EXPECT_EQ(written.size(), 3);
     chain.run(RawBoardCommands::boardStop(2));
     EXPECT_FALSE(chain.isRunning());
+    // A step still due would come on the chain's timer (1 s apart): no event to settle on, so
+    // the look spans one step. A busy machine can only make it pass wrongly, never fail.
     sondrix::test::PageHarness::pause(1100);
     EXPECT_EQ(written.mid(3), bytesOf(RawBoardCommands::boardStop(2)));
 }

@@ -104,7 +104,7 @@ public:
         doc().GetGpsMain()->Reader().SetPacing({0, 2, 0});
         platform::PseudoTerminal& receiver = harness->receiverTerminal();
         receiver.write(nmeaWalk(straightWalk(30.5, 114.3, 2, 1e-5), kWalkStart));
-        EXPECT_TRUE(PageHarness::waitFor([&] { return doc().GetGpsMain()->IsGPSNormal(); }, 5000));
+        EXPECT_TRUE(PageHarness::waitFor([&] { return doc().GetGpsMain()->IsGPSNormal(); }));
         receiver.read(1 << 20, 50); // anything written so far is not ours
         // A live receiver keeps sending: a silent one has no fix after a few seconds. Written
         // from the event loop, so never inside a stream a test is writing.
@@ -159,9 +159,10 @@ public:
     {
         for (const QByteArray& chunk : randomChunks(bytes, 300, seed))
             ASSERT_TRUE(receiver.write(chunk));
-        ASSERT_TRUE(PageHarness::waitFor(
-            [&] { return page()->recorder().fileSize() >= fileSizeAfter; }, 10000))
-            << page()->recorder().fileSize() << " of " << fileSizeAfter;
+        ASSERT_TRUE(PageHarness::waitFor([&] {
+            return page()->recorder().fileSize() >= fileSizeAfter;
+        })) << page()->recorder().fileSize()
+            << " of " << fileSizeAfter;
     }
 
     std::unique_ptr<PageHarness> harness;
@@ -183,7 +184,7 @@ QStringList sqlite(const QString& database, const QString& sql)
 {
     QProcess tool;
     tool.start(QStringLiteral("sqlite3"), {database, sql});
-    tool.waitForFinished(10000);
+    tool.waitForFinished(-1);
     return QString::fromUtf8(tool.readAllStandardOutput())
         .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
@@ -197,7 +198,7 @@ int convbinEpochs(const QString& ubxFile, const QString& outDir)
     convbin.start(QStringLiteral("convbin"),
                   {QStringLiteral("-r"), QStringLiteral("ubx"), QStringLiteral("-v"),
                    QStringLiteral("3.03"), QStringLiteral("-o"), obs, ubxFile});
-    if (!convbin.waitForFinished(20000))
+    if (!convbin.waitForFinished(-1))
         return -1;
     int epochs = 0;
     for (const QByteArray& line : readAll(obs).split('\n'))
@@ -416,7 +417,7 @@ TEST(StaticRecordBoards, FailedCommandWritesAreLoggedAndTheRecordingRuns)
     ASSERT_TRUE(raw.harness->replayWalk(straightWalk(30.5, 114.3, 600, 1e-6),
                                         QDateTime(QDate(2026, 5, 1), QTime(8, 0), Qt::UTC),
                                         CGpsAnaThread::Pacing{0, 2, 0}));
-    ASSERT_TRUE(PageHarness::waitFor([&] { return raw.doc().GetGpsMain()->IsGPSNormal(); }, 5000));
+    ASSERT_TRUE(PageHarness::waitFor([&] { return raw.doc().GetGpsMain()->IsGPSNormal(); }));
     raw.open();
     raw.clickStart();
     EXPECT_TRUE(raw.page()->isRecording());
@@ -504,10 +505,10 @@ TEST(StaticRecordPage, AFullCardStopsTheRecordingAndKeepsWholeFrames)
     for (int round = 0; round < 40 && raw.page()->isRecording(); ++round) {
         for (const QByteArray& chunk : randomChunks(stream.bytes, 4000, uint32_t(round)))
             receiver.write(chunk);
-        PageHarness::happensWithin([&] { return !raw.page()->isRecording(); }, 300);
+        PageHarness::runUntil([&] { return !raw.page()->isRecording(); }, 300);
     }
-    EXPECT_FALSE(raw.page()->isRecording());
-    EXPECT_TRUE(PageHarness::waitFor([&] { return raw.harness->boxAnswered(); }, 2000));
+    EXPECT_TRUE(PageHarness::waitFor([&] { return !raw.page()->isRecording(); }));
+    EXPECT_TRUE(PageHarness::waitFor([&] { return raw.harness->boxAnswered(); }));
     EXPECT_EQ(raw.titleState(), CPRawRecorderTitleItem::Ready);
     EXPECT_FALSE(raw.frame().getRawRecorderState());
     const QByteArray file = readAll(path);

@@ -310,21 +310,23 @@ TEST(FailedSaveRepeatTest, TheTripSavedEveryFiveSecondsIsSaidOnceUntilASaveSucce
     const auto saying = [&] { return saysOn(harness, said); };
 
     ASSERT_TRUE(card.fill());
-    ASSERT_TRUE(PageHarness::waitFor(saying, 2 * 5000)) << "the first failure is said";
-    ASSERT_TRUE(PageHarness::waitFor([&] { return !saying(); }, 2 * 5000));
+    ASSERT_TRUE(PageHarness::waitFor(saying)) << "the first failure is said";
+    ASSERT_TRUE(PageHarness::waitFor([&] { return !saying(); }));
     const int failuresSaid = failedTravelSaves(harness);
-    EXPECT_FALSE(PageHarness::happensWithin(saying, 6000)) << "a repeated failure is not said";
-    EXPECT_GT(failedTravelSaves(harness), failuresSaid) << "yet the saves went on failing";
+    EXPECT_TRUE(PageHarness::waitFor([&] { return failedTravelSaves(harness) > failuresSaid; }))
+        << "yet the saves went on failing";
+    PageHarness::settle();
+    EXPECT_FALSE(saying()) << "a repeated failure is not said";
 
     const QDateTime failedAt = QFileInfo(travelIni(harness)).lastModified();
     ASSERT_TRUE(card.makeRoom());
-    ASSERT_TRUE(PageHarness::waitFor(
-        [&] { return QFileInfo(travelIni(harness)).lastModified() != failedAt; }, 2 * 5000))
-        << "a save with room writes the file";
+    ASSERT_TRUE(PageHarness::waitFor([&] {
+        return QFileInfo(travelIni(harness)).lastModified() != failedAt;
+    })) << "a save with room writes the file";
     EXPECT_FALSE(saying());
 
     ASSERT_TRUE(card.fill());
-    EXPECT_TRUE(PageHarness::waitFor(saying, 2 * 5000)) << "a failure after a success is said";
+    EXPECT_TRUE(PageHarness::waitFor(saying)) << "a failure after a success is said";
     harness.stopReceiver();
 }
 

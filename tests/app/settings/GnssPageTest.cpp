@@ -59,7 +59,7 @@ public:
     // holds or the time passes.
     QByteArray collect(int milliseconds, const std::function<bool(const QByteArray&)>& enough)
     {
-        PageHarness::happensWithin(
+        PageHarness::runUntil(
             [&] {
                 drain();
                 return enough(m_received);
@@ -117,13 +117,11 @@ protected:
         m_socat.start(QStringLiteral("socat"), {QStringLiteral("-d"), QStringLiteral("-d"),
                                                 QStringLiteral("pty,raw,echo=0,link=A"),
                                                 QStringLiteral("pty,raw,echo=0,link=B")});
-        ASSERT_TRUE(m_socat.waitForStarted(5000));
-        ASSERT_TRUE(PageHarness::waitFor(
-            [&] {
-                return QFileInfo::exists(devices + QStringLiteral("/A")) &&
-                       QFileInfo::exists(devices + QStringLiteral("/B"));
-            },
-            5000));
+        ASSERT_TRUE(m_socat.waitForStarted(-1));
+        ASSERT_TRUE(PageHarness::waitFor([&] {
+            return QFileInfo::exists(devices + QStringLiteral("/A")) &&
+                   QFileInfo::exists(devices + QStringLiteral("/B"));
+        }));
         m_far = std::make_unique<FarEnd>(devices + QStringLiteral("/B"));
         ASSERT_TRUE(m_far->isOpen());
         const QString ini = appIni(*m_harness);
@@ -210,10 +208,12 @@ TEST_F(GnssPageTest, ChosenPortOpensTheReceiverAndFixesReachTheTitleBar)
     nmea.replace("\r\n", "\n");
     nmea.replace("\n", "\r\n");
     m_far->write(nmea);
-    EXPECT_TRUE(PageHarness::waitFor(
-        [&] { return signalItem()->signal() == CPSignalTitleItem::Fix3D; }, 5000));
+    EXPECT_TRUE(
+        PageHarness::waitFor([&] { return signalItem()->signal() == CPSignalTitleItem::Fix3D; }));
 
-    // The same name again: no change, no second reader.
+    // The same name again: no change, no second reader. A second reader would write its setup
+    // from its own thread as it starts, with no event here to wait for: the look is a window.
+    // A busy machine can only make it pass wrongly, never fail.
     m_page->SaveComName(QStringLiteral("COM31:"));
     const QByteArray after = m_far->collect(400, [](const QByteArray&) { return false; });
     EXPECT_EQ(count(after, "$JASC,GPGGA,1"), readersBefore);
@@ -274,9 +274,9 @@ TEST_F(GnssPageTest, ReplayMakesWayForAPortThatAppearsWhileThePageShows)
     EXPECT_TRUE(m_harness->logLines().filter(QStringLiteral("Init Virtual GPS:")).size() > 0);
 
     m_harness->root().writeFile(QStringLiteral("devices/serial-ports"), "COM33: A\n");
-    EXPECT_TRUE(PageHarness::waitFor(
-        [&] { return combo("portName")->findText(QStringLiteral("COM33:")) >= 0; }, 5000))
-        << "the list follows the ports while the page shows";
+    EXPECT_TRUE(PageHarness::waitFor([&] {
+        return combo("portName")->findText(QStringLiteral("COM33:")) >= 0;
+    })) << "the list follows the ports while the page shows";
     EXPECT_EQ(combo("portName")->findText(QStringLiteral("COM32:")), -1);
     EXPECT_EQ(combo("portName")->currentText(), replay);
 

@@ -156,7 +156,7 @@ TEST_P(SettingsListTest, RowsDescribeTheStoredSettings)
     // A receiver with a fix: the next showing reads "Has been positioning".
     ASSERT_TRUE(harness.replayCapture(QStringLiteral("nmea/bu353s4.log"), kFast));
     ASSERT_TRUE(
-        PageHarness::waitFor([&] { return harness.document().GetGpsMain()->IsGPSNormal(); }, 5000));
+        PageHarness::waitFor([&] { return harness.document().GetGpsMain()->IsGPSNormal(); }));
     ASSERT_TRUE(harness.frame().SwitchToView(186, CPPageMgr::SlideRight, false));
     ASSERT_TRUE(harness.frame().GoBack(false));
     ASSERT_EQ(currentPage<CPfrmSet>(harness), page);
@@ -268,7 +268,7 @@ TEST_P(SettingsListTest, ReceiverRowFollowsAFeedThatStops)
     auto* page = openList(harness, QStringLiteral("COM3:"));
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(PageHarness::waitFor(
-        [&] { return description(page, 1) == QStringLiteral("Unplaced, COM3:"); }, 3000));
+        [&] { return description(page, 1) == QStringLiteral("Unplaced, COM3:"); }));
     const QRect row = page->listView()->visualRect(page->model()->index(1, 0));
     const QRect band(page->listView()->viewport()->mapTo(&harness.frame(), row.topLeft()),
                      row.size());
@@ -277,8 +277,7 @@ TEST_P(SettingsListTest, ReceiverRowFollowsAFeedThatStops)
     ASSERT_TRUE(receiver.write(
         nmeaWalk(straightWalk(30.5, 114.3, 3, 1e-5), sondrix::test::liveWalkStart(QTime(8, 0)))));
     ASSERT_TRUE(PageHarness::waitFor(
-        [&] { return description(page, 1) == QStringLiteral("Has been positioning, COM3:"); },
-        5000));
+        [&] { return description(page, 1) == QStringLiteral("Has been positioning, COM3:"); }));
     QTest::qWait(50); // the repaint
     const QImage positioning = harness.grab().copy(band);
 
@@ -286,9 +285,8 @@ TEST_P(SettingsListTest, ReceiverRowFollowsAFeedThatStops)
     QElapsedTimer silent;
     silent.start();
     ASSERT_TRUE(PageHarness::waitFor(
-        [&] { return description(page, 1) == QStringLiteral("Unplaced, COM3:"); },
-        CGPSMan::kStaleFixMs + 5000));
-    EXPECT_LT(silent.elapsed(), CGPSMan::kStaleFixMs + 3000);
+        [&] { return description(page, 1) == QStringLiteral("Unplaced, COM3:"); }));
+    EXPECT_LT(silent.elapsed(), CGPSMan::kStaleFixMs + 3000); // a deadline owed to the user
     EXPECT_EQ(currentPage<CPfrmSet>(harness), page) << "on the list as it stands";
     QTest::qWait(50);
     const QImage shot = harness.grab();

@@ -33,7 +33,7 @@ bool crudiniSet(const QString& file, const QString& section, const QString& key,
 {
     QProcess crudini;
     crudini.start(QStringLiteral("crudini"), {QStringLiteral("--set"), file, section, key, value});
-    return crudini.waitForFinished(10000) && crudini.exitStatus() == QProcess::NormalExit &&
+    return crudini.waitForFinished(-1) && crudini.exitStatus() == QProcess::NormalExit &&
            crudini.exitCode() == 0;
 }
 
@@ -41,7 +41,7 @@ QString crudiniGet(const QString& file, const QString& section, const QString& k
 {
     QProcess crudini;
     crudini.start(QStringLiteral("crudini"), {QStringLiteral("--get"), file, section, key});
-    if (!crudini.waitForFinished(10000) || crudini.exitCode() != 0)
+    if (!crudini.waitForFinished(-1) || crudini.exitCode() != 0)
         return QString();
     return QString::fromUtf8(crudini.readAllStandardOutput()).trimmed();
 }

@@ -173,8 +173,7 @@ TEST_P(ToolLauncherTest, TrackListWaitsForTheLoader)
     EXPECT_TRUE(harness.boxAnswered());
     EXPECT_EQ(harness.seenBox().text, QStringLiteral("Track Is Loading..."));
     EXPECT_EQ(harness.frame().GetCurrentView(), page);
-    ASSERT_TRUE(
-        PageHarness::waitFor([] { return !CTrackMan::Instance()->IsLoadingDataToMap(); }, 5000));
+    ASSERT_TRUE(PageHarness::waitFor([] { return !CTrackMan::Instance()->IsLoadingDataToMap(); }));
     clickOn(page->toolButtons()[3]);
     EXPECT_EQ(harness.frame().getPageMgr().GetTypeFromPage(harness.frame().GetCurrentView()), 215);
 }

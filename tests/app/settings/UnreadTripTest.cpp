@@ -30,8 +30,6 @@ namespace {
 
 constexpr int kTripPage = 216;
 constexpr int kStillFixes = 3;
-// The start notice shows once the event loop turns after the start.
-constexpr int kNoticeMs = 15000;
 const QByteArray kUnreadable = "@Variant(\\0\\0\\0\\t\\xff\\xff\\xff\\xf0)";
 
 // The trip as the track recorder keeps it; the averages follow from the rest.
@@ -151,7 +149,7 @@ CPGpsInfo stillFix()
 bool nextSave(const QString& path)
 {
     const QDateTime before = QFileInfo(path).lastModified();
-    return PageHarness::waitFor([&] { return QFileInfo(path).lastModified() != before; }, 15000);
+    return PageHarness::waitFor([&] { return QFileInfo(path).lastModified() != before; });
 }
 
 enum class Session
@@ -189,10 +187,9 @@ void checkEachRow(Session session)
 
         const QLabel* notice = harness.frame().LaterLabel();
         ASSERT_NE(notice, nullptr);
-        EXPECT_TRUE(PageHarness::waitFor(
-            [&] { return notice->isVisible() && notice->text().remove(u'\n').contains(said); },
-            kNoticeMs))
-            << notice->text().toStdString();
+        EXPECT_TRUE(PageHarness::waitFor([&] {
+            return notice->isVisible() && notice->text().remove(u'\n').contains(said);
+        })) << notice->text().toStdString();
 
         harness.frame().SwitchToView(kTripPage, CPPageMgr::SwitchEffect(2), false);
         auto* page = qobject_cast<frmTrackRecorder*>(harness.frame().GetCurrentView());

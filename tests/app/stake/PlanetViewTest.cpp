@@ -79,7 +79,7 @@ protected:
 
     void settle()
     {
-        PageHarness::waitFor([this] { return !harness->frame().IsSwitching(); }, 3000);
+        PageHarness::waitFor([this] { return !harness->frame().IsSwitching(); });
     }
 
     CGPSMan& gps() { return *harness->document().GetGpsMain(); }

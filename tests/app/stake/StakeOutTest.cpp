@@ -101,7 +101,7 @@ protected:
 
     void settle()
     {
-        PageHarness::waitFor([this] { return !harness->frame().IsSwitching(); }, 3000);
+        PageHarness::waitFor([this] { return !harness->frame().IsSwitching(); });
     }
 
     int currentType()
@@ -138,7 +138,7 @@ protected:
                       {QStringLiteral("-readonly"), path,
                        QStringLiteral("SELECT d.NAME, d.Styles, hex(g.GEOMETRY) FROM Gis_Data d "
                                       "JOIN Geometry g ON g.Gis_Data_ID = d.ID ORDER BY d.ID")});
-        EXPECT_TRUE(process.waitForFinished(30000));
+        EXPECT_TRUE(process.waitForFinished(-1));
         return QString::fromUtf8(process.readAllStandardOutput())
             .trimmed()
             .split(QLatin1Char('\n'));

@@ -144,8 +144,7 @@ protected:
             ASSERT_GT(Barometer_Start(), 0);
         }
         BAROMETER_DATA sample{};
-        ASSERT_TRUE(
-            PageHarness::waitFor([&sample] { return Barometer_GetCurrentData(&sample); }, 5000));
+        ASSERT_TRUE(PageHarness::waitFor([&sample] { return Barometer_GetCurrentData(&sample); }));
     }
 
     // Moves the fixed clock on by a second and waits for the sampler's pass over it.
@@ -157,7 +156,7 @@ protected:
         harness->setClock(now);
         BAROMETER_DATA sample{};
         EXPECT_TRUE(PageHarness::waitFor(
-            [&] { return Barometer_GetCurrentData(&sample) && sample.time != before.time; }, 5000));
+            [&] { return Barometer_GetCurrentData(&sample) && sample.time != before.time; }));
         return sample;
     }
 
@@ -172,7 +171,7 @@ protected:
     Page* open(int id)
     {
         harness->frame().SwitchToView(id, CPPageMgr::SwitchEffect(2), false);
-        PageHarness::waitFor([this] { return !harness->frame().IsSwitching(); }, 3000);
+        PageHarness::waitFor([this] { return !harness->frame().IsSwitching(); });
         return qobject_cast<Page*>(harness->frame().GetCurrentView());
     }
 
@@ -225,7 +224,7 @@ TEST_P(AltimeterTest, MenuFollowsTheStateAndTheChartKindSurvivesANewPage)
     EXPECT_EQ(chart->bCollect(), 0);
 
     QTest::mouseClick(page->backButton(), Qt::LeftButton);
-    PageHarness::waitFor([this] { return !harness->frame().IsSwitching(); }, 3000);
+    PageHarness::waitFor([this] { return !harness->frame().IsSwitching(); });
     QSettings ini(harness->root().path() + QStringLiteral("/Program Files/app/app.ini"),
                   QSettings::IniFormat);
     EXPECT_EQ(ini.value(QStringLiteral("Barometer/Model")).toInt(), 1);
@@ -249,7 +248,7 @@ TEST_P(AltimeterTest, ClearDataEmptiesEveryLevelAtOnce)
     // The sampler clears on its next pass.
     nextSample();
     for (const char* table : {"barometer", "tenbarometer", "minbarometer", "tenminbarometer"})
-        EXPECT_TRUE(PageHarness::waitFor([table] { return countRows(table) == 0; }, 3000))
+        EXPECT_TRUE(PageHarness::waitFor([table] { return countRows(table) == 0; }))
             << table << " still has " << countRows(table);
     EXPECT_TRUE(boxes.texts().isEmpty()) << "no question";
 }
@@ -336,7 +335,7 @@ TEST_P(AltimeterTest, CalibrationTakesTypedHeightsInTheUnitAndRefusesBadInput)
         ASSERT_EQ(boxes.texts().size(), 1);
         EXPECT_EQ(boxes.texts()[0],
                   QStringLiteral("Not a valid height, the height is not calibrated!"));
-        EXPECT_TRUE(PageHarness::waitFor([&page] { return page.isNull(); }, 3000))
+        EXPECT_TRUE(PageHarness::waitFor([&page] { return page.isNull(); }))
             << "OK leaves the page";
         EXPECT_FALSE(settings.GetAutoRecord());
         EXPECT_TRUE(settings.GetGpsAuto());
@@ -374,8 +373,7 @@ TEST_P(AltimeterTest, WithoutASampleTheCalibrationIsRefusedAndTheSwitchesStored)
     QTest::mouseClick(page->okButton(), Qt::LeftButton);
     ASSERT_EQ(boxes.texts().size(), 1);
     EXPECT_EQ(boxes.texts()[0], QStringLiteral("No barometer data, the height is not calibrated!"));
-    EXPECT_TRUE(PageHarness::waitFor([&page] { return page.isNull(); }, 3000))
-        << "OK leaves the page";
+    EXPECT_TRUE(PageHarness::waitFor([&page] { return page.isNull(); })) << "OK leaves the page";
     EXPECT_EQ(harness->document().GetSettings().GetGpsAuto() != 0, !autoCalib);
     EXPECT_EQ(harness->document().GetSettings().GetAutoRecord(), !autoStart);
     QSettings ini(harness->root().path() + QStringLiteral("/Program Files/app/app.ini"),
@@ -445,8 +443,8 @@ TEST_P(AltimeterTest, ARecordThatDoesNotOpenIsKeptAndThePageSaysSo)
         ASSERT_GT(Barometer_Start(), 0);
         // A write waits a while for the other program before it gives up.
         if (state == State::LockedWhileWriting)
-            EXPECT_TRUE(PageHarness::waitFor(
-                [] { return Barometer_GetDatabaseState(nullptr, 0) == 2; }, 15000));
+            EXPECT_TRUE(
+                PageHarness::waitFor([] { return Barometer_GetDatabaseState(nullptr, 0) == 2; }));
         open<frmAltimeterJz>(kCalibrationPage);
         frmAltimeter* page = open<frmAltimeter>(kAltimeterPage);
         ASSERT_NE(page, nullptr);
@@ -464,7 +462,7 @@ TEST_P(AltimeterTest, ARecordThatDoesNotOpenIsKeptAndThePageSaysSo)
             if (state == State::LockedWhileWriting) {
                 nextSample();
                 EXPECT_TRUE(PageHarness::waitFor(
-                    [] { return Barometer_GetDatabaseState(nullptr, 0) == 0; }, 10000));
+                    [] { return Barometer_GetDatabaseState(nullptr, 0) == 0; }));
             }
             Barometer_Stop();
             if (state == State::LockedWhileWriting)
@@ -521,7 +519,7 @@ TEST_P(AltimeterTest, AFullStoreKeepsTheRecordAndThePageSaysSamplesAreNotStored)
         // The sampler publishes a sample before it stores it: the fault is known once the write
         // has failed.
         ASSERT_TRUE(
-            PageHarness::waitFor([] { return Barometer_GetDatabaseState(nullptr, 0) == 4; }, 5000));
+            PageHarness::waitFor([] { return Barometer_GetDatabaseState(nullptr, 0) == 4; }));
         open<frmAltimeterJz>(kCalibrationPage);
         frmAltimeter* page = open<frmAltimeter>(kAltimeterPage);
         ASSERT_NE(page, nullptr);
@@ -542,7 +540,7 @@ TEST_P(AltimeterTest, AFullStoreKeepsTheRecordAndThePageSaysSamplesAreNotStored)
         EXPECT_EQ(countRows("barometer"), rows);
         restart();
         EXPECT_TRUE(
-            PageHarness::waitFor([] { return Barometer_GetDatabaseState(nullptr, 0) == 0; }, 5000));
+            PageHarness::waitFor([] { return Barometer_GetDatabaseState(nullptr, 0) == 0; }));
         Barometer_Stop();
         EXPECT_GT(countRows("barometer"), rows);
     }

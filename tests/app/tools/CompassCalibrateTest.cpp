@@ -284,7 +284,7 @@ TEST_P(CompassCalibrateTest, FailuresAreShownAndLeaveTheSettingsAlone)
                      stored("compass/compassCalibX").toInt() != 0)
             << c.name;
         QTest::mouseClick(page->backButton(), Qt::LeftButton);
-        PageHarness::waitFor([this] { return !harness->frame().IsSwitching(); }, 3000);
+        PageHarness::waitFor([this] { return !harness->frame().IsSwitching(); });
     }
 }
 
@@ -318,7 +318,7 @@ TEST_P(CompassCalibrateTest, BackMidRunStopsTheDriverAndKeepsThePage)
     ASSERT_NE(page, nullptr);
     ASSERT_NE(page->driver(), nullptr);
     QTest::mouseClick(page->startButton(), Qt::LeftButton);
-    ASSERT_TRUE(PageHarness::waitFor([page] { return page->progress()->value() > 0; }, 5000));
+    ASSERT_TRUE(PageHarness::waitFor([page] { return page->progress()->value() > 0; }));
     QTest::mouseClick(page->backButton(), Qt::LeftButton);
     EXPECT_FALSE(page->isRunning());
     EXPECT_EQ(page->driver()->stopCodes(), 1);
@@ -330,12 +330,10 @@ TEST_P(CompassCalibrateTest, BackMidRunStopsTheDriverAndKeepsThePage)
     EXPECT_EQ(page->progress()->value(), 0);
     EXPECT_EQ(harness->frame().GetCurrentView(), page);
     QTest::mouseClick(page->backButton(), Qt::LeftButton);
-    EXPECT_TRUE(PageHarness::waitFor(
-        [this] {
-            return harness->frame().GetCurrentView() &&
-                   !qobject_cast<FrmCompassCalibrate*>(harness->frame().GetCurrentView());
-        },
-        3000));
+    EXPECT_TRUE(PageHarness::waitFor([this] {
+        return harness->frame().GetCurrentView() &&
+               !qobject_cast<FrmCompassCalibrate*>(harness->frame().GetCurrentView());
+    }));
 }
 
 // A value naming a list of 4294967280 entries, as a damaged or hostile card holds it: read
@@ -369,7 +367,7 @@ TEST_P(CompassCalibrateTest, HugeContainersAreKeptAsideAndSaid)
         BoxAnswers boxes(harness->frame(), {QStringLiteral("OK")});
         FrmCompassCalibrate* page = open();
         ASSERT_NE(page, nullptr);
-        ASSERT_TRUE(PageHarness::waitFor([&boxes] { return !boxes.texts().isEmpty(); }, 3000));
+        ASSERT_TRUE(PageHarness::waitFor([&boxes] { return !boxes.texts().isEmpty(); }));
         EXPECT_TRUE(boxes.texts()[0].contains(c.said)) << boxes.texts()[0].toStdString();
         EXPECT_TRUE(boxes.texts()[0].contains(QStringLiteral("The file as it was is kept")));
         const QFileInfo info(path);
@@ -388,7 +386,7 @@ TEST_P(CompassCalibrateTest, HugeContainersAreKeptAsideAndSaid)
         EXPECT_EQ(boxes.texts().size(), 1) << "said once";
         harness->document().GetSettings().SetCompassCalibZ(0);
         harness->frame().GoBack(true);
-        PageHarness::waitFor([this] { return !harness->frame().IsSwitching(); }, 3000);
+        PageHarness::waitFor([this] { return !harness->frame().IsSwitching(); });
     }
 }
 

@@ -118,7 +118,7 @@ TEST_P(CompassPageTest, HeadingTurnsTheDialAndTheNeedleFollowsTheBearing)
 
     // The timer's first step turns the dial.
     CPCompass* dial = page->compass();
-    ASSERT_TRUE(PageHarness::waitFor([&] { return dial->CompassAngle() == -90.0; }, 3000));
+    ASSERT_TRUE(PageHarness::waitFor([&] { return dial->CompassAngle() == -90.0; }));
     EXPECT_DOUBLE_EQ(dial->CourseAngle(), -90.0) << "no navigation: the needle on the dial's north";
     EXPECT_DOUBLE_EQ(dial->TravelAngle(), 0.0) << "the travel mark straight up";
     EXPECT_TRUE(page->animationTimer().isActive()) << "each step starts the next";
@@ -129,7 +129,7 @@ TEST_P(CompassPageTest, HeadingTurnsTheDialAndTheNeedleFollowsTheBearing)
                   harness->document().GetInfo(static_cast<CPInfoType>(panel->GetCurrentType())))
             << i;
     }
-    ASSERT_TRUE(PageHarness::waitFor([&] { return dial->shownCompassAngle() == -90.0; }, 3000));
+    ASSERT_TRUE(PageHarness::waitFor([&] { return dial->shownCompassAngle() == -90.0; }));
     harness->savePng(
         harness->grab(),
         QStringLiteral("compass-heading90-%1x%2").arg(GetParam().width()).arg(GetParam().height()));
@@ -145,8 +145,7 @@ TEST_P(CompassPageTest, HeadingTurnsTheDialAndTheNeedleFollowsTheBearing)
     EXPECT_DOUBLE_EQ(dial->CompassAngle(), -90.0);
     EXPECT_DOUBLE_EQ(dial->CourseAngle(), -90.0 + bearing);
     EXPECT_DOUBLE_EQ(dial->TravelAngle(), 0.0);
-    ASSERT_TRUE(
-        PageHarness::waitFor([&] { return dial->shownCourseAngle() == -90.0 + bearing; }, 3000));
+    ASSERT_TRUE(PageHarness::waitFor([&] { return dial->shownCourseAngle() == -90.0 + bearing; }));
     harness->savePng(harness->grab(), QStringLiteral("compass-navigating-%1x%2")
                                           .arg(GetParam().width())
                                           .arg(GetParam().height()));

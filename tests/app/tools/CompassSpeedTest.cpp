@@ -95,14 +95,14 @@ TEST_P(CompassSpeedTest, SpeedsAreShownInTheUnitAndStoredInMetresPerSecond)
         EXPECT_EQ(settings().GetCompassTime(), c.time) << c.name;
         EXPECT_FLOAT_EQ(stored("compass/compassSpeed").toFloat(), c.speed) << c.name;
         EXPECT_EQ(stored("compass/compassTime").toInt(), c.time) << c.name;
-        PageHarness::waitFor([this] { return !harness->frame().IsSwitching(); }, 3000);
+        PageHarness::waitFor([this] { return !harness->frame().IsSwitching(); });
         EXPECT_NE(harness->frame().GetCurrentView(), page) << c.name;
 
         FrmCompassSpeed* again = open();
         ASSERT_NE(again, nullptr) << c.name;
         EXPECT_EQ(again->speedEdit()->text(), QString::fromLatin1(c.shownNext)) << c.name;
         QTest::mouseClick(again->backButton(), Qt::LeftButton);
-        PageHarness::waitFor([this] { return !harness->frame().IsSwitching(); }, 3000);
+        PageHarness::waitFor([this] { return !harness->frame().IsSwitching(); });
     }
 }
 

@@ -170,7 +170,7 @@ protected:
         harness->start(101);
         manager = CTrackMan::Instance();
         ASSERT_NE(harness->document().GetRecordCtrl()->GetTrackRecorder(), nullptr);
-        ASSERT_TRUE(PageHarness::waitFor([this] { return !manager->IsLoadingDataToMap(); }, 5000));
+        ASSERT_TRUE(PageHarness::waitFor([this] { return !manager->IsLoadingDataToMap(); }));
         manager->DelAllTrack();
         CTrackEx* log = manager->GetLogTrack();
         log->ClearAllSliceTrace();
@@ -233,7 +233,7 @@ protected:
     CPTrackListFrm* openList()
     {
         harness->frame().SwitchToView(kListPage, CPPageMgr::SwitchEffect(2), false);
-        PageHarness::waitFor([this] { return !harness->frame().IsSwitching(); }, 3000);
+        PageHarness::waitFor([this] { return !harness->frame().IsSwitching(); });
         return qobject_cast<CPTrackListFrm*>(harness->frame().GetCurrentView());
     }
 
@@ -244,13 +244,10 @@ protected:
         const QList<QListWidgetItem*> rows = list->list()->findItems(text, Qt::MatchExactly);
         ASSERT_EQ(rows.size(), 1) << text.toStdString();
         emit list->list()->itemActivated(rows.first());
-        ASSERT_TRUE(PageHarness::waitFor(
-            [this] {
-                return !harness->frame().IsSwitching() &&
-                       qobject_cast<CPTrackDataFrm*>(harness->frame().GetCurrentView());
-            },
-            10000))
-            << text.toStdString();
+        ASSERT_TRUE(PageHarness::waitFor([this] {
+            return !harness->frame().IsSwitching() &&
+                   qobject_cast<CPTrackDataFrm*>(harness->frame().GetCurrentView());
+        })) << text.toStdString();
     }
 
     // A file lying in the card's track folder, listed as the program's start lists it.
@@ -263,7 +260,7 @@ protected:
         file.write(content);
         file.close();
         CTrackMan::LoadData();
-        EXPECT_TRUE(PageHarness::waitFor([this] { return !manager->IsLoadingDataToMap(); }, 30000));
+        EXPECT_TRUE(PageHarness::waitFor([this] { return !manager->IsLoadingDataToMap(); }));
         return path;
     }
 
@@ -389,13 +386,10 @@ TEST_P(TrackPagesTest, ATrackGoneFromTheStoreSaysSoAndTheUserIsBackOnTheList)
     manager->DelTrack(platform::toGbString(QStringLiteral("Alpha")));
     BoxAnswers boxes(harness->frame(), {QStringLiteral("OK")});
     emit list->list()->itemActivated(list->list()->item(1));
-    ASSERT_TRUE(PageHarness::waitFor(
-        [this] {
-            return !harness->frame().IsSwitching() &&
-                   harness->frame().getPageMgr().GetCurrentPageType() == kListPage;
-        },
-        3000))
-        << "the track data page left by itself";
+    ASSERT_TRUE(PageHarness::waitFor([this] {
+        return !harness->frame().IsSwitching() &&
+               harness->frame().getPageMgr().GetCurrentPageType() == kListPage;
+    })) << "the track data page left by itself";
     EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Load TrackData Falied!")});
     EXPECT_EQ(boxes.unexpected(), 0);
 }
@@ -512,12 +506,10 @@ TEST_P(TrackPagesTest, SlicesAreSavedUnderNumberedNamesAndATakenNameIsReported)
     }
     EXPECT_EQ(manager->GetTrack(std::string("2012-05-01 101112-2"))->GetPtCount(), 7u)
         << "the stored track of the taken name is untouched";
-    EXPECT_TRUE(PageHarness::waitFor(
-        [this] {
-            return harness->frame().GetCurrentView() != nullptr &&
-                   !qobject_cast<CPTrackDataFrm*>(harness->frame().GetCurrentView());
-        },
-        3000));
+    EXPECT_TRUE(PageHarness::waitFor([this] {
+        return harness->frame().GetCurrentView() != nullptr &&
+               !qobject_cast<CPTrackDataFrm*>(harness->frame().GetCurrentView());
+    }));
 }
 
 TEST_P(TrackPagesTest, ExportCopiesTheTracksOwnFileAndKeepsAnOldTargetUnlessConfirmed)
@@ -673,9 +665,9 @@ TEST_P(TrackPagesTest, DeletingAStoredTrackRemovesItsFileAndItsRowAndCleaningEmp
     EXPECT_FALSE(QFile::exists(alphaFile));
     EXPECT_EQ(manager->GetTrack(std::string("Alpha")), nullptr);
     ASSERT_TRUE(PageHarness::waitFor(
-        [this] { return qobject_cast<CPTrackListFrm*>(harness->frame().GetCurrentView()); }, 3000));
+        [this] { return qobject_cast<CPTrackListFrm*>(harness->frame().GetCurrentView()); }));
     list = qobject_cast<CPTrackListFrm*>(harness->frame().GetCurrentView());
-    ASSERT_TRUE(PageHarness::waitFor([list] { return list->list()->count() == 2; }, 3000));
+    ASSERT_TRUE(PageHarness::waitFor([list] { return list->list()->count() == 2; }));
     EXPECT_EQ(list->list()->item(1)->text(), QStringLiteral("Beta"));
 
     emit list->list()->itemActivated(list->list()->item(0));
@@ -765,15 +757,12 @@ TEST_P(TrackPagesTest, StartAndEndTimesReadMonthDayYearInLocalTime)
                                               .arg(QString::fromLatin1(c.zone).replace('/', '-'))
                                               .arg(sizeTag()));
         QTest::mouseClick(page->backButton(), Qt::LeftButton);
-        ASSERT_TRUE(PageHarness::waitFor(
-            [this] {
-                return !harness->frame().IsSwitching() &&
-                       harness->frame().getPageMgr().GetCurrentPageType() == kListPage;
-            },
-            10000));
+        ASSERT_TRUE(PageHarness::waitFor([this] {
+            return !harness->frame().IsSwitching() &&
+                   harness->frame().getPageMgr().GetCurrentPageType() == kListPage;
+        }));
         harness->frame().GoBack(false);
-        ASSERT_TRUE(
-            PageHarness::waitFor([this] { return !harness->frame().IsSwitching(); }, 10000));
+        ASSERT_TRUE(PageHarness::waitFor([this] { return !harness->frame().IsSwitching(); }));
     }
 }
 
@@ -809,7 +798,7 @@ TEST_P(TrackPagesTest, ARewrittenFileOfAnotherProgramCountsThePointsItHolds)
         {
             BoxAnswers boxes(harness->frame(), {QStringLiteral("OK")});
             PageHarness::tap(page->saveButton());
-            ASSERT_TRUE(PageHarness::waitFor([&boxes] { return !boxes.texts().isEmpty(); }, 10000))
+            ASSERT_TRUE(PageHarness::waitFor([&boxes] { return !boxes.texts().isEmpty(); }))
                 << c.change;
             EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Save Succeed!")}) << c.change;
         }
@@ -833,12 +822,10 @@ TEST_P(TrackPagesTest, ARewrittenFileOfAnotherProgramCountsThePointsItHolds)
 
         // The page shows the same count on the next visit.
         QTest::mouseClick(page->backButton(), Qt::LeftButton);
-        ASSERT_TRUE(PageHarness::waitFor(
-            [this] {
-                return !harness->frame().IsSwitching() &&
-                       harness->frame().getPageMgr().GetCurrentPageType() == kListPage;
-            },
-            10000));
+        ASSERT_TRUE(PageHarness::waitFor([this] {
+            return !harness->frame().IsSwitching() &&
+                   harness->frame().getPageMgr().GetCurrentPageType() == kListPage;
+        }));
         list = qobject_cast<CPTrackListFrm*>(harness->frame().GetCurrentView());
         ASSERT_NE(list, nullptr);
         activateRow(list, std::string(c.change) == "rename" ? QStringLiteral("Renamed")
@@ -849,11 +836,9 @@ TEST_P(TrackPagesTest, ARewrittenFileOfAnotherProgramCountsThePointsItHolds)
         harness->savePng(harness->grab(),
                          QStringLiteral("track-data-%1-foreign-%2").arg(c.change).arg(sizeTag()));
         harness->frame().GoBack(true);
-        ASSERT_TRUE(
-            PageHarness::waitFor([this] { return !harness->frame().IsSwitching(); }, 10000));
+        ASSERT_TRUE(PageHarness::waitFor([this] { return !harness->frame().IsSwitching(); }));
         harness->frame().GoBack(false);
-        ASSERT_TRUE(
-            PageHarness::waitFor([this] { return !harness->frame().IsSwitching(); }, 10000));
+        ASSERT_TRUE(PageHarness::waitFor([this] { return !harness->frame().IsSwitching(); }));
     }
 }
 

@@ -154,9 +154,9 @@ TEST_P(TripDashboardTest, PdopChosenInPanelFourSurvivesBackAndARestart)
     // While shown, every fix of the receiver refreshes the panels.
     ASSERT_TRUE(harness->replayWalk(sondrix::test::straightWalk(30.5, 114.3, 3, 1e-5),
                                     QDateTime(QDate(2026, 5, 1), QTime(8, 0), Qt::UTC), kFast));
-    ASSERT_TRUE(PageHarness::waitFor(
-        [&] { return fourth->GetValue().contains(QStringLiteral("1.6")); }, 5000))
-        << fourth->GetValue().toStdString();
+    ASSERT_TRUE(PageHarness::waitFor([&] {
+        return fourth->GetValue().contains(QStringLiteral("1.6"));
+    })) << fourth->GetValue().toStdString();
     harness->stopReceiver();
     EXPECT_EQ(fourth->GetValue(), doc().GetInfo(InfoPdop));
     harness->savePng(

@@ -311,7 +311,7 @@ TEST(CAvrentaTest, XmlExport)
         xmllint.start("xmllint", {"--noout", "-"});
         xmllint.write(document);
         xmllint.closeWriteChannel();
-        ASSERT_TRUE(xmllint.waitForFinished(10000));
+        ASSERT_TRUE(xmllint.waitForFinished(-1));
         EXPECT_EQ(xmllint.exitCode(), 0) << xmllint.readAllStandardError().constData();
     }
 }

@@ -42,7 +42,7 @@ protected:
         QProcess crudini;
         crudini.start(QStringLiteral("crudini"),
                       {QStringLiteral("--get"), QStringLiteral("--format=lines"), iniPath()});
-        EXPECT_TRUE(crudini.waitForFinished(10000));
+        EXPECT_TRUE(crudini.waitForFinished(-1));
         QMap<QString, QString> values;
         const QStringList lines = QString::fromUtf8(crudini.readAllStandardOutput()).split('\n');
         for (const QString& line : lines) {

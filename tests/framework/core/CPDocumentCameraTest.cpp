@@ -21,7 +21,7 @@ using sondrix::test::PageHarness;
 
 // What a stand-in under the sanitizers on a busy machine may take to start or to end; the waits
 // end as soon as it has.
-constexpr int kProgramMs = 60000;
+constexpr int kProgramMs = sondrix::test::kPatienceMs;
 
 // The messages logged while work runs.
 QStringList messagesDuring(const std::function<void()>& work)
@@ -75,8 +75,7 @@ TEST_P(RunCameraTest, ReportsAPhotoOnlyForExitOneWithAJpeg)
     const QString photo = programs.path(QStringLiteral("p.jpg"));
     ASSERT_TRUE(doc.RunCamera(photo));
     if (c.kill) {
-        ASSERT_TRUE(
-            PageHarness::waitFor([&] { return QFile::exists(photo + ".pid"); }, kProgramMs));
+        ASSERT_TRUE(PageHarness::waitFor([&] { return QFile::exists(photo + ".pid"); }));
         EXPECT_TRUE(doc.IsCameraRuning());
         QFile pidFile(photo + ".pid");
         ASSERT_TRUE(pidFile.open(QIODevice::ReadOnly));
@@ -119,7 +118,7 @@ TEST(CPDocumentCameraTest, StillPhotoProgramIsNoCamera)
     const QString photo = programs.path(QStringLiteral("s.jpg"));
     stillPhoto.start(programs.path(QStringLiteral("Fotrand")), {photo, QStringLiteral("0")});
     ASSERT_TRUE(stillPhoto.waitForStarted(kProgramMs));
-    EXPECT_TRUE(PageHarness::waitFor([&] { return QFile::exists(photo + ".pid"); }, kProgramMs));
+    EXPECT_TRUE(PageHarness::waitFor([&] { return QFile::exists(photo + ".pid"); }));
     // The camera program's own tests may run beside this one: a camera seen just before or
     // after the question makes the answer meaningless.
     const bool cameraBefore = cameraProgramRuns();

@@ -28,7 +28,7 @@ QList<CPGpsInfo> collectFixes(PageHarness& harness, int enough)
     QObject receiver; // ends the connection with this function
     QObject::connect(harness.document().GetGpsMain(), &CGPSMan::GPSUpdated, &receiver,
                      [&fixes](const CPGpsInfo& fix) { fixes.append(fix); });
-    PageHarness::waitFor([&] { return fixes.size() >= enough; }, 5000);
+    PageHarness::waitFor([&] { return fixes.size() >= enough; });
     harness.stopReceiver();
     return fixes;
 }
@@ -144,7 +144,7 @@ TEST(CPDocumentLanguageTest, ChineseSystemKeepsTheLanguageSetting)
         child.start(QCoreApplication::applicationFilePath(),
                     {QStringLiteral("--gtest_filter=CPDocumentLanguageTest."
                                     "ChineseSystemKeepsTheLanguageSetting")});
-        ASSERT_TRUE(child.waitForFinished(30000));
+        ASSERT_TRUE(child.waitForFinished(-1));
         const QByteArray output = child.readAll();
         EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(child.exitCode(), 0) << output.toStdString();

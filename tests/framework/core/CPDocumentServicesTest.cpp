@@ -60,7 +60,7 @@ TEST(CPDocumentServicesTest, LoadLogsItsStepsInOrderAndOpensTheLibrary)
     QProcess query;
     query.start(sqlite3, {QStringLiteral("-readonly"), libDb,
                           QStringLiteral("SELECT NAME FROM LIB WHERE ID = 1;")});
-    ASSERT_TRUE(query.waitForFinished(5000));
+    ASSERT_TRUE(query.waitForFinished(-1));
     // Tests run without a compiled translation of the document's texts: the source text.
     EXPECT_EQ(query.readAllStandardOutput().trimmed(), QByteArray("Default"))
         << libDb.toStdString() << query.readAllStandardError().toStdString();
@@ -143,7 +143,7 @@ TEST(CPDocumentServicesTest, LanguageFollowsANonChineseSystemAsEnglish)
     QProcess get;
     get.start(crudini, {QStringLiteral("--get"), platform::programFolder() + "/app.ini",
                         QStringLiteral("Language"), QStringLiteral("language")});
-    ASSERT_TRUE(get.waitForFinished(5000));
+    ASSERT_TRUE(get.waitForFinished(-1));
     EXPECT_EQ(get.readAllStandardOutput().trimmed(), QByteArray("1"));
 }
 
@@ -201,9 +201,9 @@ TEST(CPDocumentServicesTest, WatchdogCallsBackOnEveryTickWithoutBlocking)
     clock.start();
     doc.OnStoreSpaceTimer();
     doc.OnStoreSpaceTimer();
-    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_LT(clock.elapsed(), 1000); // on purpose: the GUI thread does not wait for the check
     EXPECT_EQ(s_noSpaceCalls, 2);
-    EXPECT_TRUE(PageHarness::waitFor([&ticks] { return ticks >= 3; }, 2000));
+    EXPECT_TRUE(PageHarness::waitFor([&ticks] { return ticks >= 3; }));
     doc.SetNoEnoughtSpaceCallFun(nullptr);
 
     // A recording barometer is switched off, the setting saved and the message shown while
@@ -212,7 +212,7 @@ TEST(CPDocumentServicesTest, WatchdogCallsBackOnEveryTickWithoutBlocking)
     doc.GetSettings().SetAutoRecord(true);
     clock.restart();
     doc.OnStoreSpaceTimer();
-    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_LT(clock.elapsed(), 1000); // on purpose: the GUI thread does not wait for the check
     EXPECT_EQ(Barometer_GetGatherState(), 0);
     EXPECT_FALSE(doc.GetSettings().GetAutoRecord());
     EXPECT_TRUE(sondrix::test::readFile(platform::programFolder() + "/app.ini")
@@ -223,7 +223,7 @@ TEST(CPDocumentServicesTest, WatchdogCallsBackOnEveryTickWithoutBlocking)
     EXPECT_EQ(notice->text(),
               QStringLiteral("Machine has not enough space!\nBarometer recording switched off."));
     const int ticksBefore = ticks;
-    EXPECT_TRUE(PageHarness::waitFor([&] { return ticks >= ticksBefore + 2; }, 2000));
+    EXPECT_TRUE(PageHarness::waitFor([&] { return ticks >= ticksBefore + 2; }));
 
     // Enough space again: no callback.
     harness.root().writeFile("devices/" + platform::freeSpaceOverrideFile(),

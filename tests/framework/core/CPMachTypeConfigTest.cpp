@@ -58,7 +58,7 @@ TEST_F(CPMachTypeConfigTest, DefaultFileIsWrittenWhenMissing)
         GTEST_SKIP() << "xmllint is not installed (scripts/install-deps installs it)";
     QProcess xmllint;
     xmllint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), filePath()});
-    ASSERT_TRUE(xmllint.waitForFinished(10000));
+    ASSERT_TRUE(xmllint.waitForFinished(-1));
     EXPECT_EQ(xmllint.exitCode(), 0) << xmllint.readAllStandardError().constData();
 }
 

@@ -141,7 +141,7 @@ TEST(CPMainFrameOverlayTest, OverlaysBeforeTheFirstSwitchSitOnTheFrame)
     EXPECT_EQ(harness.seenBox().hostSize, frame.size());
     frame.ShowLaterLabel(QStringLiteral("Loading"), 10);
     EXPECT_EQ(frame.LaterLabel()->parentWidget(), &frame);
-    EXPECT_TRUE(PageHarness::waitFor([&] { return !frame.LaterLabel()->isVisible(); }, 1000));
+    EXPECT_TRUE(PageHarness::waitFor([&] { return !frame.LaterLabel()->isVisible(); }));
 }
 
 } // namespace

@@ -157,7 +157,7 @@ TEST_P(CPMainFrameScreenTest, WaitLabelIsPlacedByItsTextAndHidesOnRequest)
 
     EXPECT_TRUE(label->isVisible()) << "-1 starts no timer";
     frame.HideLaterLabel();
-    EXPECT_TRUE(PageHarness::waitFor([&] { return !label->isVisible(); }, 1000));
+    EXPECT_TRUE(PageHarness::waitFor([&] { return !label->isVisible(); }));
 }
 
 // The label's text without the line feeds a long word was broken by.
@@ -207,7 +207,7 @@ TEST_P(CPMainFrameScreenTest, NoticesTakeTurnsAndOutlastWaitLabelsAndSwitches)
     EXPECT_TRUE(showing(first)) << "taken along";
     EXPECT_EQ(label->parentWidget(), frame.GetCurrentView());
     frame.HideLaterLabel();
-    PageHarness::pause(100);
+    PageHarness::settle(); // the hide request's timer has no delay here
     EXPECT_TRUE(showing(first)) << "a wait label's hide request leaves a notice";
 
     EXPECT_TRUE(PageHarness::waitFor([&] { return showing(second); }));

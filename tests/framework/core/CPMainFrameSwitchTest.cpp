@@ -99,7 +99,7 @@ TEST(CPMainFrameSwitchTest, GoBackFromTheLeavingPagesOwnHandlerDeletesItAfterwar
     QTest::mouseClick(b->button(), Qt::LeftButton);
     EXPECT_TRUE(aliveAtHandlerEnd);
     EXPECT_EQ(frame.GetCurrentView(), harness.testPage(201));
-    EXPECT_TRUE(PageHarness::waitFor([&] { return b.isNull(); }, 1000));
+    EXPECT_TRUE(PageHarness::waitFor([&] { return b.isNull(); }));
     EXPECT_EQ(frame.GetTypeFromPage(b), 0);
 }
 
@@ -151,7 +151,7 @@ TEST(CPMainFrameSwitchTest, GoBackToCutsTheHistoryAndDeletesThePageLeft)
     EXPECT_TRUE(frame.GoBackTo(201));
     EXPECT_EQ(frame.getPageMgr().History(), (QList<int>{201}));
     EXPECT_EQ(frame.GetTypeFromPage(frame.GetCurrentView()), 201);
-    EXPECT_TRUE(PageHarness::waitFor([&] { return left.isNull(); }, 1000));
+    EXPECT_TRUE(PageHarness::waitFor([&] { return left.isNull(); }));
     EXPECT_TRUE(frame.GoBackTo(999)); // not in the history: the page on top is current
     EXPECT_EQ(frame.getPageMgr().History(), (QList<int>{201}));
 }

@@ -149,12 +149,10 @@ TEST(CPPageBaseTest, EffectsStartAndEndAtTheTablesPositionsAndOpacities)
         EXPECT_NEAR(page.widget->opacity(), row.startOpacity, 1e-6) << row.name;
         EXPECT_EQ(page.widget->zValue(), row.z) << row.name;
     }
-    ASSERT_TRUE(sondrix::test::PageHarness::waitFor(
-        [&] {
-            return std::none_of(pages.begin(), pages.end(),
-                                [](const auto& page) { return page->isTransitionRunning(); });
-        },
-        2000));
+    ASSERT_TRUE(sondrix::test::PageHarness::waitFor([&] {
+        return std::none_of(pages.begin(), pages.end(),
+                            [](const auto& page) { return page->isTransitionRunning(); });
+    }));
     for (size_t i = 0; i < pages.size(); ++i) {
         const EffectCase& row = kEffects[i];
         EXPECT_EQ(pages[i]->widget->pos(), row.endPos) << row.name;

@@ -180,6 +180,14 @@ bool listedWithSoundPoint(const char* name)
     return points.size() == 1 && points[0].dLat == 30.5 && points[0].dLon == 114.25;
 }
 
+// Until every notice of the start is due: the track scan ended, and what it and the start
+// posted delivered. A notice not shown then is never shown.
+void settleStart()
+{
+    EXPECT_TRUE(PageHarness::waitFor([] { return !CTrackMan::Instance()->IsLoadingDataToMap(); }));
+    PageHarness::settle();
+}
+
 TEST(DamagedFilesTest, EachSaysSoAndNothingIsLost)
 {
     struct Case
@@ -353,12 +361,12 @@ TEST(DamagedFilesTest, EachSaysSoAndNothingIsLost)
         const QLabel* label = harness->frame().LaterLabel();
         ASSERT_NE(label, nullptr);
         if (c.message.isEmpty()) {
-            EXPECT_FALSE(PageHarness::happensWithin([&] { return label->isVisible(); }, 1000))
-                << label->text().toStdString();
+            settleStart();
+            EXPECT_FALSE(label->isVisible()) << label->text().toStdString();
         } else {
-            EXPECT_TRUE(PageHarness::waitFor(
-                [&] { return label->isVisible() && label->text().contains(c.message); }, 3000))
-                << label->text().toStdString();
+            EXPECT_TRUE(PageHarness::waitFor([&] {
+                return label->isVisible() && label->text().contains(c.message);
+            })) << label->text().toStdString();
         }
         if (c.opened) {
             EXPECT_TRUE(c.opened(*harness));
@@ -443,7 +451,7 @@ TEST(DamagedFilesTest, ASettingsFileThatCannotBeKeptAsideIsSaidSo)
             QProcess crudini;
             crudini.start(QStringLiteral("crudini"),
                           {QStringLiteral("--get"), QStringLiteral("--format=lines"), path});
-            EXPECT_TRUE(crudini.waitForFinished(10000) && crudini.exitCode() == 0)
+            EXPECT_TRUE(crudini.waitForFinished(-1) && crudini.exitCode() == 0)
                 << "crudini is installed by scripts/install-deps";
             QStringList lines = QString::fromUtf8(crudini.readAllStandardOutput())
                                     .split(u'\n', Qt::SkipEmptyParts)
@@ -585,9 +593,9 @@ TEST(DamagedFilesTest, ManyDamagedTrackFilesMakeAShortNotice)
                        "longitude left out.\n")
             .arg(track)
             .arg(sondrix::test::kImpossibleCount);
-    EXPECT_TRUE(PageHarness::waitFor(
-        [&] { return label->isVisible() && label->text().contains(expected); }, 10000))
-        << label->text().toStdString();
+    EXPECT_TRUE(PageHarness::waitFor([&] {
+        return label->isVisible() && label->text().contains(expected);
+    })) << label->text().toStdString();
     EXPECT_TRUE(label->text().endsWith(QStringLiteral("walk2.gpx: %1 points without a possible "
                                                       "latitude and longitude left out.\nand 2 "
                                                       "more.")
@@ -691,9 +699,9 @@ TEST(DamagedFilesChineseTest, EachStartNoticeIsChinese)
         const QLabel* label = harness.frame().LaterLabel();
         ASSERT_NE(label, nullptr);
         const auto shown = [&] { return label->text().remove(u'\n'); };
-        EXPECT_TRUE(PageHarness::waitFor(
-            [&] { return label->isVisible() && shown().contains(c.said); }, 3000))
-            << shown().toStdString();
+        EXPECT_TRUE(PageHarness::waitFor([&] {
+            return label->isVisible() && shown().contains(c.said);
+        })) << shown().toStdString();
         EXPECT_FALSE(shown().contains(english)) << shown().toStdString();
         lock.reset();
     }
@@ -711,7 +719,7 @@ QString sqliteReads(const QString& database, const QString& sql)
 {
     QProcess tool;
     tool.start(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), database, sql});
-    if (!tool.waitForFinished(30000) || tool.exitCode() != 0)
+    if (!tool.waitForFinished(-1) || tool.exitCode() != 0)
         return QString();
     return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
 }
@@ -779,8 +787,8 @@ TEST(DamagedFilesTest, FullStoreKeepsEveryFileAndSaysWhatFailed)
 
     harness.start();
     const QLabel* label = harness.frame().LaterLabel();
-    EXPECT_FALSE(PageHarness::happensWithin([&] { return label->isVisible(); }, 1000))
-        << label->text().toStdString();
+    settleStart();
+    EXPECT_FALSE(label->isVisible()) << label->text().toStdString();
     EXPECT_EQ(CMapMgr::GetMapMgr()->Count(), 1) << "the map opens as usual";
     QHandFrame::SetDictionaryFolder(harness.root().filePath(QStringLiteral("handwriting")));
     {

@@ -131,10 +131,10 @@ TEST(NaviStateTest, DistanceAndBearingAgreeWithGeodSolve)
                  QByteArray::number(p.lon2, 'g', 17) + '\n';
     QProcess tool;
     tool.start(geodSolve, {"-i", "-e", "6366707.0194937", "0", "-p", "6"});
-    ASSERT_TRUE(tool.waitForStarted(5000));
+    ASSERT_TRUE(tool.waitForStarted(-1));
     tool.write(input);
     tool.closeWriteChannel();
-    ASSERT_TRUE(tool.waitForFinished(5000));
+    ASSERT_TRUE(tool.waitForFinished(-1));
     const QList<QByteArray> lines = tool.readAllStandardOutput().trimmed().split('\n');
     ASSERT_EQ(lines.size(), static_cast<qsizetype>(std::size(pairs)));
     for (std::size_t i = 0; i < std::size(pairs); ++i) {

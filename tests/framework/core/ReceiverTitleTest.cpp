@@ -39,7 +39,7 @@ TEST(ReceiverTitleTest, ReplayedCaptureShowsAThreeDimensionalFix)
     ASSERT_EQ(signalItem(frame)->signal(), CPSignalTitleItem::Closed);
     ASSERT_TRUE(harness.replayCapture(QStringLiteral("nmea/bu353s4.log"), kFast));
     ASSERT_TRUE(PageHarness::waitFor(
-        [&] { return signalItem(frame)->signal() == CPSignalTitleItem::Fix3D; }, 5000));
+        [&] { return signalItem(frame)->signal() == CPSignalTitleItem::Fix3D; }));
     EXPECT_EQ(fixItem(frame)->signal(), CPSignalFixTitleItem::Gps);
     const QImage shot = harness.grab();
     harness.savePng(shot, QStringLiteral("frame-480x640-replay"));
@@ -51,7 +51,7 @@ TEST(ReceiverTitleTest, ReplayedCaptureShowsAThreeDimensionalFix)
         << "the green bars of a 3D fix";
     harness.stopReceiver();
     EXPECT_TRUE(PageHarness::waitFor(
-        [&] { return signalItem(frame)->signal() == CPSignalTitleItem::Closed; }, 1000));
+        [&] { return signalItem(frame)->signal() == CPSignalTitleItem::Closed; }));
 }
 
 TEST(ReceiverTitleTest, DesignedWalkShowsTheFixKindText)
@@ -65,7 +65,7 @@ TEST(ReceiverTitleTest, DesignedWalkShowsTheFixKindText)
     ASSERT_TRUE(
         harness.replayWalk(walk, QDateTime(QDate(2026, 5, 1), QTime(8, 0), Qt::UTC), kFast));
     ASSERT_TRUE(PageHarness::waitFor(
-        [&] { return fixItem(frame)->signal() == CPSignalFixTitleItem::Dgps; }, 5000));
+        [&] { return fixItem(frame)->signal() == CPSignalFixTitleItem::Dgps; }));
     EXPECT_EQ(fixItem(frame)->ShownString(), QStringLiteral("DGPS"));
     EXPECT_EQ(signalItem(frame)->signal(), CPSignalTitleItem::Fix3D);
 }
@@ -83,7 +83,7 @@ TEST(ReceiverTitleTest, PseudoTerminalReceiverPlayedByTheTest)
     ASSERT_TRUE(
         receiver.write(sondrix::test::nmeaWalk(walk, sondrix::test::liveWalkStart(QTime(8, 0)))));
     EXPECT_TRUE(PageHarness::waitFor(
-        [&] { return signalItem(frame)->signal() != CPSignalTitleItem::Closed; }, 5000));
+        [&] { return signalItem(frame)->signal() != CPSignalTitleItem::Closed; }));
     harness.stopReceiver();
 }
 

@@ -22,7 +22,7 @@ inline QList<QList<double>> runTool(const QString& program, const QStringList& a
     process.start(program, arguments);
     process.write(input);
     process.closeWriteChannel();
-    process.waitForFinished(30000);
+    process.waitForFinished(-1);
     QList<QList<double>> rows;
     for (const QByteArray& line : process.readAllStandardOutput().split('\n')) {
         QList<double> numbers;

@@ -54,7 +54,7 @@ QByteArray run(const QString& program, const QStringList& arguments)
 {
     QProcess process;
     process.start(program, arguments);
-    process.waitForFinished(30000);
+    process.waitForFinished(-1);
     return process.readAllStandardOutput();
 }
 

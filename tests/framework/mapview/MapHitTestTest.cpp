@@ -168,7 +168,7 @@ TEST_F(HitTest, ChineseNamesReachTheEngineAsGb2312AndComeBack)
     process.start(iconv, {"-f", "UTF-8", "-t", "GB2312"});
     process.write(name.toUtf8());
     process.closeWriteChannel();
-    ASSERT_TRUE(process.waitForFinished(5000));
+    ASSERT_TRUE(process.waitForFinished(-1));
     const QByteArray gb = process.readAllStandardOutput();
     ASSERT_EQ(gb.size(), 8);
 

@@ -193,7 +193,7 @@ TEST_F(PhotoStampFile, StampsTheBandOfFourLinesAndTheGpsTags)
     if (hasTool("djpeg")) {
         QProcess djpeg;
         djpeg.start("djpeg", {"-outfile", QProcess::nullDevice(), path});
-        ASSERT_TRUE(djpeg.waitForFinished(30000));
+        ASSERT_TRUE(djpeg.waitForFinished(-1));
         EXPECT_EQ(djpeg.exitCode(), 0) << djpeg.readAllStandardError().toStdString();
     } else {
         ADD_FAILURE() << "djpeg missing (scripts/install-deps installs libjpeg-turbo-progs)";
@@ -201,7 +201,7 @@ TEST_F(PhotoStampFile, StampsTheBandOfFourLinesAndTheGpsTags)
     if (hasTool("exiftool")) {
         QProcess exiftool;
         exiftool.start("exiftool", {"-n", "-s3", "-GPSLatitude", "-GPSLongitude", path});
-        ASSERT_TRUE(exiftool.waitForFinished(30000));
+        ASSERT_TRUE(exiftool.waitForFinished(-1));
         const QList<QByteArray> values = exiftool.readAllStandardOutput().trimmed().split('\n');
         ASSERT_EQ(values.size(), 2);
         EXPECT_NEAR(QLocale::c().toDouble(QString::fromLatin1(values[0].trimmed())), -33.8568,

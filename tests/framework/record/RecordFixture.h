@@ -119,7 +119,7 @@ public:
     {
         QProcess tool;
         tool.start(QStringLiteral("sqlite3"), {project().GetDbFullPath(), sql});
-        tool.waitForFinished(10000);
+        tool.waitForFinished(-1);
         return QString::fromUtf8(tool.readAllStandardOutput())
             .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }

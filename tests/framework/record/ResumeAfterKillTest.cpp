@@ -89,11 +89,11 @@ TEST(ResumeAfterKillTest, KilledAfter45FixesResumesAtTheMeanOfFix30)
     child.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--gtest_also_run_disabled_tests"),
                  QStringLiteral("--gtest_filter=DISABLED_ResumeChild.CollectsUntilKilled")});
-    ASSERT_TRUE(child.waitForStarted(10000));
+    ASSERT_TRUE(child.waitForStarted(-1));
     QElapsedTimer waited;
     waited.start();
     QList<QByteArray> report;
-    while (waited.elapsed() < 60000 && child.state() == QProcess::Running) {
+    while (waited.elapsed() < sondrix::test::kPatienceMs && child.state() == QProcess::Running) {
         report = readFile(status).split('\n');
         if (report.size() >= 7 && report[6] == "ready")
             break;
@@ -101,7 +101,7 @@ TEST(ResumeAfterKillTest, KilledAfter45FixesResumesAtTheMeanOfFix30)
     }
     ASSERT_TRUE(report.size() >= 7 && report[6] == "ready") << "the helper never got ready";
     ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
-    ASSERT_TRUE(child.waitForFinished(10000));
+    ASSERT_TRUE(child.waitForFinished(-1));
     EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
 
     const QString childRoot = QString::fromUtf8(report[0]);

@@ -127,7 +127,7 @@ TEST(LineRecorderTest, ReplayedWalkGivesSixtyVerticesInBlocksOfFiftyAndTen)
         fix.minuteDecimals = 7;
     ASSERT_TRUE(
         f.harness.replayWalk(walk, QDateTime(QDate(2026, 5, 1), QTime(9, 0), Qt::UTC), kFast));
-    ASSERT_TRUE(PageHarness::waitFor([&] { return f.line->GetLine().m_count >= 60; }, 20000));
+    ASSERT_TRUE(PageHarness::waitFor([&] { return f.line->GetLine().m_count >= 60; }));
     f.harness.stopReceiver();
     QCoreApplication::processEvents();
     const int id = f.line->GetLine().m_id;
@@ -517,13 +517,13 @@ TEST(LineRecorderTest, KilledHelperRestores)
     helper.start(QCoreApplication::applicationFilePath(),
                  {QStringLiteral("--gtest_also_run_disabled_tests"),
                   QStringLiteral("--gtest_filter=DISABLED_LineRecorderHelper.CollectUntilKilled")});
-    ASSERT_TRUE(helper.waitForStarted(10000));
+    ASSERT_TRUE(helper.waitForStarted(-1));
     QByteArray out;
-    while (!out.contains("COLLECTED") && helper.waitForReadyRead(60000))
+    while (!out.contains("COLLECTED") && helper.waitForReadyRead(-1))
         out += helper.readAllStandardOutput();
     ASSERT_TRUE(out.contains("COLLECTED")) << out.toStdString();
     ::kill(static_cast<pid_t>(helper.processId()), SIGKILL);
-    ASSERT_TRUE(helper.waitForFinished(10000));
+    ASSERT_TRUE(helper.waitForFinished(-1));
 
     PageHarness harness;
     ASSERT_EQ(runTool(QStringLiteral("cp"),

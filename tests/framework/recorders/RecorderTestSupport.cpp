@@ -11,11 +11,11 @@ QString runTool(const QString& program, const QStringList& arguments, const QByt
         return QString();
     QProcess process;
     process.start(program, arguments);
-    if (!process.waitForStarted(5000))
+    if (!process.waitForStarted(-1))
         return QString();
     process.write(input);
     process.closeWriteChannel();
-    if (!process.waitForFinished(20000) || process.exitCode() != 0)
+    if (!process.waitForFinished(-1) || process.exitCode() != 0)
         return QString();
     return QString::fromUtf8(process.readAllStandardOutput());
 }

@@ -56,14 +56,14 @@ protected:
     }
     bool waitForFix()
     {
-        return PageHarness::waitFor([&] { return gps().IsGPSNormal(); }, 10000);
+        return PageHarness::waitFor([&] { return gps().IsGPSNormal(); });
     }
     // Waits for the manager to give the fix up; returns the milliseconds it took.
     qint64 waitForNoFix()
     {
         QElapsedTimer waited;
         waited.start();
-        EXPECT_TRUE(PageHarness::waitFor([&] { return !gps().IsGPSNormal(); }, 10000));
+        EXPECT_TRUE(PageHarness::waitFor([&] { return !gps().IsGPSNormal(); }));
         return waited.elapsed();
     }
 
@@ -78,10 +78,10 @@ TEST_F(StaleFixTest, StoppedFeedTurnsEveryIndicatorToNoFix)
     navi->StartNavi();
     ASSERT_TRUE(send(0, 4));
     ASSERT_TRUE(waitForFix());
+    ASSERT_TRUE(
+        PageHarness::waitFor([&] { return signalItem()->signal() == CPSignalTitleItem::Fix3D; }));
     ASSERT_TRUE(PageHarness::waitFor(
-        [&] { return signalItem()->signal() == CPSignalTitleItem::Fix3D; }, 5000));
-    ASSERT_TRUE(PageHarness::waitFor(
-        [&] { return CPRlTimeParamCalc::GetInfo(InfoDistance) != kNoFixText; }, 5000));
+        [&] { return CPRlTimeParamCalc::GetInfo(InfoDistance) != kNoFixText; }));
     EXPECT_NE(CPRlTimeParamCalc::GetInfo(InfoSpeed), kNoFixText);
 
     // The sentences stop; the port stays open.
@@ -93,9 +93,10 @@ TEST_F(StaleFixTest, StoppedFeedTurnsEveryIndicatorToNoFix)
     EXPECT_EQ(held.dSpeed, 0.0);
     EXPECT_FALSE(gps().IsValidGpsData());
     EXPECT_TRUE(gps().isNoGpsData());
-    EXPECT_TRUE(PageHarness::waitFor(
-        [&] { return signalItem()->signal() == CPSignalTitleItem::NoFix; }, 2000))
-        << "title bar signal " << signalItem()->signal();
+    EXPECT_TRUE(PageHarness::waitFor([&] {
+        return signalItem()->signal() == CPSignalTitleItem::NoFix;
+    })) << "title bar signal "
+        << signalItem()->signal();
     EXPECT_EQ(CPRlTimeParamCalc::GetInfo(InfoSpeed), kNoFixText);
     EXPECT_EQ(CPRlTimeParamCalc::GetInfo(InfoLatitude), kNoFixText);
     EXPECT_EQ(CPRlTimeParamCalc::GetInfo(InfoDistance), kNoFixText);
@@ -106,7 +107,7 @@ TEST_F(StaleFixTest, StoppedFeedTurnsEveryIndicatorToNoFix)
     ASSERT_TRUE(send(10, 3));
     ASSERT_TRUE(waitForFix());
     EXPECT_TRUE(PageHarness::waitFor(
-        [&] { return CPRlTimeParamCalc::GetInfo(InfoDistance) != kNoFixText; }, 5000));
+        [&] { return CPRlTimeParamCalc::GetInfo(InfoDistance) != kNoFixText; }));
     navi->StopNavi();
 }
 
@@ -120,7 +121,9 @@ TEST_F(StaleFixTest, StaleFixAveragingCountsOnlyFreshFixes)
     const int averaged = point->GetAveragedCount();
     const int observed = point->GetPoint().m_observeTime;
     EXPECT_LE(observed, CGPSMan::kStaleFixMs / 1000 + 3);
-    // Seconds without a fix neither add fixes nor averaging time.
+    // Seconds without a fix neither add fixes nor averaging time. The recorder looks on its own
+    // 1 s timer and a look that adds nothing leaves no sign: the check spans two looks. A busy
+    // machine can only make it pass wrongly, never fail.
     PageHarness::pause(2500);
     EXPECT_EQ(point->GetAveragedCount(), averaged);
     EXPECT_EQ(point->GetPoint().m_observeTime, observed);
@@ -136,16 +139,16 @@ TEST_F(StaleFixTest, StaleFixRecordingByTimeAddsNoVertex)
     CPLineRecorder* line = doc().GetRecordCtrl()->GetLineRecorder();
     ASSERT_EQ(line->Start(), ERR_THREAD_OK);
     ASSERT_TRUE(send(3, 3));
-    ASSERT_TRUE(PageHarness::waitFor([&] { return line->GetLine().m_count >= 2; }, 10000));
+    ASSERT_TRUE(PageHarness::waitFor([&] { return line->GetLine().m_count >= 2; }));
     waitForNoFix();
     const auto vertices = line->GetLine().m_count;
     const int observed = line->GetLine().m_observeTime;
-    PageHarness::pause(2500);
+    PageHarness::pause(2500); // two of the recorder's looks, as above
     EXPECT_EQ(line->GetLine().m_count, vertices);
     EXPECT_EQ(line->GetLine().m_observeTime, observed);
     // The feed comes back: vertices follow the new fixes again.
     ASSERT_TRUE(send(20, 4));
-    EXPECT_TRUE(PageHarness::waitFor([&] { return line->GetLine().m_count > vertices; }, 10000));
+    EXPECT_TRUE(PageHarness::waitFor([&] { return line->GetLine().m_count > vertices; }));
     EXPECT_TRUE(line->Stop());
 }
 

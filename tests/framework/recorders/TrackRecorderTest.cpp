@@ -44,8 +44,8 @@ protected:
         recorder = harness.document().GetRecordCtrl()->GetTrackRecorder();
         ASSERT_NE(recorder, nullptr);
         // The store's scan of stored tracks ends on the GUI thread and restores the map.
-        ASSERT_TRUE(PageHarness::waitFor(
-            [] { return !CTrackMan::Instance()->IsLoadingDataToMap(); }, 5000));
+        ASSERT_TRUE(
+            PageHarness::waitFor([] { return !CTrackMan::Instance()->IsLoadingDataToMap(); }));
         layer = harness.document().GetRecordCtrl()->GetMapUserDatMgr()->GetDefaultTrackLayer();
         ASSERT_NE(layer, nullptr);
         layer->ClearTempTrack();
@@ -179,8 +179,8 @@ TEST_F(TrackRecorderTest, StatisticsSlicesAndSettings)
              EXPECT_EQ(mode, RecTrackByTime);
              EXPECT_EQ(distance, 1);
              EXPECT_EQ(time, 1);
-             ASSERT_TRUE(PageHarness::waitFor(
-                 [] { return !CTrackMan::Instance()->IsLoadingDataToMap(); }, 5000));
+             ASSERT_TRUE(
+                 PageHarness::waitFor([] { return !CTrackMan::Instance()->IsLoadingDataToMap(); }));
          }},
         {"a colour index outside the table takes the first colour",
          [&] {
@@ -188,8 +188,8 @@ TEST_F(TrackRecorderTest, StatisticsSlicesAndSettings)
              CPTrackRecorder second(harness.document().GetGpsMain());
              EXPECT_EQ(CTrackMangSet::Instance()->GetTrackDefaultColor(),
                        Globe::QColorToRGB(m_trackColor[0].color));
-             ASSERT_TRUE(PageHarness::waitFor(
-                 [] { return !CTrackMan::Instance()->IsLoadingDataToMap(); }, 5000));
+             ASSERT_TRUE(
+                 PageHarness::waitFor([] { return !CTrackMan::Instance()->IsLoadingDataToMap(); }));
          }},
         {"folders reach the store as GB2312 device paths, made under the root",
          [&] {
@@ -271,8 +271,7 @@ TEST_F(TrackRecorderTest, ReplayedCaptureJourney)
                      });
     ASSERT_TRUE(harness.replayCapture(QStringLiteral("nmea/bu353s4.log"), kFast));
     // The reader stays at the end of the file: the replay is over when no fix comes for 1 s.
-    ASSERT_TRUE(
-        PageHarness::waitFor([&] { return !fixes.empty() && quiet.elapsed() > 1000; }, 20000));
+    ASSERT_TRUE(PageHarness::waitFor([&] { return !fixes.empty() && quiet.elapsed() > 1000; }));
     harness.stopReceiver();
     QCoreApplication::processEvents();
 

@@ -321,12 +321,12 @@ TEST_F(ShippedIconsTest, ConvertedImagesEqualAnIndependentDecoder)
                  {QStringLiteral(SONDRIX_TEST_SOURCE_DIR "/icon_sheet.py"),
                   dir.filePath(QStringLiteral("Icon.idx")),
                   dir.filePath(QStringLiteral("Icon.dat")), theirs});
-    ASSERT_TRUE(python.waitForFinished(20000));
+    ASSERT_TRUE(python.waitForFinished(-1));
     ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
     QProcess compare;
     compare.start(QStringLiteral("compare"), {QStringLiteral("-metric"), QStringLiteral("AE"), ours,
                                               theirs, QStringLiteral("null:")});
-    ASSERT_TRUE(compare.waitForFinished(20000));
+    ASSERT_TRUE(compare.waitForFinished(-1));
     EXPECT_EQ(QString::fromUtf8(compare.readAllStandardError()).trimmed(), QStringLiteral("0"));
 }
 

@@ -32,9 +32,9 @@ public:
                                     QStringLiteral("--format"), QStringLiteral("%w%f")} +
                             folders);
         m_process.setReadChannel(QProcess::StandardError);
-        m_process.waitForStarted(5000);
+        m_process.waitForStarted(-1);
         QByteArray err;
-        while (!err.contains("Watches established") && m_process.waitForReadyRead(5000))
+        while (!err.contains("Watches established") && m_process.waitForReadyRead(-1))
             err += m_process.readAllStandardError();
         m_process.setReadChannel(QProcess::StandardOutput);
     }
@@ -43,7 +43,7 @@ public:
     {
         QTest::qWait(200);
         m_process.terminate();
-        m_process.waitForFinished(5000);
+        m_process.waitForFinished(-1);
         QStringList removed = QString::fromUtf8(m_process.readAllStandardOutput())
                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         removed.sort();

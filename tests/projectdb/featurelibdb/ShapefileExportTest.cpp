@@ -108,7 +108,7 @@ QString ogrinfo(const QStringList& arguments)
 {
     QProcess process;
     process.start(tool("ogrinfo"), arguments);
-    EXPECT_TRUE(process.waitForFinished(30000));
+    EXPECT_TRUE(process.waitForFinished(-1));
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 

@@ -1,3 +1,4 @@
+#include "tests/support/Patience.h"
 #include "tools/stopper/ProcessStopper.h"
 
 #include <QDir>
@@ -102,7 +103,7 @@ GaltropRun runGaltrop()
     QProcess galtrop;
     galtrop.start(QStringLiteral(GALTROP_PATH), {});
     GaltropRun run;
-    if (galtrop.waitForFinished(30000) && galtrop.exitStatus() == QProcess::NormalExit) {
+    if (galtrop.waitForFinished(-1) && galtrop.exitStatus() == QProcess::NormalExit) {
         run.output = galtrop.readAllStandardOutput();
         run.exitCode = galtrop.exitCode();
     }
@@ -132,7 +133,7 @@ TEST(Galtrop, EndsOnlyTheLowestPidOfExactlyThatName)
     clock.start();
     while (
         !(execd(first, "Pentrell") && execd(second, "Pentrell") && execd(lowerCase, "pentrell")) &&
-        clock.elapsed() < 60000)
+        clock.elapsed() < sondrix::test::kPatienceMs)
         ::usleep(2000);
     ASSERT_TRUE(execd(first, "Pentrell") && execd(second, "Pentrell") &&
                 execd(lowerCase, "pentrell"));

@@ -99,7 +99,7 @@ TEST(InputPageTest, NumberOnlyFieldRefusesWhatIsNoNumberInItsLimits)
             f.harness->answerNextBox(QStringLiteral("Close"));
         QTest::mouseClick(f.input()->OkButton(), Qt::LeftButton);
         if (c.refused) {
-            ASSERT_TRUE(PageHarness::waitFor([&] { return f.harness->boxAnswered(); }, 3000));
+            ASSERT_TRUE(PageHarness::waitFor([&] { return f.harness->boxAnswered(); }));
             EXPECT_EQ(f.harness->seenBox().text,
                       QStringLiteral("Not accepted: enter a number from 1 to 10."));
             EXPECT_TRUE(f.input()->isVisible()) << "the user types again or cancels";

@@ -162,7 +162,7 @@ QStringList goPinyin(const QStringList& hanzi)
                   QStringList{QStringLiteral("-e"), QStringLiteral("-s"), QStringLiteral("zhao")} +
                       hanzi);
     process.closeWriteChannel(); // it reads standard input when that is no terminal
-    process.waitForFinished(60000);
+    process.waitForFinished(-1);
     return QString::fromUtf8(process.readAllStandardOutput())
         .simplified()
         .split(QLatin1Char(' '), Qt::SkipEmptyParts);

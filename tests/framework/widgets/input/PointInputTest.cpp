@@ -76,7 +76,7 @@ TEST_F(PointInputTest, SouthAndWestAnglesShowUnsignedParts)
     run.start(QStringLiteral("GeoConvert"), {"-:", "-p", "1"});
     run.write("-30.5125 -114.25\n");
     run.closeWriteChannel();
-    ASSERT_TRUE(run.waitForFinished(10000));
+    ASSERT_TRUE(run.waitForFinished(-1));
     const QString dms = QString::fromUtf8(run.readAllStandardOutput()).trimmed();
     // "30:30:45.00S 114:15:00.00W": the hemisphere letter gives the sign of the degrees.
     const QStringList parts = dms.split(QLatin1Char(' '));

@@ -263,12 +263,10 @@ TEST_P(BarometerChartTest, HeightCurveKeepsItsScaleInMetresAndFeet)
 TEST_P(BarometerChartTest, TapShowsTheCrossHairUntilTheSeventeenthPoll)
 {
     create();
-    ASSERT_TRUE(PageHarness::waitFor(
-        [] {
-            BAROMETER_DATA sample{};
-            return Barometer_GetCurrentData(&sample) == 1;
-        },
-        5000));
+    ASSERT_TRUE(PageHarness::waitFor([] {
+        BAROMETER_DATA sample{};
+        return Barometer_GetCurrentData(&sample) == 1;
+    }));
     const int back = secondsBackOf(1);
     const int x = columnBack(back);
     chart->setCurSel(x);
@@ -318,18 +316,18 @@ TEST_P(BarometerChartTest, CallsThatChangeNothingDoNotRepaint)
         chart->OnKeyAddSub(1);
         chart->OnKeyUP();
     }
-    ASSERT_TRUE(PageHarness::waitFor([this] { return owner.paints > 0; }, 2000));
+    ASSERT_TRUE(PageHarness::waitFor([this] { return owner.paints > 0; }));
     QCoreApplication::processEvents();
     const int before = owner.paints;
     chart->OnKeyAddSub(1);
     chart->OnKeyUP();
-    PageHarness::pause(100);
+    PageHarness::settle();
     EXPECT_EQ(owner.paints, before);
     EXPECT_EQ(chart->timeScaleIndex(), 7);
     EXPECT_EQ(chart->valueScaleIndex(), 7);
 
     chart->OnKeyAddSub(0);
-    EXPECT_TRUE(PageHarness::waitFor([&] { return owner.paints > before; }, 2000));
+    EXPECT_TRUE(PageHarness::waitFor([&] { return owner.paints > before; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, BarometerChartTest, ::testing::Values(240, 480));

@@ -135,11 +135,11 @@ QStringList geodSolve(const QStringList& pairs)
     QProcess process;
     process.start("GeodSolve",
                   {"-i", "-e", QString::number(kSphereRadius, 'f', 7), "0", "-p", "9"});
-    if (!process.waitForStarted(5000))
+    if (!process.waitForStarted(-1))
         return {};
     process.write(pairs.join('\n').toUtf8() + '\n');
     process.closeWriteChannel();
-    process.waitForFinished(10000);
+    process.waitForFinished(-1);
     return QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
 }
 
