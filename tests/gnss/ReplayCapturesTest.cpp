@@ -4,6 +4,7 @@
 #include "gnss/CGPSMan.h"
 #include "gnss/CGpsAnaThread.h"
 #include "tests/gnss/ReplayEnd.h"
+#include "tests/support/Patience.h"
 #include "tests/support/TempDeviceRoot.h"
 
 #include <QCoreApplication>

@@ -97,7 +97,7 @@ protected:
             return QString();
         const QString shown = box->findChild<QLabel*>()->text();
         QTest::mouseClick(box->findChild<QPushButton*>(), Qt::LeftButton);
-        EXPECT_TRUE(PageHarness::waitFor([&] { return page->progressBox() == nullptr; }, 30000));
+        EXPECT_TRUE(PageHarness::waitFor([&] { return page->progressBox() == nullptr; }));
         return shown;
     }
 
