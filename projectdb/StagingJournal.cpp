@@ -72,7 +72,11 @@ bool sameEntry(const QString& path, const QString& other)
            one.st_ino == two.st_ino;
 }
 
-using Listing = std::unique_ptr<DIR, decltype(&::closedir)>;
+struct CloseListing
+{
+    void operator()(DIR* listing) const { ::closedir(listing); }
+};
+using Listing = std::unique_ptr<DIR, CloseListing>;
 
 // How folder lists the entry that name finds there: name itself, or, on a file system that does
 // not tell cases apart, the entry of another case it finds. Several of those (Qt folds more
@@ -80,7 +84,7 @@ using Listing = std::unique_ptr<DIR, decltype(&::closedir)>;
 // as it is when none is known.
 QString listedSpelling(const QString& folder, const QString& name)
 {
-    const Listing listing(::opendir(QFile::encodeName(folder).constData()), &::closedir);
+    const Listing listing(::opendir(QFile::encodeName(folder).constData()));
     if (!listing)
         return name;
     const QByteArray wanted = QFile::encodeName(name);

@@ -1,6 +1,6 @@
 // An export folder written another way than before: in another case on a FAT card, or through a
 // link. Export A into "Storage Card/Export Demo"; export B into it killed inside its commit; one
-// byte of a photo B moved in changed, so that the start cannot take B out and keeps its note; an
+// byte of the photo B moved in changed, so that the start cannot take B out and keeps its note; an
 // export C of the project changed since, into the folder written the other way, reported
 // complete. That is the same folder: no start puts anything of A back over C, and the note is
 // gone. On a disk that tells cases apart "export demo" is another folder: the note for
@@ -50,9 +50,12 @@ using sondrix::test::writeBytes;
 
 namespace {
 
+// In the project's folder itself: fusefat loses what a folder it renames holds.
 constexpr int kPhotos = 12;
-// The set-aside of the photo folder and its move in; the database is not moved yet.
-constexpr int kKillAtMove = 3;
+const QString kFirstPhoto = QStringLiteral("/p01.jpg");
+const QString kSecondPhoto = QStringLiteral("/p02.jpg");
+// The first photo set aside and moved in: then the second is set aside.
+constexpr int kMovesOfTheFirstPhoto = 2;
 
 struct Spelling
 {
@@ -109,18 +112,18 @@ protected:
                 GTEST_SKIP() << why.toStdString();
         }
         ASSERT_TRUE(QFile::link(m_card, m_root.filePath(QStringLiteral("Card2"))));
-        m_demo = m_card + QStringLiteral("/Export Demo");
+        // Made by the user: an export into a missing folder renames its staging folder.
+        m_demo = m_root.makeFolder(QStringLiteral("Storage Card/Export Demo"));
         ASSERT_NO_FATAL_FAILURE(writePhotos(0));
     }
 
     // Photos p01.jpg ... of a colour of their own in each round.
     void writePhotos(int round) const
     {
-        QDir().mkpath(m_project + QStringLiteral("/Media"));
         for (int i = 1; i <= kPhotos; ++i) {
             QImage photo(32, 24, QImage::Format_RGB32);
             photo.fill(QColor::fromHsv((i * 11 + round * 170) % 360, 200, 120 + round * 100));
-            const QString name = QStringLiteral("/Media/p%1.jpg").arg(i, 2, 10, QLatin1Char('0'));
+            const QString name = QStringLiteral("/p%1.jpg").arg(i, 2, 10, QLatin1Char('0'));
             ASSERT_TRUE(photo.save(m_project + name, "JPG"));
         }
     }
@@ -142,6 +145,36 @@ protected:
 
     QString kept(const char* name) const { return m_kept.filePath(QLatin1String(name)); }
 
+    QStringList exportArguments() const
+    {
+        return {QStringLiteral("export"), m_root.path(), m_project, QStringLiteral("Survey.kzx2"),
+                m_demo};
+    }
+
+    // A exported by the helper into the empty folder; how many times it renames before its
+    // commit moves the first entry in: the copies rename too where the file system has no
+    // unnamed files (FAT). B copies as many files.
+    int exportARenamingBeforeTheCommit()
+    {
+        const QString trace = m_kept.filePath(QStringLiteral("renames.txt"));
+        const ProgramRun run = sondrix::test::runUnderStrace(
+            {QStringLiteral("-e"), QStringLiteral("trace=renameat2"), QStringLiteral("-o"), trace},
+            QStringLiteral(SONDRIX_PROJECT_EXPORT_KILL_HELPER), exportArguments());
+        EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+        QFile file(trace);
+        if (!file.open(QIODevice::ReadOnly))
+            return -1;
+        // The first move into the folder.
+        const QByteArray movedIn = ", AT_FDCWD, \"" + QFile::encodeName(m_demo) + '/';
+        int calls = 0;
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            if (line.contains(movedIn))
+                return calls;
+            calls += line.contains("renameat2(") ? 1 : 0;
+        }
+        return -1;
+    }
+
     // One byte of the file changed in place: fusefat cannot truncate a file.
     static void changeOneByte(const QString& path)
     {
@@ -149,29 +182,31 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::ReadWrite)) << qPrintable(path);
         const qint64 middle = file.size() / 2;
         ASSERT_TRUE(file.seek(middle));
-        const char byte = file.read(1).value(0);
+        const QByteArray byte = file.read(1);
+        ASSERT_EQ(byte.size(), 1);
         ASSERT_TRUE(file.seek(middle));
-        ASSERT_EQ(file.write(QByteArray(1, static_cast<char>(byte ^ 0x55))), 1);
+        ASSERT_EQ(file.write(QByteArray(1, static_cast<char>(byte.at(0) ^ 0x55))), 1);
     }
 
-    // A in the folder, B killed over it and one of its photos changed, and a start: B's note
-    // stays, with A's photos kept aside.
+    // A in the folder, B killed over it and the photo it moved in changed, and a start: B's note
+    // stays, with A's photo kept aside.
     void leaveAStayingNote()
     {
-        ASSERT_TRUE(exportInto(m_demo));
+        const int copies = exportARenamingBeforeTheCommit();
+        ASSERT_GE(copies, 0);
         copyKeepingTimes(m_demo, kept("A"));
         changeTheProject("insert into Feature_TYPE values (10, 'Road', 2, '', 1)");
         ASSERT_NO_FATAL_FAILURE(writePhotos(1));
         const ProgramRun run = runKilledAt(QStringLiteral(SONDRIX_PROJECT_EXPORT_KILL_HELPER),
-                                           QStringLiteral("renameat2"), kKillAtMove,
-                                           {QStringLiteral("export"), m_root.path(), m_project,
-                                            QStringLiteral("Survey.kzx2"), m_demo});
+                                           QStringLiteral("renameat2"),
+                                           copies + kMovesOfTheFirstPhoto + 1, exportArguments());
         ASSERT_TRUE(run.killed) << run.output.toStdString();
-        // B's photos and A's database.
-        ASSERT_NE(differences(kept("A/Media"), m_demo + QStringLiteral("/Media")), QString());
+        // B's first photo; A's other photos and database.
+        ASSERT_NE(differences(kept("A") + kFirstPhoto, m_demo + kFirstPhoto), QString());
+        ASSERT_EQ(differences(kept("A") + kSecondPhoto, m_demo + kSecondPhoto), QString());
         ASSERT_EQ(differences(kept("A/Survey.kzx2"), m_demo + QStringLiteral("/Survey.kzx2")),
                   QString());
-        ASSERT_NO_FATAL_FAILURE(changeOneByte(m_demo + QStringLiteral("/Media/p05.jpg")));
+        ASSERT_NO_FATAL_FAILURE(changeOneByte(m_demo + kFirstPhoto));
         {
             const WarningLog log;
             CPProjectMgr::RecoverInterruptedExports();
@@ -184,14 +219,14 @@ protected:
                   layersOf(kept("A/Survey.kzx2")));
     }
 
-    // A's photos wait beside "Export Demo", as the start left them.
-    bool aPhotosKeptAside() const
+    // A's first photo waits beside "Export Demo", as the start left it.
+    bool aPhotoKeptAside() const
     {
         const QStringList hidden = hiddenEntries(m_card);
         return std::any_of(hidden.cbegin(), hidden.cend(), [&](const QString& name) {
             return name.startsWith(QLatin1String(".Export Demo.old-")) &&
-                   differences(kept("A/Media"),
-                               m_card + QLatin1Char('/') + name + QStringLiteral("/Media"))
+                   differences(kept("A") + kFirstPhoto,
+                               m_card + QLatin1Char('/') + name + kFirstPhoto)
                        .isEmpty();
         });
     }
@@ -230,7 +265,7 @@ TEST_P(ExportIntoAFolderWrittenAnotherWay, NoStartPutsAnOlderExportOverTheComple
             EXPECT_EQ(layersOf(m_demo + QStringLiteral("/Survey.kzx2")),
                       layersOf(kept("A/Survey.kzx2")))
                 << where;
-            EXPECT_TRUE(aPhotosKeptAside()) << where;
+            EXPECT_TRUE(aPhotoKeptAside()) << where;
             EXPECT_EQ(journalFiles(), QStringList{QStringLiteral("staging.lst")}) << where;
         }
     }
@@ -258,11 +293,17 @@ TEST_P(ExportIntoAFolderWrittenAnotherWay, TheCompleteExportTakesTheSameFoldersL
     EXPECT_EQ(journalFiles(), QStringList());
 }
 
-INSTANTIATE_TEST_SUITE_P(Spellings, ExportIntoAFolderWrittenAnotherWay,
-                         testing::Values(Spelling{"OtherCaseOnAFatCard", true,
-                                                  "Storage Card/export demo", true},
-                                         Spelling{"ThroughALink", false, "Card2/Export Demo", true},
-                                         Spelling{"OtherCaseOnADiskThatTellsCasesApart", false,
+// Each a suite of its own, so that they run side by side, each within its own time limit.
+INSTANTIATE_TEST_SUITE_P(FatCard, ExportIntoAFolderWrittenAnotherWay,
+                         testing::Values(Spelling{"OtherCase", true, "Storage Card/export demo",
+                                                  true}),
+                         nameOf);
+INSTANTIATE_TEST_SUITE_P(LocalDisk, ExportIntoAFolderWrittenAnotherWay,
+                         testing::Values(Spelling{"ThroughALink", false, "Card2/Export Demo",
+                                                  true}),
+                         nameOf);
+INSTANTIATE_TEST_SUITE_P(CaseSensitiveDisk, ExportIntoAFolderWrittenAnotherWay,
+                         testing::Values(Spelling{"OtherCaseIsAnotherFolder", false,
                                                   "Storage Card/export demo", false}),
                          nameOf);
 
