@@ -257,7 +257,7 @@ bool holdsEveryMovedEntry(const StagingRecord& record)
 bool endedByLaterExport(const StagingRecord& record, const QVector<StagingRecord>& later)
 {
     return std::any_of(later.cbegin(), later.cend(), [&](const StagingRecord& newer) {
-        return !newer.earlierVersion && newer.target == record.target &&
+        return !newer.earlierVersion && StagingJournal::isSameTarget(newer.target, record.target) &&
                (newer.complete || (!newer.moved.isEmpty() && holdsEveryMovedEntry(newer)));
     });
 }
@@ -372,14 +372,15 @@ bool putBackAllEarlier(const QString& target, const QString& setAside)
     return false;
 }
 
-// Entries of folder named prefix and six letters or digits, by those six characters.
+// Entries of folder named prefix and six letters or digits, by those six characters; in another
+// case too where the folder's file system does not tell cases apart.
 QHash<QString, QString> leftoversOf(const QString& folder, const QString& prefix)
 {
     QHash<QString, QString> found;
     const QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden |
                                                      QDir::System | QDir::NoDotAndDotDot);
     for (const QString& name : names) {
-        if (StagingJournal::isLeftoverName(name, prefix))
+        if (StagingJournal::isLeftoverIn(folder, name, prefix))
             found.insert(name.right(kSuffixLength), folder + QLatin1Char('/') + name);
     }
     return found;
@@ -449,6 +450,13 @@ bool recover(const StagingRecord& record, const QVector<StagingRecord>& later)
                                  : recoverRecord(record, ended);
 }
 
+// The target's name as a leftover of that role names it: ".<name>.<role>-XXXXXX".
+QString spelledTarget(const QString& leftover, const char* role)
+{
+    const qsizetype around = qsizetype(std::strlen(role)) + 3 + kSuffixLength;
+    return leftover.mid(1, leftover.size() - around);
+}
+
 // What an earlier version's bare note stands for beside target, as notes of this version that
 // end it: each staging folder with the set-aside folder of the same six characters. Folders
 // another note names are left out.
@@ -462,10 +470,12 @@ QVector<StagingRecord> earlierVersionLeftovers(const QString& target, const QStr
         if (named.contains(part.key()))
             continue;
         StagingRecord record;
-        record.target = target;
         record.staging = QFileInfo(part.value()).fileName();
+        // The target as the run that made the folder wrote it, which the note's names follow.
+        record.target = base + QLatin1Char('/') + spelledTarget(record.staging, "part");
         const QString old = setAside.value(part.key());
-        if (isRealFolder(old) && isRealFolder(part.value()))
+        if (isRealFolder(old) && isRealFolder(part.value()) &&
+            QFileInfo(old).fileName() == rolePrefix(record.target, "old") + part.key())
             record.setAside = QFileInfo(old).fileName();
         records << record;
     }
@@ -475,12 +485,12 @@ QVector<StagingRecord> earlierVersionLeftovers(const QString& target, const QStr
 } // namespace
 
 StagedFolder::StagedFolder(const QString& target)
-    : m_target(QDir::cleanPath(QFileInfo(target).absoluteFilePath())),
-      m_base(QFileInfo(m_target).absolutePath())
+    : m_target(StagingJournal::targetIdentity(target)), m_base(QFileInfo(m_target).absolutePath())
 {
     // A start does not act on notes for such a folder, so a kill could not be undone there.
     if (!StagingJournal::isExportTarget(m_target)) {
-        qWarning().noquote() << "Not exporting into" << m_target
+        qWarning().noquote() << "Not exporting into"
+                             << QDir::cleanPath(QFileInfo(target).absoluteFilePath())
                              << ": a folder of the device or of the program's data";
         m_failure = QT_TRANSLATE_NOOP("StagedFolder",
                                       "Nothing was exported: the device or the program keeps its "
@@ -574,13 +584,13 @@ void StagedFolder::recoverNotedTargets()
 
 bool StagedFolder::recoverLeftovers(const QString& target)
 {
-    const QString clean = QDir::cleanPath(QFileInfo(target).absoluteFilePath());
+    const QString identity = StagingJournal::targetIdentity(target);
     const QVector<StagingRecord> records = StagingJournal::read();
     QVector<bool> stays(records.size(), true);
     bool whole = true;
     // Newest first, as at start.
     for (int i = records.size() - 1; i >= 0; --i) {
-        if (records.at(i).target == clean) {
+        if (StagingJournal::targetIdentity(records.at(i).target) == identity) {
             stays[i] = !recover(records.at(i), records.mid(i + 1));
             whole = whole && !stays.at(i);
         }
@@ -624,7 +634,7 @@ bool StagedFolder::hasOlderRecords() const
 {
     const QVector<StagingRecord> records = StagingJournal::read();
     return std::any_of(records.cbegin(), records.cend(), [&](const StagingRecord& record) {
-        return record.target == m_target && !record.sameAs(m_record);
+        return !record.sameAs(m_record) && StagingJournal::isSameTarget(record.target, m_target);
     });
 }
 
@@ -679,7 +689,7 @@ void StagedFolder::endOlderRecords()
     for (auto record = records.cbegin(); record != records.cend(); ++record) {
         if (record == own) {
             written << m_record;
-        } else if (record < own && record->target == m_target) {
+        } else if (record < own && StagingJournal::isSameTarget(record->target, m_target)) {
             const QVector<StagingRecord> leftovers = record->earlierVersion
                                                          ? earlierVersionLeftovers(m_target, named)
                                                          : QVector<StagingRecord>{*record};

@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <memory>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,6 +55,54 @@ QString resolved(const QString& path)
         if (QFileInfo(existing).path() == existing)
             return clean;
     }
+}
+
+bool present(const QString& path)
+{
+    struct stat info = {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
+}
+
+bool sameEntry(const QString& path, const QString& other)
+{
+    struct stat one = {};
+    struct stat two = {};
+    return ::lstat(QFile::encodeName(path).constData(), &one) == 0 &&
+           ::lstat(QFile::encodeName(other).constData(), &two) == 0 && one.st_dev == two.st_dev &&
+           one.st_ino == two.st_ino;
+}
+
+struct CloseListing
+{
+    void operator()(DIR* listing) const { ::closedir(listing); }
+};
+using Listing = std::unique_ptr<DIR, CloseListing>;
+
+// How folder lists the entry that name finds there: name itself, or, on a file system that does
+// not tell cases apart, the entry of another case it finds. Several of those (Qt folds more
+// letters than a card does): the one that is the same entry, where the file system tells. Name
+// as it is when none is known.
+QString listedSpelling(const QString& folder, const QString& name)
+{
+    const Listing listing(::opendir(QFile::encodeName(folder).constData()));
+    if (!listing)
+        return name;
+    const QByteArray wanted = QFile::encodeName(name);
+    QStringList otherCases;
+    while (const dirent* entry = ::readdir(listing.get())) {
+        if (wanted == entry->d_name)
+            return name;
+        const QString listed = QFile::decodeName(entry->d_name);
+        if (listed.compare(name, Qt::CaseInsensitive) == 0)
+            otherCases << listed;
+    }
+    if (otherCases.size() == 1)
+        return otherCases.first();
+    const QString spelled = folder + QLatin1Char('/') + name;
+    const auto same = std::find_if(otherCases.cbegin(), otherCases.cend(), [&](const QString& o) {
+        return sameEntry(spelled, folder + QLatin1Char('/') + o);
+    });
+    return same == otherCases.cend() ? name : *same;
 }
 
 // As the device names folders: a card's file system does not tell cases apart.
@@ -396,6 +445,38 @@ QString rolePrefix(const QString& target, const char* role)
            QLatin1String(role) + QLatin1Char('-');
 }
 
+bool isLeftoverIn(const QString& folder, const QString& name, const QString& prefix)
+{
+    if (isLeftoverName(name, prefix))
+        return true;
+    if (name.size() != prefix.size() + kSuffixLength ||
+        !name.startsWith(prefix, Qt::CaseInsensitive))
+        return false;
+    const QString spelled = prefix + name.mid(prefix.size());
+    return isLeftoverName(spelled, prefix) && present(folder + QLatin1Char('/') + spelled) &&
+           listedSpelling(folder, spelled) == name;
+}
+
+QString targetIdentity(const QString& target)
+{
+    const QString real = resolved(QFileInfo(target).absoluteFilePath());
+    const QStringList names = real.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString identity;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QString folder = identity.isEmpty() ? QStringLiteral("/") : identity;
+        // The part that is not there yet is made as it is written.
+        if (!present(identity + QLatin1Char('/') + names.at(i)))
+            return identity + QLatin1Char('/') + names.mid(i).join(QLatin1Char('/'));
+        identity += QLatin1Char('/') + listedSpelling(folder, names.at(i));
+    }
+    return identity.isEmpty() ? QStringLiteral("/") : identity;
+}
+
+bool isSameTarget(const QString& target, const QString& other)
+{
+    return target == other || targetIdentity(target) == targetIdentity(other);
+}
+
 bool isLeftoverName(const QString& name, const QString& prefix)
 {
     if (!name.startsWith(prefix) || name.size() != prefix.size() + kSuffixLength)
@@ -553,7 +634,7 @@ void keepEndingRecords(const QVector<StagingRecord>& records, QVector<bool>& sta
         if (!records.at(i).complete || stays.at(i))
             continue;
         for (int older = 0; older < i; ++older) {
-            if (stays.at(older) && records.at(older).target == records.at(i).target)
+            if (stays.at(older) && isSameTarget(records.at(older).target, records.at(i).target))
                 stays[i] = true;
         }
     }

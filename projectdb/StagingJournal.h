@@ -43,6 +43,18 @@ namespace StagingJournal {
 QString rolePrefix(const QString& target, const char* role);
 // True when name is prefix and six ASCII letters or digits.
 bool isLeftoverName(const QString& name, const QString& prefix);
+// As isLeftoverName for an entry folder lists, also in another case where folder's file system
+// finds it by prefix's spelling: a run that wrote the target in another case made it.
+bool isLeftoverIn(const QString& folder, const QString& name, const QString& prefix);
+
+// The folder target names as the disk knows it, one for every way of writing it, wherever a note
+// is written, matched, ended or recovered: the links of its existing part resolved and each
+// existing name spelled as its folder lists it (a card that does not tell cases apart finds
+// "export demo" as "Export Demo"); the part not there yet as written. On a disk that tells cases
+// apart "Export Demo" and "export demo" stay two folders.
+QString targetIdentity(const QString& target);
+// True when both name one folder (targetIdentity).
+bool isSameTarget(const QString& target, const QString& other);
 
 // The records of the text of the journal. Lines that are no record are left out; unread gets
 // for each which line or target it is and why. A line that marks a record complete

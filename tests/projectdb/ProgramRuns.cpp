@@ -34,6 +34,29 @@ ProgramRun runProgram(const QString& program, const QStringList& arguments,
     return run;
 }
 
+ProgramRun runUnderStrace(const QStringList& options, const QString& program,
+                          const QStringList& arguments)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // The leak check at exit stops the process with ptrace, which strace already holds.
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       environment.value(QStringLiteral("ASAN_OPTIONS")) +
+                           QStringLiteral(":detect_leaks=0"));
+    return runProgram(QStringLiteral("strace"),
+                      QStringList{QStringLiteral("-f"), QStringLiteral("-qq")} + options +
+                          QStringList{program} + arguments,
+                      environment);
+}
+
+ProgramRun runKilledAt(const QString& program, const QString& syscall, int n,
+                       const QStringList& arguments)
+{
+    return runUnderStrace({QStringLiteral("-o"), QStringLiteral("/dev/null"), QStringLiteral("-e"),
+                           QStringLiteral("trace=") + syscall, QStringLiteral("-e"),
+                           QStringLiteral("inject=%1:signal=KILL:when=%2").arg(syscall).arg(n)},
+                          program, arguments);
+}
+
 void copyKeepingTimes(const QString& from, const QString& to)
 {
     QDir(to).removeRecursively();

@@ -19,6 +19,14 @@ ProgramRun
 runProgram(const QString& program, const QStringList& arguments,
            const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
 
+// Runs program under strace (following its threads, quiet), with strace's options.
+ProgramRun runUnderStrace(const QStringList& options, const QString& program,
+                          const QStringList& arguments);
+
+// Runs program under strace, which kills it at the n-th call of syscall.
+ProgramRun runKilledAt(const QString& program, const QString& syscall, int n,
+                       const QStringList& arguments);
+
 // Copies with times kept: what a killed commit noted of its files must still match them.
 void copyKeepingTimes(const QString& from, const QString& to);
 

@@ -21,8 +21,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -43,7 +41,6 @@ using sondrix::test::copyKeepingTimes;
 using sondrix::test::differences;
 using sondrix::test::hiddenEntries;
 using sondrix::test::ProgramRun;
-using sondrix::test::runProgram;
 using sondrix::test::runSqlOnFile;
 using sondrix::test::TempDeviceRoot;
 using sondrix::test::WarningLog;
@@ -59,20 +56,8 @@ constexpr int kMaxCalls = 200;
 // The helper under strace, killed at the n-th call of syscall.
 ProgramRun helperKilledAt(const QString& syscall, int n, const QStringList& arguments)
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    // The leak check at exit stops the process with ptrace, which strace already holds.
-    environment.insert(QStringLiteral("ASAN_OPTIONS"),
-                       environment.value(QStringLiteral("ASAN_OPTIONS")) +
-                           QStringLiteral(":detect_leaks=0"));
-    return runProgram(
-        QStringLiteral("strace"),
-        QStringList{QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"),
-                    QStringLiteral("/dev/null"), QStringLiteral("-e"),
-                    QStringLiteral("trace=") + syscall, QStringLiteral("-e"),
-                    QStringLiteral("inject=%1:signal=KILL:when=%2").arg(syscall).arg(n),
-                    QStringLiteral(SONDRIX_PROJECT_EXPORT_KILL_HELPER)} +
-            arguments,
-        environment);
+    return sondrix::test::runKilledAt(QStringLiteral(SONDRIX_PROJECT_EXPORT_KILL_HELPER), syscall,
+                                      n, arguments);
 }
 
 // The journal and what a write of it left.

@@ -1,9 +1,9 @@
-#include "tests/app/projects/FatCard.h"
+#include "tests/projectdb/FatCard.h"
 
-#include "tests/app/projects/ProjectPagesFixture.h"
-#include "tests/support/PageHarness.h"
+#include "tests/projectdb/ProgramRuns.h"
 #include "tests/support/Patience.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -21,6 +21,11 @@ QString mkfsFat()
                                  QStringLiteral("mkfs.fat"),
                                  {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")})
                            : found;
+}
+
+bool toolPresent(const char* tool)
+{
+    return !QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty();
 }
 
 bool mountedAt(const QString& folder)
@@ -44,16 +49,17 @@ QString FatCard::mountOver(const QString& folder)
     if (mkfsFat().isEmpty())
         return QStringLiteral("mkfs.fat is installed by scripts/install-deps");
     for (const char* tool : {"fusefat", "fusermount"})
-        if (!toolPresent(QLatin1String(tool)))
+        if (!toolPresent(tool))
             return QLatin1String(tool) + QStringLiteral(" is installed by scripts/install-deps");
     if (!m_dir.isValid())
         return QStringLiteral("no temporary folder for the image");
     m_image = m_dir.filePath(QStringLiteral("card.img"));
-    int exitCode = -1;
-    runTool(QStringLiteral("truncate"), {QStringLiteral("-s"), QStringLiteral("64M"), m_image},
-            &exitCode);
+    int exitCode = runProgram(QStringLiteral("truncate"),
+                              {QStringLiteral("-s"), QStringLiteral("64M"), m_image})
+                       .exitCode;
     if (exitCode == 0)
-        runTool(mkfsFat(), {QStringLiteral("-F"), QStringLiteral("32"), m_image}, &exitCode);
+        exitCode =
+            runProgram(mkfsFat(), {QStringLiteral("-F"), QStringLiteral("32"), m_image}).exitCode;
     if (exitCode != 0)
         return QStringLiteral("mkfs.fat could not make the image");
     m_folder = QFileInfo(folder).canonicalFilePath();
@@ -69,9 +75,12 @@ QString FatCard::mount()
     // In the foreground, so that its end can be waited for after the unmount.
     m_fusefat->start(QStringLiteral("fusefat"), {QStringLiteral("-f"), QStringLiteral("-o"),
                                                  QStringLiteral("rw+"), m_image, m_folder});
-    const bool mounted = PageHarness::waitFor(
-        [&] { return mountedAt(m_folder) || m_fusefat->state() == QProcess::NotRunning; });
-    if (mounted && mountedAt(m_folder))
+    // The mount is there once fusefat has read the image; it may also give up.
+    const QDeadlineTimer patience(kPatienceMs);
+    while (!mountedAt(m_folder) && m_fusefat->state() != QProcess::NotRunning &&
+           !patience.hasExpired())
+        m_fusefat->waitForFinished(20);
+    if (mountedAt(m_folder))
         return QString();
     unmount();
     QFile log(m_dir.filePath(QStringLiteral("fusefat.log")));
@@ -90,13 +99,11 @@ void FatCard::unmount()
 {
     if (!m_fusefat)
         return;
-    if (mountedAt(m_folder)) {
-        int exitCode = -1;
-        runTool(QStringLiteral("fusermount"), {QStringLiteral("-u"), m_folder}, &exitCode);
+    if (mountedAt(m_folder) &&
+        runProgram(QStringLiteral("fusermount"), {QStringLiteral("-u"), m_folder}).exitCode != 0) {
         // Still busy: detached now, gone once the last user lets go.
-        if (exitCode != 0)
-            runTool(QStringLiteral("fusermount"),
-                    {QStringLiteral("-u"), QStringLiteral("-z"), m_folder});
+        runProgram(QStringLiteral("fusermount"),
+                   {QStringLiteral("-u"), QStringLiteral("-z"), m_folder});
     }
     if (!m_fusefat->waitForFinished(kPatienceMs)) {
         m_fusefat->kill();

@@ -1,0 +1,312 @@
+// An export folder written another way than before: in another case on a FAT card, or through a
+// link. Export A into "Storage Card/Export Demo"; export B into it killed inside its commit; one
+// byte of the photo B moved in changed, so that the start cannot take B out and keeps its note; an
+// export C of the project changed since, into the folder written the other way, reported
+// complete. That is the same folder: no start puts anything of A back over C, and the note is
+// gone. On a disk that tells cases apart "export demo" is another folder: the note for
+// "Export Demo" stays, and so does what the start left there.
+
+#include "platform/DevicePaths.h"
+#include "projectdb/CPProject.h"
+#include "projectdb/CPProjectMgr.h"
+#include "tests/projectdb/FatCard.h"
+#include "tests/projectdb/ProgramRuns.h"
+#include "tests/projectdb/SqlFixture.h"
+#include "tests/support/CardFiles.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/TempDeviceRoot.h"
+
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+
+#ifndef SONDRIX_PROJECT_EXPORT_KILL_HELPER
+#error "the helper program's path is given by the build"
+#endif
+
+namespace ExportFolderIdentityTest_cpp {
+
+using sondrix::test::copyKeepingTimes;
+using sondrix::test::differences;
+using sondrix::test::FatCard;
+using sondrix::test::hiddenEntries;
+using sondrix::test::ProgramRun;
+using sondrix::test::runKilledAt;
+using sondrix::test::runProgram;
+using sondrix::test::runSqlOnFile;
+using sondrix::test::TempDeviceRoot;
+using sondrix::test::WarningLog;
+using sondrix::test::writeBytes;
+
+namespace {
+
+// In the project's folder itself: fusefat loses what a folder it renames holds.
+constexpr int kPhotos = 12;
+const QString kFirstPhoto = QStringLiteral("/p01.jpg");
+const QString kSecondPhoto = QStringLiteral("/p02.jpg");
+// The first photo set aside and moved in: then the second is set aside.
+constexpr int kMovesOfTheFirstPhoto = 2;
+
+struct Spelling
+{
+    const char* name;
+    bool onFat;              // "Storage Card" is a FAT32 card
+    const char* laterTarget; // where export C goes, under the device root
+    bool sameFolder;         // the folder of A and B
+};
+
+void PrintTo(const Spelling& spelling, std::ostream* out)
+{
+    *out << spelling.name;
+}
+
+std::string nameOf(const testing::TestParamInfo<Spelling>& info)
+{
+    return info.param.name;
+}
+
+// What ogrinfo says of every layer of the database, without the line naming the file.
+QString layersOf(const QString& database)
+{
+    const ProgramRun info =
+        runProgram(QStringLiteral("ogrinfo"),
+                   {QStringLiteral("-ro"), QStringLiteral("-so"), QStringLiteral("-al"), database});
+    if (info.exitCode != 0 || !info.output.contains(QStringLiteral("Feature Count:")))
+        return QStringLiteral("ogrinfo does not open ") + database + QLatin1Char(' ') + info.output;
+    QStringList lines = info.output.split(QLatin1Char('\n'));
+    lines.removeIf([&](const QString& line) { return line.contains(database); });
+    return lines.join(QLatin1Char('\n'));
+}
+
+QStringList journalFiles()
+{
+    return QDir(platform::programFolder())
+        .entryList({QStringLiteral("staging.lst*")}, QDir::Files | QDir::Hidden | QDir::System);
+}
+
+class ExportIntoAFolderWrittenAnotherWay : public ::testing::TestWithParam<Spelling>
+{
+protected:
+    void SetUp() override
+    {
+        for (const char* tool : {"strace", "cp", "diff", "ogrinfo"})
+            if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+                GTEST_SKIP() << tool << " is installed by scripts/install-deps";
+        ASSERT_TRUE(m_kept.isValid());
+        m_project = m_root.makeFolder(QStringLiteral("My Documents/Tervalink/Projects/Survey"));
+        m_root.makeFolder(QStringLiteral("Program Files/app"));
+        m_card = m_root.makeFolder(QStringLiteral("Storage Card"));
+        if (GetParam().onFat) {
+            const QString why = m_fat.mountOver(m_card);
+            if (!why.isEmpty())
+                GTEST_SKIP() << why.toStdString();
+        }
+        ASSERT_TRUE(QFile::link(m_card, m_root.filePath(QStringLiteral("Card2"))));
+        // Made by the user: an export into a missing folder renames its staging folder.
+        m_demo = m_root.makeFolder(QStringLiteral("Storage Card/Export Demo"));
+        ASSERT_NO_FATAL_FAILURE(writePhotos(0));
+    }
+
+    // Photos p01.jpg ... of a colour of their own in each round.
+    void writePhotos(int round) const
+    {
+        for (int i = 1; i <= kPhotos; ++i) {
+            QImage photo(32, 24, QImage::Format_RGB32);
+            photo.fill(QColor::fromHsv((i * 11 + round * 170) % 360, 200, 120 + round * 100));
+            const QString name = QStringLiteral("/p%1.jpg").arg(i, 2, 10, QLatin1Char('0'));
+            ASSERT_TRUE(photo.save(m_project + name, "JPG"));
+        }
+    }
+
+    bool exportInto(const QString& target) const
+    {
+        CPProject project;
+        project.SetDirPath(m_project);
+        project.SetFileName(QStringLiteral("Survey.kzx2"));
+        project.SetName(QStringLiteral("Survey"));
+        QString destination = target;
+        return project.Load() && project.ExportProject(destination);
+    }
+
+    void changeTheProject(const char* statement) const
+    {
+        runSqlOnFile(m_project + QStringLiteral("/Survey.kzx2"), {QLatin1String(statement)});
+    }
+
+    QString kept(const char* name) const { return m_kept.filePath(QLatin1String(name)); }
+
+    QStringList exportArguments() const
+    {
+        return {QStringLiteral("export"), m_root.path(), m_project, QStringLiteral("Survey.kzx2"),
+                m_demo};
+    }
+
+    // A exported by the helper into the empty folder; how many times it renames before its
+    // commit moves the first entry in: the copies rename too where the file system has no
+    // unnamed files (FAT). B copies as many files.
+    int exportARenamingBeforeTheCommit()
+    {
+        const QString trace = m_kept.filePath(QStringLiteral("renames.txt"));
+        const ProgramRun run = sondrix::test::runUnderStrace(
+            {QStringLiteral("-e"), QStringLiteral("trace=renameat2"), QStringLiteral("-o"), trace},
+            QStringLiteral(SONDRIX_PROJECT_EXPORT_KILL_HELPER), exportArguments());
+        EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+        QFile file(trace);
+        if (!file.open(QIODevice::ReadOnly))
+            return -1;
+        // The first move into the folder.
+        const QByteArray movedIn = ", AT_FDCWD, \"" + QFile::encodeName(m_demo) + '/';
+        int calls = 0;
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            if (line.contains(movedIn))
+                return calls;
+            calls += line.contains("renameat2(") ? 1 : 0;
+        }
+        return -1;
+    }
+
+    // One byte of the file changed in place: fusefat cannot truncate a file.
+    static void changeOneByte(const QString& path)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite)) << qPrintable(path);
+        const qint64 middle = file.size() / 2;
+        ASSERT_TRUE(file.seek(middle));
+        const QByteArray byte = file.read(1);
+        ASSERT_EQ(byte.size(), 1);
+        ASSERT_TRUE(file.seek(middle));
+        ASSERT_EQ(file.write(QByteArray(1, static_cast<char>(byte.at(0) ^ 0x55))), 1);
+    }
+
+    // A in the folder, B killed over it and the photo it moved in changed, and a start: B's note
+    // stays, with A's photo kept aside.
+    void leaveAStayingNote()
+    {
+        const int copies = exportARenamingBeforeTheCommit();
+        ASSERT_GE(copies, 0);
+        copyKeepingTimes(m_demo, kept("A"));
+        changeTheProject("insert into Feature_TYPE values (10, 'Road', 2, '', 1)");
+        ASSERT_NO_FATAL_FAILURE(writePhotos(1));
+        const ProgramRun run = runKilledAt(QStringLiteral(SONDRIX_PROJECT_EXPORT_KILL_HELPER),
+                                           QStringLiteral("renameat2"),
+                                           copies + kMovesOfTheFirstPhoto + 1, exportArguments());
+        ASSERT_TRUE(run.killed) << run.output.toStdString();
+        // B's first photo; A's other photos and database.
+        ASSERT_NE(differences(kept("A") + kFirstPhoto, m_demo + kFirstPhoto), QString());
+        ASSERT_EQ(differences(kept("A") + kSecondPhoto, m_demo + kSecondPhoto), QString());
+        ASSERT_EQ(differences(kept("A/Survey.kzx2"), m_demo + QStringLiteral("/Survey.kzx2")),
+                  QString());
+        ASSERT_NO_FATAL_FAILURE(changeOneByte(m_demo + kFirstPhoto));
+        {
+            const WarningLog log;
+            CPProjectMgr::RecoverInterruptedExports();
+            EXPECT_TRUE(log.contains(QStringLiteral("could not be put back")))
+                << log.text().toStdString();
+        }
+        ASSERT_EQ(journalFiles(), QStringList{QStringLiteral("staging.lst")});
+        copyKeepingTimes(m_demo, kept("stayed"));
+        EXPECT_EQ(layersOf(m_demo + QStringLiteral("/Survey.kzx2")),
+                  layersOf(kept("A/Survey.kzx2")));
+    }
+
+    // A's first photo waits beside "Export Demo", as the start left it.
+    bool aPhotoKeptAside() const
+    {
+        const QStringList hidden = hiddenEntries(m_card);
+        return std::any_of(hidden.cbegin(), hidden.cend(), [&](const QString& name) {
+            return name.startsWith(QLatin1String(".Export Demo.old-")) &&
+                   differences(kept("A") + kFirstPhoto,
+                               m_card + QLatin1Char('/') + name + kFirstPhoto)
+                       .isEmpty();
+        });
+    }
+
+    TempDeviceRoot m_root;
+    FatCard m_fat;
+    QTemporaryDir m_kept;
+    QString m_project;
+    QString m_card;
+    QString m_demo;
+};
+
+TEST_P(ExportIntoAFolderWrittenAnotherWay, NoStartPutsAnOlderExportOverTheComplete)
+{
+    ASSERT_NO_FATAL_FAILURE(leaveAStayingNote());
+    // C: the database changes, the photos are B's again.
+    changeTheProject("insert into Feature_TYPE values (11, 'River', 2, '', 1)");
+    const QString reference = m_root.filePath(QStringLiteral("ref/Survey"));
+    ASSERT_TRUE(exportInto(reference));
+    copyKeepingTimes(reference, kept("C"));
+    const QString later = m_root.filePath(QLatin1String(GetParam().laterTarget));
+    ASSERT_TRUE(exportInto(later));
+
+    for (int start = 1; start <= 2; ++start) {
+        CPProjectMgr::RecoverInterruptedExports();
+        const std::string where = "start " + std::to_string(start);
+        EXPECT_EQ(differences(kept("C"), later), QString()) << where;
+        EXPECT_EQ(layersOf(later + QStringLiteral("/Survey.kzx2")), layersOf(kept("C/Survey.kzx2")))
+            << where;
+        if (GetParam().sameFolder) {
+            EXPECT_EQ(hiddenEntries(m_card), QStringList()) << where;
+            EXPECT_EQ(journalFiles(), QStringList()) << where;
+        } else {
+            // Another folder: "Export Demo" and its note stay as the start before left them.
+            EXPECT_EQ(differences(kept("stayed"), m_demo), QString()) << where;
+            EXPECT_EQ(layersOf(m_demo + QStringLiteral("/Survey.kzx2")),
+                      layersOf(kept("A/Survey.kzx2")))
+                << where;
+            EXPECT_TRUE(aPhotoKeptAside()) << where;
+            EXPECT_EQ(journalFiles(), QStringList{QStringLiteral("staging.lst")}) << where;
+        }
+    }
+}
+
+// Hidden folders a run left beside the folder written the other way, which no note names (its
+// note cut short): a complete export into "Export Demo" takes them where that is the same folder,
+// and leaves another folder's.
+TEST_P(ExportIntoAFolderWrittenAnotherWay, TheCompleteExportTakesTheSameFoldersLeftovers)
+{
+    ASSERT_TRUE(exportInto(m_demo));
+    const QFileInfo later(m_root.filePath(QLatin1String(GetParam().laterTarget)));
+    QStringList leftovers;
+    for (const char* role : {"part", "old"}) {
+        const QString name = QStringLiteral(".%1.%2-abcdef").arg(later.fileName(), role);
+        writeBytes(later.path() + QLatin1Char('/') + name + QStringLiteral("/x.txt"), "left");
+        leftovers << name;
+    }
+    leftovers.sort();
+    ASSERT_EQ(hiddenEntries(m_card), leftovers);
+
+    ASSERT_TRUE(exportInto(m_demo));
+    CPProjectMgr::RecoverInterruptedExports();
+    EXPECT_EQ(hiddenEntries(m_card), GetParam().sameFolder ? QStringList() : leftovers);
+    EXPECT_EQ(journalFiles(), QStringList());
+}
+
+// Each a suite of its own, so that they run side by side, each within its own time limit.
+INSTANTIATE_TEST_SUITE_P(FatCard, ExportIntoAFolderWrittenAnotherWay,
+                         testing::Values(Spelling{"OtherCase", true, "Storage Card/export demo",
+                                                  true}),
+                         nameOf);
+INSTANTIATE_TEST_SUITE_P(LocalDisk, ExportIntoAFolderWrittenAnotherWay,
+                         testing::Values(Spelling{"ThroughALink", false, "Card2/Export Demo",
+                                                  true}),
+                         nameOf);
+INSTANTIATE_TEST_SUITE_P(CaseSensitiveDisk, ExportIntoAFolderWrittenAnotherWay,
+                         testing::Values(Spelling{"OtherCaseIsAnotherFolder", false,
+                                                  "Storage Card/export demo", false}),
+                         nameOf);
+
+} // namespace
+
+} // namespace ExportFolderIdentityTest_cpp
