@@ -287,19 +287,22 @@ void checkEachRow(Session session, const Row (&rows)[N])
         if (row.notice.isEmpty()) {
             EXPECT_TRUE(kept.isEmpty()) << kept.join(u' ').toStdString();
         } else {
-            ASSERT_EQ(kept.size(), 1) << "the file as it was is kept beside it";
-            EXPECT_EQ(readFile(QFileInfo(path).dir().filePath(kept.first())), users);
+            EXPECT_EQ(kept.size(), 1) << "the file as it was is kept beside it";
+            if (kept.size() == 1) {
+                EXPECT_EQ(readFile(QFileInfo(path).dir().filePath(kept.first())), users);
+            }
         }
 
         const QLabel* notice = harness.frame().LaterLabel();
         ASSERT_NE(notice, nullptr);
-        if (!row.notice.isEmpty())
+        if (!row.notice.isEmpty()) {
             EXPECT_TRUE(PageHarness::waitFor(
                 [&] {
                     return notice->isVisible() && notice->text().remove(u'\n').contains(row.notice);
                 },
                 kNoticeMs))
                 << notice->text().toStdString();
+        }
 
         harness.frame().SwitchToView(kTripPage, CPPageMgr::SwitchEffect(2), false);
         auto* page = qobject_cast<frmTrackRecorder*>(harness.frame().GetCurrentView());
@@ -313,14 +316,16 @@ void checkEachRow(Session session, const Row (&rows)[N])
 
         ASSERT_TRUE(nextSave(path)) << "the track recorder saved travel.ini";
         expectStoredTrip(path, trip);
-        if (zeroPanel >= 0)
+        if (zeroPanel >= 0) {
             EXPECT_EQ(crudiniGet(path, QStringLiteral("frmTrackRecorder"), QLatin1String(row.key)),
                       QStringLiteral("0"));
+        }
         // The start's notices have shown by the save, the first one the event loop meets.
-        if (row.notice.isEmpty())
+        if (row.notice.isEmpty()) {
             EXPECT_FALSE(notice->isVisible() &&
                          notice->text().contains(QStringLiteral("travel.ini")))
                 << notice->text().toStdString();
+        }
     }
 }
 
