@@ -229,20 +229,20 @@ void reportDamagedMap(const QString& path)
         });
 }
 
-// Values of a settings file that name a type the program does not store were dropped by its load
-// (a coordinate system falls back to the default datum); the user learns which, which trip
-// statistics start again with them, and whether the file as it was could be kept beside it or
-// stays as it was until a save writes it without them. The load's own try at keeping it aside is
-// the one the notice speaks of: a second try could fare otherwise.
-void reportRejectedSettings(const QString& name, const platform::SettingsFileScreen& screen,
+// Values of a settings file that name a type the program does not store, or trip statistics that
+// are no number, were dropped by its load (a coordinate system falls back to the default datum);
+// the user learns which, which trip statistics start again with them, and whether the file as it
+// was could be kept beside it or stays as it was until a save writes it without them. The load's
+// own try at keeping it aside is the one the notice speaks of: a second try could fare otherwise.
+void reportRejectedSettings(const QString& name, const QStringList& notRead, const QString& keptAs,
                             const QStringList& restarted = QStringList())
 {
-    if (screen.rejected().isEmpty())
+    if (notRead.isEmpty())
         return;
     const QString file = QFileInfo(kelvane::settingsFilePath(name)).fileName();
-    const QString keys = screen.rejected().join(QStringLiteral(", "));
+    const QString keys = notRead.join(QStringLiteral(", "));
     const QString others = restarted.join(QStringLiteral(", "));
-    const bool keptAside = !screen.keptAs().isEmpty();
+    const bool keptAside = !keptAs.isEmpty();
     showStartNotice([=] {
         if (!others.isEmpty() && keptAside)
             return QCoreApplication::translate(
@@ -369,12 +369,13 @@ void CPDocument::Load()
     reportUnreadableSettings(kAppIni);
     if (loadSettings(m_settings, kAppIni, kAppIniUnsaved))
         m_saveFailures.markFailing(kAppIni);
-    reportRejectedSettings(kAppIni, m_settings.GetLoadScreen());
+    reportRejectedSettings(kAppIni, m_settings.GetLoadScreen().rejected(),
+                           m_settings.GetLoadScreen().keptAs());
     reportUnreadableSettings(kTravelIni);
     if (loadSettings(m_travelSettings, kTravelIni, kTravelIniUnsaved))
         m_saveFailures.markFailing(kTravelIni);
-    reportRejectedSettings(kTravelIni, m_travelSettings.GetLoadScreen(),
-                           m_travelSettings.GetRestartedKeys());
+    reportRejectedSettings(kTravelIni, m_travelSettings.GetUnreadKeys(),
+                           m_travelSettings.GetKeptAs(), m_travelSettings.GetRestartedKeys());
     CheckSdCard();
     CPProjectMgr::RecoverInterruptedExports();
     InitMap();

@@ -1,8 +1,10 @@
 #include "framework/core/CPTravelSettings.h"
 
 #include "framework/core/SettingsFile.h"
+#include "platform/FileNames.h"
 #include "platform/IniFileWriter.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 
@@ -58,54 +60,85 @@ void CPTravelSettings::Init()
 int CPTravelSettings::Load(const QString& path)
 {
     m_restartedKeys.clear();
+    m_unconvertedKeys.clear();
     const QString file = kelvane::settingsFilePath(path);
     if (!QFileInfo::exists(file)) {
+        m_unreadKeys.clear();
+        m_keptAs.clear();
         Save(path);
         return 0;
     }
-    if (!m_screen.load(file, [this](QSettings& settings) { LoadKeys(settings); }))
+    const bool read = m_screen.load(file, [this](QSettings& settings) { LoadKeys(settings); });
+    m_unreadKeys = m_screen.rejected() + m_unconvertedKeys;
+    m_keptAs = m_screen.keptAs();
+    if (!read)
         return 0;
+    if (!m_unconvertedKeys.isEmpty())
+        KeepAsideUnconverted(file);
     // Written at once: the file kept without the value that was not read would otherwise hold the
-    // others until the next save, and a start before it would read them without it.
-    if (RestartTripWithout(file, m_screen.rejected()))
+    // others until the next save, and a start before it would read them without it; one holding
+    // a value that is no number would tell of it again.
+    if (RestartTripWithout(file, m_unreadKeys))
         Save(path);
     return 1;
+}
+
+void CPTravelSettings::KeepAsideUnconverted(const QString& file)
+{
+    // The screen's copy, or its failure to make one, already covers the whole file.
+    if (!m_screen.rejected().isEmpty())
+        return;
+    const QString keys = m_unconvertedKeys.join(QStringLiteral(", "));
+    const QString kept = platform::keptAsideName(file);
+    if (kept.isEmpty() || !QFile::copy(file, kept)) {
+        qWarning("settings: %s: %s is no number and the file cannot be kept aside",
+                 qPrintable(file), qPrintable(keys));
+        return;
+    }
+    m_keptAs = kept;
+    qWarning("settings: %s: %s is no number; the file as it was is kept in %s", qPrintable(file),
+             qPrintable(keys), qPrintable(kept));
 }
 
 // Each statistic is worked out from the others: an average kept over a distance or a time that
 // starts again is wrong from the next fix on, and a distance kept above a maximum speed that
 // starts again stops growing. So when one is not read, none of them is kept.
-bool CPTravelSettings::RestartTripWithout(const QString& file, const QStringList& rejected)
+bool CPTravelSettings::RestartTripWithout(const QString& file, const QStringList& notRead)
 {
-    QStringList notRead;
+    QStringList tripNotRead;
     QStringList restarted;
     for (const QString& key : kTripKeys) {
         const QString name = keyInSection(key);
         const bool named =
-            std::any_of(rejected.begin(), rejected.end(),
+            std::any_of(notRead.begin(), notRead.end(),
                         [&name](const QString& written) { return keyInSection(written) == name; });
-        (named ? notRead : restarted) << name;
+        (named ? tripNotRead : restarted) << name;
     }
-    if (notRead.isEmpty())
+    if (tripNotRead.isEmpty())
         return false;
     m_moveAverageSpeed = m_totalAverageSpeed = m_maxSpeed = 0.0;
     m_stillTime = m_moveTime = 0;
     m_journey = 0.0;
     m_restartedKeys = restarted;
     qWarning("settings: %s: %s not read; the trip statistics start again from 0 with %s",
-             qPrintable(file), qPrintable(notRead.join(QStringLiteral(", "))),
+             qPrintable(file), qPrintable(tripNotRead.join(QStringLiteral(", "))),
              qPrintable(restarted.join(QStringLiteral(", "))));
     return true;
 }
 
 void CPTravelSettings::LoadKeys(const QSettings& settings)
 {
-    readSetting(settings, kMoveAverageSpeed, m_moveAverageSpeed);
-    readSetting(settings, kTotalAverageSpeed, m_totalAverageSpeed);
-    readSetting(settings, kMaxSpeed, m_maxSpeed);
-    readSetting(settings, kStillTime, m_stillTime);
-    readSetting(settings, kMoveTime, m_moveTime);
-    readSetting(settings, kJourney, m_journey);
+    // The program writes each statistic as a number of zero or more: anything else is no trip.
+    const auto readTrip = [this, &settings](const QString& key, auto& value) {
+        if (!kelvane::readMeasure(settings, key, value))
+            m_unconvertedKeys << keyInSection(key);
+    };
+    readTrip(kMoveAverageSpeed, m_moveAverageSpeed);
+    readTrip(kTotalAverageSpeed, m_totalAverageSpeed);
+    readTrip(kMaxSpeed, m_maxSpeed);
+    readTrip(kStillTime, m_stillTime);
+    readTrip(kMoveTime, m_moveTime);
+    readTrip(kJourney, m_journey);
     for (int i = 0; i < kPanelCount; ++i)
         readSetting(settings, panelKey(i), m_infoPanel[i]);
 }

@@ -24,7 +24,8 @@ public:
     // Values it would not read are kept aside; where they cannot be, the rest is read and the
     // next save drops them. The trip statistics are worked out from one another (the averages
     // over the distance and the times, the distance checked against the maximum speed): when one
-    // of them is not read, they all start again from 0.
+    // of them is not read, or is no finite number of zero or more, they all start again from 0
+    // and the file is written so at once, the file as it was kept beside it.
     int Load(const QString& path);
     // Writes all twelve keys; 0, or -1 (the file as it was) when the write fails or the file
     // holds a value it would not read that could neither be kept aside nor be dropped.
@@ -55,18 +56,24 @@ public:
     int GetInfoPanelIndex_6() const { return m_infoPanel[5]; }
     void SetInfoPanelIndex_6(int value) { m_infoPanel[5] = value; }
 
-    // What the last load set aside, and where the file as it was was kept.
-    const platform::SettingsFileScreen& GetLoadScreen() const { return m_screen; }
+    // The keys the last load did not read: those of a type the program does not store, and the
+    // trip statistics that were no number.
+    const QStringList& GetUnreadKeys() const { return m_unreadKeys; }
+    // Where the last load kept the file as it was; empty when it was not kept.
+    const QString& GetKeptAs() const { return m_keptAs; }
     // The keys of the trip statistics that the last load started again because another one of
-    // them was not read (those not read themselves are in GetLoadScreen().rejected()).
+    // them was not read (those not read themselves are in GetUnreadKeys()).
     const QStringList& GetRestartedKeys() const { return m_restartedKeys; }
 
 private:
     static constexpr int kPanelCount = 6;
 
     void LoadKeys(const QSettings& settings);
+    // Keeps the file as it was beside it, unless the screen did: the save of the trip started
+    // again drops the values that were no number.
+    void KeepAsideUnconverted(const QString& file);
     // True when the trip statistics started again.
-    bool RestartTripWithout(const QString& file, const QStringList& rejected);
+    bool RestartTripWithout(const QString& file, const QStringList& notRead);
 
     double m_moveAverageSpeed = 0.0;
     double m_totalAverageSpeed = 0.0;
@@ -76,5 +83,9 @@ private:
     double m_journey = 0.0;
     int m_infoPanel[kPanelCount] = {};
     platform::SettingsFileScreen m_screen;
+    // Trip statistics the last load found in the file as no number.
+    QStringList m_unconvertedKeys;
+    QStringList m_unreadKeys;
+    QString m_keptAs;
     QStringList m_restartedKeys;
 };

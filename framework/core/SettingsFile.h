@@ -20,6 +20,13 @@ void readSetting(const QSettings& settings, const QString& key, int& value);
 void readSetting(const QSettings& settings, const QString& key, unsigned& value);
 void readSetting(const QSettings& settings, const QString& key, bool& value);
 
+// Each reads a key that holds a measure (a distance, a speed, a count of seconds), converted as
+// readSetting converts it. False, the value kept, when the file holds the key with anything that
+// is not a finite number of zero or more: a text that does not convert (empty, "5x10", a decimal
+// comma), or a negative or not finite number. An absent key keeps the value and is true.
+bool readMeasure(const QSettings& settings, const QString& key, double& value);
+bool readMeasure(const QSettings& settings, const QString& key, int& value);
+
 template <typename Enum>
 void readSettingEnum(const QSettings& settings, const QString& key, Enum& value)
 {
