@@ -136,14 +136,14 @@ QString sqlite(const QString& database, const QString& sql)
     return runTool(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), database, sql}).trimmed();
 }
 
-HarnessOptions ProjectPagesTest::options()
+HarnessOptions ProjectPages::options()
 {
     HarnessOptions chosen;
-    chosen.screen = GetParam();
+    chosen.screen = screen();
     return chosen;
 }
 
-void ProjectPagesTest::SetUp()
+void ProjectPages::SetUp()
 {
     m_harness = std::make_unique<PageHarness>(options());
     for (int id : {186, 187, 188, 262})
@@ -159,36 +159,36 @@ void ProjectPagesTest::SetUp()
     m_user = std::make_unique<UserAtTheDevice>(frame());
 }
 
-void ProjectPagesTest::TearDown()
+void ProjectPages::TearDown()
 {
     m_user.reset();
     m_harness.reset();
 }
 
-CPGisRecordCtrl& ProjectPagesTest::ctrl()
+CPGisRecordCtrl& ProjectPages::ctrl()
 {
     return *harness().document().GetRecordCtrl();
 }
 
-void ProjectPagesTest::waitIdle()
+void ProjectPages::waitIdle()
 {
     PageHarness::waitFor([this] { return !frame().IsSwitching(); });
 }
 
-CPFormBase* ProjectPagesTest::open(int id)
+CPFormBase* ProjectPages::open(int id)
 {
     frame().SwitchToView(id, CPPageMgr::NoEffect, false);
     waitIdle();
     return frame().getPageMgr().GetPageFromType(id);
 }
 
-int ProjectPagesTest::currentPageId()
+int ProjectPages::currentPageId()
 {
     waitIdle();
     return frame().getPageMgr().GetCurrentPageType();
 }
 
-CPProject* ProjectPagesTest::makeProject(const QString& name, int points)
+CPProject* ProjectPages::makeProject(const QString& name, int points)
 {
     CPProject* project = ctrl().CreateProject(name, QString(), {}, false);
     if (!project)
@@ -207,7 +207,7 @@ CPProject* ProjectPagesTest::makeProject(const QString& name, int points)
     return project;
 }
 
-int ProjectPagesTest::makeDatabaseLib(const QString& name, const QStringList& pointTypes)
+int ProjectPages::makeDatabaseLib(const QString& name, const QStringList& pointTypes)
 {
     cpFeatureLibMgr& libs = harness().document().GetFeatureLibMgr();
     int id = 0;
@@ -220,7 +220,7 @@ int ProjectPagesTest::makeDatabaseLib(const QString& name, const QStringList& po
     return id;
 }
 
-QString ProjectPagesTest::cardFolder(const QString& relative)
+QString ProjectPages::cardFolder(const QString& relative)
 {
     const QString card = harness().root().filePath(QStringLiteral("Storage Card"));
     return relative.isEmpty() ? card : card + QLatin1Char('/') + relative;

@@ -61,8 +61,9 @@ QString layerThatDoesNotOpen(const QString& folder);
 QString sqlite(const QString& database, const QString& sql);
 
 // A harness at one screen size with the project pages registered from the program's registry
-// and test pages for the data list (189) and the coordinate page (232).
-class ProjectPagesTest : public testing::TestWithParam<QSize>
+// and test pages for the data list (189) and the coordinate page (232). The screen is the
+// parameter of ProjectPagesTest, or chosen by a fixture whose parameter says more.
+class ProjectPages : public testing::Test
 {
 protected:
     void SetUp() override;
@@ -90,10 +91,17 @@ protected:
     QString cardFolder(const QString& relative = QString());
 
     virtual HarnessOptions options();
+    virtual QSize screen() const = 0;
 
 private:
     std::unique_ptr<PageHarness> m_harness;
     std::unique_ptr<UserAtTheDevice> m_user;
+};
+
+class ProjectPagesTest : public ProjectPages, public testing::WithParamInterface<QSize>
+{
+protected:
+    QSize screen() const override { return GetParam(); }
 };
 
 std::string screenName(const testing::TestParamInfo<QSize>& info);

@@ -146,12 +146,12 @@ HelperRun exportKilledAt(const QString& syscall, int n, const QStringList& argum
     return run;
 }
 
-class ShpExportKillTest : public ProjectPagesTest
+class ShpExportKillFixture : public ProjectPages
 {
 protected:
     void SetUp() override
     {
-        ProjectPagesTest::SetUp();
+        ProjectPages::SetUp();
         for (const char* tool : {"strace", "ogrinfo", "find", "cp"})
             if (!toolPresent(QLatin1String(tool)))
                 GTEST_SKIP() << tool << " is installed by scripts/install-deps";
@@ -313,13 +313,20 @@ protected:
         ASSERT_TRUE(m_project->InsertPoint(point, true));
     }
 
-    // What a start leaves after each kill at every step-th call of syscall from the first,
-    // afterRun run after each run of the export (before the start); counts how often the older and
-    // the newer export stood there.
-    void killAtEveryCall(const QString& syscall, int& older, int& newer,
-                         const std::function<void()>& afterRun, int first, int step)
+    struct KillCounts
     {
-        for (int n = first;; n += step) {
+        int older = 0;
+        int newer = 0;
+        bool ended = false; // a run past the last call, which was not killed
+    };
+
+    // What a start leaves after each kill at every step-th call of syscall from the first to the
+    // last (or to the export's end), afterRun run after each run of the export (before the
+    // start); counts how often the older and the newer export stood there.
+    void killAtEveryCall(const QString& syscall, KillCounts& counts,
+                         const std::function<void()>& afterRun, int first, int last, int step)
+    {
+        for (int n = first; n <= last; n += step) {
             const std::string where = syscall.toStdString() + " " + std::to_string(n);
             ASSERT_LT(n, kMaxRenames) << where;
             restoreOlder();
@@ -329,6 +336,7 @@ protected:
                 return;
             if (!run.killed) {
                 // Past the last call: the whole export ran.
+                counts.ended = true;
                 ASSERT_EQ(run.exitCode, 0) << where << run.output.toStdString();
                 const Contents written = contentsOf(cardFolder("out/A"));
                 EXPECT_EQ(written.entries, m_newer.entries) << where << ": " << described(written);
@@ -340,8 +348,8 @@ protected:
             }
             CPProjectMgr::RecoverInterruptedExports();
             const Contents after = contentsOf(cardFolder("out/A"));
-            older += after == m_older;
-            newer += after == m_newer;
+            counts.older += after == m_older;
+            counts.newer += after == m_newer;
             // Every layer of both exports opens (checked once); a mix names the one that does not.
             if (!(after == m_older || after == m_newer))
                 ADD_FAILURE() << where << ": " << described(after) << "; "
@@ -359,32 +367,28 @@ protected:
         OlderThenNewer
     };
 
-    // The project's export killed at every call of syscall, each run followed by afterRun and
-    // each kill by a start: the folder then always holds the one whole export expected.
-    void expectEveryKillLeaves(
-        const QString& syscall, Left expected, const std::function<void()>& afterRun = [] {})
-    {
-        exportOlderThenAddALibrary();
-        ASSERT_FALSE(HasFatalFailure());
-        expectEveryKillOfTheExportLeaves(syscall, expected, afterRun);
-    }
-
+    // The project's export killed at every step-th call of syscall from first to last, each run
+    // followed by afterRun and each kill by a start: the folder then always holds the one whole
+    // export expected. A range the export ends before has no kill, which fails: the table is
+    // shorter than its ranges.
     void expectEveryKillOfTheExportLeaves(const QString& syscall, Left expected,
-                                          const std::function<void()>& afterRun, int first = 1,
-                                          int step = 1)
+                                          const std::function<void()>& afterRun, int first,
+                                          int last, int step)
     {
-        int older = 0;
-        int newer = 0;
-        killAtEveryCall(syscall, older, newer, afterRun, first, step);
+        KillCounts counts;
+        killAtEveryCall(syscall, counts, afterRun, first, last, step);
+        const std::string range =
+            syscall.toStdString() + " " + std::to_string(first) + ".." + std::to_string(last);
         if (expected == Left::OlderThenNewer) {
-            EXPECT_GT(older, 0);
-            EXPECT_EQ(newer, 1);
+            EXPECT_GT(counts.older, 0) << range;
+            // The newer at the one call after the last move: in the range the export ends in.
+            EXPECT_EQ(counts.newer, counts.ended ? 1 : 0) << range;
         } else {
-            EXPECT_GT(expected == Left::Older ? older : newer, 0);
-            EXPECT_EQ(expected == Left::Older ? newer : older, 0);
+            EXPECT_GT(expected == Left::Older ? counts.older : counts.newer, 0) << range;
+            EXPECT_EQ(expected == Left::Older ? counts.newer : counts.older, 0) << range;
         }
-        std::printf("shapefile export killed at each of its %d calls of %s\n", older + newer,
-                    syscall.toUtf8().constData());
+        std::printf("shapefile export killed at %d of its calls of %s from call %d\n",
+                    counts.older + counts.newer, syscall.toUtf8().constData(), first);
     }
 
     CPProject* m_project = nullptr;
@@ -397,30 +401,75 @@ protected:
     QTemporaryDir m_keep;
 };
 
+class ShpExportKillTest : public ShpExportKillFixture, public testing::WithParamInterface<QSize>
+{
+protected:
+    QSize screen() const override { return GetParam(); }
+};
+
+const QSize kLargeScreen(480, 640);
+
+// The calls of a table's system call one suite kills at, first to last (no last: to the
+// export's end): a long table split in ranges runs as suites side by side.
+struct KillCalls
+{
+    int first = 1;
+    int last = kMaxRenames;
+};
+
+void PrintTo(const KillCalls& calls, std::ostream* out)
+{
+    *out << "calls " << calls.first << ".." << calls.last;
+}
+
+std::string largeScreen(const testing::TestParamInfo<KillCalls>& info)
+{
+    return screenName(testing::TestParamInfo<QSize>(kLargeScreen, info.index));
+}
+
+class ShpExportKillTable : public ShpExportKillFixture,
+                           public testing::WithParamInterface<KillCalls>
+{
+protected:
+    QSize screen() const override { return kLargeScreen; }
+
+    // The project's export killed at every call of syscall in the suite's range.
+    void expectEveryKillLeaves(
+        const QString& syscall, Left expected, const std::function<void()>& afterRun = [] {})
+    {
+        exportOlderThenAddALibrary();
+        ASSERT_FALSE(HasFatalFailure());
+        expectEveryKillOfTheExportLeaves(syscall, expected, afterRun, GetParam().first,
+                                         GetParam().last, 1);
+    }
+};
+
 // Killed at each move of its commit (renameat2), all of which come before the last file is in,
 // the export leaves exactly the older export; at each write of its notes (rename), the older,
 // but at the write that says the commit is complete, the newer; killed while it clears up after
 // the commit (rmdir), exactly the newer. Each system call is a suite of its own, so the tables
 // run side by side, each within its own time limit.
-class ShpExportKilledAtEveryMove : public ShpExportKillTest
+class ShpExportKilledAtEveryMove : public ShpExportKillTable
 {};
 // After each kill a PC removes the hidden staging folder: the start still puts the older export
 // back whole, and keeps what it set aside until it has.
-class ShpExportKilledAtEveryMoveWithItsStagingFolderGone : public ShpExportKillTest
+class ShpExportKilledAtEveryMoveWithItsStagingFolderGone : public ShpExportKillTable
 {};
-class ShpExportKilledAtEveryNoteWrite : public ShpExportKillTest
+class ShpExportKilledAtEveryNoteWrite : public ShpExportKillTable
 {};
-class ShpExportKilledWhileClearingUp : public ShpExportKillTest
+class ShpExportKilledWhileClearingUp : public ShpExportKillTable
 {};
 // A card that gives every moved file the time of the move: files are known by what they hold.
-class ShpExportKilledAtEveryMoveOnARetimingCard : public ShpExportKillTest
+class ShpExportKilledAtEveryMoveOnARetimingCard : public ShpExportKillTable
 {};
-// On FAT every third move from the first, second and third: three suites within their limits.
-class ShpExportKilledOnFatAtEveryThirdMove : public ShpExportKillTest
+// On FAT every third move from the first, second and third: three tables.
+class ShpExportKilledOnFatAtEveryThirdMove : public ShpExportKillTable
 {
 protected:
-    void expectEveryThirdKillFrom(int first, bool stagingFolderRemoved = false)
+    // Every third move from move (1, 2 or 3), those of them in the suite's range.
+    void expectEveryThirdKillFrom(int move, bool stagingFolderRemoved = false)
     {
+        const int first = GetParam().first + ((move - GetParam().first) % 3 + 3) % 3;
         exportOlderThenAddALibrary(QStringLiteral("New"), QStringLiteral("Parcel N"));
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(QDir(cardFolder("out")).removeRecursively());
@@ -437,7 +486,7 @@ protected:
                     removeStagingFolders();
                 ASSERT_TRUE(card.remount());
             },
-            first, 3);
+            first, GetParam().last, 3);
     }
 };
 class ShpExportKilledOnFatFromTheFirstMove : public ShpExportKilledOnFatAtEveryThirdMove
@@ -746,34 +795,35 @@ TEST_P(ShpExportWithItsNoteCutShort, TheNextExportLeavesOnlyItself)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportKillTest, testing::Values(QSize(480, 640)),
+INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportKillTest, testing::Values(kLargeScreen), screenName);
+INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportWithItsNoteCutShort, testing::Values(kLargeScreen),
                          screenName);
-INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportWithItsNoteCutShort,
-                         testing::Values(QSize(480, 640)), screenName);
-INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportAfterAStayingNote, testing::Values(QSize(480, 640)),
+INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportAfterAStayingNote, testing::Values(kLargeScreen),
                          screenName);
 INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportAfterAStayingNoteWithTheProgramFolderFull,
-                         testing::Values(QSize(480, 640)), screenName);
+                         testing::Values(kLargeScreen), screenName);
 INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportIntoTwoFoldersWithTheProgramFolderFull,
-                         testing::Values(QSize(480, 640)), screenName);
-INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportKilledAtEveryMove, testing::Values(QSize(480, 640)),
-                         screenName);
-INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportKilledAtEveryMoveWithItsStagingFolderGone,
-                         testing::Values(QSize(480, 640)), screenName);
-INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportKilledAtEveryNoteWrite,
-                         testing::Values(QSize(480, 640)), screenName);
-INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportKilledWhileClearingUp,
-                         testing::Values(QSize(480, 640)), screenName);
-INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportKilledAtEveryMoveOnARetimingCard,
-                         testing::Values(QSize(480, 640)), screenName);
-INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportKilledOnFatFromTheFirstMove,
-                         testing::Values(QSize(480, 640)), screenName);
-INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportKilledOnFatFromTheSecondMove,
-                         testing::Values(QSize(480, 640)), screenName);
-INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportKilledOnFatFromTheThirdMove,
-                         testing::Values(QSize(480, 640)), screenName);
-INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportKilledOnFatWithItsStagingFolderGone,
-                         testing::Values(QSize(480, 640)), screenName);
+                         testing::Values(kLargeScreen), screenName);
+INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportKilledWhileClearingUp, testing::Values(KillCalls{}),
+                         largeScreen);
+INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportKilledAtEveryNoteWrite, testing::Values(KillCalls{}),
+                         largeScreen);
+
+// The export makes 35 moves: the move tables run in four suites of nine calls each.
+#define SONDRIX_KILLED_AT_MOVES(Table)                                                             \
+    INSTANTIATE_TEST_SUITE_P(Calls1To9, Table, testing::Values(KillCalls{1, 9}), largeScreen);     \
+    INSTANTIATE_TEST_SUITE_P(Calls10To18, Table, testing::Values(KillCalls{10, 18}), largeScreen); \
+    INSTANTIATE_TEST_SUITE_P(Calls19To27, Table, testing::Values(KillCalls{19, 27}), largeScreen); \
+    INSTANTIATE_TEST_SUITE_P(Calls28On, Table, testing::Values(KillCalls{28}), largeScreen)
+
+SONDRIX_KILLED_AT_MOVES(ShpExportKilledAtEveryMove);
+SONDRIX_KILLED_AT_MOVES(ShpExportKilledAtEveryMoveWithItsStagingFolderGone);
+SONDRIX_KILLED_AT_MOVES(ShpExportKilledAtEveryMoveOnARetimingCard);
+SONDRIX_KILLED_AT_MOVES(ShpExportKilledOnFatFromTheFirstMove);
+SONDRIX_KILLED_AT_MOVES(ShpExportKilledOnFatFromTheSecondMove);
+SONDRIX_KILLED_AT_MOVES(ShpExportKilledOnFatFromTheThirdMove);
+SONDRIX_KILLED_AT_MOVES(ShpExportKilledOnFatWithItsStagingFolderGone);
+#undef SONDRIX_KILLED_AT_MOVES
 
 } // namespace
 

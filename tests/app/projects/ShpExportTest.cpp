@@ -161,6 +161,17 @@ protected:
     }
 };
 
+// The cases in suites of their own, so that they run side by side: cancel, failures, refusals,
+// and what killed exports left.
+class ShpExportCancelTest : public ShpExportTest
+{};
+class ShpExportFailureTest : public ShpExportTest
+{};
+class ShpExportRefusalTest : public ShpExportTest
+{};
+class ShpExportAfterAKillTest : public ShpExportTest
+{};
+
 TEST_P(ShpExportTest, CountsMatchTheStoredObjects)
 {
     ASSERT_TRUE(toolPresent("ogrinfo")) << "ogrinfo is installed by scripts/install-deps";
@@ -264,7 +275,7 @@ TEST_P(ShpExportTest, EachTypeFileHoldsItsFinishedObjects)
     EXPECT_EQ(exported, stored);
 }
 
-TEST_P(ShpExportTest, CancelRemovesOnlyTheFolderItCreated)
+TEST_P(ShpExportCancelTest, CancelRemovesOnlyTheFolderItCreated)
 {
     makeProject(QStringLiteral("a.b"), kPoints);
     QTemporaryDir cwd;
@@ -302,7 +313,7 @@ TEST_P(ShpExportTest, CancelRemovesOnlyTheFolderItCreated)
     QDir::setCurrent(keptCwd);
 }
 
-TEST_P(ShpExportTest, CancelKeepsAnExistingTargetFolder)
+TEST_P(ShpExportCancelTest, CancelKeepsAnExistingTargetFolder)
 {
     makeProject(QStringLiteral("A"), kPoints);
     QDir().mkpath(cardFolder("out/A"));
@@ -333,7 +344,7 @@ TEST_P(ShpExportTest, CancelKeepsAnExistingTargetFolder)
     EXPECT_TRUE(QFileInfo::exists(cardFolder("out/A/own.txt")));
 }
 
-TEST_P(ShpExportTest, ProjectListShowsTheFailureOfAMissingProject)
+TEST_P(ShpExportFailureTest, ProjectListShowsTheFailureOfAMissingProject)
 {
     CPProject* gone = makeProject(QStringLiteral("Gone"), 2);
     const QString goneFile = gone->GetDirPath() + "/Gone.kzx2";
@@ -359,7 +370,7 @@ TEST_P(ShpExportTest, ProjectListShowsTheFailureOfAMissingProject)
 
 // A layer that cannot be put in place (a folder of its name in the way): the box says which
 // and the earlier export is there as it was.
-TEST_P(ShpExportTest, AFailedLayerSaysWhichAndChangesNothing)
+TEST_P(ShpExportFailureTest, AFailedLayerSaysWhichAndChangesNothing)
 {
     ASSERT_TRUE(toolPresent("ogrinfo")) << "ogrinfo is installed by scripts/install-deps";
     CPCurProSetFrm* page = exportedOnce();
@@ -394,7 +405,7 @@ TEST_P(ShpExportTest, AFailedLayerSaysWhichAndChangesNothing)
 
 // A project database damaged past its header reads as if it held fewer objects: the export is
 // refused with what the integrity check found, and nothing is written.
-TEST_P(ShpExportTest, ADamagedProjectIsNotExported)
+TEST_P(ShpExportFailureTest, ADamagedProjectIsNotExported)
 {
     ASSERT_TRUE(toolPresent("sqlite3")) << "sqlite3 is installed by scripts/install-deps";
     CPProject* project = makeProject(QStringLiteral("A"), kPoints);
@@ -417,7 +428,7 @@ TEST_P(ShpExportTest, ADamagedProjectIsNotExported)
         QStringList());
 }
 
-TEST_P(ShpExportTest, AProjectWithNothingToWriteIsNotASuccess)
+TEST_P(ShpExportFailureTest, AProjectWithNothingToWriteIsNotASuccess)
 {
     makeProject(QStringLiteral("Empty"), 0);
     QDir().mkpath(cardFolder("out"));
@@ -438,7 +449,7 @@ TEST_P(ShpExportTest, AProjectWithNothingToWriteIsNotASuccess)
 
 // Killed exports, one while writing and one inside its commit, left their folders beside the
 // target: the next export removes them and leaves the target whole.
-TEST_P(ShpExportTest, WhatAKilledExportLeftIsGoneAfterTheNext)
+TEST_P(ShpExportAfterAKillTest, WhatAKilledExportLeftIsGoneAfterTheNext)
 {
     ASSERT_TRUE(toolPresent("ogrinfo")) << "ogrinfo is installed by scripts/install-deps";
     CPCurProSetFrm* page = exportedOnce();
@@ -462,7 +473,7 @@ TEST_P(ShpExportTest, WhatAKilledExportLeftIsGoneAfterTheNext)
 
 // A commit cut short by a kill: the files it had set aside go back in place of the new ones,
 // even when the next export then writes nothing.
-TEST_P(ShpExportTest, ACommitCutShortGetsItsOldFilesBack)
+TEST_P(ShpExportAfterAKillTest, ACommitCutShortGetsItsOldFilesBack)
 {
     CPProject* project = nullptr;
     CPCurProSetFrm* page = exportedOnce(&project);
@@ -484,7 +495,7 @@ TEST_P(ShpExportTest, ACommitCutShortGetsItsOldFilesBack)
 
 // A link where the export goes, or as the folder chosen, leads out of the device's folders:
 // the export is refused with a message and nothing is written there or beside the target.
-TEST_P(ShpExportTest, ALinkWhereTheExportGoesIsRefused)
+TEST_P(ShpExportRefusalTest, ALinkWhereTheExportGoesIsRefused)
 {
     struct Case
     {
@@ -531,7 +542,7 @@ TEST_P(ShpExportTest, ALinkWhereTheExportGoesIsRefused)
 
 // The program's folder on the card holds its projects: the file dialog reaches it, but an export
 // into it is refused with the reason and writes nothing there.
-TEST_P(ShpExportTest, AnExportIntoTheProgramsFolderOnTheCardIsRefused)
+TEST_P(ShpExportRefusalTest, AnExportIntoTheProgramsFolderOnTheCardIsRefused)
 {
     makeProject(QStringLiteral("A"), 3);
     writeBytes(cardFolder("Tervalink/Projects/B/B.kzx2"), "another project");
@@ -553,7 +564,7 @@ TEST_P(ShpExportTest, AnExportIntoTheProgramsFolderOnTheCardIsRefused)
 
 // A project that already holds a point that is no place on the globe (stored by an earlier
 // version): the export names it and changes nothing; once it is deleted the rest exports.
-TEST_P(ShpExportTest, AnImpossibleStoredPositionIsNamed)
+TEST_P(ShpExportRefusalTest, AnImpossibleStoredPositionIsNamed)
 {
     ASSERT_TRUE(toolPresent("ogrinfo")) << "ogrinfo is installed by scripts/install-deps";
     CPProject* project = makeProject(QStringLiteral("A"), 1);
@@ -600,7 +611,7 @@ TEST_P(ShpExportTest, AnImpossibleStoredPositionIsNamed)
 // Several objects that are no place on the globe (longitude, latitude or height): one export
 // names them all at once, the first three and how many more, and changes nothing; the box keeps
 // its button on the small screen.
-TEST_P(ShpExportTest, EveryImpossibleStoredPositionIsNamedAtOnce)
+TEST_P(ShpExportRefusalTest, EveryImpossibleStoredPositionIsNamedAtOnce)
 {
     CPProject* project = makeProject(QStringLiteral("A"), 1);
     ASSERT_NE(project, nullptr);
@@ -766,7 +777,7 @@ TEST_P(ShpExportTest, AMenuChoiceWithAndWithoutTheOlderColonIsOneChoice)
 // The notes of killed exports kept as a link to a file elsewhere: nothing is written through
 // the link, so the export, which could not be undone after a kill, does not start and says why;
 // the start does not read what the link leads to.
-TEST_P(ShpExportTest, AJournalThatIsALinkIsNeitherReadNorWrittenThrough)
+TEST_P(ShpExportAfterAKillTest, AJournalThatIsALinkIsNeitherReadNorWrittenThrough)
 {
     QTemporaryDir outside;
     ASSERT_TRUE(outside.isValid());
@@ -801,6 +812,22 @@ TEST_P(ShpExportTest, AJournalThatIsALinkIsNeitherReadNorWrittenThrough)
 // One suite a screen size: CTest runs each as a process of its own, side by side.
 INSTANTIATE_TEST_SUITE_P(SmallScreen, ShpExportTest, testing::Values(QSize(240, 320)), screenName);
 INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportTest, testing::Values(QSize(480, 640)), screenName);
+INSTANTIATE_TEST_SUITE_P(SmallScreen, ShpExportCancelTest, testing::Values(QSize(240, 320)),
+                         screenName);
+INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportCancelTest, testing::Values(QSize(480, 640)),
+                         screenName);
+INSTANTIATE_TEST_SUITE_P(SmallScreen, ShpExportFailureTest, testing::Values(QSize(240, 320)),
+                         screenName);
+INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportFailureTest, testing::Values(QSize(480, 640)),
+                         screenName);
+INSTANTIATE_TEST_SUITE_P(SmallScreen, ShpExportRefusalTest, testing::Values(QSize(240, 320)),
+                         screenName);
+INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportRefusalTest, testing::Values(QSize(480, 640)),
+                         screenName);
+INSTANTIATE_TEST_SUITE_P(SmallScreen, ShpExportAfterAKillTest, testing::Values(QSize(240, 320)),
+                         screenName);
+INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportAfterAKillTest, testing::Values(QSize(480, 640)),
+                         screenName);
 
 // The program killed inside an export's commit: at the next start the set-aside files go back and
 // nothing is left beside the folder, before any export is asked for.
