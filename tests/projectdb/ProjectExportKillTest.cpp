@@ -370,15 +370,40 @@ TEST_P(ProjectExportRecoveryKilled, LeavesExactlyTheOlderExportAfterTheNextStart
 }
 
 // Each move of the database and of the photo folder: the older entry set aside, the newer moved
-// in. The recovery removes the photos file by file only once they are the newer export's.
-INSTANTIATE_TEST_SUITE_P(Move1Unlink, ProjectExportRecoveryKilled,
-                         testing::Values(RecoveryKills{"unlink", 1, 1}));
-INSTANTIATE_TEST_SUITE_P(Move2Unlink, ProjectExportRecoveryKilled,
-                         testing::Values(RecoveryKills{"unlink", 2, 2}));
-INSTANTIATE_TEST_SUITE_P(Move3Unlink, ProjectExportRecoveryKilled,
-                         testing::Values(RecoveryKills{"unlink", 3, 3}));
-INSTANTIATE_TEST_SUITE_P(Move4OnUnlink, ProjectExportRecoveryKilled,
-                         testing::Values(RecoveryKills{"unlink", 4, kMaxCalls}));
+// in. The recovery removes the photos file by file only once they are the newer export's. Its
+// unlinks (32 after each move) are split in four suites per move.
+INSTANTIATE_TEST_SUITE_P(Move1Unlink1To8, ProjectExportRecoveryKilled,
+                         testing::Values(RecoveryKills{"unlink", 1, 1, false, 1, 8}));
+INSTANTIATE_TEST_SUITE_P(Move1Unlink9To16, ProjectExportRecoveryKilled,
+                         testing::Values(RecoveryKills{"unlink", 1, 1, false, 9, 16}));
+INSTANTIATE_TEST_SUITE_P(Move1Unlink17To24, ProjectExportRecoveryKilled,
+                         testing::Values(RecoveryKills{"unlink", 1, 1, false, 17, 24}));
+INSTANTIATE_TEST_SUITE_P(Move1Unlink25On, ProjectExportRecoveryKilled,
+                         testing::Values(RecoveryKills{"unlink", 1, 1, false, 25}));
+INSTANTIATE_TEST_SUITE_P(Move2Unlink1To8, ProjectExportRecoveryKilled,
+                         testing::Values(RecoveryKills{"unlink", 2, 2, false, 1, 8}));
+INSTANTIATE_TEST_SUITE_P(Move2Unlink9To16, ProjectExportRecoveryKilled,
+                         testing::Values(RecoveryKills{"unlink", 2, 2, false, 9, 16}));
+INSTANTIATE_TEST_SUITE_P(Move2Unlink17To24, ProjectExportRecoveryKilled,
+                         testing::Values(RecoveryKills{"unlink", 2, 2, false, 17, 24}));
+INSTANTIATE_TEST_SUITE_P(Move2Unlink25On, ProjectExportRecoveryKilled,
+                         testing::Values(RecoveryKills{"unlink", 2, 2, false, 25}));
+INSTANTIATE_TEST_SUITE_P(Move3Unlink1To8, ProjectExportRecoveryKilled,
+                         testing::Values(RecoveryKills{"unlink", 3, 3, false, 1, 8}));
+INSTANTIATE_TEST_SUITE_P(Move3Unlink9To16, ProjectExportRecoveryKilled,
+                         testing::Values(RecoveryKills{"unlink", 3, 3, false, 9, 16}));
+INSTANTIATE_TEST_SUITE_P(Move3Unlink17To24, ProjectExportRecoveryKilled,
+                         testing::Values(RecoveryKills{"unlink", 3, 3, false, 17, 24}));
+INSTANTIATE_TEST_SUITE_P(Move3Unlink25On, ProjectExportRecoveryKilled,
+                         testing::Values(RecoveryKills{"unlink", 3, 3, false, 25}));
+INSTANTIATE_TEST_SUITE_P(Move4OnUnlink1To8, ProjectExportRecoveryKilled,
+                         testing::Values(RecoveryKills{"unlink", 4, kMaxCalls, false, 1, 8}));
+INSTANTIATE_TEST_SUITE_P(Move4OnUnlink9To16, ProjectExportRecoveryKilled,
+                         testing::Values(RecoveryKills{"unlink", 4, kMaxCalls, false, 9, 16}));
+INSTANTIATE_TEST_SUITE_P(Move4OnUnlink17To24, ProjectExportRecoveryKilled,
+                         testing::Values(RecoveryKills{"unlink", 4, kMaxCalls, false, 17, 24}));
+INSTANTIATE_TEST_SUITE_P(Move4OnUnlink25On, ProjectExportRecoveryKilled,
+                         testing::Values(RecoveryKills{"unlink", 4, kMaxCalls, false, 25}));
 INSTANTIATE_TEST_SUITE_P(EveryMoveRenameat2, ProjectExportRecoveryKilled,
                          testing::Values(RecoveryKills{"renameat2", 1, kMaxCalls}));
 INSTANTIATE_TEST_SUITE_P(EveryMoveRmdir, ProjectExportRecoveryKilled,
@@ -406,8 +431,17 @@ INSTANTIATE_TEST_SUITE_P(AddedFolderMove5OnUnlink34On, ProjectExportRecoveryKill
                          testing::Values(RecoveryKills{"unlink", 5, kMaxCalls, true, 34}));
 INSTANTIATE_TEST_SUITE_P(AddedFolderEveryMoveRenameat2, ProjectExportRecoveryKilled,
                          testing::Values(RecoveryKills{"renameat2", 1, kMaxCalls, true}));
-INSTANTIATE_TEST_SUITE_P(AddedFolderEveryMoveRmdir, ProjectExportRecoveryKilled,
-                         testing::Values(RecoveryKills{"rmdir", 1, kMaxCalls, true}));
+// Its rmdirs after each move in a suite of their own.
+INSTANTIATE_TEST_SUITE_P(AddedFolderMove1Rmdir, ProjectExportRecoveryKilled,
+                         testing::Values(RecoveryKills{"rmdir", 1, 1, true}));
+INSTANTIATE_TEST_SUITE_P(AddedFolderMove2Rmdir, ProjectExportRecoveryKilled,
+                         testing::Values(RecoveryKills{"rmdir", 2, 2, true}));
+INSTANTIATE_TEST_SUITE_P(AddedFolderMove3Rmdir, ProjectExportRecoveryKilled,
+                         testing::Values(RecoveryKills{"rmdir", 3, 3, true}));
+INSTANTIATE_TEST_SUITE_P(AddedFolderMove4Rmdir, ProjectExportRecoveryKilled,
+                         testing::Values(RecoveryKills{"rmdir", 4, 4, true}));
+INSTANTIATE_TEST_SUITE_P(AddedFolderMove5OnRmdir, ProjectExportRecoveryKilled,
+                         testing::Values(RecoveryKills{"rmdir", 5, kMaxCalls, true}));
 
 // A note the build before left of an export killed after its photo folder was moved in, which
 // it noted by times ("d:", nothing to check it by): the start keeps the older photo folder set
@@ -539,12 +573,30 @@ INSTANTIATE_TEST_SUITE_P(EveryRename, ProjectExportAfterAStayingNoteKilled,
 INSTANTIATE_TEST_SUITE_P(EveryRmdir, ProjectExportAfterAStayingNoteKilled,
                          testing::Values(ExportKills{"rmdir", 1, kMaxCalls}));
 // The older photos and the older photo folder of the newer export removed photo by photo.
-INSTANTIATE_TEST_SUITE_P(Unlink1To20, ProjectExportAfterAStayingNoteKilled,
-                         testing::Values(ExportKills{"unlink", 1, 20}));
-INSTANTIATE_TEST_SUITE_P(Unlink21To40, ProjectExportAfterAStayingNoteKilled,
-                         testing::Values(ExportKills{"unlink", 21, 40}));
-INSTANTIATE_TEST_SUITE_P(Unlink41To60, ProjectExportAfterAStayingNoteKilled,
-                         testing::Values(ExportKills{"unlink", 41, 60}));
+INSTANTIATE_TEST_SUITE_P(Unlink1To5, ProjectExportAfterAStayingNoteKilled,
+                         testing::Values(ExportKills{"unlink", 1, 5}));
+INSTANTIATE_TEST_SUITE_P(Unlink6To10, ProjectExportAfterAStayingNoteKilled,
+                         testing::Values(ExportKills{"unlink", 6, 10}));
+INSTANTIATE_TEST_SUITE_P(Unlink11To15, ProjectExportAfterAStayingNoteKilled,
+                         testing::Values(ExportKills{"unlink", 11, 15}));
+INSTANTIATE_TEST_SUITE_P(Unlink16To20, ProjectExportAfterAStayingNoteKilled,
+                         testing::Values(ExportKills{"unlink", 16, 20}));
+INSTANTIATE_TEST_SUITE_P(Unlink21To25, ProjectExportAfterAStayingNoteKilled,
+                         testing::Values(ExportKills{"unlink", 21, 25}));
+INSTANTIATE_TEST_SUITE_P(Unlink26To30, ProjectExportAfterAStayingNoteKilled,
+                         testing::Values(ExportKills{"unlink", 26, 30}));
+INSTANTIATE_TEST_SUITE_P(Unlink31To35, ProjectExportAfterAStayingNoteKilled,
+                         testing::Values(ExportKills{"unlink", 31, 35}));
+INSTANTIATE_TEST_SUITE_P(Unlink36To40, ProjectExportAfterAStayingNoteKilled,
+                         testing::Values(ExportKills{"unlink", 36, 40}));
+INSTANTIATE_TEST_SUITE_P(Unlink41To45, ProjectExportAfterAStayingNoteKilled,
+                         testing::Values(ExportKills{"unlink", 41, 45}));
+INSTANTIATE_TEST_SUITE_P(Unlink46To50, ProjectExportAfterAStayingNoteKilled,
+                         testing::Values(ExportKills{"unlink", 46, 50}));
+INSTANTIATE_TEST_SUITE_P(Unlink51To55, ProjectExportAfterAStayingNoteKilled,
+                         testing::Values(ExportKills{"unlink", 51, 55}));
+INSTANTIATE_TEST_SUITE_P(Unlink56To60, ProjectExportAfterAStayingNoteKilled,
+                         testing::Values(ExportKills{"unlink", 56, 60}));
 INSTANTIATE_TEST_SUITE_P(Unlink61On, ProjectExportAfterAStayingNoteKilled,
                          testing::Values(ExportKills{"unlink", 61, kMaxCalls}));
 

@@ -188,214 +188,279 @@ void settleStart()
     PageHarness::settle();
 }
 
-TEST(DamagedFilesTest, EachSaysSoAndNothingIsLost)
+// A file placed before a start, and what the start shows of it.
+struct DamagedFile
 {
-    struct Case
-    {
-        const char* what;
-        // Places the file before the start; returns the path and the bytes to find afterwards
-        // (at the path, or at keptAs when the file is moved aside).
-        std::function<QByteArray(PageHarness&, QString& path)> place;
-        QString message;     // a part of the text on screen; empty: no notice at all
-        QString keptPattern; // the dated name it is kept under; empty: it stays in place
-        std::function<bool(PageHarness&)> opened =
-            nullptr; // what shows that the file was used as usual
-    };
-    // Another program's lock, held from placing the file to the row's end.
-    std::unique_ptr<sondrix::test::OtherProgramLock> lock;
-    const auto lockedBy = [&lock](const QString& path, sondrix::test::OtherProgramLock::Kind kind) {
-        lock = std::make_unique<sondrix::test::OtherProgramLock>(path, kind);
-        EXPECT_TRUE(lock->held());
-    };
+    const char* what;
+    // Places the file before the start; returns the path and the bytes to find afterwards
+    // (at the path, or at keptAs when the file is moved aside).
+    std::function<QByteArray(PageHarness&, QString& path)> place;
+    QString message;     // a part of the text on screen; empty: no notice at all
+    QString keptPattern; // the dated name it is kept under; empty: it stays in place
+    std::function<bool(PageHarness&)> opened =
+        nullptr; // what shows that the file was used as usual
+};
+
+// Each file placed in turn before a start of its own: the start says so on screen, or uses the
+// file as usual, and the file stays or is kept aside with its bytes. A table per kind of file,
+// each a suite of its own, so that they run side by side.
+class DamagedFileAtStart : public ::testing::Test
+{
+protected:
     using Kind = sondrix::test::OtherProgramLock::Kind;
-    const Case cases[] = {
-        {"app.ini with a datum naming a list of 4294967280 entries",
-         [](PageHarness& h, QString& path) {
-             path = h.root().filePath(QStringLiteral("Program Files/app/app.ini"));
-             const QByteArray bytes =
-                 readFile(path) + "\n[COORD]\nDATUM0=@Variant(\\0\\0\\0\\t\\xff\\xff\\xff\\xf0)\n";
-             writeBytes(path, bytes);
-             return bytes;
-         },
-         QStringLiteral("app.ini: DATUM0 could not be read"), QStringLiteral("app.ini.*.bad")},
-        {"app.ini unreadable (a folder in its place)",
-         settingsFolderInPlace(QStringLiteral("app.ini")),
-         QStringLiteral("app.ini could not be read and the defaults are used. The file was kept "
-                        "as"),
-         QStringLiteral("app.ini.*.bad")},
-        {"travel.ini with a value naming a list of 4294967280 entries",
-         [](PageHarness& h, QString& path) {
-             path = h.root().filePath(QStringLiteral("Program Files/app/travel.ini"));
-             const QByteArray bytes = "[TrackRecorder]\nMaxSpeed=12.5\n"
-                                      "MoveTime=@Variant(\\0\\0\\0\\t\\xff\\xff\\xff\\xf0)\n";
-             writeBytes(path, bytes);
-             return bytes;
-         },
-         QStringLiteral("travel.ini: MoveTime could not be read, so the trip starts again"),
-         QStringLiteral("travel.ini.*.bad"),
-         // The maximum speed bounds the distance worked out with the move time: it starts again.
-         [](PageHarness& h) { return h.document().GetTravelSettings().GetMaxSpeed() == 0.0; }},
-        {"travel.ini unreadable (a folder in its place)",
-         settingsFolderInPlace(QStringLiteral("travel.ini")),
-         QStringLiteral("travel.ini could not be read and the defaults are used. The file was "
-                        "kept as"),
-         QStringLiteral("travel.ini.*.bad")},
-        {"map.img damaged",
-         [](PageHarness&, QString& path) {
-             path = platform::resolvePath(QStringLiteral("\\storage card\\map.img"));
-             writeBytes(path, noise(65536));
-             return noise(65536);
-         },
-         QStringLiteral("could not be opened: it is damaged or unreadable"), QString()},
-        {"map.img unreadable",
-         [](PageHarness&, QString& path) {
-             path = platform::resolvePath(QStringLiteral("\\storage card\\map.img"));
-             QDir().mkpath(path + QStringLiteral("/tiles"));
-             return QByteArray();
-         },
-         QStringLiteral("could not be opened: it is damaged or unreadable"), QString()},
-        {"Lib.dat damaged",
-         [](PageHarness&, QString& path) {
-             path =
-                 platform::resolvePath(QStringLiteral("\\My Documents\\Tervalink\\Lib\\Lib.dat"));
-             writeBytes(path, noise(8192));
-             return noise(8192);
-         },
-         QStringLiteral("The feature library"), QString()},
-        {"Lib.dat unreadable",
-         [](PageHarness&, QString& path) {
-             path =
-                 platform::resolvePath(QStringLiteral("\\My Documents\\Tervalink\\Lib\\Lib.dat"));
-             QDir().mkpath(path + QStringLiteral("/entries"));
-             return QByteArray();
-         },
-         QStringLiteral("The feature library"), QString()},
-        {"current project damaged past its header",
-         [](PageHarness& h, QString& path) {
-             path = platform::resolvePath(
-                 QStringLiteral("\\My Documents\\Tervalink\\Projects\\Field\\Field.kzx2"));
-             return damageFieldProject(h);
-         },
-         QStringLiteral("The project \"Field\" could not be opened: the database is damaged"),
-         QStringLiteral("Field.kzx2.bad")},
-        {"current project unreadable",
-         [](PageHarness& h, QString& path) {
-             path = makeFieldProject(h);
-             QFile::remove(path);
-             QDir().mkpath(path + QStringLiteral("/pages"));
-             return QByteArray();
-         },
-         QStringLiteral("The project \"Field\" could not be opened"), QString()},
-        {"current project locked by another program",
-         [&](PageHarness& h, QString& path) {
-             path = makeFieldProject(h);
-             lockedBy(path, Kind::Database);
-             return readFile(path);
-         },
-         QStringLiteral("The project \"Field\" could not be opened: the database is locked by "
-                        "another program. The file stays where it is."),
-         QString()},
-        {"Lib.dat locked by another program",
-         [&](PageHarness&, QString& path) {
-             path =
-                 platform::resolvePath(QStringLiteral("\\My Documents\\Tervalink\\Lib\\Lib.dat"));
-             makeLibrary(path);
-             lockedBy(path, Kind::Database);
-             return readFile(path);
-         },
-         QStringLiteral("The feature library \\My Documents\\Tervalink\\Lib\\Lib.dat is locked by "
-                        "another program."),
-         QString()},
-        // A reader ignores another program's lock on the map: it opens as usual.
-        {"map.img locked by another program",
-         [&](PageHarness&, QString& path) {
-             path = platform::resolvePath(QStringLiteral("\\storage card\\map.img"));
-             QString why;
-             const auto written =
-                 mapwriter::writeMapImage(sondrix::test::cityMapDescription(2), &why);
-             EXPECT_TRUE(written.has_value()) << why.toStdString();
-             writeBytes(path, written ? written->image : QByteArray());
-             lockedBy(path, Kind::File);
-             return readFile(path);
-         },
-         QString(), QString(), [](PageHarness&) { return CMapMgr::GetMapMgr()->Count() == 1; }},
-        // Settings are read past another program's lock too: its values are used.
-        {"app.ini locked by another program",
-         [&](PageHarness& h, QString& path) {
-             path = h.root().filePath(QStringLiteral("Program Files/app/app.ini"));
-             writeBytes(path, readFile(path) + "\n[compass]\ncompassTime=17\n");
-             lockedBy(path, Kind::File);
-             return readFile(path);
-         },
-         QString(), QString(),
-         [](PageHarness& h) { return h.document().GetSettings().GetCompassTime() == 17; }},
-        // Track files that do not read are not listed; the start names them and they stay.
-        {"a track file that is an entity bomb", trackFile(QStringLiteral("bomb.gpx"), entityBomb()),
-         QStringLiteral("The track file \\My Documents\\Tervalink\\Track\\bomb.gpx could not be "
-                        "read and is not listed. The file stays where it is."),
-         QString(), [](PageHarness&) { return CTrackMan::Instance()->GetCnt() == 0; }},
-        {"a track file nested 2000 elements deep",
-         trackFile(QStringLiteral("deep.gpx"), deepTrack()),
-         QStringLiteral("The track file \\My Documents\\Tervalink\\Track\\deep.gpx could not be "
-                        "read"),
-         QString(), [](PageHarness&) { return CTrackMan::Instance()->GetCnt() == 0; }},
-        {"a track file with control characters",
-         trackFile(QStringLiteral("control.gpx"), controlCharacterTrack()),
-         QStringLiteral("The track file \\My Documents\\Tervalink\\Track\\control.gpx could not "
-                        "be read"),
-         QString(), [](PageHarness&) { return CTrackMan::Instance()->GetCnt() == 0; }},
-        // A track whose points are partly no place on the globe is listed without them.
-        {"a track file with impossible coordinates",
-         trackFile(QStringLiteral("walk.gpx"), sondrix::test::impossibleCoordinatesGpx()),
-         QStringLiteral("The track file \\My Documents\\Tervalink\\Track\\walk.gpx: %1 points "
-                        "without a possible latitude and longitude left out.")
-             .arg(sondrix::test::kImpossibleCount),
-         QString(), [](PageHarness&) { return listedWithSoundPoint("walk"); }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        auto harness = std::make_unique<PageHarness>();
-        QString path;
-        const QByteArray before = c.place(*harness, path);
-        harness->start();
-        const QLabel* label = harness->frame().LaterLabel();
-        ASSERT_NE(label, nullptr);
-        if (c.message.isEmpty()) {
-            settleStart();
-            EXPECT_FALSE(label->isVisible()) << label->text().toStdString();
-        } else {
-            EXPECT_TRUE(PageHarness::waitFor([&] {
-                return label->isVisible() && label->text().contains(c.message);
-            })) << label->text().toStdString();
-        }
-        if (c.opened) {
-            EXPECT_TRUE(c.opened(*harness));
-        }
-        if (c.keptPattern.isEmpty()) {
-            EXPECT_TRUE(QFileInfo(path)
-                            .dir()
-                            .entryList({QFileInfo(path).fileName() + QStringLiteral("*.bad*")})
-                            .isEmpty());
-            if (before.isEmpty())
-                EXPECT_TRUE(QFileInfo(path).isDir()) << "the folder in its place stays";
-            else
-                EXPECT_EQ(readFile(path), before);
-        } else {
-            const QStringList kept = QFileInfo(path).dir().entryList(
-                {c.keptPattern}, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
-            ASSERT_EQ(kept.size(), 1);
-            const QString keptPath = QFileInfo(path).dir().filePath(kept.front());
-            if (label->text().contains(QStringLiteral(".bad"))) {
-                EXPECT_TRUE(label->text().contains(keptPath)) << label->text().toStdString();
-            }
-            if (before.isEmpty())
-                EXPECT_TRUE(QFileInfo(keptPath).isDir()) << "the folder in its place is kept";
-            else
-                EXPECT_EQ(readFile(keptPath), before);
-        }
-        harness->savePng(harness->grab(), QStringLiteral("damaged-%1").arg(&c - cases));
-        lock.reset();
+
+    // Another program's lock, held from placing the file to the row's end.
+    void lockedBy(const QString& path, Kind kind)
+    {
+        m_lock = std::make_unique<sondrix::test::OtherProgramLock>(path, kind);
+        EXPECT_TRUE(m_lock->held());
     }
+
+    void expectEachSaysSoAndNothingIsLost(const char* group, const std::vector<DamagedFile>& cases)
+    {
+        for (const DamagedFile& c : cases) {
+            SCOPED_TRACE(c.what);
+            auto harness = std::make_unique<PageHarness>();
+            QString path;
+            const QByteArray before = c.place(*harness, path);
+            harness->start();
+            const QLabel* label = harness->frame().LaterLabel();
+            ASSERT_NE(label, nullptr);
+            if (c.message.isEmpty()) {
+                settleStart();
+                EXPECT_FALSE(label->isVisible()) << label->text().toStdString();
+            } else {
+                EXPECT_TRUE(PageHarness::waitFor([&] {
+                    return label->isVisible() && label->text().contains(c.message);
+                })) << label->text().toStdString();
+            }
+            if (c.opened) {
+                EXPECT_TRUE(c.opened(*harness));
+            }
+            if (c.keptPattern.isEmpty()) {
+                EXPECT_TRUE(QFileInfo(path)
+                                .dir()
+                                .entryList({QFileInfo(path).fileName() + QStringLiteral("*.bad*")})
+                                .isEmpty());
+                if (before.isEmpty())
+                    EXPECT_TRUE(QFileInfo(path).isDir()) << "the folder in its place stays";
+                else
+                    EXPECT_EQ(readFile(path), before);
+            } else {
+                const QStringList kept = QFileInfo(path).dir().entryList(
+                    {c.keptPattern}, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+                ASSERT_EQ(kept.size(), 1);
+                const QString keptPath = QFileInfo(path).dir().filePath(kept.front());
+                if (label->text().contains(QStringLiteral(".bad"))) {
+                    EXPECT_TRUE(label->text().contains(keptPath)) << label->text().toStdString();
+                }
+                if (before.isEmpty())
+                    EXPECT_TRUE(QFileInfo(keptPath).isDir()) << "the folder in its place is kept";
+                else
+                    EXPECT_EQ(readFile(keptPath), before);
+            }
+            harness->savePng(
+                harness->grab(),
+                QStringLiteral("damaged-%1-%2").arg(QLatin1String(group)).arg(&c - cases.data()));
+            m_lock.reset();
+        }
+    }
+
+    std::unique_ptr<sondrix::test::OtherProgramLock> m_lock;
+};
+
+class DamagedSettingsFileTest : public DamagedFileAtStart
+{};
+
+TEST_F(DamagedSettingsFileTest, EachSaysSoAndNothingIsLost)
+{
+    expectEachSaysSoAndNothingIsLost(
+        "settings",
+        {
+            {"app.ini with a datum naming a list of 4294967280 entries",
+             [](PageHarness& h, QString& path) {
+                 path = h.root().filePath(QStringLiteral("Program Files/app/app.ini"));
+                 const QByteArray bytes =
+                     readFile(path) +
+                     "\n[COORD]\nDATUM0=@Variant(\\0\\0\\0\\t\\xff\\xff\\xff\\xf0)\n";
+                 writeBytes(path, bytes);
+                 return bytes;
+             },
+             QStringLiteral("app.ini: DATUM0 could not be read"), QStringLiteral("app.ini.*.bad")},
+            {"app.ini unreadable (a folder in its place)",
+             settingsFolderInPlace(QStringLiteral("app.ini")),
+             QStringLiteral(
+                 "app.ini could not be read and the defaults are used. The file was kept "
+                 "as"),
+             QStringLiteral("app.ini.*.bad")},
+            {"travel.ini with a value naming a list of 4294967280 entries",
+             [](PageHarness& h, QString& path) {
+                 path = h.root().filePath(QStringLiteral("Program Files/app/travel.ini"));
+                 const QByteArray bytes = "[TrackRecorder]\nMaxSpeed=12.5\n"
+                                          "MoveTime=@Variant(\\0\\0\\0\\t\\xff\\xff\\xff\\xf0)\n";
+                 writeBytes(path, bytes);
+                 return bytes;
+             },
+             QStringLiteral("travel.ini: MoveTime could not be read, so the trip starts again"),
+             QStringLiteral("travel.ini.*.bad"),
+             // The maximum speed bounds the distance worked out with the move time: it starts
+             // again.
+             [](PageHarness& h) { return h.document().GetTravelSettings().GetMaxSpeed() == 0.0; }},
+            {"travel.ini unreadable (a folder in its place)",
+             settingsFolderInPlace(QStringLiteral("travel.ini")),
+             QStringLiteral("travel.ini could not be read and the defaults are used. The file was "
+                            "kept as"),
+             QStringLiteral("travel.ini.*.bad")},
+            // Settings are read past another program's lock too: its values are used.
+            {"app.ini locked by another program",
+             [&](PageHarness& h, QString& path) {
+                 path = h.root().filePath(QStringLiteral("Program Files/app/app.ini"));
+                 writeBytes(path, readFile(path) + "\n[compass]\ncompassTime=17\n");
+                 lockedBy(path, Kind::File);
+                 return readFile(path);
+             },
+             QString(), QString(),
+             [](PageHarness& h) { return h.document().GetSettings().GetCompassTime() == 17; }},
+        });
+}
+
+class DamagedMapOrLibraryTest : public DamagedFileAtStart
+{};
+
+TEST_F(DamagedMapOrLibraryTest, EachSaysSoAndNothingIsLost)
+{
+    expectEachSaysSoAndNothingIsLost(
+        "map-library",
+        {
+            {"map.img damaged",
+             [](PageHarness&, QString& path) {
+                 path = platform::resolvePath(QStringLiteral("\\storage card\\map.img"));
+                 writeBytes(path, noise(65536));
+                 return noise(65536);
+             },
+             QStringLiteral("could not be opened: it is damaged or unreadable"), QString()},
+            {"map.img unreadable",
+             [](PageHarness&, QString& path) {
+                 path = platform::resolvePath(QStringLiteral("\\storage card\\map.img"));
+                 QDir().mkpath(path + QStringLiteral("/tiles"));
+                 return QByteArray();
+             },
+             QStringLiteral("could not be opened: it is damaged or unreadable"), QString()},
+            {"Lib.dat damaged",
+             [](PageHarness&, QString& path) {
+                 path = platform::resolvePath(
+                     QStringLiteral("\\My Documents\\Tervalink\\Lib\\Lib.dat"));
+                 writeBytes(path, noise(8192));
+                 return noise(8192);
+             },
+             QStringLiteral("The feature library"), QString()},
+            {"Lib.dat unreadable",
+             [](PageHarness&, QString& path) {
+                 path = platform::resolvePath(
+                     QStringLiteral("\\My Documents\\Tervalink\\Lib\\Lib.dat"));
+                 QDir().mkpath(path + QStringLiteral("/entries"));
+                 return QByteArray();
+             },
+             QStringLiteral("The feature library"), QString()},
+            {"Lib.dat locked by another program",
+             [&](PageHarness&, QString& path) {
+                 path = platform::resolvePath(
+                     QStringLiteral("\\My Documents\\Tervalink\\Lib\\Lib.dat"));
+                 makeLibrary(path);
+                 lockedBy(path, Kind::Database);
+                 return readFile(path);
+             },
+             QStringLiteral(
+                 "The feature library \\My Documents\\Tervalink\\Lib\\Lib.dat is locked by "
+                 "another program."),
+             QString()},
+            // A reader ignores another program's lock on the map: it opens as usual.
+            {"map.img locked by another program",
+             [&](PageHarness&, QString& path) {
+                 path = platform::resolvePath(QStringLiteral("\\storage card\\map.img"));
+                 QString why;
+                 const auto written =
+                     mapwriter::writeMapImage(sondrix::test::cityMapDescription(2), &why);
+                 EXPECT_TRUE(written.has_value()) << why.toStdString();
+                 writeBytes(path, written ? written->image : QByteArray());
+                 lockedBy(path, Kind::File);
+                 return readFile(path);
+             },
+             QString(), QString(), [](PageHarness&) { return CMapMgr::GetMapMgr()->Count() == 1; }},
+        });
+}
+
+class DamagedProjectTest : public DamagedFileAtStart
+{};
+
+TEST_F(DamagedProjectTest, EachSaysSoAndNothingIsLost)
+{
+    expectEachSaysSoAndNothingIsLost(
+        "project",
+        {
+            {"current project damaged past its header",
+             [](PageHarness& h, QString& path) {
+                 path = platform::resolvePath(
+                     QStringLiteral("\\My Documents\\Tervalink\\Projects\\Field\\Field.kzx2"));
+                 return damageFieldProject(h);
+             },
+             QStringLiteral("The project \"Field\" could not be opened: the database is damaged"),
+             QStringLiteral("Field.kzx2.bad")},
+            {"current project unreadable",
+             [](PageHarness& h, QString& path) {
+                 path = makeFieldProject(h);
+                 QFile::remove(path);
+                 QDir().mkpath(path + QStringLiteral("/pages"));
+                 return QByteArray();
+             },
+             QStringLiteral("The project \"Field\" could not be opened"), QString()},
+            {"current project locked by another program",
+             [&](PageHarness& h, QString& path) {
+                 path = makeFieldProject(h);
+                 lockedBy(path, Kind::Database);
+                 return readFile(path);
+             },
+             QStringLiteral("The project \"Field\" could not be opened: the database is locked by "
+                            "another program. The file stays where it is."),
+             QString()},
+        });
+}
+
+class DamagedTrackFileTest : public DamagedFileAtStart
+{};
+
+TEST_F(DamagedTrackFileTest, EachSaysSoAndNothingIsLost)
+{
+    expectEachSaysSoAndNothingIsLost(
+        "track",
+        {
+            // Track files that do not read are not listed; the start names them and they stay.
+            {"a track file that is an entity bomb",
+             trackFile(QStringLiteral("bomb.gpx"), entityBomb()),
+             QStringLiteral(
+                 "The track file \\My Documents\\Tervalink\\Track\\bomb.gpx could not be "
+                 "read and is not listed. The file stays where it is."),
+             QString(), [](PageHarness&) { return CTrackMan::Instance()->GetCnt() == 0; }},
+            {"a track file nested 2000 elements deep",
+             trackFile(QStringLiteral("deep.gpx"), deepTrack()),
+             QStringLiteral(
+                 "The track file \\My Documents\\Tervalink\\Track\\deep.gpx could not be "
+                 "read"),
+             QString(), [](PageHarness&) { return CTrackMan::Instance()->GetCnt() == 0; }},
+            {"a track file with control characters",
+             trackFile(QStringLiteral("control.gpx"), controlCharacterTrack()),
+             QStringLiteral(
+                 "The track file \\My Documents\\Tervalink\\Track\\control.gpx could not "
+                 "be read"),
+             QString(), [](PageHarness&) { return CTrackMan::Instance()->GetCnt() == 0; }},
+            // A track whose points are partly no place on the globe is listed without them.
+            {"a track file with impossible coordinates",
+             trackFile(QStringLiteral("walk.gpx"), sondrix::test::impossibleCoordinatesGpx()),
+             QStringLiteral("The track file \\My Documents\\Tervalink\\Track\\walk.gpx: %1 points "
+                            "without a possible latitude and longitude left out.")
+                 .arg(sondrix::test::kImpossibleCount),
+             QString(), [](PageHarness&) { return listedWithSoundPoint("walk"); }},
+        });
 }
 
 // A settings file whose rejected values cannot be set aside (every dated name of that second is
@@ -413,7 +478,7 @@ struct UnkeptCase
     std::vector<const char*> logLines; // each follows "Warning: settings: <path>"
 };
 
-TEST(DamagedFilesTest, ASettingsFileThatCannotBeKeptAsideIsSaidSo)
+TEST(DamagedSettingsKeptAsideTest, ASettingsFileThatCannotBeKeptAsideIsSaidSo)
 {
     const UnkeptCase cases[] = {
         {"app.ini",
@@ -509,7 +574,7 @@ TEST(DamagedFilesTest, ASettingsFileThatCannotBeKeptAsideIsSaidSo)
 // that one try: another try a moment later could fare otherwise (in a second whose names are
 // free), and the notice would then say what had not happened. Every dated name of the seconds the
 // test runs in is taken, or none is.
-TEST(DamagedFilesTest, ASettingsFileIsKeptAsideOncePerStartAsTheNoticeSays)
+TEST(DamagedSettingsKeptAsideTest, ASettingsFileIsKeptAsideOncePerStartAsTheNoticeSays)
 {
     struct Case
     {
