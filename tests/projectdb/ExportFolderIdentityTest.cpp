@@ -7,20 +7,18 @@
 // "Export Demo" stays, and so does what the start left there.
 
 #include "platform/DevicePaths.h"
-#include "projectdb/CPProject.h"
 #include "projectdb/CPProjectMgr.h"
 #include "tests/projectdb/FatCard.h"
 #include "tests/projectdb/ProgramRuns.h"
 #include "tests/projectdb/SqlFixture.h"
+#include "tests/projectdb/SurveyProject.h"
 #include "tests/support/CardFiles.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempDeviceRoot.h"
 
-#include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImage>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -38,6 +36,7 @@ namespace ExportFolderIdentityTest_cpp {
 
 using sondrix::test::copyKeepingTimes;
 using sondrix::test::differences;
+using sondrix::test::exportSurvey;
 using sondrix::test::FatCard;
 using sondrix::test::hiddenEntries;
 using sondrix::test::ProgramRun;
@@ -47,6 +46,7 @@ using sondrix::test::runSqlOnFile;
 using sondrix::test::TempDeviceRoot;
 using sondrix::test::WarningLog;
 using sondrix::test::writeBytes;
+using sondrix::test::writeSurveyPhotos;
 
 namespace {
 
@@ -118,25 +118,9 @@ protected:
     }
 
     // Photos p01.jpg ... of a colour of their own in each round.
-    void writePhotos(int round) const
-    {
-        for (int i = 1; i <= kPhotos; ++i) {
-            QImage photo(32, 24, QImage::Format_RGB32);
-            photo.fill(QColor::fromHsv((i * 11 + round * 170) % 360, 200, 120 + round * 100));
-            const QString name = QStringLiteral("/p%1.jpg").arg(i, 2, 10, QLatin1Char('0'));
-            ASSERT_TRUE(photo.save(m_project + name, "JPG"));
-        }
-    }
+    void writePhotos(int round) const { ASSERT_TRUE(writeSurveyPhotos(m_project, round, kPhotos)); }
 
-    bool exportInto(const QString& target) const
-    {
-        CPProject project;
-        project.SetDirPath(m_project);
-        project.SetFileName(QStringLiteral("Survey.kzx2"));
-        project.SetName(QStringLiteral("Survey"));
-        QString destination = target;
-        return project.Load() && project.ExportProject(destination);
-    }
+    bool exportInto(const QString& target) const { return exportSurvey(m_project, target); }
 
     void changeTheProject(const char* statement) const
     {

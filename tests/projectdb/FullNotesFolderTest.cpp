@@ -8,21 +8,19 @@
 // plan kept, and where the file system keeps none the commit is undone at once.
 
 #include "platform/DevicePaths.h"
-#include "projectdb/CPProject.h"
 #include "projectdb/CPProjectMgr.h"
 #include "projectdb/StagingJournal.h"
 #include "tests/projectdb/ProgramRuns.h"
 #include "tests/projectdb/SqlFixture.h"
+#include "tests/projectdb/SurveyProject.h"
 #include "tests/support/CardFiles.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/SmallCard.h"
 #include "tests/support/TempDeviceRoot.h"
 
-#include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -30,7 +28,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <ostream>
@@ -46,6 +43,7 @@ namespace FullNotesFolderTest_cpp {
 
 using sondrix::test::copyKeepingTimes;
 using sondrix::test::differences;
+using sondrix::test::exportSurvey;
 using sondrix::test::fillUp;
 using sondrix::test::hiddenEntries;
 using sondrix::test::mountCardOver;
@@ -56,6 +54,7 @@ using sondrix::test::runSqlOnFile;
 using sondrix::test::smallCardPath;
 using sondrix::test::TempDeviceRoot;
 using sondrix::test::writeBytes;
+using sondrix::test::writeSurveyPhotos;
 
 namespace {
 
@@ -186,24 +185,13 @@ protected:
 
     void writePhotos(int round, const char* folder) const
     {
-        const QString media = m_project + QLatin1Char('/') + QLatin1String(folder);
-        QDir().mkpath(media);
-        for (int i = 1; i <= kPhotos; ++i) {
-            QImage photo(32, 24, QImage::Format_RGB32);
-            photo.fill(QColor::fromHsv((i * 11 + round * 170) % 360, 200, 120 + round * 60));
-            const QString name = QStringLiteral("/p%1.jpg").arg(i, 2, 10, QLatin1Char('0'));
-            ASSERT_TRUE(photo.save(media + name, "JPG"));
-        }
+        ASSERT_TRUE(writeSurveyPhotos(m_project + QLatin1Char('/') + QLatin1String(folder), round,
+                                      kPhotos));
     }
 
     bool exportHere(const QString& target, QString* failure = nullptr) const
     {
-        CPProject project;
-        project.SetDirPath(m_project);
-        project.SetFileName(QStringLiteral("Survey.kzx2"));
-        project.SetName(QStringLiteral("Survey"));
-        QString destination = target;
-        return project.Load() && project.ExportProject(destination, failure);
+        return exportSurvey(m_project, target, failure);
     }
 
     ProgramRun exportInHelper(const QString& target, const Injected& injected) const

@@ -5,19 +5,17 @@
 // the newer export also comes with a second photo folder that the older one did not have.
 
 #include "platform/DevicePaths.h"
-#include "projectdb/CPProject.h"
 #include "projectdb/CPProjectMgr.h"
 #include "tests/projectdb/ProgramRuns.h"
 #include "tests/projectdb/SqlFixture.h"
+#include "tests/projectdb/SurveyProject.h"
 #include "tests/support/CardFiles.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempDeviceRoot.h"
 
-#include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -39,11 +37,13 @@ namespace ProjectExportKillTest_cpp {
 
 using sondrix::test::copyKeepingTimes;
 using sondrix::test::differences;
+using sondrix::test::exportSurvey;
 using sondrix::test::hiddenEntries;
 using sondrix::test::ProgramRun;
 using sondrix::test::runSqlOnFile;
 using sondrix::test::TempDeviceRoot;
 using sondrix::test::WarningLog;
+using sondrix::test::writeSurveyPhotos;
 
 namespace {
 
@@ -109,26 +109,11 @@ protected:
     // Photos p01.jpg ... of a colour of their own in each round of photos.
     void writePhotos(int round, const char* folder = "Media", int count = kPhotos) const
     {
-        const QString media = m_project + QLatin1Char('/') + QLatin1String(folder);
-        QDir().mkpath(media);
-        for (int i = 1; i <= count; ++i) {
-            QImage photo(32, 24, QImage::Format_RGB32);
-            photo.fill(QColor::fromHsv((i * 11 + round * 170) % 360, 200,
-                                       std::min(255, 120 + round * 100)));
-            const QString name = QStringLiteral("/p%1.jpg").arg(i, 2, 10, QLatin1Char('0'));
-            ASSERT_TRUE(photo.save(media + name, "JPG"));
-        }
+        ASSERT_TRUE(
+            writeSurveyPhotos(m_project + QLatin1Char('/') + QLatin1String(folder), round, count));
     }
 
-    bool exportHere(const QString& target) const
-    {
-        CPProject project;
-        project.SetDirPath(m_project);
-        project.SetFileName(QStringLiteral("Survey.kzx2"));
-        project.SetName(QStringLiteral("Survey"));
-        QString destination = target;
-        return project.Load() && project.ExportProject(destination);
-    }
+    bool exportHere(const QString& target) const { return exportSurvey(m_project, target); }
 
     QString kept(const char* name) const { return m_kept.filePath(QLatin1String(name)); }
 

@@ -5,8 +5,6 @@
 
 #include "app/projects/CPCurProSetFrm.h"
 #include "framework/mapview/record/CPGisRecordCtrl.h"
-#include "framework/widgets/CPProgressDialog.h"
-#include "framework/widgets/CPfrmPopupMenu.h"
 #include "platform/DevicePaths.h"
 #include "projectdb/CPGpsPoint.h"
 #include "projectdb/CPProject.h"
@@ -19,9 +17,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLabel>
-#include <QPushButton>
-#include <QTest>
 
 namespace FullProgramFolderExportTest_cpp {
 
@@ -55,26 +50,14 @@ protected:
         return openAs<CPCurProSetFrm>(186);
     }
 
-    void choose(CPCurProSetFrm* page, int entry)
-    {
-        QTest::mouseClick(page->menuButton(), Qt::LeftButton);
-        emit page->popupMenu()->MenuClicked(entry);
-    }
-
     // The Shapefile export into "out"; the text of its box, closed then.
     QString exportShapefiles(CPCurProSetFrm* page)
     {
         user().files.append({cardFolder("out"), QString()});
         if (QFileInfo::exists(cardFolder("out/A")))
             user().answers.append(QStringLiteral("OK"));
-        choose(page, 2);
-        CPProgressDialog* box = page->progressBox();
-        if (box == nullptr)
-            return QString();
-        const QString shown = box->findChild<QLabel*>()->text();
-        QTest::mouseClick(box->findChild<QPushButton*>(), Qt::LeftButton);
-        EXPECT_TRUE(PageHarness::waitFor([&] { return page->progressBox() == nullptr; }));
-        return shown;
+        chooseFromMenu(page, 2);
+        return closeProgressBox(page);
     }
 
     // "Save As" into "out"; the boxes it showed.
@@ -84,7 +67,7 @@ protected:
         user().files.append({cardFolder("out"), QString()});
         if (QFileInfo::exists(cardFolder("out/A")))
             user().answers.append(QStringLiteral("OK"));
-        choose(page, 1);
+        chooseFromMenu(page, 1);
         return user().boxes;
     }
 

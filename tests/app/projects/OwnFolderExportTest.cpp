@@ -5,8 +5,6 @@
 #include "app/projects/CPCurProSetFrm.h"
 #include "framework/core/CPDocument.h"
 #include "framework/widgets/CPMyLineEdit.h"
-#include "framework/widgets/CPProgressDialog.h"
-#include "framework/widgets/CPfrmPopupMenu.h"
 #include "platform/DevicePaths.h"
 #include "projectdb/CPProjectMgr.h"
 #include "tests/app/projects/ProjectPagesFixture.h"
@@ -14,9 +12,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLabel>
-#include <QPushButton>
-#include <QTest>
 
 #include <algorithm>
 
@@ -71,19 +66,12 @@ protected:
         ASSERT_TRUE(user().boxes.isEmpty()) << user().boxes.join('|').toStdString();
     }
 
-    void choose(CPCurProSetFrm* page, int entry)
-    {
-        QTest::mouseClick(page->menuButton(), Qt::LeftButton);
-        ASSERT_TRUE(page->popupMenu()->isVisible());
-        emit page->popupMenu()->MenuClicked(entry);
-    }
-
     // "Save As" into folder; the last box it showed. A folder of the project's name is covered.
     QString saveAs(CPCurProSetFrm* page, const QString& folder)
     {
         user().boxes.clear();
         user().files.append({folder, QString()});
-        choose(page, 1);
+        chooseFromMenu(page, 1);
         return user().boxes.isEmpty() ? QString() : user().boxes.last();
     }
 
@@ -91,14 +79,8 @@ protected:
     QString exportShapefiles(CPCurProSetFrm* page, const QString& folder)
     {
         user().files.append({folder, QString()});
-        choose(page, 2);
-        CPProgressDialog* box = page->progressBox();
-        if (box == nullptr)
-            return QString();
-        const QString shown = box->findChild<QLabel*>()->text();
-        QTest::mouseClick(box->findChild<QPushButton*>(), Qt::LeftButton);
-        EXPECT_TRUE(PageHarness::waitFor([&] { return page->progressBox() == nullptr; }));
-        return shown;
+        chooseFromMenu(page, 2);
+        return closeProgressBox(page);
     }
 
     // What the target and the folder it lies in hold, hidden entries included.

@@ -1,5 +1,6 @@
 #include "tests/app/projects/ProjectPagesFixture.h"
 
+#include "app/projects/CPCurProSetFrm.h"
 #include "app/shell/PageRegistry.h"
 #include "featurelib/FeatureStyles.h"
 #include "framework/core/CPDocument.h"
@@ -7,15 +8,19 @@
 #include "framework/mapview/record/CPGisRecordCtrl.h"
 #include "framework/widgets/CPFileDialog.h"
 #include "framework/widgets/CPMsgDialog.h"
+#include "framework/widgets/CPProgressDialog.h"
+#include "framework/widgets/CPfrmPopupMenu.h"
 #include "projectdb/CPGpsPoint.h"
 #include "projectdb/CPProject.h"
 
 #include <QDir>
 #include <QDirIterator>
+#include <QLabel>
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTest>
 
 namespace sondrix::test {
 
@@ -229,6 +234,24 @@ QString ProjectPages::cardFolder(const QString& relative)
 std::string screenName(const testing::TestParamInfo<QSize>& info)
 {
     return "s" + std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
+}
+
+void ProjectPages::chooseFromMenu(CPCurProSetFrm* page, int entry)
+{
+    QTest::mouseClick(page->menuButton(), Qt::LeftButton);
+    ASSERT_TRUE(page->popupMenu()->isVisible());
+    emit page->popupMenu()->MenuClicked(entry);
+}
+
+QString ProjectPages::closeProgressBox(CPCurProSetFrm* page)
+{
+    CPProgressDialog* box = page->progressBox();
+    if (box == nullptr)
+        return QString();
+    const QString shown = box->findChild<QLabel*>()->text();
+    QTest::mouseClick(box->findChild<QPushButton*>(), Qt::LeftButton);
+    EXPECT_TRUE(PageHarness::waitFor([&] { return page->progressBox() == nullptr; }));
+    return shown;
 }
 
 } // namespace sondrix::test

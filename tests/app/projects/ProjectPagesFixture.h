@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+class CPCurProSetFrm;
 class CPFormBase;
 class CPGisRecordCtrl;
 class CPProject;
@@ -89,6 +90,11 @@ protected:
     // A library with one point feature type in the library database; its id.
     int makeDatabaseLib(const QString& name, const QStringList& pointTypes);
     QString cardFolder(const QString& relative = QString());
+
+    // On the current project's page: taps the menu button, then the menu's entry.
+    static void chooseFromMenu(CPCurProSetFrm* page, int entry);
+    // The text of the page's progress box, which the user then closes; empty when none shows.
+    static QString closeProgressBox(CPCurProSetFrm* page);
 
     virtual HarnessOptions options();
     virtual QSize screen() const = 0;

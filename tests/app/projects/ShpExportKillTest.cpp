@@ -8,8 +8,6 @@
 #include "app/projects/CPCurProSetFrm.h"
 #include "framework/core/CPDocument.h"
 #include "framework/mapview/record/CPGisRecordCtrl.h"
-#include "framework/widgets/CPProgressDialog.h"
-#include "framework/widgets/CPfrmPopupMenu.h"
 #include "platform/DevicePaths.h"
 #include "projectdb/CPGpsPoint.h"
 #include "projectdb/CPProject.h"
@@ -24,13 +22,10 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QLabel>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QPushButton>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include <cstdio>
 #include <functional>
@@ -166,8 +161,7 @@ protected:
         user().files.append({cardFolder(folder), QString()});
         if (QFileInfo::exists(cardFolder(folder + QStringLiteral("/A"))))
             user().answers.append(QStringLiteral("OK"));
-        QTest::mouseClick(page->menuButton(), Qt::LeftButton);
-        emit page->popupMenu()->MenuClicked(2);
+        chooseFromMenu(page, 2);
         ASSERT_TRUE(PageHarness::waitFor([&] { return page->progressBox() == nullptr; }))
             << "the export did not end";
     }
@@ -221,15 +215,8 @@ protected:
         user().files.append({cardFolder(folder), QString()});
         if (QFileInfo::exists(cardFolder(folder + QStringLiteral("/A"))))
             user().answers.append(QStringLiteral("OK"));
-        QTest::mouseClick(page->menuButton(), Qt::LeftButton);
-        emit page->popupMenu()->MenuClicked(2);
-        CPProgressDialog* box = page->progressBox();
-        if (box == nullptr)
-            return QString();
-        const QString shown = box->findChild<QLabel*>()->text();
-        QTest::mouseClick(box->findChild<QPushButton*>(), Qt::LeftButton);
-        PageHarness::waitFor([&] { return page->progressBox() == nullptr; });
-        return shown;
+        chooseFromMenu(page, 2);
+        return closeProgressBox(page);
     }
 
     // The export of the project into "out" over the older, killed at the first move after which
@@ -806,8 +793,6 @@ INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportIntoTwoFoldersWithTheProgramFolde
                          testing::Values(kLargeScreen), screenName);
 INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportKilledWhileClearingUp, testing::Values(KillCalls{}),
                          largeScreen);
-INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportKilledAtEveryNoteWrite, testing::Values(KillCalls{}),
-                         largeScreen);
 
 // The export makes 35 moves: the move tables run in four suites of nine calls each.
 #define SONDRIX_KILLED_AT_MOVES(Table)                                                             \
@@ -824,6 +809,16 @@ SONDRIX_KILLED_AT_MOVES(ShpExportKilledOnFatFromTheSecondMove);
 SONDRIX_KILLED_AT_MOVES(ShpExportKilledOnFatFromTheThirdMove);
 SONDRIX_KILLED_AT_MOVES(ShpExportKilledOnFatWithItsStagingFolderGone);
 #undef SONDRIX_KILLED_AT_MOVES
+
+// 22 writes of its notes, in four suites; the last holds the write that completes the commit.
+INSTANTIATE_TEST_SUITE_P(Calls1To6, ShpExportKilledAtEveryNoteWrite,
+                         testing::Values(KillCalls{1, 6}), largeScreen);
+INSTANTIATE_TEST_SUITE_P(Calls7To12, ShpExportKilledAtEveryNoteWrite,
+                         testing::Values(KillCalls{7, 12}), largeScreen);
+INSTANTIATE_TEST_SUITE_P(Calls13To18, ShpExportKilledAtEveryNoteWrite,
+                         testing::Values(KillCalls{13, 18}), largeScreen);
+INSTANTIATE_TEST_SUITE_P(Calls19On, ShpExportKilledAtEveryNoteWrite, testing::Values(KillCalls{19}),
+                         largeScreen);
 
 } // namespace
 

@@ -118,11 +118,7 @@ int featureCount(const QString& folder)
 class ShpExportTest : public ProjectPagesTest
 {
 protected:
-    void exportFromCurrent(CPCurProSetFrm* page)
-    {
-        QTest::mouseClick(page->menuButton(), Qt::LeftButton);
-        emit page->popupMenu()->MenuClicked(2);
-    }
+    void exportFromCurrent(CPCurProSetFrm* page) { chooseFromMenu(page, 2); }
     // Project "A" with three points, exported once into the card's "out" folder through the
     // current project page, which it returns; null when that export did not pass.
     CPCurProSetFrm* exportedOnce(CPProject** project = nullptr)
