@@ -29,7 +29,7 @@ protected:
     void rename(CPCurProSetFrm* page, const QString& typed)
     {
         page->nameEdit()->setText(typed);
-        QMetaObject::invokeMethod(page->nameEdit(), "ReceivedStr");
+        emit page->nameEdit()->ReceivedStr();
     }
     void chooseMenu(CPCurProSetFrm* page, int entry)
     {

@@ -62,7 +62,7 @@ protected:
     void rename(CPCurProSetFrm* page, const QString& name)
     {
         page->nameEdit()->setText(name);
-        QMetaObject::invokeMethod(page->nameEdit(), "ReceivedStr");
+        emit page->nameEdit()->ReceivedStr();
         ASSERT_TRUE(user().boxes.isEmpty()) << user().boxes.join('|').toStdString();
     }
 

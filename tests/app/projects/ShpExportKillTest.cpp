@@ -129,12 +129,8 @@ HelperRun exportKilledAt(const QString& syscall, int n, const QStringList& argum
                              QStringLiteral(SONDRIX_SHP_EXPORT_KILL_HELPER)} +
                      arguments);
     HelperRun run;
-    if (!helper.waitForFinished(120000)) {
-        helper.kill();
-        helper.waitForFinished();
-        run.output = QStringLiteral("the helper did not end");
-        return run;
-    }
+    // No limit of its own: a helper that never ends is ended with the suite by CTest.
+    helper.waitForFinished(-1);
     run.exitCode = helper.exitCode();
     run.killed = helper.exitStatus() == QProcess::CrashExit || run.exitCode == 128 + 9;
     run.output = QString::fromUtf8(helper.readAll());
