@@ -24,11 +24,15 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <csignal>
 #include <cstdio>
 #include <functional>
+
+#include <sys/types.h>
 
 #ifndef SONDRIX_SHP_EXPORT_KILL_HELPER
 #error "the helper program's path is given by the build"
@@ -110,10 +114,9 @@ struct HelperRun
     QString output;
 };
 
-// The export in a process of its own under strace, killed at the n-th call of syscall.
-HelperRun exportKilledAt(const QString& syscall, int n, const QStringList& arguments)
+// Starts the export helper under strace with the given options, in a process of its own.
+void startUnderStrace(QProcess& helper, const QStringList& options, const QStringList& arguments)
 {
-    QProcess helper;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     // The leak check at exit stops the process with ptrace, which strace already holds.
     environment.insert(QStringLiteral("ASAN_OPTIONS"),
@@ -122,11 +125,18 @@ HelperRun exportKilledAt(const QString& syscall, int n, const QStringList& argum
     helper.setProcessEnvironment(environment);
     helper.setProcessChannelMode(QProcess::MergedChannels);
     helper.start(QStringLiteral("strace"),
-                 QStringList{QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"),
-                             QStringLiteral("/dev/null"), QStringLiteral("-e"),
-                             QStringLiteral("trace=") + syscall, QStringLiteral("-e"),
-                             QStringLiteral("inject=%1:signal=KILL:when=%2").arg(syscall).arg(n),
-                             QStringLiteral(SONDRIX_SHP_EXPORT_KILL_HELPER)} +
+                 QStringList{QStringLiteral("-f"), QStringLiteral("-qq")} + options +
+                     QStringList{QStringLiteral(SONDRIX_SHP_EXPORT_KILL_HELPER)} + arguments);
+}
+
+// The export in a process of its own under strace, killed at the n-th call of syscall.
+HelperRun exportKilledAt(const QString& syscall, int n, const QStringList& arguments)
+{
+    QProcess helper;
+    startUnderStrace(helper,
+                     {QStringLiteral("-o"), QStringLiteral("/dev/null"), QStringLiteral("-e"),
+                      QStringLiteral("trace=") + syscall, QStringLiteral("-e"),
+                      QStringLiteral("inject=%1:signal=KILL:when=%2").arg(syscall).arg(n)},
                      arguments);
     HelperRun run;
     // No limit of its own: a helper that never ends is ended with the suite by CTest.
@@ -135,6 +145,66 @@ HelperRun exportKilledAt(const QString& syscall, int n, const QStringList& argum
     run.killed = helper.exitStatus() == QProcess::CrashExit || run.exitCode == 128 + 9;
     run.output = QString::fromUtf8(helper.readAll());
     return run;
+}
+
+// The process strace started.
+pid_t tracedChild(const QProcess& strace)
+{
+    const QString pid = QString::number(strace.processId());
+    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(pid));
+    if (!children.open(QIODevice::ReadOnly))
+        return 0;
+    return children.readAll().trimmed().split(' ').value(0).toInt();
+}
+
+// The export in a process of its own under strace, stopped after every call of syscall until
+// in() holds, then killed. The number of the call a kill at which leaves what in() found (the
+// call after the last one made), 0 when the export ended first. One run, where a search by
+// halving made a dozen.
+int exportStoppedUntil(const QString& syscall, const std::function<bool()>& in,
+                       const QStringList& arguments)
+{
+    QProcess helper;
+    // A stop injected at a call's entry is taken once the call has been made.
+    startUnderStrace(helper,
+                     {QStringLiteral("-e"), QStringLiteral("trace=") + syscall,
+                      QStringLiteral("-e"), QStringLiteral("inject=%1:signal=STOP").arg(syscall)},
+                     arguments);
+    // strace's lines: "[pid N] --- SIGSTOP {…} ---" when the stop is taken, then
+    // "[pid N] --- stopped by SIGSTOP ---" once that thread stopped (no "[pid N]" while the
+    // process has one thread). A continue before the stop would be lost, so both are awaited.
+    static const QRegularExpression stopTaken(
+        QStringLiteral(R"(^(?:\[pid\s+(\d+)\] )?--- SIGSTOP \{)"));
+    static const QRegularExpression stopped(
+        QStringLiteral(R"(^(?:\[pid\s+(\d+)\] )?--- stopped by SIGSTOP ---)"));
+    int calls = 0;
+    bool stopTakenSeen = false;
+    QString stoppingThread;
+    // No limit of its own: a helper that never ends is ended with the suite by CTest.
+    while (helper.canReadLine() || helper.waitForReadyRead(-1)) {
+        while (helper.canReadLine()) {
+            const QString line = QString::fromUtf8(helper.readLine());
+            if (const QRegularExpressionMatch taken = stopTaken.match(line); taken.hasMatch()) {
+                stopTakenSeen = true;
+                stoppingThread = taken.captured(1);
+                continue;
+            }
+            const QRegularExpressionMatch done = stopped.match(line);
+            if (!stopTakenSeen || !done.hasMatch() || done.captured(1) != stoppingThread)
+                continue;
+            stopTakenSeen = false;
+            ++calls;
+            const pid_t child = tracedChild(helper);
+            if (in()) {
+                ::kill(child, SIGKILL);
+                helper.waitForFinished(-1);
+                return calls + 1;
+            }
+            ::kill(child, SIGCONT);
+        }
+    }
+    helper.waitForFinished(-1);
+    return 0;
 }
 
 class ShpExportKillFixture : public ProjectPages
@@ -216,31 +286,17 @@ protected:
     }
 
     // The export of the project into "out" over the older, killed at the first move after which
-    // in() holds, found by halving (each other kill followed by a start); that move, 0 when none.
+    // in() holds; that move, 0 when none.
     int killedOnceItLeaves(const std::function<bool()>& in)
     {
-        const auto leaves = [&](int n) {
-            restoreOlder();
-            const HelperRun run = killedExport(QStringLiteral("renameat2"), n);
-            return !run.killed || in();
-        };
-        int before = 0;
-        int after = 1;
-        for (; !leaves(after); after *= 2) {
-            CPProjectMgr::RecoverInterruptedExports();
-            before = after;
-            if (after > kMaxRenames)
-                return 0;
-        }
-        CPProjectMgr::RecoverInterruptedExports();
-        while (after - before > 1) {
-            const int middle = (before + after) / 2;
-            (leaves(middle) ? after : before) = middle;
-            CPProjectMgr::RecoverInterruptedExports();
-        }
         restoreOlder();
-        const HelperRun run = killedExport(QStringLiteral("renameat2"), after);
-        return run.killed && in() ? after : 0;
+        const int n = exportStoppedUntil(QStringLiteral("renameat2"), in, exportArguments("out"));
+        CPProjectMgr::RecoverInterruptedExports();
+        if (n == 0)
+            return 0;
+        restoreOlder();
+        const HelperRun run = killedExport(QStringLiteral("renameat2"), n);
+        return run.killed && in() ? n : 0;
     }
 
     // A file a killed export moved into folder/A over an older one, which waits beside it;
@@ -265,10 +321,14 @@ protected:
     // The export of the project into "out", killed at the n-th call of syscall.
     HelperRun killedExport(const QString& syscall, int n, const QString& folder = "out")
     {
-        return exportKilledAt(syscall, n,
-                              {harness().root().path(), m_project->GetDirPath(),
-                               QStringLiteral("A.kzx2"),
-                               cardFolder(folder + QStringLiteral("/A"))});
+        return exportKilledAt(syscall, n, exportArguments(folder));
+    }
+
+    // The helper's arguments for the export of the project into folder/A.
+    QStringList exportArguments(const QString& folder)
+    {
+        return {harness().root().path(), m_project->GetDirPath(), QStringLiteral("A.kzx2"),
+                cardFolder(folder + QStringLiteral("/A"))};
     }
 
     void restoreOlder() { copyFolder(m_keep.filePath(QStringLiteral("A")), cardFolder("out/A")); }
