@@ -179,9 +179,11 @@ TEST_P(CPMainFrameScreenTest, NoticesTakeTurnsAndOutlastWaitLabelsAndSwitches)
         QStringLiteral("\\My Documents\\Tervalink\\Track\\FromTheLongestWalkOfTheYear\\broken.gpx");
     const QString first = QStringLiteral("The track file %1 could not be read.").arg(path);
     const QString second = QStringLiteral("The map is damaged.");
+    // The first notice lives long enough for the checks below on a machine many times slower.
+    constexpr int kFirstNoticeMs = 10000;
     QElapsedTimer clock;
     clock.start();
-    frame.ShowNotice(first, 3000);
+    frame.ShowNotice(first, kFirstNoticeMs);
     frame.ShowNotice(second, 1000);
     const QLabel* label = frame.LaterLabel();
     ASSERT_NE(label, nullptr);
@@ -211,7 +213,7 @@ TEST_P(CPMainFrameScreenTest, NoticesTakeTurnsAndOutlastWaitLabelsAndSwitches)
     EXPECT_TRUE(showing(first)) << "a wait label's hide request leaves a notice";
 
     EXPECT_TRUE(PageHarness::waitFor([&] { return showing(second); }));
-    EXPECT_GE(clock.elapsed(), 3000) << "the first notice for its whole time";
+    EXPECT_GE(clock.elapsed(), kFirstNoticeMs) << "the first notice for its whole time";
     EXPECT_TRUE(PageHarness::waitFor([&] { return !label->isVisible(); }));
 }
 

@@ -25,6 +25,7 @@ class RemovalWatch
 {
 public:
     explicit RemovalWatch(const QStringList& folders)
+        : m_endMark(folders.value(0) + QStringLiteral("/.removal-watch-end"))
     {
         m_process.start(QStringLiteral("inotifywait"),
                         QStringList{QStringLiteral("-m"), QStringLiteral("-r"),
@@ -38,19 +39,30 @@ public:
             err += m_process.readAllStandardError();
         m_process.setReadChannel(QProcess::StandardOutput);
     }
-    // The removed paths, after giving the watcher time to report.
+    // The paths removed so far. A file of our own removed last marks the end: the watch reports
+    // in order, so every removal before it has been reported once it is.
     QStringList stop()
     {
-        QTest::qWait(200);
+        QFile mark(m_endMark);
+        EXPECT_TRUE(mark.open(QIODevice::WriteOnly));
+        mark.close();
+        EXPECT_TRUE(mark.remove());
+        QStringList removed;
+        // No limit of its own: a watch that never reports is ended with the suite by CTest.
+        while (m_process.canReadLine() || m_process.waitForReadyRead(-1)) {
+            const QString path = QString::fromUtf8(m_process.readLine()).chopped(1);
+            if (path == m_endMark)
+                break;
+            removed << path;
+        }
         m_process.terminate();
         m_process.waitForFinished(-1);
-        QStringList removed = QString::fromUtf8(m_process.readAllStandardOutput())
-                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         removed.sort();
         return removed;
     }
 
 private:
+    const QString m_endMark;
     QProcess m_process;
 };
 
