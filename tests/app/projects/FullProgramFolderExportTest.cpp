@@ -51,13 +51,13 @@ protected:
     }
 
     // The Shapefile export into "out"; the text of its box, closed then.
-    QString exportShapefiles(CPCurProSetFrm* page)
+    QString exportShapefiles(CPCurProSetFrm* page, const QString& grabName = QString())
     {
         user().files.append({cardFolder("out"), QString()});
         if (QFileInfo::exists(cardFolder("out/A")))
             user().answers.append(QStringLiteral("OK"));
         chooseFromMenu(page, 2);
-        return closeProgressBox(page);
+        return closeProgressBox(page, grabName);
     }
 
     // "Save As" into "out"; the boxes it showed.
@@ -112,9 +112,8 @@ TEST_P(FullProgramFolderExportTest, AShapefileExportIsRefusedAndSaysWhy)
     ASSERT_TRUE(m_project->InsertPoint(point, true));
     ASSERT_NO_FATAL_FAILURE(fillTheProgramFolder());
 
-    EXPECT_EQ(exportShapefiles(page), kRefusal);
-    harness().savePng(frame().grab().toImage(),
-                      QStringLiteral("shp-notes-full-%1").arg(GetParam().width()));
+    EXPECT_EQ(exportShapefiles(page, QStringLiteral("shp-notes-full-%1").arg(GetParam().width())),
+              kRefusal);
     expectUnchanged(before);
     EXPECT_EQ(layerThatDoesNotOpen(cardFolder("out/A")), QString());
 

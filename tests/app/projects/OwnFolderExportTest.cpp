@@ -75,12 +75,12 @@ protected:
         return user().boxes.isEmpty() ? QString() : user().boxes.last();
     }
 
-    // The Shapefile export into folder; the text of its box, closed then.
-    QString exportShapefiles(CPCurProSetFrm* page, const QString& folder)
+    // The Shapefile export into folder; the text of its box, grabbed as grabName and closed then.
+    QString exportShapefiles(CPCurProSetFrm* page, const QString& folder, const QString& grabName)
     {
         user().files.append({folder, QString()});
         chooseFromMenu(page, 2);
-        return closeProgressBox(page);
+        return closeProgressBox(page, grabName);
     }
 
     // What the target and the folder it lies in hold, hidden entries included.
@@ -151,7 +151,10 @@ TEST_P(OwnFolderExportTest, AShapefileExportIsRefusedAndSaysWhy)
     const Contents before = contentsOf(target);
     for (const Session& session : kSessions) {
         harness().document().setLanguageType(session.language);
-        EXPECT_EQ(exportShapefiles(page, platform::devicesFolder()),
+        const QString grabName = QStringLiteral("own-folder-refused-%1-%2")
+                                     .arg(session.language == LanguageChinese ? "zh" : "en")
+                                     .arg(GetParam().width());
+        EXPECT_EQ(exportShapefiles(page, platform::devicesFolder(), grabName),
                   session.failed + QLatin1Char('\n') + session.reason);
         expectUnchanged(target, before);
     }

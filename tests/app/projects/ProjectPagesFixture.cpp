@@ -243,11 +243,13 @@ void ProjectPages::chooseFromMenu(CPCurProSetFrm* page, int entry)
     emit page->popupMenu()->MenuClicked(entry);
 }
 
-QString ProjectPages::closeProgressBox(CPCurProSetFrm* page)
+QString ProjectPages::closeProgressBox(CPCurProSetFrm* page, const QString& grabName)
 {
     CPProgressDialog* box = page->progressBox();
     if (box == nullptr)
         return QString();
+    if (!grabName.isEmpty())
+        harness().savePng(frame().grab().toImage(), grabName);
     const QString shown = box->findChild<QLabel*>()->text();
     QTest::mouseClick(box->findChild<QPushButton*>(), Qt::LeftButton);
     EXPECT_TRUE(PageHarness::waitFor([&] { return page->progressBox() == nullptr; }));

@@ -94,7 +94,8 @@ protected:
     // On the current project's page: taps the menu button, then the menu's entry.
     static void chooseFromMenu(CPCurProSetFrm* page, int entry);
     // The text of the page's progress box, which the user then closes; empty when none shows.
-    static QString closeProgressBox(CPCurProSetFrm* page);
+    // The screen with the box is grabbed under grabName first when one is given.
+    QString closeProgressBox(CPCurProSetFrm* page, const QString& grabName = QString());
 
     virtual HarnessOptions options();
     virtual QSize screen() const = 0;

@@ -190,11 +190,20 @@ int exportStoppedUntil(const QString& syscall, const std::function<bool()>& in,
                 continue;
             }
             const QRegularExpressionMatch done = stopped.match(line);
-            if (!stopTakenSeen || !done.hasMatch() || done.captured(1) != stoppingThread)
+            // A line without "[pid N]" was printed while the process had one thread.
+            const QString thread = done.captured(1);
+            if (!stopTakenSeen || !done.hasMatch() ||
+                (!thread.isEmpty() && !stoppingThread.isEmpty() && thread != stoppingThread))
                 continue;
             stopTakenSeen = false;
             ++calls;
             const pid_t child = tracedChild(helper);
+            if (child <= 0) {
+                ADD_FAILURE() << "the helper under strace is not found";
+                helper.kill();
+                helper.waitForFinished(-1);
+                return 0;
+            }
             if (in()) {
                 ::kill(child, SIGKILL);
                 helper.waitForFinished(-1);
