@@ -159,8 +159,8 @@ pid_t tracedChild(const QProcess& strace)
 
 // The export in a process of its own under strace, stopped after every call of syscall until
 // in() holds, then killed. The number of the call a kill at which leaves what in() found (the
-// call after the last one made), 0 when the export ended first. One run, where a search by
-// halving made a dozen.
+// call after the last one made), 0 when the export ended first. One run: a killed run per
+// guess would take a dozen, each followed by a start.
 int exportStoppedUntil(const QString& syscall, const std::function<bool()>& in,
                        const QStringList& arguments)
 {
