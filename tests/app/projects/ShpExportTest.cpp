@@ -806,24 +806,15 @@ TEST_P(ShpExportAfterAKillTest, AJournalThatIsALinkIsNeitherReadNorWrittenThroug
 }
 
 // One suite a screen size: CTest runs each as a process of its own, side by side.
-INSTANTIATE_TEST_SUITE_P(SmallScreen, ShpExportTest, testing::Values(QSize(240, 320)), screenName);
-INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportTest, testing::Values(QSize(480, 640)), screenName);
-INSTANTIATE_TEST_SUITE_P(SmallScreen, ShpExportCancelTest, testing::Values(QSize(240, 320)),
-                         screenName);
-INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportCancelTest, testing::Values(QSize(480, 640)),
-                         screenName);
-INSTANTIATE_TEST_SUITE_P(SmallScreen, ShpExportFailureTest, testing::Values(QSize(240, 320)),
-                         screenName);
-INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportFailureTest, testing::Values(QSize(480, 640)),
-                         screenName);
-INSTANTIATE_TEST_SUITE_P(SmallScreen, ShpExportRefusalTest, testing::Values(QSize(240, 320)),
-                         screenName);
-INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportRefusalTest, testing::Values(QSize(480, 640)),
-                         screenName);
-INSTANTIATE_TEST_SUITE_P(SmallScreen, ShpExportAfterAKillTest, testing::Values(QSize(240, 320)),
-                         screenName);
-INSTANTIATE_TEST_SUITE_P(LargeScreen, ShpExportAfterAKillTest, testing::Values(QSize(480, 640)),
-                         screenName);
+#define SONDRIX_ON_BOTH_SCREENS(Fixture)                                                           \
+    INSTANTIATE_TEST_SUITE_P(SmallScreen, Fixture, testing::Values(QSize(240, 320)), screenName);  \
+    INSTANTIATE_TEST_SUITE_P(LargeScreen, Fixture, testing::Values(QSize(480, 640)), screenName)
+
+SONDRIX_ON_BOTH_SCREENS(ShpExportTest);
+SONDRIX_ON_BOTH_SCREENS(ShpExportCancelTest);
+SONDRIX_ON_BOTH_SCREENS(ShpExportFailureTest);
+SONDRIX_ON_BOTH_SCREENS(ShpExportRefusalTest);
+SONDRIX_ON_BOTH_SCREENS(ShpExportAfterAKillTest);
 
 // The program killed inside an export's commit: at the next start the set-aside files go back and
 // nothing is left beside the folder, before any export is asked for.
