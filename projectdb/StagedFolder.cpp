@@ -251,15 +251,19 @@ bool holdsEveryMovedEntry(const StagingRecord& record)
         });
 }
 
-// A later commit into the same target noted complete, or one that moved in everything it noted,
-// which the target still holds: what an earlier commit left there was replaced by a complete
-// export.
-bool endedByLaterExport(const StagingRecord& record, const QVector<StagingRecord>& later)
+// A commit into the same target noted after the record at index, complete, or one that moved in
+// everything it noted, which the target still holds: what the earlier commit left there was
+// replaced by a complete export. identities: those of the records' targets.
+bool endedByLaterExport(const QVector<StagingRecord>& records, const QStringList& identities,
+                        qsizetype index)
 {
-    return std::any_of(later.cbegin(), later.cend(), [&](const StagingRecord& newer) {
-        return !newer.earlierVersion && StagingJournal::isSameTarget(newer.target, record.target) &&
-               (newer.complete || (!newer.moved.isEmpty() && holdsEveryMovedEntry(newer)));
-    });
+    for (qsizetype i = index + 1; i < records.size(); ++i) {
+        const StagingRecord& newer = records.at(i);
+        if (!newer.earlierVersion && identities.at(i) == identities.at(index) &&
+            (newer.complete || (!newer.moved.isEmpty() && holdsEveryMovedEntry(newer))))
+            return true;
+    }
+    return false;
 }
 
 // What is still set aside has no other copy: the folder stays until it is all back.
@@ -430,9 +434,11 @@ bool recoverEarlierVersion(const QString& target, bool endedByLater)
     return whole;
 }
 
-// later: the records noted after this one.
-bool recover(const StagingRecord& record, const QVector<StagingRecord>& later)
+// The record at index of records, whose targets' identities are identities: the records noted
+// after it end what it left.
+bool recover(const QVector<StagingRecord>& records, const QStringList& identities, qsizetype index)
 {
+    const StagingRecord& record = records.at(index);
     if (!StagingJournal::isExportTarget(record.target)) {
         qWarning().noquote() << "Not acting on the notes for" << record.target
                              << ": a folder of the device or of the program's data, which no "
@@ -445,7 +451,7 @@ bool recover(const StagingRecord& record, const QVector<StagingRecord>& later)
         return true;
     }
     // What the user was told is complete stays, whatever the target holds since.
-    const bool ended = record.complete || endedByLaterExport(record, later);
+    const bool ended = record.complete || endedByLaterExport(records, identities, index);
     return record.earlierVersion ? recoverEarlierVersion(record.target, ended)
                                  : recoverRecord(record, ended);
 }
@@ -485,7 +491,7 @@ QVector<StagingRecord> earlierVersionLeftovers(const QString& target, const QStr
 } // namespace
 
 StagedFolder::StagedFolder(const QString& target)
-    : m_target(StagingJournal::targetIdentity(target)), m_base(QFileInfo(m_target).absolutePath())
+    : m_target(m_identities.of(target)), m_base(QFileInfo(m_target).absolutePath())
 {
     // A start does not act on notes for such a folder, so a kill could not be undone there.
     if (!StagingJournal::isExportTarget(m_target)) {
@@ -497,7 +503,7 @@ StagedFolder::StagedFolder(const QString& target)
                                       "own files in that folder. Choose another folder.");
         return;
     }
-    recoverLeftovers(m_target);
+    recoverLeftovers(m_target, m_identities);
     makeStagingFolder();
 }
 
@@ -507,7 +513,7 @@ StagedFolder::~StagedFolder()
         return;
     if (present(path()) && !platform::removeUnder(m_base, path()))
         return; // noted, for the next start
-    StagingJournal::forget(m_record);
+    StagingJournal::forget(m_record, m_identities);
 }
 
 QString StagedFolder::besideTarget(const QString& name) const
@@ -518,8 +524,12 @@ QString StagedFolder::besideTarget(const QString& name) const
 // Noted before it is made, so that no kill leaves a folder nobody knows of.
 void StagedFolder::makeStagingFolder()
 {
+    const bool baseMissing = !QFileInfo::exists(m_base);
     if (!QDir().mkpath(m_base))
         return;
+    // Folders on the way to targets are there now.
+    if (baseMissing)
+        m_identities.clear();
     for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
         StagingRecord record;
         record.target = m_target;
@@ -539,7 +549,7 @@ void StagedFolder::makeStagingFolder()
         }
         const int error = errno;
         if (noted)
-            StagingJournal::forget(record);
+            StagingJournal::forget(record, m_identities);
         if (error != EEXIST)
             return;
     }
@@ -554,9 +564,11 @@ void StagedFolder::recoverNotedTargets()
     const QVector<StagingRecord> records = StagingJournal::read(&unread);
     for (const QString& line : unread)
         qWarning().noquote() << "Not acting on" << line;
+    StagingJournal::TargetIdentities identities;
+    const QStringList targets = identities.of(records);
     QVector<bool> stays(records.size(), false);
     // Newest first: a later commit cut short is undone before an older one is looked at.
-    for (int i = records.size() - 1; i >= 0; --i) {
+    for (qsizetype i = records.size() - 1; i >= 0; --i) {
         const StagingRecord& record = records.at(i);
         // A card that is out keeps its targets for the start it is back.
         if (!QFileInfo::exists(QFileInfo(record.target).absolutePath())) {
@@ -568,10 +580,10 @@ void StagedFolder::recoverNotedTargets()
             qWarning().noquote() << "Not looking beside" << record.target
                                  << ": a link or outside the device's folders";
         } else {
-            stays[i] = !recover(record, records.mid(i + 1));
+            stays[i] = !recover(records, targets, i);
         }
     }
-    StagingJournal::keepEndingRecords(records, stays);
+    StagingJournal::keepEndingRecords(records, identities, stays);
     QVector<StagingRecord> stay;
     for (int i = 0; i < records.size(); ++i) {
         if (stays.at(i))
@@ -584,18 +596,26 @@ void StagedFolder::recoverNotedTargets()
 
 bool StagedFolder::recoverLeftovers(const QString& target)
 {
-    const QString identity = StagingJournal::targetIdentity(target);
+    StagingJournal::TargetIdentities identities;
+    return recoverLeftovers(target, identities);
+}
+
+bool StagedFolder::recoverLeftovers(const QString& target,
+                                    StagingJournal::TargetIdentities& identities)
+{
+    const QString identity = identities.of(target);
     const QVector<StagingRecord> records = StagingJournal::read();
+    const QStringList targets = identities.of(records);
     QVector<bool> stays(records.size(), true);
     bool whole = true;
     // Newest first, as at start.
-    for (int i = records.size() - 1; i >= 0; --i) {
-        if (StagingJournal::targetIdentity(records.at(i).target) == identity) {
-            stays[i] = !recover(records.at(i), records.mid(i + 1));
+    for (qsizetype i = records.size() - 1; i >= 0; --i) {
+        if (targets.at(i) == identity) {
+            stays[i] = !recover(records, targets, i);
             whole = whole && !stays.at(i);
         }
     }
-    StagingJournal::keepEndingRecords(records, stays);
+    StagingJournal::keepEndingRecords(records, identities, stays);
     QVector<StagingRecord> stay;
     for (int i = 0; i < records.size(); ++i) {
         if (stays.at(i))
@@ -619,6 +639,8 @@ bool StagedFolder::moveWholeIfMissing(bool& moved)
         return false;
     if (!move(path(), m_target))
         return false;
+    // The target is there now, spelled as it is written.
+    m_identities.clear();
     if (!recordCompletion()) {
         move(m_target, path());
         return false;
@@ -630,11 +652,11 @@ bool StagedFolder::moveWholeIfMissing(bool& moved)
     return true;
 }
 
-bool StagedFolder::hasOlderRecords() const
+bool StagedFolder::hasOlderRecords()
 {
     const QVector<StagingRecord> records = StagingJournal::read();
     return std::any_of(records.cbegin(), records.cend(), [&](const StagingRecord& record) {
-        return !record.sameAs(m_record) && StagingJournal::isSameTarget(record.target, m_target);
+        return !record.sameAs(m_record) && m_identities.of(record.target) == m_target;
     });
 }
 
@@ -689,7 +711,7 @@ void StagedFolder::endOlderRecords()
     for (auto record = records.cbegin(); record != records.cend(); ++record) {
         if (record == own) {
             written << m_record;
-        } else if (record < own && StagingJournal::isSameTarget(record->target, m_target)) {
+        } else if (record < own && m_identities.of(record->target) == m_target) {
             const QVector<StagingRecord> leftovers = record->earlierVersion
                                                          ? earlierVersionLeftovers(m_target, named)
                                                          : QVector<StagingRecord>{*record};
@@ -721,7 +743,7 @@ void StagedFolder::endOlderRecords()
             }
         }
         if (whole)
-            StagingJournal::forget(leftover);
+            StagingJournal::forget(leftover, m_identities);
     }
 }
 

@@ -48,6 +48,9 @@ public:
     // Handles what killed StagedFolders for target noted and left. False when something had to
     // stay (its note stays too).
     static bool recoverLeftovers(const QString& target);
+    // The same within a pass that works out identities once.
+    static bool recoverLeftovers(const QString& target,
+                                 StagingJournal::TargetIdentities& identities);
     // recoverLeftovers for every target noted by a StagedFolder that did not end (at start).
     static void recoverNotedTargets();
 
@@ -72,7 +75,7 @@ private:
     QString besideTarget(const QString& name) const;
     void makeStagingFolder();
     bool moveWholeIfMissing(bool& moved);
-    bool hasOlderRecords() const;
+    bool hasOlderRecords();
     bool recordCompletion();
     void endOlderRecords();
     void removeUnnamedLeftovers() const;
@@ -84,6 +87,8 @@ private:
                    QStringList& madeFolders, QString& failure);
     static void undo(const QVector<Move>& done);
 
+    // Before m_target, which it works out: the targets' identities of this export.
+    StagingJournal::TargetIdentities m_identities;
     QString m_target;
     QString m_base;
     StagingRecord m_record;

@@ -76,33 +76,22 @@ struct CloseListing
 {
     void operator()(DIR* listing) const { ::closedir(listing); }
 };
-using Listing = std::unique_ptr<DIR, CloseListing>;
+using FolderHandle = std::unique_ptr<DIR, CloseListing>;
 
-// How folder lists the entry that name finds there: name itself, or, on a file system that does
-// not tell cases apart, the entry of another case it finds. Several of those (Qt folds more
-// letters than a card does): the one that is the same entry, where the file system tells. Name
-// as it is when none is known.
-QString listedSpelling(const QString& folder, const QString& name)
+// Name with the case of its letters turned: its ASCII letters where it has any (every file
+// system that folds case folds those), else every letter that has another case. Name itself when
+// none has.
+QString turnedCase(const QString& name)
 {
-    const Listing listing(::opendir(QFile::encodeName(folder).constData()));
-    if (!listing)
-        return name;
-    const QByteArray wanted = QFile::encodeName(name);
-    QStringList otherCases;
-    while (const dirent* entry = ::readdir(listing.get())) {
-        if (wanted == entry->d_name)
-            return name;
-        const QString listed = QFile::decodeName(entry->d_name);
-        if (listed.compare(name, Qt::CaseInsensitive) == 0)
-            otherCases << listed;
+    const bool hasAscii = std::any_of(name.cbegin(), name.cend(),
+                                      [](QChar c) { return c.unicode() < 0x80 && c.isLetter(); });
+    QString turned = name;
+    for (QChar& c : turned) {
+        if (hasAscii && c.unicode() >= 0x80)
+            continue;
+        c = c.isUpper() ? c.toLower() : c.toUpper();
     }
-    if (otherCases.size() == 1)
-        return otherCases.first();
-    const QString spelled = folder + QLatin1Char('/') + name;
-    const auto same = std::find_if(otherCases.cbegin(), otherCases.cend(), [&](const QString& o) {
-        return sameEntry(spelled, folder + QLatin1Char('/') + o);
-    });
-    return same == otherCases.cend() ? name : *same;
+    return turned;
 }
 
 // As the device names folders: a card's file system does not tell cases apart.
@@ -454,27 +443,93 @@ bool isLeftoverIn(const QString& folder, const QString& name, const QString& pre
         return false;
     const QString spelled = prefix + name.mid(prefix.size());
     return isLeftoverName(spelled, prefix) && present(folder + QLatin1Char('/') + spelled) &&
-           listedSpelling(folder, spelled) == name;
+           TargetIdentities().listedSpelling(folder, spelled) == name;
 }
 
-QString targetIdentity(const QString& target)
+QString TargetIdentities::of(const QString& target)
 {
+    const auto known = m_identities.constFind(target);
+    if (known != m_identities.cend())
+        return *known;
     const QString real = resolved(QFileInfo(target).absoluteFilePath());
     const QStringList names = real.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     QString identity;
     for (qsizetype i = 0; i < names.size(); ++i) {
-        const QString folder = identity.isEmpty() ? QStringLiteral("/") : identity;
-        // The part that is not there yet is made as it is written.
-        if (!present(identity + QLatin1Char('/') + names.at(i)))
-            return identity + QLatin1Char('/') + names.mid(i).join(QLatin1Char('/'));
-        identity += QLatin1Char('/') + listedSpelling(folder, names.at(i));
+        const QString written = identity + QLatin1Char('/') + names.at(i);
+        auto spelled = m_spellings.constFind(written);
+        if (spelled == m_spellings.cend()) {
+            // The part that is not there yet is made as it is written.
+            if (!present(written)) {
+                identity = written + QLatin1Char('/') + names.mid(i + 1).join(QLatin1Char('/'));
+                identity = QDir::cleanPath(identity);
+                break;
+            }
+            const QString folder = identity.isEmpty() ? QStringLiteral("/") : identity;
+            spelled = m_spellings.insert(written, listedSpelling(folder, names.at(i)));
+        }
+        identity += QLatin1Char('/') + *spelled;
     }
-    return identity.isEmpty() ? QStringLiteral("/") : identity;
+    if (identity.isEmpty())
+        identity = QStringLiteral("/");
+    m_identities.insert(target, identity);
+    return identity;
 }
 
-bool isSameTarget(const QString& target, const QString& other)
+QStringList TargetIdentities::of(const QVector<StagingRecord>& records)
 {
-    return target == other || targetIdentity(target) == targetIdentity(other);
+    QStringList identities;
+    identities.reserve(records.size());
+    for (const StagingRecord& record : records)
+        identities << of(record.target);
+    return identities;
+}
+
+void TargetIdentities::clear()
+{
+    m_identities.clear();
+    m_spellings.clear();
+    m_listings.clear();
+}
+
+// Where the same name in the other case finds no entry, the file system tells cases apart there
+// and name is how the folder lists it; where it finds one (the same entry on a card, or another
+// of that spelling), the folder's list tells. Several of another case there (Qt folds more
+// letters than a card does): the one that is the same entry, where the file system tells. Name
+// as it is when none is known.
+QString TargetIdentities::listedSpelling(const QString& folder, const QString& name)
+{
+    const QString turned = turnedCase(name);
+    if (turned == name || !present(folder + QLatin1Char('/') + turned))
+        return name;
+    const Listing& listing = listingOf(folder);
+    if (listing.names.contains(name))
+        return name;
+    const QStringList otherCases = listing.byFoldedCase.value(name.toCaseFolded());
+    if (otherCases.size() == 1)
+        return otherCases.first();
+    const QString spelled = folder + QLatin1Char('/') + name;
+    const auto same = std::find_if(otherCases.cbegin(), otherCases.cend(), [&](const QString& o) {
+        return sameEntry(spelled, folder + QLatin1Char('/') + o);
+    });
+    return same == otherCases.cend() ? name : *same;
+}
+
+const TargetIdentities::Listing& TargetIdentities::listingOf(const QString& folder)
+{
+    const auto known = m_listings.constFind(folder);
+    if (known != m_listings.cend())
+        return *known;
+    Listing& listing = m_listings[folder];
+    const FolderHandle entries(::opendir(QFile::encodeName(folder).constData()));
+    while (entries) {
+        const dirent* entry = ::readdir(entries.get());
+        if (!entry)
+            break;
+        const QString listed = QFile::decodeName(entry->d_name);
+        listing.names.insert(listed);
+        listing.byFoldedCase[listed.toCaseFolded()] << listed;
+    }
+    return listing;
 }
 
 bool isLeftoverName(const QString& name, const QString& prefix)
@@ -628,19 +683,26 @@ bool markComplete(const StagingRecord& record)
     return marked;
 }
 
-void keepEndingRecords(const QVector<StagingRecord>& records, QVector<bool>& stays)
+void keepEndingRecords(const QVector<StagingRecord>& records, TargetIdentities& identities,
+                       QVector<bool>& stays)
 {
-    for (int i = 0; i < records.size(); ++i) {
-        if (!records.at(i).complete || stays.at(i))
-            continue;
-        for (int older = 0; older < i; ++older) {
-            if (stays.at(older) && isSameTarget(records.at(older).target, records.at(i).target))
-                stays[i] = true;
-        }
+    const auto going = [&](qsizetype i) { return records.at(i).complete && !stays.at(i); };
+    bool anyGoing = false;
+    for (qsizetype i = 0; i < records.size() && !anyGoing; ++i)
+        anyGoing = going(i);
+    if (!anyGoing)
+        return;
+    // The targets of the records that stay, oldest first.
+    QSet<QString> staying;
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        if (going(i) && staying.contains(identities.of(records.at(i).target)))
+            stays[i] = true;
+        if (stays.at(i))
+            staying.insert(identities.of(records.at(i).target));
     }
 }
 
-void forget(const StagingRecord& record)
+void forget(const StagingRecord& record, TargetIdentities& identities)
 {
     const QVector<StagingRecord> records = read();
     QVector<bool> stays(records.size(), true);
@@ -648,7 +710,7 @@ void forget(const StagingRecord& record)
         stays[i] = !records.at(i).sameAs(record);
     if (!stays.contains(false))
         return;
-    keepEndingRecords(records, stays);
+    keepEndingRecords(records, identities, stays);
     QVector<StagingRecord> kept;
     for (int i = 0; i < records.size(); ++i) {
         if (stays.at(i))

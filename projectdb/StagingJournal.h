@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -47,14 +49,42 @@ bool isLeftoverName(const QString& name, const QString& prefix);
 // finds it by prefix's spelling: a run that wrote the target in another case made it.
 bool isLeftoverIn(const QString& folder, const QString& name, const QString& prefix);
 
-// The folder target names as the disk knows it, one for every way of writing it, wherever a note
-// is written, matched, ended or recovered: the links of its existing part resolved and each
-// existing name spelled as its folder lists it (a card that does not tell cases apart finds
-// "export demo" as "Export Demo"); the part not there yet as written. On a disk that tells cases
-// apart "Export Demo" and "export demo" stay two folders.
-QString targetIdentity(const QString& target);
-// True when both name one folder (targetIdentity).
-bool isSameTarget(const QString& target, const QString& other);
+// A target's identity, the folder it names as the disk knows it, one for every way of writing it,
+// wherever a note is written, matched, ended or recovered: the links of its existing part resolved
+// and each existing name spelled as its folder lists it (a card that does not tell cases apart
+// finds "export demo" as "Export Demo"); the part not there yet as written. On a disk that tells
+// cases apart "Export Demo" and "export demo" stay two folders.
+//
+// One pass (a start, an export) works out each target's identity once and compares identities:
+// a name is looked up by itself, and its folder is read only where the same name in the other
+// case finds an entry too (a file system that folds case), once in the pass.
+class TargetIdentities
+{
+public:
+    QString of(const QString& target);
+    // One identity for each record's target, in the records' order.
+    QStringList of(const QVector<StagingRecord>& records);
+    // How folder lists the entry that name finds there (name present): name itself, or, on a
+    // file system that does not tell cases apart, the entry of another case it finds.
+    QString listedSpelling(const QString& folder, const QString& name);
+    // Forgets what the pass found: a folder on the way was made since.
+    void clear();
+
+private:
+    // The entries of a folder, read once: each name, and the names by their folded case.
+    struct Listing
+    {
+        QSet<QString> names;
+        QHash<QString, QStringList> byFoldedCase;
+    };
+
+    const Listing& listingOf(const QString& folder);
+
+    QHash<QString, QString> m_identities;
+    // The path as written so far, with the next name, to that name as its folder lists it.
+    QHash<QString, QString> m_spellings;
+    QHash<QString, Listing> m_listings;
+};
 
 // The records of the text of the journal. Lines that are no record are left out; unread gets
 // for each which line or target it is and why. A line that marks a record complete
@@ -89,10 +119,11 @@ void removeCutShortWrites();
 bool note(const StagingRecord& record);
 // Removes the record; a complete one stays while an older note for its target does, which it
 // ends.
-void forget(const StagingRecord& record);
+void forget(const StagingRecord& record, TargetIdentities& identities);
 // Sets stays for each complete record that would go while an older record for its target
 // stays: that one's note is ended only by the completion.
-void keepEndingRecords(const QVector<StagingRecord>& records, QVector<bool>& stays);
+void keepEndingRecords(const QVector<StagingRecord>& records, TargetIdentities& identities,
+                       QVector<bool>& stays);
 
 // What tells the entry at path apart from any other written there later, by what it holds: for
 // a file its size and a 128-bit hash of its bytes; for a folder the same of every entry under

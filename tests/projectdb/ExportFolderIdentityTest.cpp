@@ -19,6 +19,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -40,6 +42,7 @@ using sondrix::test::exportSurvey;
 using sondrix::test::FatCard;
 using sondrix::test::hiddenEntries;
 using sondrix::test::ProgramRun;
+using sondrix::test::readFile;
 using sondrix::test::runKilledAt;
 using sondrix::test::runProgram;
 using sondrix::test::runSqlOnFile;
@@ -203,6 +206,35 @@ protected:
                   layersOf(kept("A/Survey.kzx2")));
     }
 
+    // The notes as an earlier build kept them: the target as the user wrote it, here as written
+    // (under the device root), and its leftovers named after that spelling.
+    void noteTheTargetAs(const char* written) const
+    {
+        const QString target = m_root.filePath(QLatin1String(written));
+        const QString before = QLatin1Char('.') + QFileInfo(m_demo).fileName() + QLatin1Char('.');
+        const QString after = QLatin1Char('.') + QFileInfo(target).fileName() + QLatin1Char('.');
+        const QString journal = platform::programFolder() + QStringLiteral("/staging.lst");
+        QByteArray notes;
+        for (const QByteArray& line : readFile(journal).split('\n')) {
+            QJsonObject record = QJsonDocument::fromJson(line).object();
+            // The line the program heads a write with; no earlier build wrote one.
+            if (!record.contains(QStringLiteral("target")))
+                continue;
+            ASSERT_TRUE(record.value(QStringLiteral("target"))
+                            .toString()
+                            .endsWith(QStringLiteral("/Export Demo")));
+            record.insert(QStringLiteral("target"), target);
+            for (const QString& key : {QStringLiteral("staging"), QStringLiteral("setAside")}) {
+                QString name = record.value(key).toString();
+                ASSERT_TRUE(name.startsWith(before)) << name.toStdString();
+                record.insert(key, name.replace(0, before.size(), after));
+            }
+            notes += QJsonDocument(record).toJson(QJsonDocument::Compact) + '\n';
+        }
+        ASSERT_FALSE(notes.isEmpty());
+        writeBytes(journal, notes);
+    }
+
     // A's first photo waits beside "Export Demo", as the start left it.
     bool aPhotoKeptAside() const
     {
@@ -252,6 +284,36 @@ TEST_P(ExportIntoAFolderWrittenAnotherWay, NoStartPutsAnOlderExportOverTheComple
             EXPECT_TRUE(aPhotoKeptAside()) << where;
             EXPECT_EQ(journalFiles(), QStringList{QStringLiteral("staging.lst")}) << where;
         }
+    }
+}
+
+// B's note as an earlier build kept it, naming the folder as the later target writes it; C goes
+// into "Export Demo". Where that is the same folder, C's export matches the note by the folder it
+// names: it ends the note, takes its leftovers, and no start puts anything of A back over C. On a
+// disk that tells cases apart the note names another folder: "Export Demo" keeps A's photo
+// aside, where the start left it.
+TEST_P(ExportIntoAFolderWrittenAnotherWay, AnEarlierNoteNamingTheFolderAnotherWayIsMatched)
+{
+    ASSERT_NO_FATAL_FAILURE(leaveAStayingNote());
+    ASSERT_NO_FATAL_FAILURE(noteTheTargetAs(GetParam().laterTarget));
+    changeTheProject("insert into Feature_TYPE values (11, 'River', 2, '', 1)");
+    const QString reference = m_root.filePath(QStringLiteral("ref/Survey"));
+    ASSERT_TRUE(exportInto(reference));
+    copyKeepingTimes(reference, kept("C"));
+    ASSERT_TRUE(exportInto(m_demo));
+
+    for (int start = 1; start <= 2; ++start) {
+        CPProjectMgr::RecoverInterruptedExports();
+        const std::string where = "start " + std::to_string(start);
+        EXPECT_EQ(differences(kept("C"), m_demo), QString()) << where;
+        EXPECT_EQ(layersOf(m_demo + QStringLiteral("/Survey.kzx2")),
+                  layersOf(kept("C/Survey.kzx2")))
+            << where;
+        EXPECT_EQ(journalFiles(), QStringList()) << where;
+        if (GetParam().sameFolder)
+            EXPECT_EQ(hiddenEntries(m_card), QStringList()) << where;
+        else
+            EXPECT_TRUE(aPhotoKeptAside()) << where;
     }
 }
 
