@@ -416,16 +416,18 @@ bool recoverEarlierVersion(const QString& target, bool endedByLater)
     const QStringList named = namedSuffixes(StagingJournal::read());
     bool whole = true;
     for (auto part = staged.cbegin(); part != staged.cend(); ++part) {
-        if (named.contains(part.key()))
+        // It made folders only: a file of such a name is not one of them.
+        if (named.contains(part.key()) || !isRealFolder(part.value()))
             continue;
         const QString old = setAside.value(part.key());
-        if (isRealFolder(old) && isRealFolder(part.value())) {
+        if (isRealFolder(old)) {
             // Staged files not yet moved in: the commit was cut short.
             const bool cutShort = !endedByLater && !filesUnder(part.value()).isEmpty();
             if (cutShort && !putBackAllEarlier(target, old)) {
                 whole = false;
                 continue;
             }
+            qInfo().noquote() << "Removing" << old << "left by an earlier version";
             whole = platform::removeUnder(base, old) && whole;
         }
         qInfo().noquote() << "Removing" << part.value() << "left by an earlier version";

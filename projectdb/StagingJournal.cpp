@@ -1,7 +1,6 @@
 #include "projectdb/StagingJournal.h"
 
 #include "platform/DevicePaths.h"
-#include "platform/FileCommit.h"
 #include "platform/FileNames.h"
 #include "platform/StorageCards.h"
 
@@ -13,7 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cerrno>
@@ -32,6 +31,11 @@ constexpr int kSuffixLength = 6;
 // Far more than the records of any export; the rest of a larger file is not read.
 constexpr qint64 kMaxJournalBytes = 16 * 1024 * 1024;
 constexpr qint64 kHashChunk = 1024 * 1024;
+constexpr int kNameAttempts = 16;
+// The one key of the journal's first line.
+constexpr char kTemporaryKey[] = "writtenAs";
+// Far more than the first line of a write of the journal.
+constexpr qint64 kMaxHeaderBytes = 1024;
 
 QString journalPath()
 {
@@ -221,9 +225,9 @@ qint64 roomForCompletions(const QVector<StagingRecord>& records)
 
 // Keeps room for bytes in the file without growing it. Only a full folder fails: where the file
 // system keeps no such room, a completion that finds no free block undoes its commit.
-bool keepRoom(const QSaveFile& file, qint64 bytes)
+bool keepRoom(int fd, qint64 bytes)
 {
-    if (::fallocate(file.handle(), FALLOC_FL_KEEP_SIZE, 0, bytes) == 0)
+    if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, bytes) == 0)
         return true;
     return errno != ENOSPC && errno != EDQUOT;
 }
@@ -241,6 +245,139 @@ bool writeAll(int fd, const QByteArray& bytes)
         done += written;
     }
     return true;
+}
+
+// "staging.lst." and six ASCII letters: the name of a write of the journal until its rename.
+bool isTemporaryName(const QString& name)
+{
+    const QString prefix = QFileInfo(journalPath()).fileName() + QLatin1Char('.');
+    return name.size() == prefix.size() + kSuffixLength && name.startsWith(prefix) &&
+           std::all_of(name.cbegin() + prefix.size(), name.cend(), [](QChar c) {
+               return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+           });
+}
+
+QString temporaryName()
+{
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    QString name = QFileInfo(journalPath()).fileName() + QLatin1Char('.');
+    for (int i = 0; i < kSuffixLength; ++i)
+        name += QLatin1Char(
+            kLetters[QRandomGenerator::global()->bounded(static_cast<int>(sizeof kLetters) - 1)]);
+    return name;
+}
+
+// The first line of every write of the journal: the name the write has until its rename, so that
+// a start knows a file of that name left by a kill as one of its own.
+QByteArray headerNaming(const QString& temporary)
+{
+    return QJsonDocument(QJsonObject{{QLatin1String(kTemporaryKey), temporary}})
+               .toJson(QJsonDocument::Compact) +
+           '\n';
+}
+
+bool isHeader(const QByteArray& line)
+{
+    if (!line.startsWith("{\"" + QByteArray(kTemporaryKey) + "\":"))
+        return false;
+    const QJsonObject json = QJsonDocument::fromJson(line).object();
+    return json.size() == 1 && json.value(QLatin1String(kTemporaryKey)).isString();
+}
+
+// The header of text, written as the file named temporary, fills fd: room kept beyond it, flushed.
+bool fillTemporary(int fd, const QString& temporary, const QByteArray& text, qint64 room)
+{
+    const QByteArray bytes = headerNaming(temporary) + text;
+    return writeAll(fd, bytes) && keepRoom(fd, bytes.size() + room) && ::fdatasync(fd) == 0;
+}
+
+struct ClosedFile
+{
+    explicit ClosedFile(int fd) : fd(fd) {}
+    ~ClosedFile()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    ClosedFile(const ClosedFile&) = delete;
+    ClosedFile& operator=(const ClosedFile&) = delete;
+    int fd;
+};
+
+QByteArray encoded(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+// The file made without a name gets path, or, where a file stands there, a temporary name beside
+// it (its header rewritten where the first one is taken), which is then renamed over that file.
+bool nameUnnamed(int fd, QString temporary, const QString& folder, const QString& path)
+{
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, encoded(path).constData(),
+                 AT_SYMLINK_FOLLOW) == 0)
+        return true;
+    if (errno != EEXIST)
+        return false;
+    QByteArray named;
+    for (int attempt = 1;; ++attempt) {
+        named = encoded(folder + QLatin1Char('/') + temporary);
+        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, named.constData(), AT_SYMLINK_FOLLOW) ==
+            0)
+            break;
+        if (errno != EEXIST || attempt == kNameAttempts)
+            return false;
+        temporary = temporaryName();
+        const QByteArray header = headerNaming(temporary);
+        if (::pwrite(fd, header.constData(), size_t(header.size()), 0) != header.size() ||
+            ::fdatasync(fd) != 0)
+            return false;
+    }
+    if (::rename(named.constData(), encoded(path).constData()) == 0)
+        return true;
+    ::unlink(named.constData());
+    return false;
+}
+
+// Where the file system makes no file without a name (a FAT card): a file of a temporary name,
+// renamed over path.
+bool writeNamed(const QString& folder, const QString& path, const QByteArray& text, qint64 room)
+{
+    QString temporary;
+    QByteArray named;
+    int fd = -1;
+    for (int attempt = 1; fd < 0; ++attempt) {
+        temporary = temporaryName();
+        named = encoded(folder + QLatin1Char('/') + temporary);
+        fd = ::open(named.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && (errno != EEXIST || attempt == kNameAttempts))
+            return false;
+    }
+    const ClosedFile file(fd);
+    if (fillTemporary(fd, temporary, text, room) &&
+        ::rename(named.constData(), encoded(path).constData()) == 0)
+        return true;
+    ::unlink(named.constData());
+    return false;
+}
+
+// Writes text, with room kept beyond it, as the file at path in the steps of QSaveFile, so that
+// no kill leaves a file cut short there: a file of the same folder, made without a name where
+// the file system can, flushed, then named path, or renamed over the file that stands there.
+// Each names itself in its first line (headerNaming).
+bool replaceFile(const QString& path, const QByteArray& text, qint64 room)
+{
+    const QString folder = QFileInfo(path).path();
+    const ClosedFile unnamed(
+        ::open(encoded(folder).constData(), O_RDWR | O_CLOEXEC | O_TMPFILE, 0666));
+    if (unnamed.fd >= 0) {
+        const QString temporary = temporaryName();
+        return fillTemporary(unnamed.fd, temporary, text, room) &&
+               nameUnnamed(unnamed.fd, temporary, folder, path);
+    }
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+        return false;
+    return writeNamed(folder, path, text, room);
 }
 
 // Appends line to the open journal, after a line break when the last line has none; the file
@@ -547,15 +684,21 @@ QVector<StagingRecord> parse(const QByteArray& text, QStringList* unread)
 {
     QVector<StagingRecord> records;
     const QList<QByteArray> lines = text.split('\n');
+    // Lines are counted as the notes' lines, without the header of the write.
+    qsizetype headers = 0;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (lines.at(i).isEmpty())
             continue;
+        if (isHeader(lines.at(i))) {
+            ++headers;
+            continue;
+        }
         StagingRecord record;
         const QString fault = parseLine(lines.at(i), record);
         if (!fault.isEmpty()) {
             if (unread)
                 *unread << (record.target.isEmpty()
-                                ? QStringLiteral("line %1 of the notes").arg(i + 1)
+                                ? QStringLiteral("line %1 of the notes").arg(i + 1 - headers)
                                 : QStringLiteral("the note for ") + record.target) +
                                QStringLiteral(": ") + fault;
             continue;
@@ -624,17 +767,14 @@ bool write(const QVector<StagingRecord>& records)
     if (!available())
         return false;
     const QString path = journalPath();
-    // QSaveFile would write the file the link leads to.
+    // A rename over it would replace the link, which is not this program's.
     if (QFileInfo(path).isSymLink()) {
         qWarning().noquote() << path << "is a link; nothing is written through it";
         return false;
     }
     if (records.isEmpty())
         return !QFileInfo::exists(path) || QFile::remove(path);
-    QSaveFile file(path);
-    const QByteArray text = format(records);
-    if (file.open(QIODevice::WriteOnly) && file.write(text) == text.size() &&
-        keepRoom(file, text.size() + roomForCompletions(records)) && platform::commitSaveFile(file))
+    if (replaceFile(path, format(records), roomForCompletions(records)))
         return true;
     qWarning().noquote() << "Could not note the staging folders in" << path;
     return false;
@@ -645,13 +785,22 @@ void removeCutShortWrites()
     if (!available())
         return;
     const QString folder = platform::programFolder();
-    const QString prefix = QFileInfo(journalPath()).fileName() + QLatin1Char('.');
     const QFileInfoList entries =
         QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QFileInfo& entry : entries) {
-        // The temporary file of the journal's QSaveFile: the name and six letters or digits.
-        if (!entry.isSymLink() && isLeftoverName(entry.fileName(), prefix))
-            platform::removeUnder(folder, entry.filePath());
+        // Only a write that names itself in its first line: a file of that name may be the user's.
+        if (entry.isSymLink() || !isTemporaryName(entry.fileName()))
+            continue;
+        QFile file(entry.filePath());
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray first = file.readLine(kMaxHeaderBytes);
+        file.close();
+        if (first != headerNaming(entry.fileName()))
+            continue;
+        qInfo().noquote() << "Removing" << entry.filePath() + QLatin1Char(',')
+                          << "a write of the export notes that a kill cut short";
+        platform::removeUnder(folder, entry.filePath());
     }
 }
 

@@ -37,8 +37,9 @@ struct StagingRecord
     }
 };
 
-// "staging.lst" in the program's folder: one record a line. A link there is neither read nor
-// written through; lines that are no record of this program are dropped.
+// "staging.lst" in the program's folder: one record a line, after a first line that names the
+// file as each write made it (a temporary name beside the notes until its rename). A link there
+// is neither read nor written through; lines that are no record of this program are dropped.
 namespace StagingJournal {
 
 // ".<name>.<role>-", the start of the name of a staging ("part") or set-aside ("old") folder.
@@ -111,8 +112,9 @@ bool write(const QVector<StagingRecord>& records);
 // with the journal as it was, when it could not (no room kept and the folder full, a link).
 bool markComplete(const StagingRecord& record);
 
-// Removes what a write of the journal killed before its rename left: "staging.lst.XXXXXX" files
-// of the program's folder (at start).
+// Removes what a write of the journal killed before its rename left (at start), and logs it:
+// "staging.lst." and six ASCII letters, whose first line names that file as its own. Other files
+// of such names are not this program's and stay.
 void removeCutShortWrites();
 
 // Adds or replaces the record (same target and staging folder); false when not noted.

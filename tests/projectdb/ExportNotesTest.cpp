@@ -254,7 +254,8 @@ TEST(ExportNotesForACardThatIsOut, AreKeptAndLogged)
 
     const WarningLog log;
     CPProjectMgr::RecoverInterruptedExports();
-    EXPECT_EQ(readFile(journal), note);
+    // The same note, after the line a write of the notes heads them with.
+    EXPECT_EQ(StagingJournal::format(StagingJournal::parse(readFile(journal))), note);
     EXPECT_TRUE(log.contains(QStringLiteral("Not acting yet on the note for %1").arg(target)))
         << log.text().toStdString();
 }

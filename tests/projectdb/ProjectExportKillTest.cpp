@@ -461,8 +461,10 @@ protected:
     {
         QFile journal(journalPath());
         ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
-        QJsonObject record = QJsonDocument::fromJson(journal.readAll()).object();
+        // The one record, after the line the write of the notes heads them with.
+        const QList<QByteArray> lines = journal.readAll().trimmed().split('\n');
         journal.close();
+        QJsonObject record = QJsonDocument::fromJson(lines.last()).object();
         QJsonArray moved = record.value(QStringLiteral("moved")).toArray();
         ASSERT_EQ(moved.size(), 2);
         QJsonObject media = moved.at(0).toObject();
