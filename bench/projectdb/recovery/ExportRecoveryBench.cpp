@@ -1,0 +1,383 @@
+// The start's recovery of what killed exports left, and an export, with 0, 50 and 100 stale
+// notes, and with 50 notes beside a folder of 2 000 files: each a whole run of the export helper
+// of the tests ("recover" as a start runs, "export" as "Export Project" runs), this build's and,
+// side by side, another build's (SONDRIX_BASELINE_HELPER), on the same fixtures.
+//
+// A stale note is made as the export folder identity tests make one: the project exported into a
+// folder of its own on the card, then, changed, exported there again and killed inside its
+// commit. The time of a row is the helper's processor time (user and system, from wait4); with
+// SONDRIX_BENCH_CALLGRIND=1 every run is under callgrind and the counter "Minstr" gives its
+// instructions in millions.
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#ifndef SONDRIX_EXPORT_HELPER
+#error "the helper program's path is given by the build"
+#endif
+
+extern char** environ;
+
+namespace {
+
+constexpr int kPhotos = 12;
+constexpr int kPhotoBytes = 4096;
+constexpr int kFilesBeside = 2000;
+// The first photo set aside and moved in: the kill lands as the second is set aside.
+constexpr int kMovesOfTheFirstPhoto = 2;
+constexpr int kProcessMs = 600000;
+
+struct Run
+{
+    bool ok = false;
+    double cpuSeconds = 0;
+    double instructions = 0; // under callgrind only
+    QByteArray output;
+};
+
+// The helper of a build: 0 this one (or SONDRIX_HELPER, another build's in its place), 1 the
+// baseline (SONDRIX_BASELINE_HELPER).
+QString helperOf(int build)
+{
+    const QByteArray other = qgetenv(build == 0 ? "SONDRIX_HELPER" : "SONDRIX_BASELINE_HELPER");
+    if (build == 0 && other.isEmpty())
+        return QStringLiteral(SONDRIX_EXPORT_HELPER);
+    return QFile::decodeName(other);
+}
+
+bool underCallgrind()
+{
+    return qgetenv("SONDRIX_BENCH_CALLGRIND") == "1";
+}
+
+// One run of program, its processor time taken from wait4 (under callgrind where measured and
+// asked for); the output kept in a file.
+Run runTimed(const QString& program, const QStringList& arguments, bool measured = true)
+{
+    QTemporaryDir dir;
+    const QByteArray log = QFile::encodeName(dir.filePath(QStringLiteral("output")));
+    QStringList command{program};
+    if (measured && underCallgrind())
+        command = QStringList{QStandardPaths::findExecutable(QStringLiteral("valgrind")),
+                              QStringLiteral("--tool=callgrind"),
+                              QStringLiteral("--callgrind-out-file=/dev/null"), program};
+    command += arguments;
+    std::vector<QByteArray> bytes;
+    for (const QString& part : command)
+        bytes.push_back(QFile::encodeName(part));
+    std::vector<char*> argv;
+    for (QByteArray& part : bytes)
+        argv.push_back(part.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, log.constData(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, argv.front(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    Run run;
+    if (spawned != 0)
+        return run;
+    int status = 0;
+    struct rusage usage = {};
+    if (::wait4(pid, &status, 0, &usage) != pid)
+        return run;
+    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    run.cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                     double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    QFile file(QFile::decodeName(log));
+    if (file.open(QIODevice::ReadOnly))
+        run.output = file.readAll();
+    // "==pid== Collected : 123456789"
+    const qsizetype at = run.output.lastIndexOf("Collected : ");
+    if (at >= 0)
+        run.instructions =
+            run.output.mid(at + 12, run.output.indexOf('\n', at) - at - 12).trimmed().toDouble();
+    return run;
+}
+
+// A tool of the fixture's making, untimed.
+bool tool(const QString& program, const QStringList& arguments, QByteArray* output = nullptr)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    if (!process.waitForFinished(kProcessMs))
+        return false;
+    if (output)
+        *output = process.readAll();
+    return process.exitStatus() == QProcess::NormalExit;
+}
+
+bool copyTree(const QString& from, const QString& to)
+{
+    QDir(to).removeRecursively();
+    QByteArray output;
+    return tool(QStringLiteral("cp"), {QStringLiteral("-a"), from, to}, &output) &&
+           QFileInfo(to).isDir();
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Photos p01.jpg ... of bytes of their own in each round.
+bool writePhotos(const QString& folder, int round)
+{
+    for (int i = 1; i <= kPhotos; ++i) {
+        QByteArray bytes(kPhotoBytes, char('a' + (i + round * 7) % 26));
+        bytes.replace(0, 16, QByteArray::number(round * 1000 + i).leftJustified(16, ' '));
+        if (!writeFile(folder + QStringLiteral("/p%1.jpg").arg(i, 2, 10, QLatin1Char('0')), bytes))
+            return false;
+    }
+    return true;
+}
+
+// A device root with the project "Survey" and stale notes for targets "Storage Card/Export NNN".
+class Fixtures
+{
+public:
+    static Fixtures& instance()
+    {
+        static Fixtures fixtures;
+        return fixtures;
+    }
+
+    // The device root holding notes stale notes (0, 50 or 100), with kFilesBeside files on the
+    // card when beside; empty when it could not be made.
+    QString root(int notes, bool beside)
+    {
+        const QString name = QStringLiteral("notes-%1%2").arg(notes).arg(beside ? "-beside" : "");
+        const QString path = m_dir.filePath(name);
+        if (QFileInfo(path).isDir() || make(notes, beside, path))
+            return path;
+        return QString();
+    }
+
+    const QString& failure() const { return m_failure; }
+
+private:
+    Fixtures() = default;
+
+    QString project(const QString& root) const
+    {
+        return root + QStringLiteral("/My Documents/Tervalink/Projects/Survey");
+    }
+
+    QStringList exportArguments(const QString& root, const QString& target) const
+    {
+        return {QStringLiteral("export"), root, project(root), QStringLiteral("Survey.kzx2"),
+                root + QStringLiteral("/Storage Card/") + target};
+    }
+
+    bool exportInto(const QString& root, const QString& target)
+    {
+        const Run run = runTimed(helperOf(0), exportArguments(root, target), false);
+        if (!run.ok)
+            m_failure = QStringLiteral("export into ") + target + QStringLiteral(": ") +
+                        QString::fromUtf8(run.output.right(300));
+        return run.ok;
+    }
+
+    // How many renames an export makes before its first move into the folder (the copies
+    // rename too where the file system has no unnamed files).
+    int renamesBeforeTheCommit(const QString& root, const QString& target)
+    {
+        const QString trace = m_dir.filePath(QStringLiteral("renames.txt"));
+        if (!tool(QStringLiteral("strace"),
+                  QStringList{QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-e"),
+                              QStringLiteral("trace=renameat2"), QStringLiteral("-o"), trace,
+                              helperOf(0)} +
+                      exportArguments(root, target)))
+            return -1;
+        QFile file(trace);
+        if (!file.open(QIODevice::ReadOnly))
+            return -1;
+        const QByteArray movedIn =
+            ", AT_FDCWD, \"" + QFile::encodeName(root + QStringLiteral("/Storage Card/") + target) +
+            '/';
+        int calls = 0;
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            if (line.contains(movedIn))
+                return calls;
+            calls += line.contains("renameat2(") ? 1 : 0;
+        }
+        return -1;
+    }
+
+    bool exportKilledInsideItsCommit(const QString& root, const QString& target, int kill)
+    {
+        QByteArray output;
+        tool(QStringLiteral("strace"),
+             QStringList{QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"),
+                         QStringLiteral("/dev/null"), QStringLiteral("-e"),
+                         QStringLiteral("trace=renameat2"), QStringLiteral("-e"),
+                         QStringLiteral("inject=renameat2:signal=KILL:when=%1").arg(kill),
+                         helperOf(0)} +
+                 exportArguments(root, target),
+             &output);
+        const bool staged = QDir(root + QStringLiteral("/Storage Card"))
+                                .entryList({QLatin1Char('.') + target + QStringLiteral(".old-*")},
+                                           QDir::Dirs | QDir::Hidden)
+                                .size() == 1;
+        if (!staged)
+            m_failure = QStringLiteral("the export into ") + target +
+                        QStringLiteral(" was not killed inside its commit: ") +
+                        QString::fromUtf8(output.right(300));
+        return staged;
+    }
+
+    static QString target(int i)
+    {
+        return QStringLiteral("Export %1").arg(i, 3, 10, QLatin1Char('0'));
+    }
+
+    // Every fixture from one run: the notes are added 50 at a time.
+    bool make(int notes, bool beside, const QString& path)
+    {
+        const QString root = m_dir.filePath(QStringLiteral("making"));
+        if (!m_made) {
+            m_made = true;
+            QDir().mkpath(project(root));
+            QDir().mkpath(root + QStringLiteral("/Program Files/app"));
+            QDir().mkpath(root + QStringLiteral("/Storage Card"));
+            // "Over" holds an older export, which the export rows replace; an export into the
+            // empty folder "Probe" tells where a kill lands inside the commit, and goes.
+            const QString probe = QStringLiteral("Probe");
+            if (!writePhotos(project(root), 0) || !exportInto(root, QStringLiteral("Over")) ||
+                !QDir().mkpath(root + QStringLiteral("/Storage Card/") + probe) ||
+                !writePhotos(project(root), 1))
+                return false;
+            m_kill = renamesBeforeTheCommit(root, probe) + kMovesOfTheFirstPhoto + 1;
+            QDir(root + QStringLiteral("/Storage Card/") + probe).removeRecursively();
+            if (m_kill <= kMovesOfTheFirstPhoto ||
+                !copyTree(root, m_dir.filePath(QStringLiteral("notes-0"))))
+                return false;
+        }
+        for (int i = m_notes + 1; i <= notes; ++i) {
+            if (!writePhotos(project(root), 0) || !exportInto(root, target(i)) ||
+                !writePhotos(project(root), 1))
+                return false;
+            if (!exportKilledInsideItsCommit(root, target(i), m_kill))
+                return false;
+            m_notes = i;
+            if (i % 50 == 0 && !copyTree(root, m_dir.filePath(QStringLiteral("notes-%1").arg(i))))
+                return false;
+        }
+        if (!beside)
+            return QFileInfo(path).isDir();
+        if (!copyTree(m_dir.filePath(QStringLiteral("notes-%1").arg(notes)), path))
+            return false;
+        for (int i = 0; i < kFilesBeside; ++i) {
+            if (!writeFile(
+                    path +
+                        QStringLiteral("/Storage Card/IMG_%1.jpg").arg(i, 4, 10, QLatin1Char('0')),
+                    QByteArray(64, 'x')))
+                return false;
+        }
+        return true;
+    }
+
+    QTemporaryDir m_dir{QDir::tempPath() + QStringLiteral("/sondrix-recovery-bench-XXXXXX")};
+    bool m_made = false;
+    int m_notes = 0;
+    int m_kill = -1;
+    QString m_failure;
+};
+
+// Runs the helper of the build (0: this one, 1: the baseline) once per iteration on a fresh copy
+// of the fixture; what makes the copy is not timed.
+void runOnFixture(benchmark::State& state, const QString& step, bool beside)
+{
+    const QString helper = helperOf(int(state.range(0)));
+    if (helper.isEmpty() || !QFileInfo(helper).isExecutable()) {
+        state.SkipWithError("no helper (SONDRIX_BASELINE_HELPER names the baseline's)");
+        return;
+    }
+    Fixtures& fixtures = Fixtures::instance();
+    const QString fixture = fixtures.root(int(state.range(1)), beside);
+    if (fixture.isEmpty()) {
+        state.SkipWithError(("fixture: " + fixtures.failure().toUtf8()).constData());
+        return;
+    }
+    const QTemporaryDir work;
+    const QString root = work.filePath(QStringLiteral("root"));
+    QStringList arguments{step, root};
+    if (step == QLatin1String("export"))
+        arguments += {root + QStringLiteral("/My Documents/Tervalink/Projects/Survey"),
+                      QStringLiteral("Survey.kzx2"), root + QStringLiteral("/Storage Card/Over")};
+    double instructions = 0;
+    for (auto _ : state) {
+        if (!copyTree(fixture, root)) {
+            state.SkipWithError("the fixture could not be copied");
+            return;
+        }
+        const Run run = runTimed(helper, arguments);
+        if (!run.ok) {
+            state.SkipWithError(("helper failed: " + run.output.right(300)).constData());
+            return;
+        }
+        state.SetIterationTime(run.cpuSeconds);
+        instructions = run.instructions;
+    }
+    if (underCallgrind())
+        state.counters["Minstr"] = instructions / 1e6;
+}
+
+void BM_Recovery(benchmark::State& state)
+{
+    runOnFixture(state, QStringLiteral("recover"), false);
+}
+
+void BM_RecoveryBeside2000Files(benchmark::State& state)
+{
+    runOnFixture(state, QStringLiteral("recover"), true);
+}
+
+void BM_ExportOverAnOlder(benchmark::State& state)
+{
+    runOnFixture(state, QStringLiteral("export"), false);
+}
+
+// Arguments: the build (0 this one, 1 the baseline), the stale notes.
+void notes(benchmark::internal::Benchmark* bench)
+{
+    bench->ArgNames({"baseline", "notes"});
+    for (int build : {0, 1})
+        for (int count : {0, 50, 100})
+            bench->Args({build, count});
+}
+
+} // namespace
+
+BENCHMARK(BM_Recovery)->Apply(notes)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecoveryBeside2000Files)
+    ->ArgNames({"baseline", "notes"})
+    ->Args({0, 50})
+    ->Args({1, 50})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportOverAnOlder)->Apply(notes)->UseManualTime()->Unit(benchmark::kMillisecond);
