@@ -585,30 +585,36 @@ bool isLeftoverIn(const QString& folder, const QString& name, const QString& pre
 
 QString TargetIdentities::of(const QString& target)
 {
-    const auto known = m_identities.constFind(target);
+    return identityOf(QDir::cleanPath(QFileInfo(target).absoluteFilePath()));
+}
+
+// Each folder on the way is worked out once, from the identity of the folder it lies in: a link
+// there by the identity of the path it leads to, a name there as its folder lists it, and a name
+// not there yet (or a link that leads nowhere) as it is written.
+QString TargetIdentities::identityOf(const QString& path)
+{
+    const auto known = m_identities.constFind(path);
     if (known != m_identities.cend())
         return *known;
-    const QString real = resolved(QFileInfo(target).absoluteFilePath());
-    const QStringList names = real.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    QString identity;
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        const QString written = identity + QLatin1Char('/') + names.at(i);
-        auto spelled = m_spellings.constFind(written);
-        if (spelled == m_spellings.cend()) {
-            // The part that is not there yet is made as it is written.
-            if (!present(written)) {
-                identity = written + QLatin1Char('/') + names.mid(i + 1).join(QLatin1Char('/'));
-                identity = QDir::cleanPath(identity);
-                break;
-            }
-            const QString folder = identity.isEmpty() ? QStringLiteral("/") : identity;
-            spelled = m_spellings.insert(written, listedSpelling(folder, names.at(i)));
+    QString identity = path;
+    const QFileInfo info(path);
+    if (info.path() != path) {
+        const QString folder = identityOf(info.path());
+        const QString name = info.fileName();
+        const QString written =
+            folder == QLatin1String("/") ? folder + name : folder + QLatin1Char('/') + name;
+        struct stat entry = {};
+        if (::lstat(QFile::encodeName(written).constData(), &entry) != 0) {
+            identity = written;
+        } else if (S_ISLNK(entry.st_mode)) {
+            const QString canonical = QFileInfo(written).canonicalFilePath();
+            identity = canonical.isEmpty() ? written : identityOf(canonical);
+        } else {
+            identity = (folder == QLatin1String("/") ? folder : folder + QLatin1Char('/')) +
+                       listedSpelling(folder, name);
         }
-        identity += QLatin1Char('/') + *spelled;
     }
-    if (identity.isEmpty())
-        identity = QStringLiteral("/");
-    m_identities.insert(target, identity);
+    m_identities.insert(path, identity);
     return identity;
 }
 
@@ -624,7 +630,6 @@ QStringList TargetIdentities::of(const QVector<StagingRecord>& records)
 void TargetIdentities::clear()
 {
     m_identities.clear();
-    m_spellings.clear();
     m_listings.clear();
 }
 

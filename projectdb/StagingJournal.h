@@ -79,11 +79,11 @@ private:
         QHash<QString, QStringList> byFoldedCase;
     };
 
+    QString identityOf(const QString& path);
     const Listing& listingOf(const QString& folder);
 
+    // Absolute clean paths, of targets and of the folders on their way, to their identities.
     QHash<QString, QString> m_identities;
-    // The path as written so far, with the next name, to that name as its folder lists it.
-    QHash<QString, QString> m_spellings;
     QHash<QString, Listing> m_listings;
 };
 
