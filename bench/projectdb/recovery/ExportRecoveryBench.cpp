@@ -40,6 +40,7 @@ namespace {
 constexpr int kPhotos = 12;
 constexpr int kPhotoBytes = 4096;
 constexpr int kFilesBeside = 2000;
+constexpr int kMostNotes = 100;
 // The first photo set aside and moved in: the kill lands as the second is set aside.
 constexpr int kMovesOfTheFirstPhoto = 2;
 constexpr int kProcessMs = 600000;
@@ -166,16 +167,20 @@ public:
         return fixtures;
     }
 
-    // The device root holding notes stale notes (0, 50 or 100), with kFilesBeside files on the
-    // card when beside; empty when it could not be made.
+    // A copy of the device root holding notes stale notes (0, 50 or 100), with kFilesBeside
+    // files on the card when beside; empty when it could not be made. Every fixture is made at
+    // the first call. The notes name their targets by absolute paths: a run copies the fixture
+    // to the device root it was made in (workRoot).
     QString root(int notes, bool beside)
     {
-        const QString name = QStringLiteral("notes-%1%2").arg(notes).arg(beside ? "-beside" : "");
-        const QString path = m_dir.filePath(name);
-        if (QFileInfo(path).isDir() || make(notes, beside, path))
-            return path;
-        return QString();
+        if (!m_made && !makeAll())
+            return QString();
+        const QString path =
+            m_dir.filePath(QStringLiteral("notes-%1%2").arg(notes).arg(beside ? "-beside" : ""));
+        return QFileInfo(path).isDir() ? path : QString();
     }
+
+    QString workRoot() const { return m_dir.filePath(QStringLiteral("root")); }
 
     const QString& failure() const { return m_failure; }
 
@@ -256,44 +261,40 @@ private:
     }
 
     // Every fixture from one run: the notes are added 50 at a time.
-    bool make(int notes, bool beside, const QString& path)
+    bool makeAll()
     {
-        const QString root = m_dir.filePath(QStringLiteral("making"));
-        if (!m_made) {
-            m_made = true;
-            QDir().mkpath(project(root));
-            QDir().mkpath(root + QStringLiteral("/Program Files/app"));
-            QDir().mkpath(root + QStringLiteral("/Storage Card"));
-            // "Over" holds an older export, which the export rows replace; an export into the
-            // empty folder "Probe" tells where a kill lands inside the commit, and goes.
-            const QString probe = QStringLiteral("Probe");
-            if (!writePhotos(project(root), 0) || !exportInto(root, QStringLiteral("Over")) ||
-                !QDir().mkpath(root + QStringLiteral("/Storage Card/") + probe) ||
-                !writePhotos(project(root), 1))
-                return false;
-            m_kill = renamesBeforeTheCommit(root, probe) + kMovesOfTheFirstPhoto + 1;
-            QDir(root + QStringLiteral("/Storage Card/") + probe).removeRecursively();
-            if (m_kill <= kMovesOfTheFirstPhoto ||
-                !copyTree(root, m_dir.filePath(QStringLiteral("notes-0"))))
-                return false;
-        }
-        for (int i = m_notes + 1; i <= notes; ++i) {
+        m_made = true;
+        const QString root = workRoot();
+        QDir().mkpath(project(root));
+        QDir().mkpath(root + QStringLiteral("/Program Files/app"));
+        QDir().mkpath(root + QStringLiteral("/Storage Card"));
+        // "Over" holds an older export, which the export rows replace; an export into the empty
+        // folder "Probe" tells where a kill lands inside the commit, and goes.
+        const QString probe = QStringLiteral("Probe");
+        if (!writePhotos(project(root), 0) || !exportInto(root, QStringLiteral("Over")) ||
+            !QDir().mkpath(root + QStringLiteral("/Storage Card/") + probe) ||
+            !writePhotos(project(root), 1))
+            return false;
+        m_kill = renamesBeforeTheCommit(root, probe) + kMovesOfTheFirstPhoto + 1;
+        QDir(root + QStringLiteral("/Storage Card/") + probe).removeRecursively();
+        if (m_kill <= kMovesOfTheFirstPhoto ||
+            !copyTree(root, m_dir.filePath(QStringLiteral("notes-0"))))
+            return false;
+        for (int i = 1; i <= kMostNotes; ++i) {
             if (!writePhotos(project(root), 0) || !exportInto(root, target(i)) ||
                 !writePhotos(project(root), 1))
                 return false;
             if (!exportKilledInsideItsCommit(root, target(i), m_kill))
                 return false;
-            m_notes = i;
             if (i % 50 == 0 && !copyTree(root, m_dir.filePath(QStringLiteral("notes-%1").arg(i))))
                 return false;
         }
-        if (!beside)
-            return QFileInfo(path).isDir();
-        if (!copyTree(m_dir.filePath(QStringLiteral("notes-%1").arg(notes)), path))
+        const QString beside = m_dir.filePath(QStringLiteral("notes-50-beside"));
+        if (!copyTree(m_dir.filePath(QStringLiteral("notes-50")), beside))
             return false;
         for (int i = 0; i < kFilesBeside; ++i) {
             if (!writeFile(
-                    path +
+                    beside +
                         QStringLiteral("/Storage Card/IMG_%1.jpg").arg(i, 4, 10, QLatin1Char('0')),
                     QByteArray(64, 'x')))
                 return false;
@@ -303,7 +304,6 @@ private:
 
     QTemporaryDir m_dir{QDir::tempPath() + QStringLiteral("/sondrix-recovery-bench-XXXXXX")};
     bool m_made = false;
-    int m_notes = 0;
     int m_kill = -1;
     QString m_failure;
 };
@@ -323,8 +323,7 @@ void runOnFixture(benchmark::State& state, const QString& step, bool beside)
         state.SkipWithError(("fixture: " + fixtures.failure().toUtf8()).constData());
         return;
     }
-    const QTemporaryDir work;
-    const QString root = work.filePath(QStringLiteral("root"));
+    const QString root = fixtures.workRoot();
     QStringList arguments{step, root};
     if (step == QLatin1String("export"))
         arguments += {root + QStringLiteral("/My Documents/Tervalink/Projects/Survey"),
@@ -338,6 +337,13 @@ void runOnFixture(benchmark::State& state, const QString& step, bool beside)
         const Run run = runTimed(helper, arguments);
         if (!run.ok) {
             state.SkipWithError(("helper failed: " + run.output.right(300)).constData());
+            return;
+        }
+        // Every note is acted on: its commit is undone.
+        if (step == QLatin1String("recover") &&
+            run.output.count("was cut short") < qsizetype(state.range(1))) {
+            state.SkipWithError(
+                ("the notes were not acted on: " + run.output.left(300)).constData());
             return;
         }
         state.SetIterationTime(run.cpuSeconds);
