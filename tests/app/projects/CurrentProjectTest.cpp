@@ -197,6 +197,8 @@ TEST_P(NoCardTest, SaveAsWithoutACardSaysSo)
     QTest::mouseClick(page->menuButton(), Qt::LeftButton);
     emit page->popupMenu()->MenuClicked(1);
     EXPECT_EQ(user().boxes, QStringList{QStringLiteral("Storage Card does not exist!")});
+    EXPECT_TRUE(
+        harness().logLines().join('\n').contains(QStringLiteral("Storage Card does not exist!")));
 }
 
 INSTANTIATE_TEST_SUITE_P(SmallScreen, NoCardTest, testing::Values(QSize(240, 320)), screenName);
