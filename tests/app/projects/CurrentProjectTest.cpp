@@ -142,7 +142,10 @@ TEST_P(CurrentProjectTest, SaveAsOntoAFullCardFailsAndLeavesNothingThere)
     ASSERT_NE(page, nullptr);
     user().files.append({full, QString()});
     chooseMenu(page, 1);
-    EXPECT_EQ(user().boxes, QStringList{QStringLiteral("Export Failed!")});
+    EXPECT_EQ(user().boxes,
+              QStringList{QStringLiteral("Export Failed!\nNothing was exported: there is no room "
+                                         "left where that folder lies. Free some room, then "
+                                         "export again.")});
     EXPECT_EQ(QDir(full).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("mine.txt")});
     EXPECT_EQ(sqlite(project->GetDirPath() + "/A.kzx2", "pragma integrity_check"),
