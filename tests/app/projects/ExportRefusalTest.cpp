@@ -333,18 +333,19 @@ TEST_P(ExportAcceptedTest, AFolderTheUserMayExportIntoTakesBothExports)
         {"a folder beside the program's on the card", cardFolder("Export Demo")},
         {"My Documents", root + QStringLiteral("/My Documents")},
     };
+    // The Shapefile export first: a folder Save As made would hide one the export cannot make.
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QString target = c.chosen + QStringLiteral("/A");
-        EXPECT_EQ(exportInto(Export::SaveAs, c.chosen), QStringLiteral("Export Success!"));
-        EXPECT_EQ(
-            sqlite(target + QStringLiteral("/A.kzx2"), QStringLiteral("pragma integrity_check")),
-            QStringLiteral("ok"));
         EXPECT_EQ(exportInto(Export::Shapefiles, c.chosen), QStringLiteral("Export Sucessed"));
         QDirIterator layers(target, {QStringLiteral("*.shp")}, QDir::Files,
                             QDirIterator::Subdirectories);
         EXPECT_TRUE(layers.hasNext());
         EXPECT_EQ(layerThatDoesNotOpen(target), QString());
+        EXPECT_EQ(exportInto(Export::SaveAs, c.chosen), QStringLiteral("Export Success!"));
+        EXPECT_EQ(
+            sqlite(target + QStringLiteral("/A.kzx2"), QStringLiteral("pragma integrity_check")),
+            QStringLiteral("ok"));
         EXPECT_EQ(hiddenEntries(c.chosen), QStringList());
     }
     EXPECT_FALSE(logged(QStringLiteral("failed, the folder is unchanged")));
