@@ -23,6 +23,7 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QScopeGuard>
 
 #include <algorithm>
 
@@ -295,6 +296,31 @@ TEST_P(ExportRefusalTest, ACardThatIsNotWritableSaysSo)
     EXPECT_EQ(hashFiles(locked + QStringLiteral("/A")), earlier);
     unmount(locked);
     unmount(locked);
+}
+
+// A folder locked against every change (its immutable flag, which only root sets, on a file
+// system that keeps it), which holds an earlier export of both kinds.
+TEST_P(ExportRefusalTest, ALockedFolderSaysSo)
+{
+    ASSERT_TRUE(toolPresent("chattr")) << "chattr is installed by scripts/install-deps";
+    const QString locked = cardFolder("locked");
+    ASSERT_TRUE(QDir().mkpath(locked));
+    EXPECT_EQ(exportInto(Export::SaveAs, locked), QStringLiteral("Export Success!"));
+    EXPECT_EQ(exportInto(Export::Shapefiles, locked), QStringLiteral("Export Sucessed"));
+    const FolderHashes earlier = hashFiles(locked + QStringLiteral("/A"));
+    ASSERT_TRUE(earlier.contains(QStringLiteral("A.kzx2")));
+    int locking = -1;
+    const QString said =
+        runTool(QStringLiteral("chattr"), {QStringLiteral("+i"), locked}, &locking);
+    if (locking != 0)
+        GTEST_SKIP() << "chattr +i is not permitted here (not root, or a file system without the "
+                        "flag); the read-only card covers the reason: "
+                     << said.toStdString();
+    const auto unlock = qScopeGuard([&] {
+        runTool(QStringLiteral("chattr"), {QStringLiteral("-i"), locked});
+    });
+    expectRefused(locked, QStringLiteral("A"), kNotWritable);
+    EXPECT_EQ(hashFiles(locked + QStringLiteral("/A")), earlier);
 }
 
 // A card with no room left, which holds an earlier export of both kinds.
