@@ -93,4 +93,9 @@ QString devicesFolder()
     return deviceRoot() + QStringLiteral("/devices");
 }
 
+QString userDataFolderName()
+{
+    return QStringLiteral("Tervalink");
+}
+
 } // namespace platform

@@ -24,6 +24,9 @@ QString resolvePath(const QString& path);
 QString programFolder();
 // The folder that holds the simulated device drivers' files.
 QString devicesFolder();
+// The name of the program's data folder (projects, libraries, layouts) in "\My Documents" and
+// at the root of each card.
+QString userDataFolderName();
 
 // Backslash path helpers: split drops empty components; join puts one backslash between parts.
 QStringList splitCePath(const QString& cePath);

@@ -9,9 +9,10 @@ namespace platform {
 bool SettingsFileScreen::load(const QString& path, const std::function<void(QSettings&)>& read)
 {
     m_unkeptFile.clear();
-    m_unkeptKeys.clear();
+    m_unkeptPaths.clear();
     bool readable = true;
-    m_rejected = setAsideUnsafeVariants(path, readable, &m_keptAs, UnkeptFile::CallerLogs);
+    m_rejected =
+        setAsideUnsafeVariants(path, readable, &m_keptAs, UnkeptFile::CallerLogs, &m_rejectedPaths);
     if (readable) {
         QSettings settings(path, QSettings::IniFormat);
         read(settings);
@@ -34,19 +35,21 @@ bool SettingsFileScreen::load(const QString& path, const std::function<void(QSet
              "them",
              qPrintable(path), keys.constData());
     m_unkeptFile = path;
-    m_unkeptKeys = m_rejected;
+    m_unkeptPaths = m_rejectedPaths;
     return true;
 }
 
 bool SettingsFileScreen::screenForSave(const QString& path)
 {
     bool readable = true;
+    QStringList paths;
     const QStringList rejected =
-        setAsideUnsafeVariants(path, readable, nullptr, UnkeptFile::CallerLogs);
+        setAsideUnsafeVariants(path, readable, nullptr, UnkeptFile::CallerLogs, &paths);
     if (readable)
         return true;
-    for (const QString& key : rejected) {
-        if (path != m_unkeptFile || !m_unkeptKeys.contains(key)) {
+    // A key of the same name in another section is another value, of which nobody was told.
+    for (const QString& key : paths) {
+        if (path != m_unkeptFile || !m_unkeptPaths.contains(key)) {
             qWarning("settings: %s is not saved: %s cannot be kept aside", qPrintable(path),
                      qPrintable(key));
             return false;
@@ -57,7 +60,7 @@ bool SettingsFileScreen::screenForSave(const QString& path)
                  qPrintable(rejected.join(QStringLiteral(", "))));
         return false;
     }
-    m_unkeptKeys.clear();
+    m_unkeptPaths.clear();
     return true;
 }
 

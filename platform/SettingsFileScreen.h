@@ -25,16 +25,20 @@ public:
     // (empty when it could not be kept, or when nothing was rejected).
     const QStringList& rejected() const { return m_rejected; }
     const QString& keptAs() const { return m_keptAs; }
+    // The same keys as QSettings names them, with their sections ("TrackRecorder/MoveTime").
+    const QStringList& rejectedPaths() const { return m_rejectedPaths; }
 
     // Screens the file at path before a save reads it and writes into it: true when it may.
     bool screenForSave(const QString& path);
 
 private:
     QStringList m_rejected;
+    QStringList m_rejectedPaths;
     QString m_keptAs;
-    // Lines of m_unkeptFile that the load met but could not keep aside: the next save drops them.
+    // Lines of m_unkeptFile that the load met but could not keep aside, by their keys with their
+    // sections: the next save drops them.
     QString m_unkeptFile;
-    QStringList m_unkeptKeys;
+    QStringList m_unkeptPaths;
 };
 
 } // namespace platform

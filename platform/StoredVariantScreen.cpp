@@ -146,7 +146,57 @@ qsizetype lineEnd(const QByteArray& file, qsizetype begin)
 QByteArray keyOf(const QByteArray& line)
 {
     const qsizetype equals = line.indexOf('=');
-    return (equals < 0 ? line : line.left(equals)).trimmed().left(64);
+    return (equals < 0 ? line : line.left(equals)).trimmed();
+}
+
+// A key or section name as QSettings decodes it: a backslash is a slash, "%XX" and "%UXXXX" the
+// character of that hexadecimal code; a '%' that starts neither stands for itself.
+QString unescapedKey(const QByteArray& escaped)
+{
+    const QString text = QString::fromUtf8(escaped);
+    QString key;
+    key.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text[i];
+        if (ch == u'\\') {
+            key += u'/';
+            continue;
+        }
+        const bool wide = ch == u'%' && i + 1 < text.size() && text[i + 1] == u'U';
+        const qsizetype first = wide ? i + 2 : i + 1;
+        const qsizetype digits = wide ? 4 : 2;
+        bool decoded = false;
+        ushort code = 0;
+        if (ch == u'%' && first + digits <= text.size())
+            code = QStringView(text).sliced(first, digits).toUShort(&decoded, 16);
+        if (!decoded) {
+            key += ch;
+            continue;
+        }
+        key += QChar(code);
+        i = first + digits - 1;
+    }
+    return key;
+}
+
+// True for a section header "[name]"; section becomes the name as QSettings takes it, empty for
+// "[General]", the keys outside any section.
+bool readSectionHeader(const QByteArray& line, QString& section)
+{
+    const QByteArray trimmed = line.trimmed();
+    if (!trimmed.startsWith('['))
+        return false;
+    qsizetype close = trimmed.indexOf(']');
+    if (close < 0)
+        close = trimmed.size();
+    const QByteArray name = trimmed.mid(1, close - 1).trimmed();
+    if (name.compare("general", Qt::CaseInsensitive) == 0)
+        section.clear();
+    else if (name.compare("%general", Qt::CaseInsensitive) == 0)
+        section = QString::fromLatin1(name.mid(1));
+    else
+        section = unescapedKey(name);
+    return true;
 }
 
 // Writes the screened contents in place of the file; false, the file as it was, when any byte
@@ -181,6 +231,8 @@ ScreenedSettings screenStoredVariants(const QByteArray& file)
 {
     ScreenedSettings result;
     result.contents.reserve(file.size());
+    // The section of the lines kept: a rejected header opens none, as QSettings never sees it.
+    QString section;
     qsizetype begin = 0;
     while (begin < file.size()) {
         const qsizetype end = lineEnd(file, begin);
@@ -189,10 +241,14 @@ ScreenedSettings screenStoredVariants(const QByteArray& file)
             ++next;
         const QByteArray line = file.mid(begin, end - begin);
         if (!holdsOnlyStoredTypes(line)) {
-            result.rejected << QString::fromLatin1(keyOf(line));
+            const QByteArray key = keyOf(line);
+            result.rejected << QString::fromLatin1(key.left(64));
+            const QString name = unescapedKey(key);
+            result.rejectedPaths << (section.isEmpty() ? name : section + u'/' + name);
             begin = next;
             continue;
         }
+        readSectionHeader(line, section);
         result.contents += file.mid(begin, next - begin);
         begin = next;
     }
@@ -222,16 +278,20 @@ UnreadableSettings setAsideUnreadable(const QString& path)
 }
 
 QStringList setAsideUnsafeVariants(const QString& path, bool& readable, QString* keptAs,
-                                   UnkeptFile unkept)
+                                   UnkeptFile unkept, QStringList* rejectedPaths)
 {
     readable = true;
     if (keptAs)
         keptAs->clear();
+    if (rejectedPaths)
+        rejectedPaths->clear();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     const ScreenedSettings screened = screenStoredVariants(file.readAll());
     file.close();
+    if (rejectedPaths)
+        *rejectedPaths = screened.rejectedPaths;
     if (screened.rejected.isEmpty())
         return {};
     for (const QString& key : screened.rejected)

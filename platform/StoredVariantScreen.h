@@ -24,6 +24,10 @@ struct ScreenedSettings
 {
     QByteArray contents;  // the file without the rejected lines
     QStringList rejected; // each rejected line's key, as written
+    // Each rejected line's key as QSettings names it: its section, a slash and the key, escapes
+    // decoded ("TrackRecorder/MoveTime"); a line outside any section or under "[General]" has no
+    // section.
+    QStringList rejectedPaths;
 };
 
 ScreenedSettings screenStoredVariants(const QByteArray& file);
@@ -41,9 +45,11 @@ enum class UnkeptFile
 // logged. The rejected keys; empty when the file was left as it is. readable is false when a
 // rejected file could not be kept or rewritten: then it is left as it was, with no copy beside
 // it, and QSettings may not read it. keptAs, when given, receives where the file as it was was
-// kept; empty when it could not be kept.
+// kept; empty when it could not be kept. rejectedPaths, when given, receives the rejected keys as
+// QSettings names them (ScreenedSettings::rejectedPaths).
 QStringList setAsideUnsafeVariants(const QString& path, bool& readable, QString* keptAs = nullptr,
-                                   UnkeptFile unkept = UnkeptFile::NotRead);
+                                   UnkeptFile unkept = UnkeptFile::NotRead,
+                                   QStringList* rejectedPaths = nullptr);
 
 // A settings file that is there but cannot be read (no permission, a folder in its place) would
 // be replaced by the defaults at the next save: it is moved to "<file>.<yyyyMMdd-HHmmss>.bad"

@@ -146,7 +146,8 @@ protected:
     void databaseClosing() override;
 
 private:
-    bool copyProjectFolder(const QString& source, const QString& copy) const;
+    // The project's files into copy; false with error the errno of the call that failed.
+    bool copyProjectFolder(const QString& source, const QString& copy, int& error) const;
     void SetID(int id) { m_id = id; }
     bool SetDataState(int id, int state);
     bool IsDataExist(int id, int state);

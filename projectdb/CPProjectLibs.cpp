@@ -1,6 +1,5 @@
 #include "projectdb/CPProject.h"
 
-#include "common/Globe.h"
 #include "featurelib/FeatureLib.h"
 #include "projectdb/CPProjectMgr.h"
 #include "projectdb/SqlHelpers.h"
@@ -13,14 +12,116 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <cerrno>
 #include <memory>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
+
+constexpr qint64 kCopyChunk = 256 * 1024;
 
 void deleteLibs(QVector<FeatureLib*>& libs)
 {
     qDeleteAll(libs);
     libs.clear();
+}
+
+// A file descriptor closed with the object; close() reports what closing the file found.
+class Descriptor
+{
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    int get() const { return m_fd; }
+    bool close()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int m_fd;
+};
+
+bool writeAll(int fd, const char* bytes, qint64 size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, bytes, static_cast<size_t>(size));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            if (written == 0)
+                errno = ENOSPC;
+            return false;
+        }
+        bytes += written;
+        size -= written;
+    }
+    return true;
+}
+
+// A new file with the bytes and the permission bits of from; false with error set to what the
+// call that failed said (a full card, a card that is not writable).
+bool copyFile(const QString& from, const QString& to, int& error)
+{
+    const Descriptor in(::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC));
+    struct stat info = {};
+    if (in.get() < 0 || ::fstat(in.get(), &info) != 0) {
+        error = errno;
+        return false;
+    }
+    Descriptor out(::open(QFile::encodeName(to).constData(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, info.st_mode & 07777));
+    if (out.get() < 0) {
+        error = errno;
+        return false;
+    }
+    const auto buffer = std::make_unique<char[]>(kCopyChunk);
+    for (;;) {
+        const ssize_t got = ::read(in.get(), buffer.get(), kCopyChunk);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0 || (got > 0 && !writeAll(out.get(), buffer.get(), got))) {
+            error = errno;
+            return false;
+        }
+        if (got == 0)
+            break;
+    }
+    // A card's file system may report that the file did not fit only when it is closed.
+    if (!out.close()) {
+        error = errno;
+        return false;
+    }
+    return true;
+}
+
+// The folder's entries at any depth, as Globe::qCopyDirectory copies them; error as copyFile.
+bool copyFolder(const QString& from, const QString& to, int& error)
+{
+    if (::mkdir(QFile::encodeName(to).constData(), 0777) != 0 && errno != EEXIST) {
+        error = errno;
+        return false;
+    }
+    const QFileInfoList entries = QDir(from).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        const QString destination = to + QLatin1Char('/') + entry.fileName();
+        if (!(entry.isDir() ? copyFolder(entry.filePath(), destination, error)
+                            : copyFile(entry.filePath(), destination, error)))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -207,12 +308,14 @@ bool CPProject::ExportProject(QString& destination, QString* failure)
     // The copy is made beside the destination and moved in only when complete, so a full card
     // leaves the previous export as it was.
     StagedFolder staged(target);
-    if (staged.isValid() && copyProjectFolder(source, staged.path()) && staged.commit())
+    int error = 0;
+    if (staged.isValid() && copyProjectFolder(source, staged.path(), error) && staged.commit())
         return true;
-    // Without a reason of the staging, a copy or a move could not be made.
+    if (error != 0)
+        staged.writeFailed(error);
     QString reason = staged.loggedFailure();
     if (reason.isEmpty())
-        reason = QStringLiteral("it could not be written there (full or not writable)");
+        reason = QStringLiteral("it could not be written there");
     qWarning().noquote() << "Project export to" << target
                          << "failed, the folder is unchanged:" << reason;
     if (failure)
@@ -220,7 +323,7 @@ bool CPProject::ExportProject(QString& destination, QString* failure)
     return false;
 }
 
-bool CPProject::copyProjectFolder(const QString& source, const QString& copy) const
+bool CPProject::copyProjectFolder(const QString& source, const QString& copy, int& error) const
 {
     const QFileInfoList entries =
         QDir(source).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
@@ -232,9 +335,8 @@ bool CPProject::copyProjectFolder(const QString& source, const QString& copy) co
             extension == badPrjFileSuffix || entry.isSymLink())
             continue;
         const QString to = copy + QLatin1Char('/') + name;
-        const bool copied = entry.isDir()
-                                ? Globe::qCopyDirectory(QDir(entry.filePath()), QDir(to), true)
-                                : QFile::copy(entry.filePath(), to);
+        const bool copied = entry.isDir() ? copyFolder(entry.filePath(), to, error)
+                                          : copyFile(entry.filePath(), to, error);
         if (!copied)
             return false;
     }

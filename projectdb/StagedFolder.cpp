@@ -27,6 +27,8 @@ namespace {
 
 constexpr int kSuffixLength = 6;
 constexpr int kMaxNameAttempts = 100;
+// ".<name>.part-XXXXXX" is this much longer than the target's name.
+constexpr int kStagingNameExtra = 7 + kSuffixLength;
 
 // The set-aside folder of a commit, removed with what is left in it when the commit is over.
 class SetAsideFolder
@@ -151,10 +153,12 @@ QString randomSuffix()
 }
 
 // Makes the folders of relativeFolder under target where missing; a link or a file in the way
-// fails. The folders made are appended to madeFolders.
+// fails. The folders made are appended to madeFolders. error: the errno of a folder that could
+// not be made, else 0.
 bool makeFoldersUnder(const QString& target, const QString& relativeFolder,
-                      QStringList& madeFolders, QString& failure)
+                      QStringList& madeFolders, QString& failure, int& error)
 {
+    error = 0;
     QString relative;
     for (const QString& part : relativeFolder.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         if (part == QLatin1String("."))
@@ -168,7 +172,8 @@ bool makeFoldersUnder(const QString& target, const QString& relativeFolder,
         }
         if (info.exists())
             continue;
-        if (!QDir().mkdir(folder)) {
+        if (::mkdir(QFile::encodeName(folder).constData(), 0777) != 0) {
+            error = errno;
             failure = translated("%1 could not be made: %2").arg(relative, systemError());
             return false;
         }
@@ -339,8 +344,9 @@ bool putBackEarlier(const QString& target, const QString& setAside, const QStrin
 {
     QStringList made;
     QString failure;
+    int error = 0;
     const QString destination = target + QLatin1Char('/') + relative;
-    if (!makeFoldersUnder(target, QFileInfo(relative).path(), made, failure)) {
+    if (!makeFoldersUnder(target, QFileInfo(relative).path(), made, failure, error)) {
         qWarning().noquote() << "Could not put" << relative << "back into" << target << failure;
         return false;
     }
@@ -493,16 +499,19 @@ QVector<StagingRecord> earlierVersionLeftovers(const QString& target, const QStr
 } // namespace
 
 StagedFolder::StagedFolder(const QString& target)
-    : m_target(m_identities.of(target)), m_base(QFileInfo(m_target).absolutePath())
 {
+    const QString written = QDir::cleanPath(QFileInfo(target).absoluteFilePath());
+    // Nothing would be written through such a path: said before anything is looked up.
+    const ExportRefusal::Reason pathFault = ExportRefusal::ofPath(written, kStagingNameExtra);
+    if (pathFault != ExportRefusal::Reason::None) {
+        refuse(pathFault, written);
+        return;
+    }
+    m_target = m_identities.of(target);
+    m_base = QFileInfo(m_target).absolutePath();
     // A start does not act on notes for such a folder, so a kill could not be undone there.
     if (!StagingJournal::isExportTarget(m_target)) {
-        qWarning().noquote() << "Not exporting into"
-                             << QDir::cleanPath(QFileInfo(target).absoluteFilePath())
-                             << ": a folder of the device or of the program's data";
-        m_failure = QT_TRANSLATE_NOOP("StagedFolder",
-                                      "Nothing was exported: the device or the program keeps its "
-                                      "own files in that folder. Choose another folder.");
+        refuse(ExportRefusal::Reason::OwnFolder, written);
         return;
     }
     recoverLeftovers(m_target, m_identities);
@@ -511,11 +520,65 @@ StagedFolder::StagedFolder(const QString& target)
 
 StagedFolder::~StagedFolder()
 {
-    if (!isValid())
+    if (isValid()) {
+        if (present(path()) && !platform::removeUnder(m_base, path()))
+            return; // noted, for the next start
+        StagingJournal::forget(m_record, m_identities);
+    }
+    // Only while empty: after a commit the target is in them.
+    for (auto folder = m_madeOnTheWay.crbegin(); folder != m_madeOnTheWay.crend(); ++folder)
+        ::rmdir(QFile::encodeName(*folder).constData());
+}
+
+void StagedFolder::refuse(ExportRefusal::Reason reason, const QString& shown)
+{
+    qWarning().noquote() << "Not exporting into" << shown << ":" << ExportRefusal::logged(reason);
+    m_refusal = reason;
+}
+
+void StagedFolder::writeFailed(int error)
+{
+    if (m_refusal != ExportRefusal::Reason::None)
         return;
-    if (present(path()) && !platform::removeUnder(m_base, path()))
-        return; // noted, for the next start
-    StagingJournal::forget(m_record, m_identities);
+    m_refusal = ExportRefusal::ofError(error);
+    // A rename's errno is not kept: the folders it touched say why.
+    for (const QString& folder : {m_target, isValid() ? path() : m_base}) {
+        if (m_refusal == ExportRefusal::Reason::None && !folder.isEmpty() && present(folder))
+            m_refusal = ExportRefusal::ofFolder(folder);
+    }
+}
+
+// What name could not be written for: the reason's text where error (or, without one, the
+// folders) gives one, which becomes the failure; else text with name and the system's words.
+QString StagedFolder::failureOf(int error, const char* text, const QString& name)
+{
+    const QString system =
+        error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : systemError();
+    writeFailed(error);
+    if (m_refusal != ExportRefusal::Reason::None)
+        return failure();
+    return translated(text).arg(name, system);
+}
+
+// The folders on the way to the target that are missing, made as a user expects ("Storage
+// Card/New/Out"); each made is noted for the destructor.
+bool StagedFolder::makeBase()
+{
+    QStringList missing;
+    for (QString folder = m_base; !present(folder); folder = QFileInfo(folder).path()) {
+        missing.prepend(folder);
+        if (QFileInfo(folder).path() == folder)
+            break;
+    }
+    for (const QString& folder : missing) {
+        if (::mkdir(QFile::encodeName(folder).constData(), 0777) == 0) {
+            m_madeOnTheWay << folder;
+        } else if (errno != EEXIST) {
+            writeFailed(errno);
+            return false;
+        }
+    }
+    return true;
 }
 
 QString StagedFolder::besideTarget(const QString& name) const
@@ -526,8 +589,8 @@ QString StagedFolder::besideTarget(const QString& name) const
 // Noted before it is made, so that no kill leaves a folder nobody knows of.
 void StagedFolder::makeStagingFolder()
 {
-    const bool baseMissing = !QFileInfo::exists(m_base);
-    if (!QDir().mkpath(m_base))
+    const bool baseMissing = !present(m_base);
+    if (!makeBase())
         return;
     // Folders on the way to targets are there now.
     if (baseMissing)
@@ -552,8 +615,10 @@ void StagedFolder::makeStagingFolder()
         const int error = errno;
         if (noted)
             StagingJournal::forget(record, m_identities);
-        if (error != EEXIST)
+        if (error != EEXIST) {
+            writeFailed(error);
             return;
+        }
     }
 }
 
@@ -681,15 +746,7 @@ void StagedFolder::notesFull()
     qWarning().noquote() << "Not exporting into" << m_target
                          << ": the notes of the export could not be written into"
                          << platform::programFolder();
-    m_failure = QT_TRANSLATE_NOOP("StagedFolder",
-                                  "Nothing was exported: the export could not be noted in the "
-                                  "program's folder, which is full or not writable. Free some "
-                                  "room on the device, then export again.");
-}
-
-QString StagedFolder::failure() const
-{
-    return m_failure ? translated(m_failure) : QString();
+    m_refusal = ExportRefusal::Reason::NotNoted;
 }
 
 // The commit is noted complete, which ends every older note for the target. One write of the
@@ -794,11 +851,18 @@ bool StagedFolder::notePlan(const QStringList& relatives, const QStringList& fol
 
 bool StagedFolder::commit()
 {
-    if (!isValid() || !syncFileSystemOf(path()))
+    if (!isValid())
         return false;
+    if (!syncFileSystemOf(path())) {
+        writeFailed(errno);
+        return false;
+    }
     bool moved = false;
-    if (!moveWholeIfMissing(moved) || moved)
+    if (!moveWholeIfMissing(moved) || moved) {
+        if (!moved)
+            writeFailed(0);
         return moved;
+    }
     if (!QFileInfo(m_target).isDir())
         return false;
     const QStringList names = QDir(path()).entryList(QDir::AllEntries | QDir::Hidden |
@@ -807,13 +871,16 @@ bool StagedFolder::commit()
         return false;
     // Entries the new ones replace wait here until all are in place; they go with this folder.
     const SetAsideFolder replaced(m_base, makeSetAsideFolder());
-    if (!replaced.isValid())
+    if (!replaced.isValid()) {
+        writeFailed(errno);
         return false;
+    }
     QVector<Move> done;
     for (const QString& name : names) {
         if (!replaceEntry(name, replaced.path(), done)) {
             qWarning() << "Could not move" << name << "into" << m_target << "; nothing was changed";
             undo(done);
+            writeFailed(0);
             return false;
         }
     }
@@ -827,7 +894,7 @@ bool StagedFolder::commit()
 QString StagedFolder::makeSetAsideFolder()
 {
     const QString folder = besideTarget(m_record.setAside);
-    return QDir().mkdir(folder) ? folder : QString();
+    return ::mkdir(QFile::encodeName(folder).constData(), 0777) == 0 ? folder : QString();
 }
 
 bool StagedFolder::replaceEntry(const QString& name, const QString& replaced, QVector<Move>& done)
@@ -856,14 +923,13 @@ bool StagedFolder::commitFiles(QString& failure)
 {
     const QString name = QFileInfo(m_target).fileName();
     if (!isValid() || !syncFileSystemOf(path())) {
-        failure = translated("%1 could not be written: %2").arg(name, systemError());
+        failure = failureOf(errno, "%1 could not be written: %2", name);
         return false;
     }
     bool moved = false;
     if (!moveWholeIfMissing(moved) || moved) {
         if (!moved)
-            failure = m_failure ? this->failure()
-                                : translated("%1 could not be made: %2").arg(name, systemError());
+            failure = failureOf(0, "%1 could not be made: %2", name);
         return moved;
     }
     if (!QFileInfo(m_target).isDir()) {
@@ -880,13 +946,12 @@ bool StagedFolder::commitFiles(QString& failure)
     for (const QString& file : files)
         appendMissingFolders(m_target, QFileInfo(file).path(), foldersToMake);
     if (!notePlan(files, foldersToMake)) {
-        failure = m_failure ? this->failure()
-                            : translated("%1 could not be written: %2").arg(name, systemError());
+        failure = failureOf(0, "%1 could not be written: %2", name);
         return false;
     }
     const SetAsideFolder replaced(m_base, makeSetAsideFolder());
     if (!replaced.isValid()) {
-        failure = translated("%1 could not be written: %2").arg(name, systemError());
+        failure = failureOf(errno, "%1 could not be written: %2", name);
         return false;
     }
     QVector<Move> done;
@@ -912,8 +977,12 @@ bool StagedFolder::commitFiles(QString& failure)
 bool StagedFolder::placeFile(const QString& relative, const QString& replaced, QVector<Move>& done,
                              QStringList& madeFolders, QString& failure)
 {
-    if (!makeFoldersUnder(m_target, QFileInfo(relative).path(), madeFolders, failure))
+    int error = 0;
+    if (!makeFoldersUnder(m_target, QFileInfo(relative).path(), madeFolders, failure, error)) {
+        if (error != 0)
+            failure = failureOf(error, "%1 could not be made: %2", relative);
         return false;
+    }
     const QString destination = m_target + QLatin1Char('/') + relative;
     const QFileInfo existing(destination);
     if (occupied(existing)) {
@@ -925,14 +994,14 @@ bool StagedFolder::placeFile(const QString& relative, const QString& replaced, Q
         // Under its own relative path, so that a run killed here can put it back.
         const QString aside = replaced + QLatin1Char('/') + relative;
         if (!QDir().mkpath(QFileInfo(aside).path()) || !move(destination, aside)) {
-            failure = translated("%1 could not be replaced: %2").arg(relative, systemError());
+            failure = failureOf(0, "%1 could not be replaced: %2", relative);
             return false;
         }
         done.append({destination, aside});
     }
     const QString staged = path() + QLatin1Char('/') + relative;
     if (!move(staged, destination)) {
-        failure = translated("%1 could not be replaced: %2").arg(relative, systemError());
+        failure = failureOf(0, "%1 could not be replaced: %2", relative);
         return false;
     }
     done.append({staged, destination});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "projectdb/ExportRefusal.h"
 #include "projectdb/StagingJournal.h"
 
 #include <QString>
@@ -37,11 +38,15 @@ public:
 
     // False when the staging folder could not be made.
     bool isValid() const { return !m_record.staging.isEmpty(); }
-    // Why the export could not go on, for the user, when the target is no export's or the notes
-    // could not be written; else empty.
-    QString failure() const;
+    // Why the export could not go on, for the user, where the reason is known (ExportRefusal):
+    // the target is no export's, a link on its way is broken, its path is too long, its card
+    // is full or not writable, or the notes could not be written; else empty.
+    QString failure() const { return ExportRefusal::text(m_refusal); }
     // The same in the log's words, which do not follow the session's language.
-    QString loggedFailure() const { return QString::fromUtf8(m_failure); }
+    QString loggedFailure() const { return ExportRefusal::logged(m_refusal); }
+    // A write into the staging folder failed with that errno: its reason, or what the folder's
+    // file system says, becomes the failure unless one is known already.
+    void writeFailed(int error);
     // Where the new contents are written.
     QString path() const { return besideTarget(m_record.staging); }
 
@@ -80,6 +85,9 @@ private:
     void endOlderRecords();
     void removeUnnamedLeftovers() const;
     void notesFull();
+    void refuse(ExportRefusal::Reason reason, const QString& shown);
+    bool makeBase();
+    QString failureOf(int error, const char* text, const QString& name);
     QString makeSetAsideFolder();
     bool notePlan(const QStringList& relatives, const QStringList& foldersToMake);
     bool replaceEntry(const QString& name, const QString& replaced, QVector<Move>& done);
@@ -87,11 +95,12 @@ private:
                    QStringList& madeFolders, QString& failure);
     static void undo(const QVector<Move>& done);
 
-    // Before m_target, which it works out: the targets' identities of this export.
+    // The targets' identities of this export, each worked out once.
     StagingJournal::TargetIdentities m_identities;
     QString m_target;
     QString m_base;
     StagingRecord m_record;
-    // Untranslated; null while nothing failed.
-    const char* m_failure = nullptr;
+    // Folders made on the way to the target, outermost first; removed again when still empty.
+    QStringList m_madeOnTheWay;
+    ExportRefusal::Reason m_refusal = ExportRefusal::Reason::None;
 };

@@ -105,46 +105,15 @@ bool isSameOrInside(const QString& path, const QString& folder)
            path.startsWith(folder + QLatin1Char('/'), Qt::CaseInsensitive);
 }
 
-// Where exports go: the device root and each card's root. Both hold more than exports, but
-// the folders in them that are no device's or program's own are the user's to export into.
-QStringList storageRoots()
-{
-    const QString root = platform::deviceRoot();
-    QStringList folders;
-    for (const QString& card : platform::storageCardNames())
-        folders << platform::joinSafe(root, card);
-    // After the cards: a card's root lies in the device root.
-    folders << root;
-    return folders;
-}
-
-// The device's and the program's own folders: the drivers' files, the program's folder, and
-// its data folder in "My Documents" and on each card.
+// The device's and the program's own folders, where the program keeps them: the drivers'
+// files, the program's folder, and its data folder in "My Documents" and on each card.
 QStringList ownFolders()
 {
-    const QString userData = QStringLiteral("Tervalink");
+    const QString userData = platform::userDataFolderName();
     QStringList folders{platform::devicesFolder(), platform::programFolder(),
                         platform::nativePath(QStringLiteral("\\My Documents\\") + userData)};
     for (const QString& card : platform::storageCardNames())
         folders << platform::joinSafe(platform::joinSafe(platform::deviceRoot(), card), userData);
-    return folders;
-}
-
-// The folders from the storage root that holds folder down to it, without that root: those
-// on the way hold the device's or the program's own folders and more ("Program Files",
-// "My Documents").
-QStringList foldersOnTheWay(const QString& folder, const QStringList& roots)
-{
-    const QString clean = QDir::cleanPath(folder);
-    const auto root = std::find_if(roots.cbegin(), roots.cend(), [&](const QString& r) {
-        return clean.startsWith(QDir::cleanPath(r) + QLatin1Char('/'));
-    });
-    if (root == roots.cend())
-        return {clean};
-    const QString top = QDir::cleanPath(*root);
-    QStringList folders;
-    for (QString path = clean; path.size() > top.size(); path = QFileInfo(path).path())
-        folders << path;
     return folders;
 }
 
@@ -739,19 +708,13 @@ bool available()
 bool isExportTarget(const QString& target)
 {
     const QString real = resolved(target);
-    const QStringList roots = storageRoots();
-    QStringList closed;
-    for (const QString& folder : ownFolders())
-        closed << foldersOnTheWay(folder, roots);
-    const auto isOrHolds = [&](const QString& folder) {
-        return isSameOrInside(resolved(folder), real);
-    };
-    const auto liesIn = [&](const QString& folder) {
-        return isSameOrInside(real, resolved(folder));
-    };
-    return std::none_of(roots.cbegin(), roots.cend(), isOrHolds) &&
-           std::none_of(closed.cbegin(), closed.cend(), isOrHolds) &&
-           std::none_of(closed.cbegin(), closed.cend(), liesIn);
+    const QStringList own = ownFolders();
+    // Holding one: the folders on the way to it (the device root, a card's root, "Program
+    // Files", "My Documents") hold it. Their other folders are the user's.
+    return std::none_of(own.cbegin(), own.cend(), [&](const QString& folder) {
+        const QString ownReal = resolved(folder);
+        return isSameOrInside(ownReal, real) || isSameOrInside(real, ownReal);
+    });
 }
 
 QVector<StagingRecord> read(QStringList* unread)

@@ -96,12 +96,12 @@ QByteArray format(const QVector<StagingRecord>& records);
 
 // False when there is no program folder: nothing is noted then.
 bool available();
-// False for a folder no export goes into, which is never a record's target: one that is or
-// holds a folder holding more than exports (the device root, a card's root and every folder on
-// the way from them to the device's or the program's own folders, such as "Program Files" and
-// "My Documents"), or that lies in one of those own folders (the drivers' "devices", the
-// program's folder, "Tervalink" in "My Documents" and on each card) or in a folder on the way to
-// it, whatever the case of their names. Links on the way are resolved first.
+// False for a folder no export goes into, which is never a record's target: one that lies in
+// the device's or the program's own folders (the drivers' "devices", the program's folder, its
+// data folder in "My Documents" and on each card) or holds one of them (each folder on the way
+// to them: the device root, a card's root, "Program Files", "My Documents"), whatever the case
+// of their names. Every other folder, also one beside them, is the user's. Links on the way are
+// resolved first.
 bool isExportTarget(const QString& target);
 QVector<StagingRecord> read(QStringList* unread = nullptr);
 // False when it could not be written (a link there, a full folder). Room is kept beyond the

@@ -15,7 +15,7 @@ using kelvane::readSetting;
 using kelvane::readSettingEnum;
 
 const QString kCardRoot = QStringLiteral("\\storage card");
-const QString kUserDataFolder = QStringLiteral("\\Tervalink");
+const QString kUserDataFolder = QLatin1Char('\\') + platform::userDataFolderName();
 const QString kProjectsFolder = QStringLiteral("\\Projects");
 const QString kLibFolder = QStringLiteral("\\Lib");
 const QString kLayOutFolder = QStringLiteral("\\LayOut");

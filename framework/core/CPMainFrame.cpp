@@ -18,10 +18,12 @@
 #include "framework/widgets/CPSignalTitleItem.h"
 #include "framework/widgets/CPTitleBar.h"
 #include "gnss/CGPSMan.h"
+#include "platform/DevicePaths.h"
 #include "platform/ScreenSize.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
@@ -432,10 +434,11 @@ int CPMainFrame::ShowFileDialog(CPFileDialog* dialog)
 {
     if (!dialog)
         return 0;
+    // Every file dialog opens on the card: said and logged only when it is not there.
     const QString card = g_SysFunc.GetSdCardPth();
-    const QString noCard = tr("Storage Card does not exist!");
-    qDebug().noquote() << noCard;
-    if (card.isEmpty()) {
+    if (card.isEmpty() || !QFileInfo(platform::nativePath(card)).isDir()) {
+        const QString noCard = tr("Storage Card does not exist!");
+        qDebug().noquote() << noCard;
         CPMsgDialog box(noCard);
         box.AddButton(tr("OK"));
         ShowMessageBox(&box);

@@ -8,12 +8,13 @@
 #include <QFileInfo>
 #include <QSettings>
 
-#include <algorithm>
+#include <utility>
 
 namespace {
 
 using kelvane::readSetting;
 
+const QString kTripSection = QStringLiteral("TrackRecorder");
 const QString kMoveAverageSpeed = QStringLiteral("TrackRecorder/MoveAverageSpeed");
 const QString kTotalAverageSpeed = QStringLiteral("TrackRecorder/TotalAverageSpeed");
 const QString kMaxSpeed = QStringLiteral("TrackRecorder/MaxSpeed");
@@ -25,13 +26,10 @@ constexpr int kDefaultPanels[] = {0, 0, 0, 1, 4, 4};
 const QString kTripKeys[] = {kMoveAverageSpeed, kTotalAverageSpeed, kMaxSpeed,
                              kStillTime,        kMoveTime,          kJourney};
 
-// A key as a line of the file names it within its section (a rejected line's key may carry the
-// section before it).
+// A trip key as a line of the file names it within its section, for the log and the notice.
 QString keyInSection(const QString& key)
 {
-    const qsizetype slash =
-        std::max(key.lastIndexOf(QLatin1Char('/')), key.lastIndexOf(QLatin1Char('\\')));
-    return key.mid(slash + 1);
+    return key.mid(key.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
 QString panelKey(int index)
@@ -78,7 +76,10 @@ int CPTravelSettings::Load(const QString& path)
     // Written at once: the file kept without the value that was not read would otherwise hold the
     // others until the next save, and a start before it would read them without it; one holding
     // a value that is no number would tell of it again.
-    if (RestartTripWithout(file, m_unreadKeys))
+    QStringList notRead = m_screen.rejectedPaths();
+    for (const QString& name : std::as_const(m_unconvertedKeys))
+        notRead << kTripSection + u'/' + name;
+    if (RestartTripWithout(file, notRead))
         Save(path);
     return 1;
 }
@@ -107,13 +108,8 @@ bool CPTravelSettings::RestartTripWithout(const QString& file, const QStringList
 {
     QStringList tripNotRead;
     QStringList restarted;
-    for (const QString& key : kTripKeys) {
-        const QString name = keyInSection(key);
-        const bool named =
-            std::any_of(notRead.begin(), notRead.end(),
-                        [&name](const QString& written) { return keyInSection(written) == name; });
-        (named ? tripNotRead : restarted) << name;
-    }
+    for (const QString& key : kTripKeys)
+        (notRead.contains(key) ? tripNotRead : restarted) << keyInSection(key);
     if (tripNotRead.isEmpty())
         return false;
     m_moveAverageSpeed = m_totalAverageSpeed = m_maxSpeed = 0.0;

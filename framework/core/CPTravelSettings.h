@@ -72,7 +72,9 @@ private:
     // Keeps the file as it was beside it, unless the screen did: the save of the trip started
     // again drops the values that were no number.
     void KeepAsideUnconverted(const QString& file);
-    // True when the trip statistics started again.
+    // True when the trip statistics started again: notRead names a key of theirs, with its
+    // section, as QSettings names it ("TrackRecorder/MoveTime"); a key of the same name in another
+    // section is not theirs.
     bool RestartTripWithout(const QString& file, const QStringList& notRead);
 
     double m_moveAverageSpeed = 0.0;

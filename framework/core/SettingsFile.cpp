@@ -6,6 +6,7 @@
 #include <QSettings>
 
 #include <cmath>
+#include <limits>
 
 namespace kelvane {
 namespace {
@@ -18,11 +19,21 @@ bool toNumber(const QVariant& stored, double& number)
     return converted;
 }
 
+// Only a whole number within an int's range converts: QVariant would wrap a text or a qlonglong
+// of 2^32 + 5 to 5, and round a double.
 bool toNumber(const QVariant& stored, int& number)
 {
     bool converted = false;
-    number = stored.toInt(&converted);
-    return converted;
+    if (stored.typeId() == QMetaType::QString) {
+        number = stored.toString().toInt(&converted);
+        return converted;
+    }
+    const double exact = stored.toDouble(&converted);
+    if (!converted || !(exact >= std::numeric_limits<int>::min()) ||
+        !(exact <= std::numeric_limits<int>::max()) || exact != std::trunc(exact))
+        return false;
+    number = static_cast<int>(exact);
+    return true;
 }
 
 template <typename Number>

@@ -23,7 +23,8 @@ void readSetting(const QSettings& settings, const QString& key, bool& value);
 // Each reads a key that holds a measure (a distance, a speed, a count of seconds), converted as
 // readSetting converts it. False, the value kept, when the file holds the key with anything that
 // is not a finite number of zero or more: a text that does not convert (empty, "5x10", a decimal
-// comma), or a negative or not finite number. An absent key keeps the value and is true.
+// comma), or a negative or not finite number; into an int, a number that is not whole or lies
+// beyond an int's range too. An absent key keeps the value and is true.
 bool readMeasure(const QSettings& settings, const QString& key, double& value);
 bool readMeasure(const QSettings& settings, const QString& key, int& value);
 

@@ -15,6 +15,8 @@ namespace {
 
 const char* const kPrefix = "/vsiwriteback/";
 
+thread_local int t_lastFailure = 0;
+
 // open() flags of an fopen() access string; -1 for appending or a string it does not know.
 int openFlags(const char* access)
 {
@@ -39,8 +41,11 @@ WriteBackFile* WriteBackFile::open(const char* path, const char* access)
         return nullptr;
     }
     const int fd = ::open(path, flags | O_CLOEXEC, 0666);
-    if (fd < 0)
+    if (fd < 0) {
+        if ((flags & (O_WRONLY | O_RDWR)) != 0)
+            t_lastFailure = errno;
         return nullptr;
+    }
     struct stat status = {};
     if (::fstat(fd, &status) != 0) {
         const int error = errno;
@@ -186,10 +191,21 @@ bool WriteBackFile::writeAt(const char* data, size_t bytes, uint64_t offset)
     return true;
 }
 
+int WriteBackFile::lastFailure()
+{
+    return t_lastFailure;
+}
+
+void WriteBackFile::clearLastFailure()
+{
+    t_lastFailure = 0;
+}
+
 // The driver does not look at what closing a file returns, so the failure is raised here too;
 // later writes fail at once instead of leaving holes.
 void WriteBackFile::fail(int error)
 {
+    t_lastFailure = error;
     if (!m_failed)
         CPLError(CE_Failure, CPLE_FileIO, "%s: %s", m_path.constData(), std::strerror(error));
     m_failed = true;

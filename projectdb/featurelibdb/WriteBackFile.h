@@ -20,6 +20,11 @@ public:
     // Opens path with an fopen() access string ("r", "r+", "w", "w+", each with an optional
     // "b"); appending is not offered. Null with errno set when the file does not open.
     static WriteBackFile* open(const char* path, const char* access);
+    // The errno of the last open or write out that failed on this thread since
+    // clearLastFailure, which says why a file the driver wrote is missing or cut short; 0 when
+    // none failed.
+    static int lastFailure();
+    static void clearLastFailure();
     ~WriteBackFile();
     WriteBackFile(const WriteBackFile&) = delete;
     WriteBackFile& operator=(const WriteBackFile&) = delete;

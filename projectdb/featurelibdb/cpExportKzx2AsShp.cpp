@@ -33,10 +33,13 @@
 #include <ogrsf_frmts.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <mutex>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -305,9 +308,22 @@ QString cpExportKzx2AsShp::ImpossibleObjects::refusal() const
         .arg(list);
 }
 
+bool cpExportKzx2AsShp::refuseFor(int error)
+{
+    ExportRefusal::Reason reason = ExportRefusal::ofError(error);
+    if (reason == ExportRefusal::Reason::None && !m_root.isEmpty())
+        reason = ExportRefusal::ofFolder(m_root);
+    if (reason == ExportRefusal::Reason::None)
+        return false;
+    m_refusal = reason;
+    m_failure = ExportRefusal::text(reason);
+    return true;
+}
+
 int cpExportKzx2AsShp::SaveDataToSHP(int projectId, const QString& folder)
 {
     m_failure.clear();
+    m_refusal = ExportRefusal::Reason::None;
     m_impossible = ImpossibleObjects();
     if (!isDbOpen()) {
         m_failure = translated("The project database is not open.");
@@ -348,9 +364,14 @@ int cpExportKzx2AsShp::SaveDataToSHP(int projectId, const QString& folder)
     }
     if (outcome == Outcome::Written && !staging.commitFiles(m_failure))
         outcome = Outcome::Failed;
-    if (outcome == Outcome::Failed)
+    if (outcome == Outcome::Failed) {
+        // In the log's words where the reason is known, as "Save As" logs it.
+        QString logged = ExportRefusal::logged(m_refusal);
+        if (logged.isEmpty())
+            logged = staging.loggedFailure().isEmpty() ? m_failure : staging.loggedFailure();
         qWarning().noquote() << "Shapefile export to" << folder
-                             << "failed, the folder is as it was:" << m_failure;
+                             << "failed, the folder is unchanged:" << logged;
+    }
     m_root.clear();
     m_listener->OnStatusChange(PROGRESS_FINISHED);
     return outcome == Outcome::Written ? 1 : 0;
@@ -367,9 +388,12 @@ cpExportKzx2AsShp::Outcome cpExportKzx2AsShp::exportLibrary(cpFeatureLibMgr& lib
     const QString libFolder = platform::joinSafe(folder, featurelibdb::safeComponent(name));
     if (!read)
         m_failure = translated("The feature library %1 could not be read.").arg(name);
-    else if (platform::isLinkOrOutside(libFolder, folder) || !QDir().mkdir(libFolder))
+    else if (platform::isLinkOrOutside(libFolder, folder))
         m_failure = translated("%1 could not be written.").arg(QFileInfo(libFolder).fileName());
-    else
+    else if (::mkdir(QFile::encodeName(libFolder).constData(), 0777) != 0) {
+        if (!refuseFor(errno))
+            m_failure = translated("%1 could not be written.").arg(QFileInfo(libFolder).fileName());
+    } else
         outcome = SaveFeaturnListToSHP(list, libFolder, projectId);
     libs.ReleaseFeatureTypeList(list);
     return outcome;
@@ -407,6 +431,7 @@ cpExportKzx2AsShp::Outcome cpExportKzx2AsShp::saveFeatureTypeToSHP(const QString
     }
     const ShapefileParts parts(libFolder, QFileInfo(finalPath).completeBaseName());
     CPLErrorReset();
+    WriteBackFile::clearLastFailure();
     const Outcome outcome = writeFeatureType(parts, item, projectId);
     // Errors of the driver's last writes (a full card) show only once the files are closed.
     if (outcome == Outcome::Written && CPLGetLastErrorType() < CE_Failure && parts.commit())
@@ -415,11 +440,11 @@ cpExportKzx2AsShp::Outcome cpExportKzx2AsShp::saveFeatureTypeToSHP(const QString
     if (outcome == Outcome::Cancelled)
         return outcome;
     const QString reason = QString::fromUtf8(CPLGetLastErrorMsg()).trimmed();
-    if (m_failure.isEmpty())
-        m_failure = reason.isEmpty()
-                        ? translated("%1 could not be written: the card is full or not writable.")
-                              .arg(shown)
-                        : translated("%1 could not be written: %2").arg(shown, reason);
+    // A full card or one that is not writable says so as "Save As" does; the driver's words
+    // name any other fault.
+    if (m_failure.isEmpty() && !refuseFor(WriteBackFile::lastFailure()))
+        m_failure = reason.isEmpty() ? translated("%1 could not be written.").arg(shown)
+                                     : translated("%1 could not be written: %2").arg(shown, reason);
     return Outcome::Failed;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "morvask_export.h"
+#include "projectdb/ExportRefusal.h"
 
 #include <QString>
 #include <QStringList>
@@ -95,6 +96,9 @@ private:
     using FeatureList = std::vector<FeatureItem*>;
 
     bool isDbOpen() const;
+    // A write under the staging folder failed with that errno (0: not known): its reason, or
+    // what the folder says, becomes the failure. False when neither names one.
+    bool refuseFor(int error);
     bool cancelRequested() const;
     Outcome exportLibrary(cpFeatureLibMgr& libs, int libId, const QString& folder, int projectId);
     Outcome SaveFeaturnListToSHP(const FeatureList& list, const QString& libFolder, int projectId);
@@ -113,6 +117,8 @@ private:
     int m_featuresWritten = 0;
     QString m_root;    // the staging folder of the running export
     QString m_failure; // what the last export could not do
+    // Why the last export wrote nothing, where a write under the staging folder said it.
+    ExportRefusal::Reason m_refusal = ExportRefusal::Reason::None;
     ImpossibleObjects m_impossible;
     CPProgressEvent* m_listener = nullptr;
     QSqlDatabase* m_db = nullptr;

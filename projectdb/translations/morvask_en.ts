@@ -54,10 +54,6 @@
         <translation>%1 could not be written.</translation>
     </message>
     <message>
-        <source>%1 could not be written: the card is full or not writable.</source>
-        <translation>%1 could not be written: the card is full or not writable.</translation>
-    </message>
-    <message>
         <source>%1 could not be written: %2</source>
         <translation>%1 could not be written: %2</translation>
     </message>
@@ -121,6 +117,22 @@
     <message>
         <source>Nothing was exported: the device or the program keeps its own files in that folder. Choose another folder.</source>
         <translation>Nothing was exported: the device or the program keeps its own files in that folder. Choose another folder.</translation>
+    </message>
+    <message>
+        <source>Nothing was exported: a link on the way to that folder leads nowhere or round in a circle. Choose another folder.</source>
+        <translation>Nothing was exported: a link on the way to that folder leads nowhere or round in a circle. Choose another folder.</translation>
+    </message>
+    <message>
+        <source>Nothing was exported: a name on the way to that folder, or the whole path, is too long. Choose a shorter name or a folder nearer the top.</source>
+        <translation>Nothing was exported: a name on the way to that folder, or the whole path, is too long. Choose a shorter name or a folder nearer the top.</translation>
+    </message>
+    <message>
+        <source>Nothing was exported: the card or that folder cannot be written (read-only or locked). Choose another folder.</source>
+        <translation>Nothing was exported: the card or that folder cannot be written (read-only or locked). Choose another folder.</translation>
+    </message>
+    <message>
+        <source>Nothing was exported: there is no room left where that folder lies. Free some room, then export again.</source>
+        <translation>Nothing was exported: there is no room left where that folder lies. Free some room, then export again.</translation>
     </message>
 </context>
 </TS>

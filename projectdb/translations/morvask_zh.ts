@@ -54,10 +54,6 @@
         <translation>%1 无法写入。</translation>
     </message>
     <message>
-        <source>%1 could not be written: the card is full or not writable.</source>
-        <translation>%1 无法写入：存储卡已满或不可写。</translation>
-    </message>
-    <message>
         <source>%1 could not be written: %2</source>
         <translation>%1 无法写入：%2</translation>
     </message>
@@ -119,6 +115,22 @@
     <message>
         <source>Nothing was exported: the device or the program keeps its own files in that folder. Choose another folder.</source>
         <translation>未导出任何内容：设备或程序在该文件夹中存放自己的文件。请选择其他文件夹。</translation>
+    </message>
+    <message>
+        <source>Nothing was exported: a link on the way to that folder leads nowhere or round in a circle. Choose another folder.</source>
+        <translation>未导出任何内容：通往该文件夹的路径上有一个链接指向不存在的位置或形成循环。请选择其他文件夹。</translation>
+    </message>
+    <message>
+        <source>Nothing was exported: a name on the way to that folder, or the whole path, is too long. Choose a shorter name or a folder nearer the top.</source>
+        <translation>未导出任何内容：该文件夹路径中的某个名称或整个路径过长。请使用较短的名称或选择层级较浅的文件夹。</translation>
+    </message>
+    <message>
+        <source>Nothing was exported: the card or that folder cannot be written (read-only or locked). Choose another folder.</source>
+        <translation>未导出任何内容：存储卡或该文件夹不可写入（只读或已锁定）。请选择其他文件夹。</translation>
+    </message>
+    <message>
+        <source>Nothing was exported: there is no room left where that folder lies. Free some room, then export again.</source>
+        <translation>未导出任何内容：该文件夹所在的存储空间已满。请释放一些空间，然后再导出。</translation>
     </message>
 </context>
 </TS>

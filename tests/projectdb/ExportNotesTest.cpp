@@ -146,18 +146,49 @@ INSTANTIATE_TEST_SUITE_P(
                     DeviceFolder{"Storage Card/TERVALINK/projects/Survey", "Survey.kzx2", kRefused},
                     DeviceFolder{"My Documents/Tervalink/Track", "Walk.gpx", kRefused},
                     DeviceFolder{"My Documents/Tervalink/Projects/Survey", "Survey.kzx2", kRefused},
-                    DeviceFolder{"My Documents/Notes", "todo.txt", kRefused},
                     DeviceFolder{"Program Files/app/Export", "nmea.txt", kRefused},
-                    // On the way to the program's folder, and beside it.
+                    // On the way to the program's folder.
                     DeviceFolder{"Program Files", "app/app.ini", kRefused},
                     DeviceFolder{"program files", "app/app.ini", kRefused},
-                    DeviceFolder{"Program Files/Other", "other.ini", kRefused},
                     // The drivers' files, beside the program's folders.
                     DeviceFolder{"devices", "CPS1/calibration.ini", kRefused},
                     // The program's folder on a card of the device's list.
                     DeviceFolder{"Second Card", "Tervalink/Lib/Lib.dat", kRefused},
                     DeviceFolder{"Second Card/Tervalink", "Lib/Lib.dat", kRefused},
                     DeviceFolder{"", "My Documents/Tervalink/Lib/Lib.dat", "looking beside"}));
+
+// A folder beside the device's or the program's own, on the card or in the device's memory, is
+// the user's: a note of a cut-short commit into it is acted on there as anywhere, and the file
+// the commit moved in goes out again with the rest of what it left.
+class ExportNotesNamingAUserFolder : public ExportNotesNamingADeviceFolder
+{};
+
+TEST_P(ExportNotesNamingAUserFolder, ARecordOfACutShortCommitIsUndone)
+{
+    writeBytes(beside("part") + QStringLiteral("/still-staged.txt"), "staged");
+    const QByteArray identity = StagingJournal::identityOf(m_file);
+    ASSERT_FALSE(identity.isEmpty());
+    const QByteArray note =
+        R"({"target":")" + m_target.toUtf8() + R"(","staging":")" +
+        QFileInfo(beside("part")).fileName().toUtf8() + R"(","moved":[{"path":")" +
+        QByteArray(GetParam().file) + R"(","replaces":false,"identity":")" + identity +
+        R"("},{"path":"still-staged.txt","replaces":false,)" + R"("identity":"f:6:1.0:00"}]})";
+    writeNotes(note + '\n');
+    ASSERT_EQ(StagingJournal::read().size(), 1);
+
+    CPProjectMgr::RecoverInterruptedExports();
+    EXPECT_FALSE(QFileInfo::exists(m_file));
+    EXPECT_FALSE(QFileInfo::exists(beside("part")));
+    EXPECT_TRUE(StagingJournal::read().isEmpty());
+    EXPECT_EQ(readFile(m_place.filePath(QStringLiteral("device/Storage Card/out/A/A.kzx2"))),
+              QByteArray("an export"));
+}
+
+INSTANTIATE_TEST_SUITE_P(UserFolders, ExportNotesNamingAUserFolder,
+                         testing::Values(DeviceFolder{"Storage Card/Export Demo", "p.jpg", ""},
+                                         DeviceFolder{"My Documents/Out", "p.jpg", ""},
+                                         DeviceFolder{"My Documents/Notes", "todo.txt", ""},
+                                         DeviceFolder{"Program Files/Other", "other.ini", ""}));
 
 // A target with "." or ".." on the way, and what is beside the folder it leads to.
 struct UncleanTarget

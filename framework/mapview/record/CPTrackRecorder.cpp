@@ -23,6 +23,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -48,6 +50,14 @@ void appendPosition(CPGpsTrack& track, double lon, double lat)
     position->dLon = lon;
     position->dLat = lat;
     track.m_posList.push_back(position);
+}
+
+// A time read from travel.ini may stand at the top of an int already: it stays there, where
+// one more second would wrap it to a negative time.
+void countSecond(int& seconds)
+{
+    if (seconds < std::numeric_limits<int>::max())
+        ++seconds;
 }
 
 // Folders reach the track store as device paths in GB2312, the form it expects.
@@ -228,7 +238,9 @@ void CPTrackRecorder::OnGps(CPGpsInfo gpsInfo)
         UpdateJourney(position.dLat, position.dLon);
     m_lastLon = position.dLon;
     m_lastLat = position.dLat;
-    m_totalSpeed = m_journey / (m_moveTime + m_stillTime);
+    // Each time may stand near the top of an int: the sum is taken in 64 bits.
+    const int64_t tripSeconds = int64_t{m_moveTime} + m_stillTime;
+    m_totalSpeed = m_journey / static_cast<double>(tripSeconds);
     m_moveAverageSpeed = m_moveTime < 1 ? 0.0 : m_journey / m_moveTime;
 }
 
@@ -238,18 +250,14 @@ void CPTrackRecorder::UpdateStillOrMoving(double speed)
 {
     const bool movingFix = !(speed < kStillSpeed);
     if (movingFix == m_moving) {
-        (m_moving ? m_moveTime : m_stillTime) += 1;
         m_changeCount = 0;
-        return;
-    }
-    if (m_changeCount < kChangeFixes) {
+    } else if (m_changeCount < kChangeFixes) {
         ++m_changeCount;
-        (m_moving ? m_moveTime : m_stillTime) += 1;
-        return;
+    } else {
+        m_moving = movingFix;
+        m_changeCount = 0;
     }
-    m_moving = movingFix;
-    (m_moving ? m_moveTime : m_stillTime) += 1;
-    m_changeCount = 0;
+    countSecond(m_moving ? m_moveTime : m_stillTime);
 }
 
 // A step that would lift the moving average above the fastest speed seen is a jump.

@@ -142,7 +142,10 @@ TEST_P(CurrentProjectTest, SaveAsOntoAFullCardFailsAndLeavesNothingThere)
     ASSERT_NE(page, nullptr);
     user().files.append({full, QString()});
     chooseMenu(page, 1);
-    EXPECT_EQ(user().boxes, QStringList{QStringLiteral("Export Failed!")});
+    EXPECT_EQ(user().boxes,
+              QStringList{QStringLiteral("Export Failed!\nNothing was exported: there is no room "
+                                         "left where that folder lies. Free some room, then "
+                                         "export again.")});
     EXPECT_EQ(QDir(full).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("mine.txt")});
     EXPECT_EQ(sqlite(project->GetDirPath() + "/A.kzx2", "pragma integrity_check"),
@@ -197,6 +200,8 @@ TEST_P(NoCardTest, SaveAsWithoutACardSaysSo)
     QTest::mouseClick(page->menuButton(), Qt::LeftButton);
     emit page->popupMenu()->MenuClicked(1);
     EXPECT_EQ(user().boxes, QStringList{QStringLiteral("Storage Card does not exist!")});
+    EXPECT_TRUE(
+        harness().logLines().join('\n').contains(QStringLiteral("Storage Card does not exist!")));
 }
 
 INSTANTIATE_TEST_SUITE_P(SmallScreen, NoCardTest, testing::Values(QSize(240, 320)), screenName);

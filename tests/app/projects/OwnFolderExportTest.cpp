@@ -48,14 +48,15 @@ class OwnFolderExportTest : public ProjectPagesTest
 {
 protected:
     // The drivers' files; the device root, exporting a project named as them; a card's root,
-    // exporting one named as the program's data there; "My Documents".
+    // exporting one named as the program's data there; the program's data in "My Documents".
     QList<OwnFolder> ownFolders()
     {
         const QString root = harness().root().path();
         return {{"in the drivers' folder", platform::devicesFolder(), QStringLiteral("A")},
                 {"as the drivers' folder", root, QStringLiteral("devices")},
                 {"as the program's data on the card", cardFolder(), QStringLiteral("Tervalink")},
-                {"in My Documents", root + QStringLiteral("/My Documents"), QStringLiteral("B")}};
+                {"in the program's data in My Documents",
+                 root + QStringLiteral("/My Documents/Tervalink/LayOut"), QStringLiteral("A")}};
     }
 
     // As the user names the project on the page.

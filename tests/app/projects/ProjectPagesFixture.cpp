@@ -87,6 +87,8 @@ void UserAtTheDevice::answerBox()
         if (!box->isVisible() || !box->isRunning())
             continue;
         boxes.append(box->Text());
+        if (onBox)
+            onBox(box);
         const QString answer = answers.isEmpty() ? QString() : answers.takeFirst();
         for (QPushButton* button : box->Buttons()) {
             if (answer.isEmpty() || button->text() == answer) {

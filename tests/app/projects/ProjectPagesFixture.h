@@ -18,6 +18,7 @@
 class CPCurProSetFrm;
 class CPFormBase;
 class CPGisRecordCtrl;
+class CPMsgDialog;
 class CPProject;
 
 namespace sondrix::test {
@@ -40,6 +41,8 @@ public:
     QStringList boxes;
     QStringList answers;
     QList<FileChoice> files;
+    // Looks at each box as it shows, before it is answered (a grab, a check of its text).
+    std::function<void(CPMsgDialog*)> onBox;
 
 private:
     void poll();

@@ -8,11 +8,11 @@
 #include "framework/core/CPTravelSettings.h"
 #include "platform/Clock.h"
 #include "tests/app/settings/SettingsTestSupport.h"
+#include "tests/app/settings/TripFileSupport.h"
 #include "tests/support/CardFiles.h"
 #include "tests/support/KeptAside.h"
 #include "tests/support/TempDeviceRoot.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -60,13 +60,6 @@ enum class FirstSave
     NamesFree,  // after the clock moved on
 };
 
-QStringList keptCopies(const QString& path)
-{
-    const QFileInfo info(path);
-    return info.dir().entryList({info.fileName() + QStringLiteral(".*.bad")}, QDir::Files,
-                                QDir::Name);
-}
-
 void expectUsersValues(const QString& path)
 {
     for (const Expected& value : kUsersValues) {
@@ -77,13 +70,6 @@ void expectUsersValues(const QString& path)
     EXPECT_TRUE(
         crudiniGet(path, QStringLiteral("TrackRecorder"), QStringLiteral("LastTrip")).isEmpty());
     EXPECT_FALSE(readFile(path).contains("LastTrip")) << readFile(path).toStdString();
-}
-
-// The next of the track recorder's saves (every 5 s): the file is written anew.
-bool nextSave(const QString& path)
-{
-    const QDateTime before = QFileInfo(path).lastModified();
-    return PageHarness::waitFor([&] { return QFileInfo(path).lastModified() != before; });
 }
 
 void moveClockOn()
@@ -128,14 +114,14 @@ TEST_P(UnkeptTravelSettingsTest, TheUsersTripOutlivesTheSavesAsTheClockRuns)
     EXPECT_EQ(travel.GetInfoPanelIndex_1(), 3);
     EXPECT_EQ(travel.GetInfoPanelIndex_6(), 7);
 
-    ASSERT_TRUE(nextSave(path)) << "the track recorder saved travel.ini";
+    ASSERT_TRUE(nextTripSave(path)) << "the track recorder saved travel.ini";
     {
         SCOPED_TRACE("first save");
         expectUsersValues(path);
     }
     taken.stop();
     moveClockOn();
-    ASSERT_TRUE(nextSave(path)) << "the track recorder saved travel.ini again";
+    ASSERT_TRUE(nextTripSave(path)) << "the track recorder saved travel.ini again";
     {
         SCOPED_TRACE("save after the clock moved on");
         expectUsersValues(path);

@@ -14,11 +14,11 @@
 #include "framework/widgets/CPMapInfoWidget.h"
 #include "gnss/CGPSMan.h"
 #include "tests/app/settings/SettingsTestSupport.h"
+#include "tests/app/settings/TripFileSupport.h"
 #include "tests/support/CardFiles.h"
 #include "tests/support/ChineseChild.h"
 #include "tests/support/TempDeviceRoot.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -34,7 +34,7 @@ namespace {
 
 constexpr int kTripPage = 216;
 constexpr int kStillFixes = 3;
-const QByteArray kUnreadable = "@Variant(\\0\\0\\0\\t\\xff\\xff\\xff\\xf0)";
+const QByteArray kUnreadable = kUnreadableTripValue;
 
 // The trip as the track recorder keeps it; the averages follow from the rest.
 struct Trip
@@ -87,16 +87,6 @@ struct Row
     QString notice; // empty: the start tells nothing of travel.ini
 };
 
-const QString kKeptBeside = QStringLiteral(" The file as it was is kept beside it.");
-
-QString restartNotice(const char* key, const char* others)
-{
-    return QStringLiteral("travel.ini: %1 could not be read, so the trip starts again: %2 start "
-                          "again from 0 as well.")
-               .arg(QLatin1String(key), QLatin1String(others)) +
-           kKeptBeside;
-}
-
 QString chineseRestartNotice(const char* key, const char* others)
 {
     return QStringLiteral("travel.ini：%1 无法读取，行程因此重新开始：%2 随之从 0 重新开始。"
@@ -110,63 +100,63 @@ const char* const kOthersOfMoveTime =
 // A value of a type the program does not store.
 const Row kUnreadRows[] = {
     {"MoveAverageSpeed", kUnreadable, true,
-     restartNotice("MoveAverageSpeed",
-                   "TotalAverageSpeed, MaxSpeed, StillTime, MoveTime, DbJourney")},
+     tripRestartNotice("MoveAverageSpeed",
+                       "TotalAverageSpeed, MaxSpeed, StillTime, MoveTime, DbJourney")},
     {"TotalAverageSpeed", kUnreadable, true,
-     restartNotice("TotalAverageSpeed",
-                   "MoveAverageSpeed, MaxSpeed, StillTime, MoveTime, DbJourney")},
+     tripRestartNotice("TotalAverageSpeed",
+                       "MoveAverageSpeed, MaxSpeed, StillTime, MoveTime, DbJourney")},
     {"MaxSpeed", kUnreadable, true,
-     restartNotice("MaxSpeed",
-                   "MoveAverageSpeed, TotalAverageSpeed, StillTime, MoveTime, DbJourney")},
+     tripRestartNotice("MaxSpeed",
+                       "MoveAverageSpeed, TotalAverageSpeed, StillTime, MoveTime, DbJourney")},
     {"StillTime", kUnreadable, true,
-     restartNotice("StillTime",
-                   "MoveAverageSpeed, TotalAverageSpeed, MaxSpeed, MoveTime, DbJourney")},
-    {"MoveTime", kUnreadable, true, restartNotice("MoveTime", kOthersOfMoveTime)},
+     tripRestartNotice("StillTime",
+                       "MoveAverageSpeed, TotalAverageSpeed, MaxSpeed, MoveTime, DbJourney")},
+    {"MoveTime", kUnreadable, true, tripRestartNotice("MoveTime", kOthersOfMoveTime)},
     {"DbJourney", kUnreadable, true,
-     restartNotice("DbJourney",
-                   "MoveAverageSpeed, TotalAverageSpeed, MaxSpeed, StillTime, MoveTime")},
+     tripRestartNotice("DbJourney",
+                       "MoveAverageSpeed, TotalAverageSpeed, MaxSpeed, StillTime, MoveTime")},
     {"infoPanel_2", kUnreadable, false,
      QStringLiteral("travel.ini: infoPanel_2 could not be read and the defaults are used.") +
-         kKeptBeside},
+         keptBesideSentence()},
 };
 
 // A text that does not convert; a panel choice that does not is read as 0 and the trip stays.
 const Row kUnconvertedRows[] = {
-    {"MoveTime", "5x10", true, restartNotice("MoveTime", kOthersOfMoveTime)},
-    {"MoveTime", "abc", true, restartNotice("MoveTime", kOthersOfMoveTime)},
-    {"MoveTime", "", true, restartNotice("MoveTime", kOthersOfMoveTime)},
+    {"MoveTime", "5x10", true, tripRestartNotice("MoveTime", kOthersOfMoveTime)},
+    {"MoveTime", "abc", true, tripRestartNotice("MoveTime", kOthersOfMoveTime)},
+    {"MoveTime", "", true, tripRestartNotice("MoveTime", kOthersOfMoveTime)},
     {"MoveAverageSpeed", "abc", true,
-     restartNotice("MoveAverageSpeed",
-                   "TotalAverageSpeed, MaxSpeed, StillTime, MoveTime, DbJourney")},
+     tripRestartNotice("MoveAverageSpeed",
+                       "TotalAverageSpeed, MaxSpeed, StillTime, MoveTime, DbJourney")},
     {"TotalAverageSpeed", "", true,
-     restartNotice("TotalAverageSpeed",
-                   "MoveAverageSpeed, MaxSpeed, StillTime, MoveTime, DbJourney")},
+     tripRestartNotice("TotalAverageSpeed",
+                       "MoveAverageSpeed, MaxSpeed, StillTime, MoveTime, DbJourney")},
     {"MaxSpeed", "5x10", true,
-     restartNotice("MaxSpeed",
-                   "MoveAverageSpeed, TotalAverageSpeed, StillTime, MoveTime, DbJourney")},
+     tripRestartNotice("MaxSpeed",
+                       "MoveAverageSpeed, TotalAverageSpeed, StillTime, MoveTime, DbJourney")},
     {"StillTime", "abc", true,
-     restartNotice("StillTime",
-                   "MoveAverageSpeed, TotalAverageSpeed, MaxSpeed, MoveTime, DbJourney")},
+     tripRestartNotice("StillTime",
+                       "MoveAverageSpeed, TotalAverageSpeed, MaxSpeed, MoveTime, DbJourney")},
     {"DbJourney", "", true,
-     restartNotice("DbJourney",
-                   "MoveAverageSpeed, TotalAverageSpeed, MaxSpeed, StillTime, MoveTime")},
+     tripRestartNotice("DbJourney",
+                       "MoveAverageSpeed, TotalAverageSpeed, MaxSpeed, StillTime, MoveTime")},
     {"infoPanel_4", "abc", false, QString()},
 };
 
 // Numbers the program never writes: below zero, not finite, with a decimal comma.
 const Row kOutOfRangeRows[] = {
     {"StillTime", "-100", true,
-     restartNotice("StillTime",
-                   "MoveAverageSpeed, TotalAverageSpeed, MaxSpeed, MoveTime, DbJourney")},
+     tripRestartNotice("StillTime",
+                       "MoveAverageSpeed, TotalAverageSpeed, MaxSpeed, MoveTime, DbJourney")},
     {"MaxSpeed", "nan", true,
-     restartNotice("MaxSpeed",
-                   "MoveAverageSpeed, TotalAverageSpeed, StillTime, MoveTime, DbJourney")},
+     tripRestartNotice("MaxSpeed",
+                       "MoveAverageSpeed, TotalAverageSpeed, StillTime, MoveTime, DbJourney")},
     {"DbJourney", "inf", true,
-     restartNotice("DbJourney",
-                   "MoveAverageSpeed, TotalAverageSpeed, MaxSpeed, StillTime, MoveTime")},
+     tripRestartNotice("DbJourney",
+                       "MoveAverageSpeed, TotalAverageSpeed, MaxSpeed, StillTime, MoveTime")},
     {"DbJourney", "12000,5", true,
-     restartNotice("DbJourney",
-                   "MoveAverageSpeed, TotalAverageSpeed, MaxSpeed, StillTime, MoveTime")},
+     tripRestartNotice("DbJourney",
+                       "MoveAverageSpeed, TotalAverageSpeed, MaxSpeed, StillTime, MoveTime")},
 };
 
 const Row kChineseRows[] = {
@@ -175,20 +165,6 @@ const Row kChineseRows[] = {
     {"infoPanel_2", kUnreadable, false,
      QStringLiteral("travel.ini：infoPanel_2 无法读取，已使用默认值。原文件已保留在旁边。")},
 };
-
-QString speedText(double metresPerSecond)
-{
-    return QStringLiteral("  ") + QString::number(metresPerSecond * 3.6, 'f', 2) +
-           QStringLiteral(" km/h");
-}
-
-QString journeyText(double metres)
-{
-    return metres < 1000
-               ? QStringLiteral("    ") + QString::number(metres, 'f', 1) + QStringLiteral(" m")
-               : QStringLiteral("    ") + QString::number(metres * 0.001, 'f', 2) +
-                     QStringLiteral(" km");
-}
 
 // A valid fix of a receiver standing still.
 CPGpsInfo stillFix()
@@ -202,13 +178,6 @@ CPGpsInfo stillFix()
     return fix;
 }
 
-// The next of the track recorder's saves (every 5 s): the file is written anew.
-bool nextSave(const QString& path)
-{
-    const QDateTime before = QFileInfo(path).lastModified();
-    return PageHarness::waitFor([&] { return QFileInfo(path).lastModified() != before; });
-}
-
 // The panel (from 0) whose choice the row's value leaves at 0 as a number that does not convert;
 // -1 for none.
 int panelReadAsZero(const Row& row)
@@ -217,13 +186,6 @@ int panelReadAsZero(const Row& row)
     if (!key.startsWith("infoPanel_") || row.value == kUnreadable)
         return -1;
     return key.mid(int(qstrlen("infoPanel_"))).toInt() - 1;
-}
-
-// The copies of travel.ini kept beside it.
-QStringList keptCopies(const QString& path)
-{
-    const QFileInfo file(path);
-    return file.dir().entryList({file.fileName() + QStringLiteral(".*.bad")}, QDir::Files);
 }
 
 // The six trip statistics as the file holds them equal trip's.
@@ -244,8 +206,8 @@ void expectStoredTrip(const QString& path, const Trip& trip)
 // the user chose them; a panel whose choice was read as 0 shows the first of its kinds.
 void expectTripPanels(const frmTrackRecorder& page, const Trip& trip, int zeroPanel)
 {
-    const QString shown[] = {speedText(trip.moveAverage()), speedText(trip.totalAverage()),
-                             journeyText(trip.journey)};
+    const QString shown[] = {tripSpeedText(trip.moveAverage()), tripSpeedText(trip.totalAverage()),
+                             tripJourneyText(trip.journey)};
     for (int i = 3; i < kPanelCount; ++i) {
         SCOPED_TRACE(i + 1);
         if (i == zeroPanel)
@@ -309,7 +271,7 @@ void checkEachRow(Session session, const Row (&rows)[N])
         const int zeroPanel = panelReadAsZero(row);
         expectTripPanels(*page, trip, zeroPanel);
 
-        ASSERT_TRUE(nextSave(path)) << "the track recorder saved travel.ini";
+        ASSERT_TRUE(nextTripSave(path)) << "the track recorder saved travel.ini";
         expectStoredTrip(path, trip);
         if (zeroPanel >= 0) {
             EXPECT_EQ(crudiniGet(path, QStringLiteral("frmTrackRecorder"), QLatin1String(row.key)),

@@ -1,11 +1,15 @@
 // Settings lines whose stored variant names a container with a huge count, in every spelling
 // QSettings's reader accepts, are dropped before QSettings sees them; slots and numbers stay.
+// Each dropped line is named by its key as QSettings would have read it, with its section.
 
 #include "platform/StoredVariantScreen.h"
 
 #include "tests/framework/core/SlotCodec.h"
 
 #include <QByteArray>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -52,6 +56,62 @@ TEST(StoredVariantScreenTest, OnlyStoredTypesPassInAnySpelling)
         EXPECT_EQ(screened.contents.contains(c.line), c.kept);
         EXPECT_TRUE(screened.contents.startsWith("[General]\nbefore=1\n[COORD]\n"));
         EXPECT_TRUE(screened.contents.endsWith("\nafter=2\n"));
+    }
+}
+
+// The key QSettings reads for the line holding value in file.
+QString keyQSettingsReads(const QByteArray& file, const QByteArray& value)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("read.ini"));
+    QFile written(path);
+    if (!written.open(QIODevice::WriteOnly) || written.write(file) != file.size())
+        return QStringLiteral("(not written)");
+    written.close();
+    const QSettings settings(path, QSettings::IniFormat);
+    for (const QString& key : settings.allKeys()) {
+        if (settings.value(key).toByteArray() == value)
+            return key;
+    }
+    return QStringLiteral("(not read)");
+}
+
+TEST(StoredVariantScreenTest, ARejectedLineIsNamedWithItsSectionAsQSettingsReadsIt)
+{
+    const QByteArray hugeList = "@Variant(\\0\\0\\0\\t\\xff\\xff\\xff\\xf0)";
+    const QByteArray marker = "marked";
+    struct Case
+    {
+        const char* what;
+        QByteArray lines; // "VALUE" stands for the value
+    };
+    const Case cases[] = {
+        {"in its section", "[TrackRecorder]\nMoveTime=VALUE\n"},
+        {"of the same name in another section",
+         "[TrackRecorder]\nMoveTime=1\n[Other]\nMoveTime=VALUE\n"},
+        {"before any section", "MoveTime=VALUE\n[TrackRecorder]\nMoveTime=1\n"},
+        {"under General, with its section in the key",
+         "[General]\nTrackRecorder\\MoveTime=VALUE\n"},
+        {"under a General of any case", "[gEnErAl]\nMoveTime=VALUE\n"},
+        {"in a section named General", "[%General]\nMoveTime=VALUE\n"},
+        {"with escapes and blanks", "  [ Track%52ecorder ]  \n  Move%U0054ime = VALUE\n"},
+        {"below a key of its section", "[TrackRecorder]\nTrip\\MoveTime=VALUE\n"},
+        {"below a key of its section, by a slash", "[TrackRecorder]\nTrip/MoveTime=VALUE\n"},
+        {"after a section whose header is rejected",
+         "[TrackRecorder]\n[" + hugeList + "]\nMoveTime=VALUE\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray file = "[Before]\nMoveTime=1\n" + c.lines;
+        // As QSettings reads the file once the screen has dropped what it rejects.
+        const QString expected = keyQSettingsReads(
+            platform::screenStoredVariants(QByteArray(file).replace("VALUE", marker)).contents,
+            marker);
+        const platform::ScreenedSettings screened =
+            platform::screenStoredVariants(file.replace("VALUE", hugeList));
+        ASSERT_FALSE(screened.rejectedPaths.isEmpty());
+        EXPECT_EQ(screened.rejectedPaths.size(), screened.rejected.size());
+        EXPECT_EQ(screened.rejectedPaths.last(), expected);
     }
 }
 

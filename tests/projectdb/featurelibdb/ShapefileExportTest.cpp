@@ -421,9 +421,9 @@ TEST_F(ShapefileExport, FullCardKeepsThePreviousFilesOfEveryType)
     const WarningLog log;
     EXPECT_EQ(exporter.SaveDataToSHP(1, out), 0);
     EXPECT_TRUE(log.contains("Shapefile export")) << log.text().toStdString();
-    EXPECT_TRUE(exporter.GetFailure().startsWith(QStringLiteral("Survey/Pipe.shp could not be "
-                                                                "written: ")))
-        << exporter.GetFailure().toStdString();
+    EXPECT_EQ(exporter.GetFailure(),
+              QStringLiteral("Nothing was exported: there is no room left where that folder "
+                             "lies. Free some room, then export again."));
     EXPECT_EQ(hashFiles(sondrix::test::smallCardPath()), before);
 }
 
