@@ -145,7 +145,7 @@ bool waitForOwnThreads(QDeadlineTimer deadline, int staying)
     }
 }
 
-void startNotedPoolThreads()
+int startNotedPoolThreads()
 {
     struct Started
     {
@@ -167,7 +167,7 @@ void startNotedPoolThreads()
                                   [&] { return started->count >= threads; });
         });
     }
-    qDebug() << "pool threads started:" << threads;
+    return threads;
 }
 
 } // namespace platform

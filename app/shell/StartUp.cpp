@@ -131,7 +131,7 @@ void beginCoordinateModuleLoad(CPApplication& app)
     // Qt draws and converts large images on the threads of its global pool, made on first use.
     // Made now, a page drawn while the module loads does not wait for the loader's lock to make
     // them.
-    platform::startNotedPoolThreads();
+    qDebug() << "pool threads started:" << platform::startNotedPoolThreads();
     s_coordinateModule = std::make_unique<platform::ModulePreload>(KELVANE_GDAL_MODULE, [&app] {
         // The application outlives the loader; an event still queued at the end is dropped.
         QMetaObject::invokeMethod(&app, &warmCoordinateConversion, Qt::QueuedConnection);
