@@ -167,6 +167,10 @@ int startNotedPoolThreads()
                                   [&] { return started->count >= threads; });
         });
     }
+    // Each thread is made at its task's start; a thread that could not be made would hold the
+    // pool's end as much as this wait.
+    std::unique_lock<std::mutex> lock(started->lock);
+    started->all.wait(lock, [&] { return started->count >= threads; });
     return threads;
 }
 

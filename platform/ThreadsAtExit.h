@@ -31,7 +31,7 @@ bool waitForOwnThreads(QDeadlineTimer deadline, int staying = 0);
 // Starts every thread of Qt's global pool now, each noted by the first task it runs, and keeps
 // them until the application object ends them: a thread the pool made later for one of Qt's own
 // tasks would be noted by nobody. Each task keeps its thread until all have one, so that none is
-// reused for the next. The number of threads.
+// reused for the next; returns once every thread runs and is noted. The number of threads.
 int startNotedPoolThreads();
 
 } // namespace platform
