@@ -78,6 +78,6 @@ int main(int argc, char** argv)
     const QFileInfo program = UseInstallFonts();
     const int code = run(argc, argv, program);
     platform::endProcessIfLoadLeftBehind(code);
-    platform::waitForOtherThreads(0, QDeadlineTimer(platform::kStoppedThreadsMs));
+    platform::waitForOwnThreads(QDeadlineTimer(platform::kStoppedThreadsMs));
     return code;
 }

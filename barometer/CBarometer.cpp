@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/DevicePaths.h"
 #include "platform/SystemTime.h"
+#include "platform/ThreadsAtExit.h"
 
 #include <QDir>
 #include <QtEndian>
@@ -270,6 +271,7 @@ int CBarometer::Stop()
 
 void CBarometer::ThreadMain()
 {
+    platform::noteOwnThread();
     {
         std::lock_guard<std::mutex> state(m_stateLock);
         if (m_db) {

@@ -3,6 +3,7 @@
 #include "common/CPSystemFunc.h"
 #include "platform/DevicePaths.h"
 #include "platform/PowerStatus.h"
+#include "platform/ThreadsAtExit.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -69,6 +70,7 @@ void CPPowerManager::ClearNeedPower() {}
 
 void CPPowerManager::run()
 {
+    platform::noteOwnThread();
     init();
     while (!m_bStop.load()) {
         if (WaitForExit(kPollMilliseconds)) {

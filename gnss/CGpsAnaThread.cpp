@@ -4,6 +4,7 @@
 #include "gnss/WeekRollover.h"
 #include "platform/Clock.h"
 #include "platform/DevicePaths.h"
+#include "platform/ThreadsAtExit.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -211,6 +212,7 @@ void CGpsAnaThread::BeginRun()
 
 void CGpsAnaThread::run()
 {
+    platform::noteOwnThread();
     BeginRun();
     emit GPSStart();
     // The port is left to settle before its first use; an exit asked meanwhile cuts the wait.

@@ -4,6 +4,7 @@
 #include "platform/NamedEvent.h"
 #include "platform/Registry.h"
 #include "platform/StoredVariantScreen.h"
+#include "platform/ThreadsAtExit.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -189,6 +190,7 @@ bool CompassDriver::signal(uint32_t count, bool vertical)
 
 void CompassDriver::run()
 {
+    noteOwnThread();
     const Setup setup = readSetup(QDir(m_folder).filePath(QLatin1String(kSetupFileName)));
     const uint32_t horizontal = readCount("Calibration_Horizontal", kDefaultHorizontal);
     const uint32_t vertical = readCount("Calibration_Vertical", kDefaultVertical);

@@ -105,6 +105,7 @@ ModulePreload::ModulePreload(const char* module, std::function<void()> loaded)
 {
     m_state->loaded = std::move(loaded);
     m_loader = std::thread([name = std::string(module), state = m_state] {
+        noteOwnThread();
         qDebug().noquote() << "module" << QString::fromStdString(name)
                            << "loading in the background";
         QElapsedTimer clock;
@@ -164,8 +165,9 @@ void endProcessIfLoadLeftBehind(int code)
     if (!ModulePreload::loadLeftBehind())
         return;
     qDebug("a module still loads: the process ends without waiting for it");
-    // The loaders left behind stay (loading, or at the gate); every other thread goes first.
-    waitForOtherThreads(s_leftBehind.load(), QDeadlineTimer(kStoppedThreadsMs));
+    // The loaders left behind stay (loading, or at the gate); every other thread of ours goes
+    // first.
+    waitForOwnThreads(QDeadlineTimer(kStoppedThreadsMs), s_leftBehind.load());
     std::fflush(nullptr);
 #ifdef SONDRIX_LEAK_CHECK
     __lsan_do_leak_check();

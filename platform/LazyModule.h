@@ -52,8 +52,9 @@ private:
 // Ends the process at once with code while a load left behind is still under way, and returns
 // otherwise. An ordinary exit would wait for that load (the libraries' destructors run under
 // the dynamic loader's lock) and destroy the loader's tables under it. Output is flushed and,
-// in a sanitizer build, the leak check made first, once every thread but the loaders is gone;
-// a loader that finishes meanwhile waits for the end. Called last, once everything is shut down.
+// in a sanitizer build, the leak check made first, once every thread the process started but
+// the loaders is gone; a loader that finishes meanwhile waits for the end. Called last, once
+// everything is shut down.
 void endProcessIfLoadLeftBehind(int code);
 
 } // namespace platform

@@ -3,6 +3,7 @@
 #include "platform/DiskSpace.h"
 #include "platform/FileNames.h"
 #include "platform/Text.h"
+#include "platform/ThreadsAtExit.h"
 #include "tracks/Track.h"
 #include "tracks/TrackHelpers.h"
 #include "tracks/TrackMangSet.h"
@@ -463,6 +464,7 @@ bool CTrackMan::StartLoadDataToMapThread()
     TrackScanReceiver* receiver = m_pScanReceiver.get();
     try {
         m_hLoadThread = std::thread([this, folders, receiver, generation] {
+            platform::noteOwnThread();
             setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kLoaderNice);
             ScanResult result = Scan(folders, m_bStopLoading);
             if (!m_bStopLoading)

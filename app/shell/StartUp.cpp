@@ -22,6 +22,7 @@
 #include "platform/DevicePaths.h"
 #include "platform/LazyModule.h"
 #include "platform/ScreenSize.h"
+#include "platform/ThreadsAtExit.h"
 #include "tracks/TrackMan.h"
 
 #include <QDir>
@@ -31,15 +32,11 @@
 #include <QProcess>
 #include <QResource>
 #include <QSplashScreen>
-#include <QThreadPool>
 #include <QTimer>
 #include <QtDebug>
 
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 
 namespace {
 
@@ -126,38 +123,15 @@ void installKeyHook()
     s_keyHook->InstallKeyHook();
 }
 
-// Qt draws and converts large images on the threads of its global pool, made on first use.
-// Made now, a page drawn while a module loads does not wait for the loader's lock to make them;
-// each task keeps its thread until all have one, so that none is reused for the next.
-void startPoolThreads()
-{
-    struct Started
-    {
-        std::mutex lock;
-        std::condition_variable all;
-        int count = 0;
-    };
-    QThreadPool* pool = QThreadPool::globalInstance();
-    const int threads = pool->maxThreadCount();
-    auto started = std::make_shared<Started>();
-    for (int i = 0; i < threads; ++i) {
-        pool->start([started, threads] {
-            std::unique_lock<std::mutex> lock(started->lock);
-            ++started->count;
-            started->all.notify_all();
-            started->all.wait_for(lock, std::chrono::seconds(1),
-                                  [&] { return started->count >= threads; });
-        });
-    }
-    qDebug() << "pool threads started:" << threads;
-}
-
 // GDAL takes longer to load than a page to open: it loads beside the pages made now, so that
 // the first page converting coordinates finds it loaded. Every thread of the start is running
 // by now: one started during the load would wait for all of it.
 void beginCoordinateModuleLoad(CPApplication& app)
 {
-    startPoolThreads();
+    // Qt draws and converts large images on the threads of its global pool, made on first use.
+    // Made now, a page drawn while the module loads does not wait for the loader's lock to make
+    // them.
+    qDebug() << "pool threads started:" << platform::startNotedPoolThreads();
     s_coordinateModule = std::make_unique<platform::ModulePreload>(KELVANE_GDAL_MODULE, [&app] {
         // The application outlives the loader; an event still queued at the end is dropped.
         QMetaObject::invokeMethod(&app, &warmCoordinateConversion, Qt::QueuedConnection);

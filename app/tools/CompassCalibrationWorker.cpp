@@ -3,6 +3,7 @@
 #include "platform/CompassDriver.h"
 #include "platform/NamedEvent.h"
 #include "platform/Registry.h"
+#include "platform/ThreadsAtExit.h"
 
 #include <QtDebug>
 
@@ -67,6 +68,7 @@ void CompassCalibrationWorker::control(uint32_t code)
 
 void CompassCalibrationWorker::run()
 {
+    platform::noteOwnThread();
     const uint64_t total = uint64_t(m_horizontal) + m_vertical;
     bool vertical = false;
     control(platform::CompassDriver::kStartCalibration);

@@ -1,6 +1,7 @@
 #include "camera/program/CPPowerManager.h"
 
 #include "platform/DevicePaths.h"
+#include "platform/ThreadsAtExit.h"
 
 #include <QFile>
 
@@ -55,6 +56,7 @@ void CPPowerManager::stop()
 
 void CPPowerManager::run()
 {
+    platform::noteOwnThread();
     QByteArray last;
     std::unique_lock<std::mutex> lock(m_mutex);
     while (!m_stop) {

@@ -13,6 +13,8 @@ namespace {
 int run(int argc, char* argv[])
 {
     QApplication application(argc, argv);
+    // Qt converts and scales large images on its pool's threads; the end of main waits for them.
+    platform::startNotedPoolThreads();
     const QSize screen = platform::screenSize();
     const float scaleX = static_cast<float>(screen.width()) / 240.0f;
     const float scaleY = static_cast<float>(screen.height()) / 320.0f;
@@ -33,6 +35,6 @@ int run(int argc, char* argv[])
 int main(int argc, char* argv[])
 {
     const int code = run(argc, argv);
-    platform::waitForOtherThreads(0, QDeadlineTimer(platform::kStoppedThreadsMs));
+    platform::waitForOwnThreads(QDeadlineTimer(platform::kStoppedThreadsMs));
     return code;
 }

@@ -18,6 +18,7 @@
 #include "framework/widgets/CPImageItem.h"
 #include "platform/LazyModule.h"
 #include "platform/ScreenSize.h"
+#include "platform/ThreadsAtExit.h"
 #include "tests/app/demo/E2eUser.h"
 #include "tracks/TrackMan.h"
 
@@ -164,5 +165,7 @@ int main(int argc, char** argv)
         say(QStringLiteral("ended"));
     }
     platform::endProcessIfLoadLeftBehind(code);
+    // No limit of its own: a thread that never ends is named, and CTest's limit ends the run.
+    platform::waitForOwnThreads(QDeadlineTimer::Forever);
     return code;
 }

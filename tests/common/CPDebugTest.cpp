@@ -3,6 +3,7 @@
 #include "common/CPSound.h"
 
 #include "platform/DevicePaths.h"
+#include "platform/ThreadsAtExit.h"
 #include "tests/support/SmallCard.h"
 #include "tests/support/TempDeviceRoot.h"
 
@@ -93,6 +94,7 @@ TEST_F(CPDebugTest, LinesStayWholeUnderConcurrentLogging)
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([t] {
+            platform::noteOwnThread();
             for (int n = 0; n < kLines; ++n) {
                 if (n % 50 == 0)
                     CPDebug::Close();

@@ -1,5 +1,6 @@
 #include "gnss/CGPSMan.h"
 #include "common/PositionInfo.h"
+#include "platform/ThreadsAtExit.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -233,6 +234,7 @@ TEST_F(CGPSManTest, ConsumersMayReadTheFixInsideTheSignalWhileOtherThreadsRead)
     });
     std::atomic<bool> stop{false};
     std::thread reader([this, &stop] {
+        platform::noteOwnThread();
         while (!stop) {
             CPGpsInfo info;
             man.GetGPSInfo(info);

@@ -4,6 +4,7 @@
 #include "gnss/WeekRollover.h"
 #include "platform/PseudoTerminal.h"
 #include "platform/SerialPortList.h"
+#include "platform/ThreadsAtExit.h"
 #include "tests/gnss/NmeaText.h"
 #include "tests/support/Patience.h"
 #include "tests/support/TempDeviceRoot.h"
@@ -86,6 +87,7 @@ TEST(CComTest, WriteIsNotHeldUpByAWaitingRead)
     ASSERT_TRUE(com.Open(pty.slavePath(), 9600, false));
     std::atomic<bool> stop{false};
     QThread* reader = QThread::create([&com, &stop] {
+        platform::noteOwnThread();
         char buffer[64];
         int got = 0;
         while (!stop)

@@ -1,4 +1,5 @@
 #include "platform/LazyModule.h"
+#include "platform/ThreadsAtExit.h"
 #include "tests/support/Patience.h"
 
 #include <QElapsedTimer>
@@ -109,6 +110,7 @@ TEST(LazyModuleTest, AFirstUseDuringTheBackgroundLoadWaitsForThatOneLoad)
     ASSERT_TRUE(gate.loadBegun(sondrix::test::kPatienceMs)) << "the background load did not begin";
 
     firstUse = std::async(std::launch::async, [] {
+        platform::noteOwnThread();
         return std::make_pair(platform::moduleSymbol(kGated, "gated_module_loads"), threadId());
     });
     // The gate holds the load, so the use may never end before it opens: the look is a window,
@@ -144,6 +146,7 @@ TEST(LazyModuleTest, ALoadLeftBehindIsNotWaitedForAndReportsNothing)
     ASSERT_TRUE(gate.loadBegun(sondrix::test::kPatienceMs)) << "the background load did not begin";
 
     leaving = std::async(std::launch::async, [&preload] {
+        platform::noteOwnThread();
         preload->leaveBehind();
         preload.reset();
     });

@@ -15,6 +15,8 @@ namespace {
 int runAllTests(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // Qt converts and scales large images on its pool's threads; the end of main waits for them.
+    platform::startNotedPoolThreads();
     testing::InitGoogleTest(&argc, argv);
     auto* skipped = new sondrix::test::SkippedCases; // owned by GoogleTest's listener list
     testing::UnitTest::GetInstance()->listeners().Append(skipped);
@@ -33,8 +35,9 @@ int main(int argc, char** argv)
                 QByteArray(SONDRIX_SOURCE_DIR_LITERAL "/framework/assets/fonts.conf"));
     const int result = runAllTests(argc, argv);
     // Every thread a test started is stopped by now and the application took the pool's with
-    // it; they end before the leak check at exit. No limit of its own: a thread that never ends
-    // is named, and CTest's limit ends the program.
-    platform::waitForOtherThreads(0, QDeadlineTimer::Forever);
+    // it; they end before the leak check at exit. Qt's own threads are not waited for: on a
+    // display one ends only after main. No limit of its own: a thread that never ends is named,
+    // and CTest's limit ends the program.
+    platform::waitForOwnThreads(QDeadlineTimer::Forever);
     return result;
 }

@@ -5,6 +5,7 @@
 #include "tests/support/SmallCard.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -14,6 +15,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <iostream>
 
 namespace sondrix::test::PhotoPageTest_cpp {
 namespace {
@@ -174,6 +177,27 @@ TEST_F(PhotoPageTest, APhotoWithAFixIsStampedTaggedAndMovesToTheSavedPoint)
                         "where g.Name='Well 7'"),
               QStringList{"1"})
         << "the row moves to the point on save";
+}
+
+// The camera program's own photo shows on the page once the camera has ended. On a display
+// (DisplayCheck runs this case there) Qt runs threads of its own that the camera must not wait
+// for; the time from the camera's start to the photo shown is printed for the record.
+TEST_F(PhotoPageTest, TheCameraProgramsPhotoShowsOnThePage)
+{
+    if (!AttributesHarness::hasSqlite3())
+        GTEST_SKIP() << "sqlite3 is not installed (scripts/install-deps installs it)";
+    useTheCameraProgram("stills=640x480\npreviews=640x480\n");
+    QElapsedTimer clock;
+    clock.start();
+    CPFrmPhotoShow* page = openFor(-1, QStringLiteral("P1"));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(cameraDone(*page));
+    std::cout << "[ photo    ] " << clock.elapsed()
+              << " ms from the camera's start to the photo on the page" << std::endl;
+    EXPECT_EQ(page->countLabel()->text(), "1/1");
+    EXPECT_FALSE(page->photoView()->pixmap().isNull()) << page->photoView()->text().toStdString();
+    EXPECT_EQ(imageFiles().size(), 1);
+    EXPECT_EQ(rows(-1), 1);
 }
 
 TEST_F(PhotoPageTest, WithoutAFixThePhotoKeepsNoPosition)

@@ -7,6 +7,7 @@
 #include "common/CPDebug.h"
 #include "platform/LazyModule.h"
 #include "platform/ScreenSize.h"
+#include "platform/ThreadsAtExit.h"
 
 #include <gtest/gtest.h>
 
@@ -31,5 +32,7 @@ int main(int argc, char** argv)
         ShutdownApp(app);
     }
     platform::endProcessIfLoadLeftBehind(result);
+    // No limit of its own: a thread that never ends is named, and CTest's limit ends the run.
+    platform::waitForOwnThreads(QDeadlineTimer::Forever);
     return result;
 }

@@ -14,6 +14,7 @@
 #include "framework/widgets/CPTitleBar.h"
 #include "gnss/CGPSMan.h"
 #include "platform/PseudoTerminal.h"
+#include "platform/ThreadsAtExit.h"
 #include "projectdb/CPProject.h"
 #include "tests/app/raw/RawTestStreams.h"
 #include "tests/support/LiveWalk.h"
@@ -130,6 +131,7 @@ public:
         QByteArray got;
         std::atomic<bool> done{false};
         std::thread reader([&] {
+            platform::noteOwnThread();
             QElapsedTimer clock;
             clock.start();
             while (got.size() < count && clock.elapsed() < waitMs)

@@ -6,6 +6,7 @@
 #include "platform/CompassDriver.h"
 #include "platform/NamedEvent.h"
 #include "platform/Registry.h"
+#include "platform/ThreadsAtExit.h"
 #include "tests/app/tools/RepeatAroundSwitch.h"
 #include "tests/support/Patience.h"
 #include "tests/support/TempDeviceRoot.h"
@@ -231,6 +232,7 @@ TEST(NamedEvent, SameNameSameEventAutoResetAndData)
     EXPECT_EQ(a, b);
     EXPECT_EQ(platform::NamedEvent::waitAny({a.get(), other.get()}, 0), -1);
     std::thread setter([b] {
+        platform::noteOwnThread();
         b->setData(42);
         b->set();
     });
