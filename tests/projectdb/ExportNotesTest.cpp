@@ -74,6 +74,21 @@ protected:
         writeBytes(platform::programFolder() + QStringLiteral("/staging.lst"), notes);
     }
 
+    // A note of this version: the file moved in with its identity, and another entry still
+    // staged, so that the commit looks cut short and the file would be taken out again.
+    void writeCutShortNote() const
+    {
+        writeBytes(beside("part") + QStringLiteral("/still-staged.txt"), "staged");
+        const QByteArray identity = StagingJournal::identityOf(m_file);
+        ASSERT_FALSE(identity.isEmpty());
+        const QByteArray note =
+            R"({"target":")" + m_target.toUtf8() + R"(","staging":")" +
+            QFileInfo(beside("part")).fileName().toUtf8() + R"(","moved":[{"path":")" +
+            QByteArray(GetParam().file) + R"(","replaces":false,"identity":")" + identity +
+            R"("},{"path":"still-staged.txt","replaces":false,)" + R"("identity":"f:6:1.0:00"}]})";
+        writeNotes(note + '\n');
+    }
+
     // Every file of the device but the notes, and what stands beside the device root.
     FolderHashes device() const
     {
@@ -97,19 +112,10 @@ protected:
     QString m_file;
 };
 
-// A note of this version: the file moved in with its identity, and another entry still staged,
-// so that the commit looks cut short and the file would be taken out again.
+// A note of a cut-short commit into a folder of the device touches nothing.
 TEST_P(ExportNotesNamingADeviceFolder, ARecordOfACutShortCommitTouchesNothing)
 {
-    writeBytes(beside("part") + QStringLiteral("/still-staged.txt"), "staged");
-    const QByteArray identity = StagingJournal::identityOf(m_file);
-    ASSERT_FALSE(identity.isEmpty());
-    const QByteArray note =
-        R"({"target":")" + m_target.toUtf8() + R"(","staging":")" +
-        QFileInfo(beside("part")).fileName().toUtf8() + R"(","moved":[{"path":")" +
-        QByteArray(GetParam().file) + R"(","replaces":false,"identity":")" + identity +
-        R"("},{"path":"still-staged.txt","replaces":false,)" + R"("identity":"f:6:1.0:00"}]})";
-    writeNotes(note + '\n');
+    ASSERT_NO_FATAL_FAILURE(writeCutShortNote());
     const FolderHashes before = device();
     ASSERT_EQ(StagingJournal::read().size(), 1);
 
@@ -165,15 +171,7 @@ class ExportNotesNamingAUserFolder : public ExportNotesNamingADeviceFolder
 
 TEST_P(ExportNotesNamingAUserFolder, ARecordOfACutShortCommitIsUndone)
 {
-    writeBytes(beside("part") + QStringLiteral("/still-staged.txt"), "staged");
-    const QByteArray identity = StagingJournal::identityOf(m_file);
-    ASSERT_FALSE(identity.isEmpty());
-    const QByteArray note =
-        R"({"target":")" + m_target.toUtf8() + R"(","staging":")" +
-        QFileInfo(beside("part")).fileName().toUtf8() + R"(","moved":[{"path":")" +
-        QByteArray(GetParam().file) + R"(","replaces":false,"identity":")" + identity +
-        R"("},{"path":"still-staged.txt","replaces":false,)" + R"("identity":"f:6:1.0:00"}]})";
-    writeNotes(note + '\n');
+    ASSERT_NO_FATAL_FAILURE(writeCutShortNote());
     ASSERT_EQ(StagingJournal::read().size(), 1);
 
     CPProjectMgr::RecoverInterruptedExports();
