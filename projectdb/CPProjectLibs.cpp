@@ -1,6 +1,7 @@
 #include "projectdb/CPProject.h"
 
 #include "featurelib/FeatureLib.h"
+#include "platform/FileDescriptor.h"
 #include "projectdb/CPProjectMgr.h"
 #include "projectdb/SqlHelpers.h"
 #include "projectdb/StagedFolder.h"
@@ -29,60 +30,20 @@ void deleteLibs(QVector<FeatureLib*>& libs)
     libs.clear();
 }
 
-// A file descriptor closed with the object; close() reports what closing the file found.
-class Descriptor
-{
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-
-    int get() const { return m_fd; }
-    bool close()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int m_fd;
-};
-
-bool writeAll(int fd, const char* bytes, qint64 size)
-{
-    while (size > 0) {
-        const ssize_t written = ::write(fd, bytes, static_cast<size_t>(size));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0) {
-            if (written == 0)
-                errno = ENOSPC;
-            return false;
-        }
-        bytes += written;
-        size -= written;
-    }
-    return true;
-}
-
 // A new file with the bytes and the permission bits of from; false with error set to what the
 // call that failed said (a full card, a card that is not writable).
 bool copyFile(const QString& from, const QString& to, int& error)
 {
-    const Descriptor in(::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC));
+    const platform::FileDescriptor in(
+        ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC));
     struct stat info = {};
     if (in.get() < 0 || ::fstat(in.get(), &info) != 0) {
         error = errno;
         return false;
     }
-    Descriptor out(::open(QFile::encodeName(to).constData(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, info.st_mode & 07777));
+    platform::FileDescriptor out(::open(QFile::encodeName(to).constData(),
+                                        O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                                        info.st_mode & 07777));
     if (out.get() < 0) {
         error = errno;
         return false;
@@ -92,7 +53,7 @@ bool copyFile(const QString& from, const QString& to, int& error)
         const ssize_t got = ::read(in.get(), buffer.get(), kCopyChunk);
         if (got < 0 && errno == EINTR)
             continue;
-        if (got < 0 || (got > 0 && !writeAll(out.get(), buffer.get(), got))) {
+        if (got < 0 || (got > 0 && !platform::writeAll(out.get(), buffer.get(), got))) {
             error = errno;
             return false;
         }

@@ -1,6 +1,7 @@
 #include "projectdb/StagingJournal.h"
 
 #include "platform/DevicePaths.h"
+#include "platform/FileDescriptor.h"
 #include "platform/FileNames.h"
 #include "platform/StorageCards.h"
 
@@ -201,21 +202,6 @@ bool keepRoom(int fd, qint64 bytes)
     return errno != ENOSPC && errno != EDQUOT;
 }
 
-bool writeAll(int fd, const QByteArray& bytes)
-{
-    qint64 done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written =
-            ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        done += written;
-    }
-    return true;
-}
-
 // "staging.lst." and six ASCII letters: the name of a write of the journal until its rename.
 bool isTemporaryName(const QString& name)
 {
@@ -257,21 +243,9 @@ bool isHeader(const QByteArray& line)
 bool fillTemporary(int fd, const QString& temporary, const QByteArray& text, qint64 room)
 {
     const QByteArray bytes = headerNaming(temporary) + text;
-    return writeAll(fd, bytes) && keepRoom(fd, bytes.size() + room) && ::fdatasync(fd) == 0;
+    return platform::writeAll(fd, bytes.constData(), bytes.size()) &&
+           keepRoom(fd, bytes.size() + room) && ::fdatasync(fd) == 0;
 }
-
-struct ClosedFile
-{
-    explicit ClosedFile(int fd) : fd(fd) {}
-    ~ClosedFile()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    ClosedFile(const ClosedFile&) = delete;
-    ClosedFile& operator=(const ClosedFile&) = delete;
-    int fd;
-};
 
 QByteArray encoded(const QString& path)
 {
@@ -322,7 +296,7 @@ bool writeNamed(const QString& folder, const QString& path, const QByteArray& te
         if (fd < 0 && (errno != EEXIST || attempt == kNameAttempts))
             return false;
     }
-    const ClosedFile file(fd);
+    const platform::FileDescriptor file(fd);
     if (fillTemporary(fd, temporary, text, room) &&
         ::rename(named.constData(), encoded(path).constData()) == 0)
         return true;
@@ -337,12 +311,12 @@ bool writeNamed(const QString& folder, const QString& path, const QByteArray& te
 bool replaceFile(const QString& path, const QByteArray& text, qint64 room)
 {
     const QString folder = QFileInfo(path).path();
-    const ClosedFile unnamed(
+    const platform::FileDescriptor unnamed(
         ::open(encoded(folder).constData(), O_RDWR | O_CLOEXEC | O_TMPFILE, 0666));
-    if (unnamed.fd >= 0) {
+    if (unnamed.get() >= 0) {
         const QString temporary = temporaryName();
-        return fillTemporary(unnamed.fd, temporary, text, room) &&
-               nameUnnamed(unnamed.fd, temporary, folder, path);
+        return fillTemporary(unnamed.get(), temporary, text, room) &&
+               nameUnnamed(unnamed.get(), temporary, folder, path);
     }
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
         return false;
@@ -361,7 +335,7 @@ bool appendLine(int fd, QByteArray line)
         return false;
     if (last != '\n')
         line.prepend('\n');
-    if (writeAll(fd, line) && ::fdatasync(fd) == 0)
+    if (platform::writeAll(fd, line.constData(), line.size()) && ::fdatasync(fd) == 0)
         return true;
     if (::ftruncate(fd, info.st_size) != 0)
         qWarning() << "Could not cut a part of a completion from the notes";
