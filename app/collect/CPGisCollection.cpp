@@ -37,9 +37,7 @@ const ButtonImages kImages[3][3] = {
 
 CPGisCollection::CPGisCollection(QWidget* parent)
     : CPFormBase(parent), m_ptColtBtn(new CPImageItem(this)), m_lnColtBtn(new CPImageItem(this)),
-      m_pgColtBtn(new CPImageItem(this)),
-      m_backBtn(new CPImageItem(QPixmap(QStringLiteral(":/images/common/back.png")),
-                                QPixmap(QStringLiteral(":/images/common/back_active.png")), this))
+      m_pgColtBtn(new CPImageItem(this))
 {
     setObjectName(QStringLiteral("CPGisCollection"));
     // The device screen, not the host's: the window is always the device's size.
@@ -65,6 +63,9 @@ CPGisCollection::CPGisCollection(QWidget* parent)
     rightStrip->setObjectName(QStringLiteral("rightStrip"));
     rightStrip->setGeometry(screenWidth - strip, 0, strip, screenHeight - titleHeight);
 
+    // Made after the strip, so that the strip does not lie over the arrow's right part.
+    m_backBtn = new CPImageItem(QPixmap(QStringLiteral(":/images/common/back.png")),
+                                QPixmap(QStringLiteral(":/images/common/back_active.png")), this);
     const QSize back = m_backBtn->normalPixmap().size();
     m_backBtn->setObjectName(QStringLiteral("backBtn"));
     m_backBtn->setGeometry(screenWidth - back.width(), screenHeight - back.height() - titleHeight,

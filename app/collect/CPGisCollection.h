@@ -42,6 +42,6 @@ private:
     CPImageItem* m_ptColtBtn;
     CPImageItem* m_lnColtBtn;
     CPImageItem* m_pgColtBtn;
-    CPImageItem* m_backBtn;
+    CPImageItem* m_backBtn = nullptr;
     int m_imageSet = NoImages;
 };

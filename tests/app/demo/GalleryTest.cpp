@@ -3,6 +3,8 @@
 // SONDRIX_GALLERY_DIR; a grab of one flat colour or smaller than the screen fails, and so does a
 // page with a blank button, a cut or clipped text, texts that run together, a Chinese text of
 // ours while English is chosen, or list rows or combo box drop-down rows too low for a finger.
+// Every shown control of every page is also tapped at a grid of points across it: a point where
+// the window finds another widget is a tap the user loses.
 
 #include "app/collect/PageHandOver.h"
 #include "app/shell/PageRegistry.h"
@@ -16,6 +18,7 @@
 #include "projectdb/CPGpsPolygon.h"
 #include "projectdb/CPProject.h"
 #include "tests/app/demo/PageLooks.h"
+#include "tests/app/demo/PageTaps.h"
 #include "tests/support/ChineseChild.h"
 #include "tests/support/PageHarness.h"
 
@@ -29,6 +32,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iostream>
 #include <map>
 
 namespace GalleryTest_cpp {
@@ -178,9 +183,18 @@ private:
     QString m_style;
 };
 
-// Opens every registered page on screen and checks its grab and its looks; with
-// SONDRIX_GALLERY_DIR set, the grabs are kept there.
-void grabEveryPage(const QSize& screen)
+// A registered page as a check sees it: shown in the harness's frame at this screen size.
+struct ShownPage
+{
+    PageHarness& harness;
+    int id;
+    QString size; // "240x320"
+    bool english;
+};
+
+// Opens every registered page on screen, each on what it shows (the demo root with
+// SONDRIX_GALLERY_ROOT), and hands it to check.
+void openEveryPage(const QSize& screen, const std::function<void(const ShownPage&)>& check)
 {
     HarnessOptions options;
     options.screen = screen;
@@ -188,7 +202,6 @@ void grabEveryPage(const QSize& screen)
     const QString demoRoot = qEnvironmentVariable("SONDRIX_GALLERY_ROOT");
     if (!demoRoot.isEmpty())
         copyRoot(demoRoot, harness.root().path(), screen);
-    const QString outDir = qEnvironmentVariable("SONDRIX_GALLERY_DIR");
     harness.start(0);
     PageRegistry::RegisterForms();
     int count = 0;
@@ -202,7 +215,7 @@ void grabEveryPage(const QSize& screen)
     PageHarness::pause(demoRoot.isEmpty() ? 10 : 3000);
 
     // A page opened without what its caller hands over may say so in a box: the box is left as
-    // a user would leave it, and the grab shows where that leaves the frame.
+    // a user would leave it, and the check sees where that leaves the frame.
     QTimer boxCloser;
     QObject::connect(&boxCloser, &QTimer::timeout, [] {
         for (QWidget* widget : QApplication::allWidgets()) {
@@ -227,23 +240,57 @@ void grabEveryPage(const QSize& screen)
         }
         harness.frame().SwitchToView(id, CPPageMgr::NoEffect, false);
         PageHarness::pause(50);
+        check({harness, id, size, english});
+    }
+    harness.frame().SwitchToView(101, CPPageMgr::NoEffect, false);
+}
+
+// Checks the grab and the looks of every page; with SONDRIX_GALLERY_DIR set, the grabs are kept
+// there.
+void grabEveryPage(const QSize& screen)
+{
+    const QString outDir = qEnvironmentVariable("SONDRIX_GALLERY_DIR");
+    openEveryPage(screen, [&](const ShownPage& page) {
+        PageHarness& harness = page.harness;
         const QImage grab = harness.grab();
-        EXPECT_GE(grab.width(), screen.width()) << id;
-        EXPECT_GE(grab.height(), screen.height()) << id;
-        EXPECT_LT(commonestColourShare(grab), 0.999) << "page " << id << " is one flat colour";
-        EXPECT_EQ(looksFindings(&harness.frame(), english, harness.sy(kComboRowHeight),
+        EXPECT_GE(grab.width(), screen.width()) << page.id;
+        EXPECT_GE(grab.height(), screen.height()) << page.id;
+        EXPECT_LT(commonestColourShare(grab), 0.999) << "page " << page.id << " is one flat colour";
+        EXPECT_EQ(looksFindings(&harness.frame(), page.english, harness.sy(kComboRowHeight),
                                 harness.sy(kListRowHeight)),
                   "")
-            << "page " << id << " at " << size.toStdString();
-        const QString name = QStringLiteral("page-%1-%2").arg(id).arg(size);
+            << "page " << page.id << " at " << page.size.toStdString();
+        const QString name = QStringLiteral("page-%1-%2").arg(page.id).arg(page.size);
         if (outDir.isEmpty()) {
             harness.savePng(grab, QStringLiteral("gallery-") + name);
         } else {
             QDir().mkpath(outDir);
             EXPECT_TRUE(grab.save(outDir + QLatin1Char('/') + name + QStringLiteral(".png")));
         }
-    }
-    harness.frame().SwitchToView(101, CPPageMgr::NoEffect, false);
+    });
+}
+
+// Every shown control of every page takes a tap anywhere on it; the controls checked are listed
+// for the record.
+void tapAcrossEveryControl(const QSize& screen)
+{
+    openEveryPage(screen, [](const ShownPage& page) {
+        QWidget* top = &page.harness.frame();
+        std::cout << "[ taps     ] page " << page.id << " " << page.size.toStdString()
+                  << (page.english ? " English: " : " Chinese: ")
+                  << PageTaps::controls(top).join(QStringLiteral(", ")).toStdString() << std::endl;
+        QStringList findings;
+        for (const PageTaps::Cover& cover : PageTaps::coveredControls(top)) {
+            findings << QStringLiteral("%1 under %2: %3 of %4 points lost, first at %5,%6")
+                            .arg(cover.control, cover.coveredBy)
+                            .arg(cover.lost)
+                            .arg(cover.points)
+                            .arg(cover.firstLost.x())
+                            .arg(cover.firstLost.y());
+        }
+        EXPECT_EQ(findings.join(QLatin1Char('\n')).toStdString(), "")
+            << "page " << page.id << " at " << page.size.toStdString();
+    });
 }
 
 TEST_P(GalleryTest, EveryPageGrabsAFullScreenThatIsNotFlat)
@@ -260,6 +307,23 @@ TEST_P(GalleryTest, EveryPageOfAChineseSessionIsWhole)
     if (sondrix::test::ranInChineseChild(filter.c_str()))
         return;
     grabEveryPage(GetParam());
+}
+
+// A control that another widget lies over loses the taps there, and the user sees a page that
+// does not answer.
+TEST_P(GalleryTest, EveryShownControlTakesATapAnywhereOnIt)
+{
+    tapAcrossEveryControl(GetParam());
+}
+
+// Chinese texts and pictures change the pages' widgets: each of them takes its taps too.
+TEST_P(GalleryTest, EveryShownControlOfAChineseSessionTakesATapAnywhereOnIt)
+{
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    const std::string filter = std::string(test->test_suite_name()) + '.' + test->name();
+    if (sondrix::test::ranInChineseChild(filter.c_str()))
+        return;
+    tapAcrossEveryControl(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, GalleryTest, ::testing::Values(QSize(240, 320), QSize(480, 640)),
