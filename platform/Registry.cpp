@@ -65,9 +65,10 @@ bool registryKeyExists(RegistryRoot root, const QString& keyPath)
     return exists;
 }
 
-QStringList screenRegistry(bool& readable, QString* keptAs)
+QStringList screenRegistry(bool& readable, QString* keptAs, QStringList* rejectedPaths)
 {
-    return setAsideUnsafeVariants(registryFile(), readable, keptAs, UnkeptFile::ReadWithout);
+    return setAsideUnsafeVariants(registryFile(), readable, keptAs, UnkeptFile::ReadWithout,
+                                  rejectedPaths);
 }
 
 bool readRegistryDword(RegistryRoot root, const QString& keyPath, const QString& name,

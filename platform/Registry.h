@@ -24,8 +24,10 @@ QString registryFile();
 // costs gigabytes), and a write first sets them aside. The registry's owner screens it here
 // before use: the file as it was is kept under its dated name and the rejected keys are
 // returned; readable is false when it could not be kept or rewritten, keptAs (when given) says
-// where it was kept.
-QStringList screenRegistry(bool& readable, QString* keptAs = nullptr);
+// where it was kept, rejectedPaths (when given) receives the rejected keys with their sections
+// ("HKEY_LOCAL_MACHINE/Drivers/BuiltIn/...").
+QStringList screenRegistry(bool& readable, QString* keptAs = nullptr,
+                           QStringList* rejectedPaths = nullptr);
 
 // True when a value or a subkey exists below the key.
 bool registryKeyExists(RegistryRoot root, const QString& keyPath);

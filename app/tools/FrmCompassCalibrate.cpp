@@ -89,14 +89,16 @@ QString FrmCompassCalibrate::screenSettingsFiles()
         notices << tr("%1: %2 could not be read and the defaults are used. %3")
                        .arg(QFileInfo(file).fileName(), rejected.join(QStringLiteral(", ")), kept);
     };
+    // Each key is named as the file holds it, with its section.
     bool readable = true;
     QString keptAs;
-    const QStringList registryRejected = platform::screenRegistry(readable, &keptAs);
-    noteRejected(platform::registryFile(), registryRejected, keptAs);
+    QStringList rejected;
+    platform::screenRegistry(readable, &keptAs, &rejected);
+    noteRejected(platform::registryFile(), rejected, keptAs);
     const QString setup = platform::CompassDriver::setupFile();
-    const QStringList setupRejected = platform::setAsideUnsafeVariants(
-        setup, readable, &keptAs, platform::UnkeptFile::ReadWithout);
-    noteRejected(setup, setupRejected, keptAs);
+    platform::setAsideUnsafeVariants(setup, readable, &keptAs, platform::UnkeptFile::ReadWithout,
+                                     &rejected);
+    noteRejected(setup, rejected, keptAs);
     return notices.join(QLatin1Char('\n'));
 }
 

@@ -37,7 +37,7 @@ void CPAppSettings::Load()
             m_picHeight = height;
         m_sizeRead = m_sizeRead && ok;
     });
-    m_rejected = m_screen.rejected();
+    m_rejected = m_screen.rejectedPaths();
     m_rejectedKept = !m_screen.keptAs().isEmpty();
 }
 

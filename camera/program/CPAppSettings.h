@@ -30,6 +30,7 @@ public:
     int m_picHeight = 1200;
     // What the load found wrong with the file, for the window to say.
     platform::UnreadableSettings m_unreadable;
+    // Keys of the lines the load rejected, with their sections as the file holds them.
     QStringList m_rejected;
     bool m_rejectedKept = false; // the file as it was is kept beside it
     // Both keys of the picture size were read from the file.

@@ -231,9 +231,11 @@ void reportDamagedMap(const QString& path)
 
 // Values of a settings file that name a type the program does not store, or trip statistics that
 // are no number, were dropped by its load (a coordinate system falls back to the default datum);
-// the user learns which, which trip statistics start again with them, and whether the file as it
-// was could be kept beside it or stays as it was until a save writes it without them. The load's
-// own try at keeping it aside is the one the notice speaks of: a second try could fare otherwise.
+// the user learns which (each as the file holds it, with its section: a key of the same name in
+// another section is another line), which trip statistics start again with them, and whether the
+// file as it was could be kept beside it or stays as it was until a save writes it without them.
+// The load's own try at keeping it aside is the one the notice speaks of: a second try could fare
+// otherwise.
 void reportRejectedSettings(const QString& name, const QStringList& notRead, const QString& keptAs,
                             const QStringList& restarted = QStringList())
 {
@@ -369,7 +371,7 @@ void CPDocument::Load()
     reportUnreadableSettings(kAppIni);
     if (loadSettings(m_settings, kAppIni, kAppIniUnsaved))
         m_saveFailures.markFailing(kAppIni);
-    reportRejectedSettings(kAppIni, m_settings.GetLoadScreen().rejected(),
+    reportRejectedSettings(kAppIni, m_settings.GetLoadScreen().rejectedPaths(),
                            m_settings.GetLoadScreen().keptAs());
     reportUnreadableSettings(kTravelIni);
     if (loadSettings(m_travelSettings, kTravelIni, kTravelIniUnsaved))

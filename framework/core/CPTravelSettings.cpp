@@ -8,13 +8,10 @@
 #include <QFileInfo>
 #include <QSettings>
 
-#include <utility>
-
 namespace {
 
 using kelvane::readSetting;
 
-const QString kTripSection = QStringLiteral("TrackRecorder");
 const QString kMoveAverageSpeed = QStringLiteral("TrackRecorder/MoveAverageSpeed");
 const QString kTotalAverageSpeed = QStringLiteral("TrackRecorder/TotalAverageSpeed");
 const QString kMaxSpeed = QStringLiteral("TrackRecorder/MaxSpeed");
@@ -26,7 +23,8 @@ constexpr int kDefaultPanels[] = {0, 0, 0, 1, 4, 4};
 const QString kTripKeys[] = {kMoveAverageSpeed, kTotalAverageSpeed, kMaxSpeed,
                              kStillTime,        kMoveTime,          kJourney};
 
-// A trip key as a line of the file names it within its section, for the log and the notice.
+// A trip key as a line of its section names it: the trip's statistics that start again with one
+// that was not read are all of that section.
 QString keyInSection(const QString& key)
 {
     return key.mid(key.lastIndexOf(QLatin1Char('/')) + 1);
@@ -67,7 +65,9 @@ int CPTravelSettings::Load(const QString& path)
         return 0;
     }
     const bool read = m_screen.load(file, [this](QSettings& settings) { LoadKeys(settings); });
-    m_unreadKeys = m_screen.rejected() + m_unconvertedKeys;
+    // Named as the file holds them, with their sections: a key of the same name in another
+    // section is another line.
+    m_unreadKeys = m_screen.rejectedPaths() + m_unconvertedKeys;
     m_keptAs = m_screen.keptAs();
     if (!read)
         return 0;
@@ -76,10 +76,7 @@ int CPTravelSettings::Load(const QString& path)
     // Written at once: the file kept without the value that was not read would otherwise hold the
     // others until the next save, and a start before it would read them without it; one holding
     // a value that is no number would tell of it again.
-    QStringList notRead = m_screen.rejectedPaths();
-    for (const QString& name : std::as_const(m_unconvertedKeys))
-        notRead << kTripSection + u'/' + name;
-    if (RestartTripWithout(file, notRead))
+    if (RestartTripWithout(file, m_unreadKeys))
         Save(path);
     return 1;
 }
@@ -108,8 +105,12 @@ bool CPTravelSettings::RestartTripWithout(const QString& file, const QStringList
 {
     QStringList tripNotRead;
     QStringList restarted;
-    for (const QString& key : kTripKeys)
-        (notRead.contains(key) ? tripNotRead : restarted) << keyInSection(key);
+    for (const QString& key : kTripKeys) {
+        if (notRead.contains(key))
+            tripNotRead << key;
+        else
+            restarted << keyInSection(key);
+    }
     if (tripNotRead.isEmpty())
         return false;
     m_moveAverageSpeed = m_totalAverageSpeed = m_maxSpeed = 0.0;
@@ -127,7 +128,7 @@ void CPTravelSettings::LoadKeys(const QSettings& settings)
     // The program writes each statistic as a number of zero or more: anything else is no trip.
     const auto readTrip = [this, &settings](const QString& key, auto& value) {
         if (!kelvane::readMeasure(settings, key, value))
-            m_unconvertedKeys << keyInSection(key);
+            m_unconvertedKeys << key;
     };
     readTrip(kMoveAverageSpeed, m_moveAverageSpeed);
     readTrip(kTotalAverageSpeed, m_totalAverageSpeed);

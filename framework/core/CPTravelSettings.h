@@ -56,13 +56,15 @@ public:
     int GetInfoPanelIndex_6() const { return m_infoPanel[5]; }
     void SetInfoPanelIndex_6(int value) { m_infoPanel[5] = value; }
 
-    // The keys the last load did not read: those of a type the program does not store, and the
-    // trip statistics that were no number.
+    // The keys the last load did not read, with their sections as the file holds them
+    // ("TrackRecorder/MoveTime"): those of a type the program does not store, and the trip
+    // statistics that were no number.
     const QStringList& GetUnreadKeys() const { return m_unreadKeys; }
     // Where the last load kept the file as it was; empty when it was not kept.
     const QString& GetKeptAs() const { return m_keptAs; }
-    // The keys of the trip statistics that the last load started again because another one of
-    // them was not read (those not read themselves are in GetUnreadKeys()).
+    // The keys of the trip statistics, within their section, that the last load started again
+    // because another one of them was not read (those not read themselves are in
+    // GetUnreadKeys()).
     const QStringList& GetRestartedKeys() const { return m_restartedKeys; }
 
 private:
@@ -85,7 +87,7 @@ private:
     double m_journey = 0.0;
     int m_infoPanel[kPanelCount] = {};
     platform::SettingsFileScreen m_screen;
-    // Trip statistics the last load found in the file as no number.
+    // Trip statistics the last load found in the file as no number, with their section.
     QStringList m_unconvertedKeys;
     QStringList m_unreadKeys;
     QString m_keptAs;

@@ -225,23 +225,23 @@ TEST_F(CameraProgramTest, ASettingsFileThatDoesNotReadIsKeptAndTheWindowSaysSo)
         {"the width naming a huge list: the size is lost",
          "[picture]\nwidth=" + huge + "height=960\n",
          {"x.jpg", "1"},
-         "camera.ini: width could not be read; the picture size 640*480 is used. The file as it "
-         "was is kept beside it.",
+         "camera.ini: picture/width could not be read; the picture size 640*480 is used. The file "
+         "as it was is kept beside it.",
          QSize(640, 480)},
         {"the width naming a huge list, Chinese",
          "[picture]\nwidth=" + huge + "height=960\n",
          {"x.jpg", "0"},
-         "camera.ini：width 无法读取，已使用照片尺寸 640*480。原文件已保留在旁边。",
+         "camera.ini：picture/width 无法读取，已使用照片尺寸 640*480。原文件已保留在旁边。",
          QSize(640, 480)},
         {"zoom naming a huge list: the stored size stays",
          "[picture]\nwidth=1280\nheight=960\nzoom=" + huge,
          {"x.jpg", "1"},
-         "camera.ini: zoom was not read. The file as it was is kept beside it.",
+         "camera.ini: picture/zoom was not read. The file as it was is kept beside it.",
          QSize(1280, 960)},
         {"zoom naming a huge list, Chinese",
          "[picture]\nwidth=1280\nheight=960\nzoom=" + huge,
          {"x.jpg", "0"},
-         "camera.ini：zoom 未读取。原文件已保留在旁边。",
+         "camera.ini：picture/zoom 未读取。原文件已保留在旁边。",
          QSize(1280, 960)},
         {"healthy",
          "[picture]\nwidth=1280\nheight=960\n",
@@ -308,9 +308,10 @@ TEST_F(CameraProgramTest, ASettingsFileThatCannotBeKeptAsideKeepsTheUsersSize)
     } clockOffset;
 
     auto dialog = open(QSize(240, 320), {QStringLiteral("x.jpg"), QStringLiteral("1")});
-    EXPECT_EQ(dialog->form().labelNotice->text().toStdString(),
-              "camera.ini: zoom was not read. The file could not be kept aside; it stays as it "
-              "was until a save writes it without zoom.");
+    EXPECT_EQ(
+        dialog->form().labelNotice->text().toStdString(),
+        "camera.ini: picture/zoom was not read. The file could not be kept aside; it stays as it "
+        "was until a save writes it without picture/zoom.");
     EXPECT_EQ(dialog->pictureSize(), QSize(1280, 960));
     EXPECT_EQ(sondrix::test::readFile(path), users) << "nothing is written before a save";
 
@@ -363,10 +364,11 @@ TEST_F(CameraProgramTest, AFullFolderKeepsTheFileAsItWasAsTheWindowSays)
         QString notice;
     };
     const Language languages[] = {
-        {"1", QStringLiteral("camera.ini: zoom was not read. The file could not be kept aside; it "
-                             "stays as it was until a save writes it without zoom.")},
-        {"0", QStringLiteral(
-                  "camera.ini：zoom 未读取。原文件无法另存，在保存时去掉 zoom 之前保持原样。")},
+        {"1", QStringLiteral(
+                  "camera.ini: picture/zoom was not read. The file could not be kept aside; it "
+                  "stays as it was until a save writes it without picture/zoom.")},
+        {"0", QStringLiteral("camera.ini：picture/zoom 未读取。原文件无法另存，在保存时去掉 "
+                             "picture/zoom 之前保持原样。")},
     };
     for (const Language& language : languages) {
         SCOPED_TRACE(language.argument);

@@ -239,11 +239,13 @@ TEST_P(StartNoticesTest, EachIsSeenWholeForItsTime)
 {
     const std::vector<Notice> notices = {
         {"settings",
-         QStringLiteral("app.ini: DATUM0 could not be read and the defaults are used. "
+         QStringLiteral("app.ini: COORD/DATUM0 could not be read and the defaults are used. "
                         "The file as it was is kept beside it."),
          15000},
         {"travel",
-         QStringLiteral("travel.ini: MoveTime could not be read, so the trip starts again"), 15000},
+         QStringLiteral(
+             "travel.ini: TrackRecorder/MoveTime could not be read, so the trip starts again"),
+         15000},
         {"track",
          QStringLiteral("The track file \\My Documents\\Tervalink\\Track\\broken.gpx could "
                         "not be read and is not listed. The file stays where it is."),
@@ -269,9 +271,11 @@ TEST_P(StartNoticesChineseTest, EachIsChineseAndSeenWholeForItsTime)
     if (sondrix::test::ranInChineseChild(filter.c_str()))
         return;
     const std::vector<Notice> notices = {
-        {"settings", QStringLiteral("app.ini：DATUM0 无法读取，已使用默认值。原文件已保留在旁边。"),
+        {"settings",
+         QStringLiteral("app.ini：COORD/DATUM0 无法读取，已使用默认值。原文件已保留在旁边。"),
          15000},
-        {"travel", QStringLiteral("travel.ini：MoveTime 无法读取，行程因此重新开始："), 15000},
+        {"travel",
+         QStringLiteral("travel.ini：TrackRecorder/MoveTime 无法读取，行程因此重新开始："), 15000},
         {"track",
          QStringLiteral("轨迹文件 \\My Documents\\Tervalink\\Track\\broken.gpx "
                         "无法读取，未列入轨迹列表。文件保留在原处。"),

@@ -17,7 +17,7 @@ QString tripRestartNotice(const char* key, const char* others)
 {
     return QStringLiteral("travel.ini: %1 could not be read, so the trip starts again: %2 start "
                           "again from 0 as well.")
-               .arg(QLatin1String(key), QLatin1String(others)) +
+               .arg(QLatin1String("TrackRecorder/") + QLatin1String(key), QLatin1String(others)) +
            keptBesideSentence();
 }
 

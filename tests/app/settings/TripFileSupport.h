@@ -9,8 +9,8 @@ namespace sondrix::test::settings {
 // A stored value of a type the program does not store: a list claiming 4294967280 entries.
 constexpr char kUnreadableTripValue[] = "@Variant(\\0\\0\\0\\t\\xff\\xff\\xff\\xf0)";
 
-// The start notice of travel.ini when key was not read and the others of the trip started again
-// with it, the file as it was kept beside it.
+// The start notice of travel.ini when key of [TrackRecorder] was not read (named with its
+// section) and the others of the trip started again with it, the file as it was kept beside it.
 QString tripRestartNotice(const char* key, const char* others);
 // The sentence that ends a start notice when the file as it was is kept beside it.
 QString keptBesideSentence();

@@ -228,7 +228,8 @@ QString expectedNotice(const Row& row)
     if (row.restarts)
         return restartNoticeOf(row.key);
     if (row.after.contains("@Variant"))
-        return QStringLiteral("travel.ini: MoveTime could not be read and the defaults are used.") +
+        return QStringLiteral(
+                   "travel.ini: Other/MoveTime could not be read and the defaults are used.") +
                keptBesideSentence();
     return QString();
 }

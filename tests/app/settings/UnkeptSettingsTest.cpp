@@ -191,9 +191,9 @@ TEST_P(UnkeptSettingsTest, TheUsersValuesOutliveTheSession)
     EXPECT_TRUE(PageHarness::waitFor([notice] {
         return notice->isVisible() &&
                notice->text().contains(QStringLiteral(
-                   "app.ini: DATUM0 could not be read and the defaults are used. The file could "
-                   "not be kept aside; it stays as it was until a save writes it without "
-                   "DATUM0."));
+                   "app.ini: COORD/DATUM0 could not be read and the defaults are used. The file "
+                   "could not be kept aside; it stays as it was until a save writes it without "
+                   "COORD/DATUM0."));
     })) << notice->text().toStdString();
     EXPECT_FALSE(notice->text().contains(QStringLiteral("kept aside and stays as it was")))
         << notice->text().toStdString();
@@ -318,7 +318,7 @@ TEST_P(FullProgramFolderTest, TheUsersValuesOutliveTheSessionAndTheNoticeSaysWha
     const QLabel* notice = harness.frame().LaterLabel();
     ASSERT_NE(notice, nullptr);
     const QString aboutDatum =
-        QStringLiteral("app.ini: DATUM0 could not be read and the defaults are used. ");
+        QStringLiteral("app.ini: COORD/DATUM0 could not be read and the defaults are used. ");
     ASSERT_TRUE(PageHarness::waitFor([&] {
         return notice->isVisible() && notice->text().contains(aboutDatum);
     })) << notice->text().toStdString();

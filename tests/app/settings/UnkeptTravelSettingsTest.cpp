@@ -97,9 +97,9 @@ TEST_P(UnkeptTravelSettingsTest, TheUsersTripOutlivesTheSavesAsTheClockRuns)
     EXPECT_TRUE(PageHarness::waitFor([notice] {
         return notice->isVisible() &&
                notice->text().contains(QStringLiteral(
-                   "travel.ini: LastTrip could not be read and the defaults are used. The file "
-                   "could not be kept aside; it stays as it was until a save writes it without "
-                   "LastTrip."));
+                   "travel.ini: TrackRecorder/LastTrip could not be read and the defaults are "
+                   "used. The file could not be kept aside; it stays as it was until a save "
+                   "writes it without TrackRecorder/LastTrip."));
     })) << notice->text().toStdString();
     if (GetParam() == FirstSave::NamesFree) {
         taken.stop();

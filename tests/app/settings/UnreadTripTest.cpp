@@ -91,7 +91,7 @@ QString chineseRestartNotice(const char* key, const char* others)
 {
     return QStringLiteral("travel.ini：%1 无法读取，行程因此重新开始：%2 随之从 0 重新开始。"
                           "原文件已保留在旁边。")
-        .arg(QLatin1String(key), QLatin1String(others));
+        .arg(QLatin1String("TrackRecorder/") + QLatin1String(key), QLatin1String(others));
 }
 
 const char* const kOthersOfMoveTime =
@@ -116,7 +116,8 @@ const Row kUnreadRows[] = {
      tripRestartNotice("DbJourney",
                        "MoveAverageSpeed, TotalAverageSpeed, MaxSpeed, StillTime, MoveTime")},
     {"infoPanel_2", kUnreadable, false,
-     QStringLiteral("travel.ini: infoPanel_2 could not be read and the defaults are used.") +
+     QStringLiteral(
+         "travel.ini: frmTrackRecorder/infoPanel_2 could not be read and the defaults are used.") +
          keptBesideSentence()},
 };
 
@@ -163,7 +164,8 @@ const Row kChineseRows[] = {
     {"MoveTime", kUnreadable, true, chineseRestartNotice("MoveTime", kOthersOfMoveTime)},
     {"MoveTime", "5x10", true, chineseRestartNotice("MoveTime", kOthersOfMoveTime)},
     {"infoPanel_2", kUnreadable, false,
-     QStringLiteral("travel.ini：infoPanel_2 无法读取，已使用默认值。原文件已保留在旁边。")},
+     QStringLiteral(
+         "travel.ini：frmTrackRecorder/infoPanel_2 无法读取，已使用默认值。原文件已保留在旁边。")},
 };
 
 // A valid fix of a receiver standing still.

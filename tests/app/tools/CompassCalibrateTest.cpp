@@ -352,11 +352,11 @@ TEST_P(CompassCalibrateTest, HugeContainersAreKeptAsideAndSaid)
         {"registry.ini", QStringLiteral("registry.ini"),
          "[HKEY_LOCAL_MACHINE]\nDrivers\\BuiltIn\\Compass\\Calibration_Horizontal=" + huge +
              "\nDrivers\\BuiltIn\\Compass\\Calibration_Vertical=40\n",
-         QStringLiteral("registry.ini: Drivers\\BuiltIn\\Compass\\Calibration_Horizontal "
-                        "could not be read")},
+         QStringLiteral("registry.ini: HKEY_LOCAL_MACHINE/Drivers/BuiltIn/Compass/"
+                        "Calibration_Horizontal could not be read")},
         {"calibration.ini", QStringLiteral("devices/CPS1/calibration.ini"),
          "[Calibration]\nStep=" + huge + "\nIntervalMs=1\nX=7\nY=8\nZ=9\n",
-         QStringLiteral("calibration.ini: Step could not be read")},
+         QStringLiteral("calibration.ini: Calibration/Step could not be read")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -286,7 +286,8 @@ TEST_F(DamagedSettingsFileTest, EachSaysSoAndNothingIsLost)
                  writeBytes(path, bytes);
                  return bytes;
              },
-             QStringLiteral("app.ini: DATUM0 could not be read"), QStringLiteral("app.ini.*.bad")},
+             QStringLiteral("app.ini: COORD/DATUM0 could not be read"),
+             QStringLiteral("app.ini.*.bad")},
             {"app.ini unreadable (a folder in its place)",
              settingsFolderInPlace(QStringLiteral("app.ini")),
              QStringLiteral(
@@ -301,7 +302,8 @@ TEST_F(DamagedSettingsFileTest, EachSaysSoAndNothingIsLost)
                  writeBytes(path, bytes);
                  return bytes;
              },
-             QStringLiteral("travel.ini: MoveTime could not be read, so the trip starts again"),
+             QStringLiteral(
+                 "travel.ini: TrackRecorder/MoveTime could not be read, so the trip starts again"),
              QStringLiteral("travel.ini.*.bad"),
              // The maximum speed bounds the distance worked out with the move time: it starts
              // again.
@@ -484,8 +486,8 @@ TEST(DamagedSettingsKeptAsideTest, ASettingsFileThatCannotBeKeptAsideIsSaidSo)
         {"app.ini",
          "COORD",
          "\n[Barometer]\nScaleX=3\n\n[UnitSet]\nDistance=2\n\n[map]\ncenter_x=116.391\nzoom=7\n",
-         "app.ini: DATUM0 could not be read and the defaults are used. The file could not be kept "
-         "aside; it stays as it was until a save writes it without DATUM0.",
+         "app.ini: COORD/DATUM0 could not be read and the defaults are used. The file could not "
+         "be kept aside; it stays as it was until a save writes it without COORD/DATUM0.",
          {": the value of DATUM0 names a type this program does not store; it is not read",
           " cannot be kept aside: every name for this second is taken; the file is left as it is",
           " is read without DATUM0 and stays as it is until a save writes it without them",
@@ -493,8 +495,9 @@ TEST(DamagedSettingsKeptAsideTest, ASettingsFileThatCannotBeKeptAsideIsSaidSo)
         {"travel.ini",
          "TrackRecorder",
          "",
-         "travel.ini: DATUM0 could not be read and the defaults are used. The file could not be "
-         "kept aside; it stays as it was until a save writes it without DATUM0.",
+         "travel.ini: TrackRecorder/DATUM0 could not be read and the defaults are used. The file "
+         "could not be kept aside; it stays as it was until a save writes it without "
+         "TrackRecorder/DATUM0.",
          {": the value of DATUM0 names a type this program does not store; it is not read",
           " cannot be kept aside: every name for this second is taken; the file is left as it is",
           " is read without DATUM0 and stays as it is until a save writes it without them"}},
@@ -588,20 +591,20 @@ TEST(DamagedSettingsKeptAsideTest, ASettingsFileIsKeptAsideOncePerStartAsTheNoti
         " cannot be kept aside: every name for this second is taken; the file is left as it is";
     const Case cases[] = {
         {"app.ini", "COORD", true,
-         "app.ini: DATUM0 could not be read and the defaults are used. The file could not be kept "
-         "aside; it stays as it was until a save writes it without DATUM0.",
+         "app.ini: COORD/DATUM0 could not be read and the defaults are used. The file could not "
+         "be kept aside; it stays as it was until a save writes it without COORD/DATUM0.",
          notKept},
         {"travel.ini", "Other", true,
-         "travel.ini: DATUM0 could not be read and the defaults are used. The file could not be "
-         "kept aside; it stays as it was until a save writes it without DATUM0.",
+         "travel.ini: Other/DATUM0 could not be read and the defaults are used. The file could not "
+         "be kept aside; it stays as it was until a save writes it without Other/DATUM0.",
          notKept},
         {"app.ini", "COORD", false,
-         "app.ini: DATUM0 could not be read and the defaults are used. The file as it was is kept "
-         "beside it.",
+         "app.ini: COORD/DATUM0 could not be read and the defaults are used. The file as it was is "
+         "kept beside it.",
          " kept as it was in "},
         {"travel.ini", "Other", false,
-         "travel.ini: DATUM0 could not be read and the defaults are used. The file as it was is "
-         "kept beside it.",
+         "travel.ini: Other/DATUM0 could not be read and the defaults are used. The file as it "
+         "was is kept beside it.",
          " kept as it was in "},
     };
     for (const Case& c : cases) {
@@ -724,11 +727,12 @@ TEST(DamagedFilesChineseTest, EachStartNoticeIsChinese)
          QStringLiteral("travel.ini 无法读取，已使用默认值。文件已保留为 ")},
         {"app.ini with values that cannot be kept aside",
          [](PageHarness& h) { unkeptValues(h, "app.ini", "COORD"); },
-         QStringLiteral("app.ini：DATUM0 无法读取，已使用默认值。原文件无法另存，在保存时去掉 "
-                        "DATUM0 之前保持原样。")},
+         QStringLiteral(
+             "app.ini：COORD/DATUM0 无法读取，已使用默认值。原文件无法另存，在保存时去掉 "
+             "COORD/DATUM0 之前保持原样。")},
         {"travel.ini with values that cannot be kept aside",
          [](PageHarness& h) { unkeptValues(h, "travel.ini", "TrackRecorder"); },
-         QStringLiteral("travel.ini：DATUM0 无法读取，已使用默认值。")},
+         QStringLiteral("travel.ini：TrackRecorder/DATUM0 无法读取，已使用默认值。")},
         {"map.img damaged",
          [](PageHarness&) {
              writeBytes(platform::resolvePath(QStringLiteral("\\storage card\\map.img")),
