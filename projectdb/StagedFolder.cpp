@@ -442,11 +442,29 @@ bool recoverEarlierVersion(const QString& target, bool endedByLater)
     return whole;
 }
 
-// The record at index of records, whose targets' identities are identities: the records noted
-// after it end what it left.
-bool recover(const QVector<StagingRecord>& records, const QStringList& identities, qsizetype index)
+// Why a target has no identity (TargetIdentities), as an export into it is refused.
+ExportRefusal::Reason unresolvedReason(int error)
 {
-    const StagingRecord& record = records.at(index);
+    return error == ENAMETOOLONG ? ExportRefusal::Reason::TooLong
+                                 : ExportRefusal::Reason::BrokenLink;
+}
+
+// The record with its target in the folder it lies in as the disk knows it, links on the way
+// followed, under the name the note gives it, after which its run named its folders beside it.
+// An earlier build noted the target as the user wrote it, also through a link.
+StagingRecord inItsFolder(StagingRecord record, StagingJournal::TargetIdentities& identities)
+{
+    const QFileInfo target(record.target);
+    record.target =
+        QDir::cleanPath(identities.of(target.path()) + QLatin1Char('/') + target.fileName());
+    return record;
+}
+
+// The record at index of records, whose targets' identities are identities, acted on as record
+// (in its folder): the records noted after it end what it left.
+bool recover(const StagingRecord& record, const QVector<StagingRecord>& records,
+             const QStringList& identities, qsizetype index)
+{
     if (!StagingJournal::isExportTarget(record.target)) {
         qWarning().noquote() << "Not acting on the notes for" << record.target
                              << ": a folder of the device or of the program's data, which no "
@@ -507,7 +525,12 @@ StagedFolder::StagedFolder(const QString& target)
         refuse(pathFault, written);
         return;
     }
-    m_target = m_identities.of(target);
+    int unresolved = 0;
+    m_target = m_identities.of(target, &unresolved);
+    if (m_target.isEmpty()) {
+        refuse(unresolvedReason(unresolved), written);
+        return;
+    }
     m_base = QFileInfo(m_target).absolutePath();
     // A start does not act on notes for such a folder, so a kill could not be undone there.
     if (!StagingJournal::isExportTarget(m_target)) {
@@ -636,7 +659,16 @@ void StagedFolder::recoverNotedTargets()
     QVector<bool> stays(records.size(), false);
     // Newest first: a later commit cut short is undone before an older one is looked at.
     for (qsizetype i = records.size() - 1; i >= 0; --i) {
-        const StagingRecord& record = records.at(i);
+        if (targets.at(i).isEmpty()) {
+            int unresolved = 0;
+            identities.of(records.at(i).target, &unresolved);
+            qWarning().noquote() << "Keeping the note for" << records.at(i).target
+                                 << "without acting on it; an export into it is refused:"
+                                 << ExportRefusal::logged(unresolvedReason(unresolved));
+            stays[i] = true;
+            continue;
+        }
+        const StagingRecord record = inItsFolder(records.at(i), identities);
         // A card that is out keeps its targets for the start it is back.
         if (!QFileInfo::exists(QFileInfo(record.target).absolutePath())) {
             qWarning().noquote() << "Not acting yet on the note for" << record.target
@@ -647,7 +679,7 @@ void StagedFolder::recoverNotedTargets()
             qWarning().noquote() << "Not looking beside" << record.target
                                  << ": a link or outside the device's folders";
         } else {
-            stays[i] = !recover(records, targets, i);
+            stays[i] = !recover(record, records, targets, i);
         }
     }
     StagingJournal::keepEndingRecords(records, identities, stays);
@@ -677,8 +709,8 @@ bool StagedFolder::recoverLeftovers(const QString& target,
     bool whole = true;
     // Newest first, as at start.
     for (qsizetype i = records.size() - 1; i >= 0; --i) {
-        if (targets.at(i) == identity) {
-            stays[i] = !recover(records, targets, i);
+        if (!identity.isEmpty() && targets.at(i) == identity) {
+            stays[i] = !recover(inItsFolder(records.at(i), identities), records, targets, i);
             whole = whole && !stays.at(i);
         }
     }

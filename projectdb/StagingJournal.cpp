@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <memory>
 
 #include <dirent.h>
@@ -60,6 +61,14 @@ QString resolved(const QString& path)
         if (QFileInfo(existing).path() == existing)
             return clean;
     }
+}
+
+// As the system follows links one after another before it gives up (ELOOP).
+constexpr int kMaxLinksFollowed = 40;
+
+QString joined(const QString& folder, const QString& name)
+{
+    return folder == QLatin1String("/") ? folder + name : folder + QLatin1Char('/') + name;
 }
 
 bool present(const QString& path)
@@ -526,38 +535,65 @@ bool isLeftoverIn(const QString& folder, const QString& name, const QString& pre
            TargetIdentities().listedSpelling(folder, spelled) == name;
 }
 
-QString TargetIdentities::of(const QString& target)
+QString TargetIdentities::of(const QString& target, int* error)
 {
-    return identityOf(QDir::cleanPath(QFileInfo(target).absoluteFilePath()));
+    const Identity identity = identityOf(QDir::cleanPath(QFileInfo(target).absoluteFilePath()));
+    if (error)
+        *error = identity.error;
+    return identity.path;
 }
 
-// Each folder on the way is worked out once, from the identity of the folder it lies in: a link
-// there by the identity of the path it leads to, a name there as its folder lists it, and a name
-// not there yet (or a link that leads nowhere) as it is written.
-QString TargetIdentities::identityOf(const QString& path)
+// Each folder on the way is worked out once, from the identity of the folder it lies in: from
+// the longest part of the path known already, name by name, without a call for each.
+TargetIdentities::Identity TargetIdentities::identityOf(const QString& path)
 {
-    const auto known = m_identities.constFind(path);
-    if (known != m_identities.cend())
-        return *known;
-    QString identity = path;
-    const QFileInfo info(path);
-    if (info.path() != path) {
-        const QString folder = identityOf(info.path());
-        const QString name = info.fileName();
-        const QString written =
-            folder == QLatin1String("/") ? folder + name : folder + QLatin1Char('/') + name;
-        struct stat entry = {};
-        if (::lstat(QFile::encodeName(written).constData(), &entry) != 0) {
-            identity = written;
-        } else if (S_ISLNK(entry.st_mode)) {
-            const QString canonical = QFileInfo(written).canonicalFilePath();
-            identity = canonical.isEmpty() ? written : identityOf(canonical);
-        } else {
-            identity = (folder == QLatin1String("/") ? folder : folder + QLatin1Char('/')) +
-                       listedSpelling(folder, name);
-        }
+    QString known = path;
+    QStringList namesAfter; // innermost first
+    auto found = m_identities.constFind(known);
+    while (found == m_identities.cend() && known != QLatin1String("/")) {
+        const qsizetype slash = known.lastIndexOf(QLatin1Char('/'));
+        namesAfter << known.mid(slash + 1);
+        known = slash == 0 ? QStringLiteral("/") : known.left(slash);
+        found = m_identities.constFind(known);
     }
-    m_identities.insert(path, identity);
+    Identity identity = found == m_identities.cend() ? Identity{known} : *found;
+    for (auto name = namesAfter.crbegin(); name != namesAfter.crend(); ++name) {
+        known = joined(known, *name);
+        if (identity.error == 0)
+            identity = entryIdentity(identity.path, *name);
+        m_identities.insert(known, identity);
+    }
+    return identity;
+}
+
+// A link there by the identity of the path it leads to, a name there as its folder lists it, and
+// a name not there yet as it is written.
+TargetIdentities::Identity TargetIdentities::entryIdentity(const QString& folder,
+                                                           const QString& name)
+{
+    const QString written = joined(folder, name);
+    struct stat entry = {};
+    if (::lstat(QFile::encodeName(written).constData(), &entry) != 0)
+        return {written};
+    if (S_ISLNK(entry.st_mode))
+        return linkIdentity(written);
+    return {joined(folder, listedSpelling(folder, name))};
+}
+
+// The system follows the link, and every link after it, or says why it cannot. The path it
+// leads to holds no link, unless one was made there since: a bound on the links followed one
+// inside the other ends that too.
+TargetIdentities::Identity TargetIdentities::linkIdentity(const QString& link)
+{
+    const std::unique_ptr<char, decltype(&std::free)> real(
+        ::realpath(QFile::encodeName(link).constData(), nullptr), &std::free);
+    if (!real)
+        return {QString(), errno};
+    if (m_linksFollowed == kMaxLinksFollowed)
+        return {QString(), ELOOP};
+    ++m_linksFollowed;
+    const Identity identity = identityOf(QFile::decodeName(real.get()));
+    --m_linksFollowed;
     return identity;
 }
 
@@ -786,10 +822,12 @@ void keepEndingRecords(const QVector<StagingRecord>& records, TargetIdentities& 
     // The targets of the records that stay, oldest first.
     QSet<QString> staying;
     for (qsizetype i = 0; i < records.size(); ++i) {
-        if (going(i) && staying.contains(identities.of(records.at(i).target)))
+        // A target that has no identity is the same as none.
+        const QString identity = identities.of(records.at(i).target);
+        if (going(i) && !identity.isEmpty() && staying.contains(identity))
             stays[i] = true;
-        if (stays.at(i))
-            staying.insert(identities.of(records.at(i).target));
+        if (stays.at(i) && !identity.isEmpty())
+            staying.insert(identity);
     }
 }
 

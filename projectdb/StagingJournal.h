@@ -59,10 +59,14 @@ bool isLeftoverIn(const QString& folder, const QString& name, const QString& pre
 // One pass (a start, an export) works out each target's identity once and compares identities:
 // a name is looked up by itself, and its folder is read only where the same name in the other
 // case finds an entry too (a file system that folds case), once in the pass.
+//
+// A target has none where a link on the way to it, or the target itself, leads nowhere, round
+// in a circle, or through more links than the system follows: of() is empty then, and error
+// gets the errno that says why.
 class TargetIdentities
 {
 public:
-    QString of(const QString& target);
+    QString of(const QString& target, int* error = nullptr);
     // One identity for each record's target, in the records' order.
     QStringList of(const QVector<StagingRecord>& records);
     // How folder lists the entry that name finds there (name present): name itself, or, on a
@@ -79,12 +83,23 @@ private:
         QHash<QString, QStringList> byFoldedCase;
     };
 
-    QString identityOf(const QString& path);
+    // An identity, or the errno of the link that has none.
+    struct Identity
+    {
+        QString path;
+        int error = 0;
+    };
+
+    Identity identityOf(const QString& path);
+    Identity entryIdentity(const QString& folder, const QString& name);
+    Identity linkIdentity(const QString& link);
     const Listing& listingOf(const QString& folder);
 
     // Absolute clean paths, of targets and of the folders on their way, to their identities.
-    QHash<QString, QString> m_identities;
+    QHash<QString, Identity> m_identities;
     QHash<QString, Listing> m_listings;
+    // Links being followed, one inside the other.
+    int m_linksFollowed = 0;
 };
 
 // The records of the text of the journal. Lines that are no record are left out; unread gets

@@ -6,6 +6,7 @@
 #include "platform/LazyModule.h"
 #include "tests/support/Patience.h"
 #include "tests/support/TempDeviceRoot.h"
+#include "tests/support/UnfollowableLinks.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -26,8 +27,12 @@
 
 namespace ProgramTest_cpp {
 
+using sondrix::test::kLinkLeadsNowhereLogged;
+using sondrix::test::makeUnfollowableLink;
 using sondrix::test::readFile;
 using sondrix::test::TempDeviceRoot;
+using sondrix::test::UnfollowableLink;
+using sondrix::test::unfollowableLinks;
 
 namespace {
 
@@ -439,6 +444,80 @@ TEST(ProgramTest, AcceleratorOnlyFromTheInstallFolder)
     EXPECT_TRUE(QFile::exists(markers.filePath(QStringLiteral("installed"))));
     EXPECT_FALSE(QFile::exists(markers.filePath(QStringLiteral("planted"))));
 }
+
+// A note of a killed export that names a folder at or below links that no path can be followed
+// through.
+class ProgramStartWithANoteBelowALink : public testing::TestWithParam<UnfollowableLink>
+{
+protected:
+    void SetUp() override
+    {
+        m_target =
+            makeUnfollowableLink(m_run.m_root.filePath(QStringLiteral("Storage Card")), GetParam());
+        ASSERT_FALSE(m_target.isEmpty());
+        // Beside the target where it can be: what the export left there, which stays.
+        m_beside = QFileInfo(m_target).path() + QStringLiteral("/.") +
+                   QFileInfo(m_target).fileName() + QStringLiteral(".part-abcdef");
+        m_besideMade = QFileInfo(QFileInfo(m_beside).path()).isDir() && QDir().mkdir(m_beside);
+    }
+
+    // This build's note of a staging folder, as the program writes it, and an earlier version's
+    // bare note.
+    QStringList notes() const
+    {
+        const QString staging = QFileInfo(m_beside).fileName();
+        return {QStringLiteral(R"({"staging":"%1","target":"%2"})").arg(staging, m_target),
+                m_target};
+    }
+
+    QString notesPath() const
+    {
+        return m_run.m_root.filePath(QStringLiteral("Program Files/app/staging.lst"));
+    }
+
+    // The notes as the start left them, without the line each write of them begins with.
+    QStringList notesLeft() const
+    {
+        QStringList lines = QString::fromUtf8(readFile(notesPath())).split(QLatin1Char('\n'));
+        lines.removeIf([](const QString& line) {
+            return line.isEmpty() || line.startsWith(QLatin1String(R"({"writtenAs":)"));
+        });
+        return lines;
+    }
+
+    DeviceRun m_run;
+    QString m_target;
+    QString m_beside;
+    bool m_besideMade = false;
+};
+
+// The start goes on to the home page and ends cleanly; the log names the note and why it is kept;
+// the notes and what lies beside the target stay as they were.
+TEST_P(ProgramStartWithANoteBelowALink, KeepsTheNoteSaysWhyAndGoesOn)
+{
+    m_run.m_root.writeFile(QStringLiteral("Program Files/app/staging.lst"),
+                           notes().join(QLatin1Char('\n')).toUtf8() + '\n');
+
+    QProcess program;
+    m_run.startProgram(program);
+    ASSERT_TRUE(m_run.waitForHome(program)) << m_run.log().toStdString();
+    ASSERT_TRUE(terminate(program));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    const QString kept =
+        QStringLiteral("Keeping the note for %1 without acting on it; an export into it is "
+                       "refused: %2")
+            .arg(m_target, QLatin1String(kLinkLeadsNowhereLogged));
+    EXPECT_EQ(m_run.log().count(kept), notes().size()) << m_run.log().toStdString();
+    EXPECT_EQ(notesLeft(), notes());
+    EXPECT_EQ(QFileInfo::exists(m_beside), m_besideMade);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, ProgramStartWithANoteBelowALink,
+                         testing::ValuesIn(unfollowableLinks()),
+                         [](const testing::TestParamInfo<UnfollowableLink>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(ProgramOptionsTest, ScreenOptionTable)
 {

@@ -317,6 +317,43 @@ TEST_P(ExportIntoAFolderWrittenAnotherWay, AnEarlierNoteNamingTheFolderAnotherWa
     }
 }
 
+// B killed inside its commit, its note as an earlier build kept it: the folder as written the
+// other way. Where that is the same folder, a start puts A back whole and ends the note and B's
+// leftovers; on a disk that tells cases apart the note names another folder, and "Export Demo"
+// stays as the kill left it.
+TEST_P(ExportIntoAFolderWrittenAnotherWay, AnEarlierNoteOfACutShortCommitIsUndoneThere)
+{
+    const int copies = exportARenamingBeforeTheCommit();
+    ASSERT_GE(copies, 0);
+    copyKeepingTimes(m_demo, kept("A"));
+    changeTheProject("insert into Feature_TYPE values (10, 'Road', 2, '', 1)");
+    ASSERT_NO_FATAL_FAILURE(writePhotos(1));
+    const ProgramRun run =
+        runKilledAt(QStringLiteral(SONDRIX_PROJECT_EXPORT_KILL_HELPER), QStringLiteral("renameat2"),
+                    copies + kMovesOfTheFirstPhoto + 1, exportArguments());
+    ASSERT_TRUE(run.killed) << run.output.toStdString();
+    ASSERT_NE(differences(kept("A"), m_demo), QString());
+    copyKeepingTimes(m_demo, kept("killed"));
+    const QStringList leftovers = hiddenEntries(m_card);
+    ASSERT_NO_FATAL_FAILURE(noteTheTargetAs(GetParam().laterTarget));
+
+    CPProjectMgr::RecoverInterruptedExports();
+    // The start wrote through the other spelling, which fusefat's entries in the kernel's cache
+    // do not know as the same file: read back as a card taken out and put back.
+    if (GetParam().onFat)
+        ASSERT_TRUE(m_fat.remount());
+    EXPECT_EQ(journalFiles(), QStringList());
+    if (GetParam().sameFolder) {
+        EXPECT_EQ(differences(kept("A"), m_demo), QString());
+        EXPECT_EQ(layersOf(m_demo + QStringLiteral("/Survey.kzx2")),
+                  layersOf(kept("A/Survey.kzx2")));
+        EXPECT_EQ(hiddenEntries(m_card), QStringList());
+    } else {
+        EXPECT_EQ(differences(kept("killed"), m_demo), QString());
+        EXPECT_EQ(hiddenEntries(m_card), leftovers);
+    }
+}
+
 // Hidden folders a run left beside the folder written the other way, which no note names (its
 // note cut short): a complete export into "Export Demo" takes them where that is the same folder,
 // and leaves another folder's.

@@ -6,9 +6,11 @@
 #include "platform/DevicePaths.h"
 #include "projectdb/CPProjectMgr.h"
 #include "projectdb/StagingJournal.h"
+#include "tests/projectdb/SurveyProject.h"
 #include "tests/support/CardFiles.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempDeviceRoot.h"
+#include "tests/support/UnfollowableLinks.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,12 +20,18 @@
 
 namespace ExportNotesTest_cpp {
 
+using sondrix::test::exportSurvey;
 using sondrix::test::FolderHashes;
 using sondrix::test::hashFiles;
+using sondrix::test::kLinkLeadsNowhereLogged;
+using sondrix::test::makeUnfollowableLink;
 using sondrix::test::readFile;
 using sondrix::test::TempDeviceRoot;
+using sondrix::test::UnfollowableLink;
+using sondrix::test::unfollowableLinks;
 using sondrix::test::WarningLog;
 using sondrix::test::writeBytes;
+using sondrix::test::writeSurveyPhotos;
 
 namespace {
 
@@ -269,6 +277,84 @@ INSTANTIATE_TEST_SUITE_P(
                     UncleanTarget{"Storage Card/out/../out/A", "Storage Card/out/A"},
                     UncleanTarget{"Storage Card/out/./A", "Storage Card/out/A"},
                     UncleanTarget{"Storage Card/out//A", "Storage Card/out/A"}));
+
+// A note whose target lies at or below links that no path can be followed through, in either
+// form a note takes: each start keeps it as it is and says why, and so does each export into
+// another folder, which goes on; an export into that folder is refused with the link's reason and
+// writes nothing.
+class ExportNotesBelowALink : public ::testing::TestWithParam<UnfollowableLink>
+{
+protected:
+    void SetUp() override
+    {
+        platform::setDeviceRoot(m_place.makeFolder(QStringLiteral("device")));
+        QDir().mkpath(platform::programFolder());
+        m_project = m_place.makeFolder(QStringLiteral("device/My Documents/Tervalink/Projects/S"));
+        ASSERT_TRUE(writeSurveyPhotos(m_project, 0, 2));
+        m_target = makeUnfollowableLink(m_place.makeFolder(QStringLiteral("device/Storage Card")),
+                                        GetParam());
+        ASSERT_FALSE(m_target.isEmpty());
+        const QByteArray name = QFileInfo(m_target).fileName().toUtf8();
+        // As the program writes them: this build's note, and an earlier version's bare one.
+        m_notes = R"({"staging":".)" + name + R"(.part-abcdef","target":")" + m_target.toUtf8() +
+                  R"("})" + '\n' + m_target.toUtf8() + '\n';
+        writeBytes(journal(), m_notes);
+    }
+
+    static QString journal() { return platform::programFolder() + QStringLiteral("/staging.lst"); }
+
+    // The notes as they were, after the line a write of them heads them with.
+    void expectTheNotesKept(const WarningLog& log, const char* when) const
+    {
+        EXPECT_EQ(StagingJournal::format(StagingJournal::parse(readFile(journal()))), m_notes)
+            << when;
+        const QString said = QStringLiteral("Keeping the note for %1 without acting on it; an "
+                                            "export into it is refused: %2")
+                                 .arg(m_target, QLatin1String(kLinkLeadsNowhereLogged));
+        EXPECT_EQ(log.text().count(said), 2) << when << "\n" << log.text().toStdString();
+    }
+
+    // The card, and the program's folder but the notes.
+    static FolderHashes device()
+    {
+        FolderHashes files = hashFiles(platform::deviceRoot() + QStringLiteral("/Storage Card"));
+        files.insert(hashFiles(platform::programFolder()));
+        files.remove(QStringLiteral("staging.lst"));
+        return files;
+    }
+
+    TempDeviceRoot m_place;
+    QString m_project;
+    QString m_target;
+    QByteArray m_notes;
+};
+
+TEST_P(ExportNotesBelowALink, AreKeptAndLoggedAndTheFolderIsRefused)
+{
+    {
+        const WarningLog log;
+        CPProjectMgr::RecoverInterruptedExports();
+        expectTheNotesKept(log, "at start");
+    }
+    {
+        const WarningLog log;
+        const QString other = platform::deviceRoot() + QStringLiteral("/Storage Card/out/S");
+        ASSERT_TRUE(exportSurvey(m_project, other));
+        EXPECT_TRUE(QFileInfo::exists(other + QStringLiteral("/Survey.kzx2")));
+        EXPECT_EQ(StagingJournal::format(StagingJournal::parse(readFile(journal()))), m_notes);
+    }
+    const FolderHashes before = device();
+    QString failure;
+    EXPECT_FALSE(exportSurvey(m_project, m_target, &failure));
+    EXPECT_EQ(failure, QLatin1String(kLinkLeadsNowhereLogged));
+    EXPECT_EQ(device(), before);
+    EXPECT_EQ(StagingJournal::format(StagingJournal::parse(readFile(journal()))), m_notes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, ExportNotesBelowALink, testing::ValuesIn(unfollowableLinks()),
+                         [](const testing::TestParamInfo<UnfollowableLink>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // A note for a card that is out is kept for the start the card is back, and the log says so.
 TEST(ExportNotesForACardThatIsOut, AreKeptAndLogged)
