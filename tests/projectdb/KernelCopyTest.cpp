@@ -1,6 +1,7 @@
 // "Export Project" copies each file in the kernel: the bytes of its photos never pass through the
-// program's memory, onto the same file system (copy_file_range) as onto a FAT card, which takes a
-// copy from another file system only by sendfile. The export holds the project's bytes.
+// program's memory, onto the same file system (copy_file_range) as onto a FAT card through
+// fusefat, to which the system refuses copy_file_range from another file system (EXDEV) and
+// sendfile copies. The export holds the project's bytes.
 
 #include "tests/projectdb/FatCard.h"
 #include "tests/projectdb/ProgramRuns.h"
