@@ -439,7 +439,8 @@ void BM_ExportOverAnOlder(benchmark::State& state)
 }
 
 // "Export Project" of a large project: the export over the older one replaces it with the same
-// files each time; the new folder is taken away after each run, untimed.
+// files each time; the new folder is taken away after each run and the file systems synced,
+// untimed.
 void BM_ExportLargeProject(benchmark::State& state)
 {
     const QString helper = helperOf(int(state.range(0)));
@@ -460,6 +461,8 @@ void BM_ExportLargeProject(benchmark::State& state)
     for (auto _ : state) {
         if (!over)
             QDir(target).removeRecursively();
+        // Nothing of the last run is still to be written: each starts from a clean cache.
+        ::sync();
         const Run run =
             runTimed(helper, {QStringLiteral("export"), root, LargeProjects::project(root),
                               QStringLiteral("Survey.kzx2"), target});
