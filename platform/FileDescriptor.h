@@ -28,4 +28,10 @@ private:
 // file system took nothing and said nothing).
 bool writeAll(int fd, const char* bytes, qint64 size);
 
+// Copies what is left of the file from to the file to, from each one's offset, in the kernel:
+// copy_file_range, else sendfile where the two file systems refuse it, else read and write
+// through one buffer where they refuse that too. False with errno of the call that failed (a
+// full or locked card), which is never one of a way that was only refused.
+bool copyContents(int from, int to);
+
 } // namespace platform

@@ -22,16 +22,14 @@
 
 namespace {
 
-constexpr qint64 kCopyChunk = 256 * 1024;
-
 void deleteLibs(QVector<FeatureLib*>& libs)
 {
     qDeleteAll(libs);
     libs.clear();
 }
 
-// A new file with the bytes and the permission bits of from; false with error set to what the
-// call that failed said (a full card, a card that is not writable).
+// A new file with the bytes and the permission bits of from, copied in the kernel; false with
+// error set to what the call that failed said (a full card, a card that is not writable).
 bool copyFile(const QString& from, const QString& to, int& error)
 {
     const platform::FileDescriptor in(
@@ -48,17 +46,9 @@ bool copyFile(const QString& from, const QString& to, int& error)
         error = errno;
         return false;
     }
-    const auto buffer = std::make_unique<char[]>(kCopyChunk);
-    for (;;) {
-        const ssize_t got = ::read(in.get(), buffer.get(), kCopyChunk);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0 || (got > 0 && !platform::writeAll(out.get(), buffer.get(), got))) {
-            error = errno;
-            return false;
-        }
-        if (got == 0)
-            break;
+    if (!platform::copyContents(in.get(), out.get())) {
+        error = errno;
+        return false;
     }
     // A card's file system may report that the file did not fit only when it is closed.
     if (!out.close()) {

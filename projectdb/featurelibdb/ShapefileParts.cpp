@@ -24,7 +24,8 @@ bool flushToCard(const QString& path)
 } // namespace
 
 ShapefileParts::ShapefileParts(const QString& folder, const QString& baseName)
-    : m_folder(folder), m_baseName(baseName)
+    : m_folder(folder), m_baseName(baseName),
+      m_folderFd(::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC))
 {}
 
 QString ShapefileParts::temporaryPrefix() const
@@ -35,6 +36,22 @@ QString ShapefileParts::temporaryPrefix() const
 QString ShapefileParts::temporaryPath() const
 {
     return m_folder + QLatin1Char('/') + temporaryPrefix() + QStringLiteral("shp");
+}
+
+QString ShapefileParts::driverFolder() const
+{
+    return m_folderFd.get() < 0 ? m_folder
+                                : QStringLiteral("/proc/self/fd/%1").arg(m_folderFd.get());
+}
+
+QString ShapefileParts::driverPath() const
+{
+    return driverFolder() + QLatin1Char('/') + temporaryPrefix() + QStringLiteral("shp");
+}
+
+QString ShapefileParts::withFolderNamed(QString text, const QString& name) const
+{
+    return text.replace(driverFolder(), name);
 }
 
 QString ShapefileParts::finalPath() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileDescriptor.h"
+
 #include <QString>
 
 // The files of one shapefile (main file, index, attribute table, projection, code page) written
@@ -11,9 +13,17 @@ public:
     // folder: the library folder; baseName: the file name without ".shp", already a safe
     // single component.
     ShapefileParts(const QString& folder, const QString& baseName);
+    ShapefileParts(const ShapefileParts&) = delete;
+    ShapefileParts& operator=(const ShapefileParts&) = delete;
 
     // Where the driver writes: "<folder>/.<base>.part.shp".
     QString temporaryPath() const;
+    // The same file by a way whose length does not grow with the folder's, through the folder's
+    // descriptor: GDAL forms the name of each of the layer's files in a buffer of 2 048 bytes,
+    // half of what the system takes. The whole path where the folder could not be opened.
+    QString driverPath() const;
+    // text, with the way driverPath takes to the folder named as the folder, name.
+    QString withFolderNamed(QString text, const QString& name) const;
     QString finalPath() const;
 
     // Starts writing the temporary files' data to the card without waiting, so the flush in
@@ -28,7 +38,10 @@ public:
 private:
     QStringList temporaryNames() const;
     QString temporaryPrefix() const;
+    QString driverFolder() const;
 
     QString m_folder;
     QString m_baseName;
+    // Held while the driver reaches the folder by it.
+    platform::FileDescriptor m_folderFd;
 };

@@ -34,6 +34,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -425,11 +426,18 @@ cpExportKzx2AsShp::Outcome cpExportKzx2AsShp::saveFeatureTypeToSHP(const QString
         libFolder,
         featurelibdb::safeComponent(platform::fromGb(item.GetTitle())) + QStringLiteral(".shp"));
     const QString shown = QDir(m_root).relativeFilePath(finalPath);
+    const ShapefileParts parts(libFolder, QFileInfo(finalPath).completeBaseName());
+    // The driver reaches the files by the folder's descriptor, whatever the path's length; the
+    // flush, the renames and the commit name them by their whole path, which the system must
+    // take.
+    if (QFile::encodeName(parts.temporaryPath()).size() >= PATH_MAX) {
+        refuseFor(ENAMETOOLONG);
+        return Outcome::Failed;
+    }
     if (platform::isLinkOrOutside(finalPath, m_root)) {
         m_failure = translated("%1 could not be written.").arg(shown);
         return Outcome::Failed;
     }
-    const ShapefileParts parts(libFolder, QFileInfo(finalPath).completeBaseName());
     CPLErrorReset();
     WriteBackFile::clearLastFailure();
     const Outcome outcome = writeFeatureType(parts, item, projectId);
@@ -439,7 +447,9 @@ cpExportKzx2AsShp::Outcome cpExportKzx2AsShp::saveFeatureTypeToSHP(const QString
     parts.removeTemporary();
     if (outcome == Outcome::Cancelled)
         return outcome;
-    const QString reason = QString::fromUtf8(CPLGetLastErrorMsg()).trimmed();
+    // The driver's words name the folder by the way it was handed, which the user never saw.
+    const QString reason = parts.withFolderNamed(QString::fromUtf8(CPLGetLastErrorMsg()).trimmed(),
+                                                 QFileInfo(shown).path());
     // A full card or one that is not writable says so as "Save As" does; the driver's words
     // name any other fault.
     if (m_failure.isEmpty() && !refuseFor(WriteBackFile::lastFailure()))
@@ -464,7 +474,7 @@ cpExportKzx2AsShp::Outcome cpExportKzx2AsShp::writeFeatureType(const ShapefilePa
     }
     if (!driver)
         return Outcome::Failed;
-    const QByteArray path = writeBackPath(QFile::encodeName(parts.temporaryPath()));
+    const QByteArray path = writeBackPath(QFile::encodeName(parts.driverPath()));
     const DatasetPtr dataset(driver->Create(path.constData(), 0, 0, 0, GDT_Unknown, nullptr));
     if (!dataset)
         return Outcome::Failed;

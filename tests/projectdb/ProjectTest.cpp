@@ -351,6 +351,49 @@ TEST_F(ProjectTest, ExportOnAFullCardKeepsThePreviousExport)
               QStringList{"Survey"});
 }
 
+// A card with no block free, or one or two, that holds an earlier export: the copy stops for
+// want of room and says so, and the earlier export stays. The project lies on another file
+// system, from which the kernel copies by sendfile, or on the card itself (copy_file_range).
+TEST_F(ProjectTest, ExportOnACardWithAFewBlocksFreeSaysItIsFull)
+{
+    SONDRIX_RUN_ON_SMALL_CARD(4 * 1024 * 1024);
+    const QString card = sondrix::test::smallCardPath();
+    QDir().mkpath(project.imagesFolder());
+    root.writeFile("Projects/Survey/images/big.jpg", randomBytes(256 * 1024));
+    ASSERT_EQ(QProcess::execute("cp", {"-a", folder, card + "/Survey"}), 0);
+    CPProject onCard;
+    onCard.SetDirPath(card + "/Survey");
+    onCard.SetFileName("Survey.kzx2");
+    onCard.SetName("Survey");
+    ASSERT_TRUE(onCard.Load());
+    struct Case
+    {
+        const char* where;
+        CPProject* project;
+    };
+    const Case cases[] = {{"another file system", &project}, {"the card", &onCard}};
+    for (const Case& c : cases) {
+        for (const int blocks : {0, 1, 2}) {
+            SCOPED_TRACE(std::string(c.where) + ", blocks free: " + std::to_string(blocks));
+            QString destination = card + "/Export/Survey";
+            ASSERT_TRUE(c.project->ExportProject(destination));
+            const FolderHashes before = hashFiles(card + "/Export");
+            ASSERT_TRUE(sondrix::test::leaveRoom(card, "filler", blocks));
+            const WarningLog warnings;
+            QString failure;
+            EXPECT_FALSE(c.project->ExportProject(destination, &failure));
+            EXPECT_TRUE(warnings.contains("there is no room left where that folder lies"))
+                << warnings.text().toStdString();
+            EXPECT_TRUE(failure.contains("no room left")) << failure.toStdString();
+            EXPECT_EQ(hashFiles(card + "/Export"), before);
+            EXPECT_EQ(QDir(card + "/Export")
+                          .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                      QStringList{"Survey"});
+            ASSERT_TRUE(QFile::remove(card + "/filler"));
+        }
+    }
+}
+
 } // namespace
 
 namespace {

@@ -2,12 +2,15 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <fcntl.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace sondrix::test {
 
@@ -112,6 +115,27 @@ bool fillUp(const QString& folder, const QString& name)
     while (filler.write(block) == block.size() && filler.flush()) {
     }
     return true;
+}
+
+bool leaveRoom(const QString& folder, const QString& name, int blocks)
+{
+    if (!fillUp(folder, name))
+        return false;
+    const QByteArray filler = QFile::encodeName(folder + QLatin1Char('/') + name);
+    struct statvfs room = {};
+    if (::statvfs(filler.constData(), &room) != 0 || room.f_frsize == 0)
+        return false;
+    const qint64 block = static_cast<qint64>(room.f_frsize);
+    // Whole blocks first (the last write may have filled a part of one), then one at a time.
+    qint64 size = QFileInfo(QFile::decodeName(filler)).size() / block * block;
+    for (;;) {
+        if (::truncate(filler.constData(), size) != 0 || ::statvfs(filler.constData(), &room) != 0)
+            return false;
+        if (room.f_bavail >= static_cast<fsblkcnt_t>(blocks) || size < block)
+            break;
+        size -= block;
+    }
+    return room.f_bavail == static_cast<fsblkcnt_t>(blocks);
 }
 
 bool mountReadOnly(const QString& file)

@@ -36,6 +36,9 @@ SmallCardRun runCurrentTestOnSmallCard(qint64 bytes);
 // Fills the file system of folder until nothing is free, with a new file of that name; false
 // when the file cannot be made.
 bool fillUp(const QString& folder, const QString& name);
+// Fills the file system of folder as fillUp does, then gives back blocks of its blocks, so that
+// exactly that many are free; false when the file system does not say so afterwards.
+bool leaveRoom(const QString& folder, const QString& name, int blocks);
 
 // Inside the card's namespace only: puts the card over folder, holding copies of folder's files,
 // so that folder is as small as the card; false when it cannot. unmount undoes it.

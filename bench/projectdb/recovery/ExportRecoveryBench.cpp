@@ -1,7 +1,9 @@
 // The start's recovery of what killed exports left, and an export, with 0, 50 and 100 stale
 // notes, and with 50 notes beside a folder of 2 000 files: each a whole run of the export helper
 // of the tests ("recover" as a start runs, "export" as "Export Project" runs), this build's and,
-// side by side, another build's (SONDRIX_BASELINE_HELPER), on the same fixtures.
+// side by side, another build's (SONDRIX_BASELINE_HELPER), on the same fixtures. And the export
+// of a project of 48 MiB of photos, and of ten times that, over an older export and into a new
+// folder, where the copy of the bytes is the work.
 //
 // A stale note is made as the export folder identity tests make one: the project exported into a
 // folder of its own on the card, then, changed, exported there again and killed inside its
@@ -13,7 +15,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
@@ -44,6 +48,9 @@ constexpr int kMostNotes = 100;
 // The first photo set aside and moved in: the kill lands as the second is set aside.
 constexpr int kMovesOfTheFirstPhoto = 2;
 constexpr int kProcessMs = 600000;
+// The project export's photos: 48 MiB at size 1.
+constexpr int kLargePhotos = 12;
+constexpr qsizetype kLargePhotoBytes = 4 * 1024 * 1024;
 
 struct Run
 {
@@ -308,6 +315,69 @@ private:
     QString m_failure;
 };
 
+// Device roots holding the project "Survey" of kLargePhotos photos of kLargePhotoBytes each, times
+// a size, and an older export of it in "Storage Card/Over".
+class LargeProjects
+{
+public:
+    static LargeProjects& instance()
+    {
+        static LargeProjects projects;
+        return projects;
+    }
+
+    // The root for size, made at its first call; empty when it could not be made.
+    QString root(int size)
+    {
+        if (!m_roots.contains(size))
+            m_roots.insert(size, make(size));
+        return m_roots.value(size);
+    }
+
+    static QString project(const QString& root)
+    {
+        return root + QStringLiteral("/My Documents/Tervalink/Projects/Survey");
+    }
+
+    const QString& failure() const { return m_failure; }
+
+private:
+    LargeProjects() = default;
+
+    QString make(int size)
+    {
+        const QString root = m_dir.filePath(QStringLiteral("size-%1").arg(size));
+        QDir().mkpath(root + QStringLiteral("/Program Files/app"));
+        QDir().mkpath(root + QStringLiteral("/Storage Card"));
+        // Bytes of their own in each photo, which no file system shares or compresses.
+        QByteArray bytes(kLargePhotoBytes, Qt::Uninitialized);
+        for (int i = 1; i <= kLargePhotos * size; ++i) {
+            QRandomGenerator::global()->fillRange(reinterpret_cast<quint32*>(bytes.data()),
+                                                  bytes.size() / qsizetype(sizeof(quint32)));
+            if (!writeFile(project(root) +
+                               QStringLiteral("/images/p%1.jpg").arg(i, 4, 10, QLatin1Char('0')),
+                           bytes)) {
+                m_failure = QStringLiteral("the photos could not be written");
+                return QString();
+            }
+        }
+        const Run run =
+            runTimed(helperOf(0),
+                     {QStringLiteral("export"), root, project(root), QStringLiteral("Survey.kzx2"),
+                      root + QStringLiteral("/Storage Card/Over")},
+                     false);
+        if (!run.ok) {
+            m_failure = QStringLiteral("the older export: ") + QString::fromUtf8(run.output);
+            return QString();
+        }
+        return root;
+    }
+
+    QTemporaryDir m_dir{QDir::tempPath() + QStringLiteral("/sondrix-export-bench-XXXXXX")};
+    QHash<int, QString> m_roots;
+    QString m_failure;
+};
+
 // Runs the helper of the build (0: this one, 1: the baseline) once per iteration on a fresh copy
 // of the fixture; what makes the copy is not timed.
 void runOnFixture(benchmark::State& state, const QString& step, bool beside)
@@ -368,6 +438,47 @@ void BM_ExportOverAnOlder(benchmark::State& state)
     runOnFixture(state, QStringLiteral("export"), false);
 }
 
+// "Export Project" of a large project: the export over the older one replaces it with the same
+// files each time; the new folder is taken away after each run and the file systems synced,
+// untimed.
+void BM_ExportLargeProject(benchmark::State& state)
+{
+    const QString helper = helperOf(int(state.range(0)));
+    if (helper.isEmpty() || !QFileInfo(helper).isExecutable()) {
+        state.SkipWithError("no helper (SONDRIX_BASELINE_HELPER names the baseline's)");
+        return;
+    }
+    LargeProjects& projects = LargeProjects::instance();
+    const QString root = projects.root(int(state.range(1)));
+    if (root.isEmpty()) {
+        state.SkipWithError(("fixture: " + projects.failure().toUtf8()).constData());
+        return;
+    }
+    const bool over = state.range(2) == 1;
+    const QString target =
+        root + (over ? QStringLiteral("/Storage Card/Over") : QStringLiteral("/Storage Card/New"));
+    double instructions = 0;
+    for (auto _ : state) {
+        if (!over)
+            QDir(target).removeRecursively();
+        // Nothing of the last run is still to be written: each starts from a clean cache.
+        ::sync();
+        const Run run =
+            runTimed(helper, {QStringLiteral("export"), root, LargeProjects::project(root),
+                              QStringLiteral("Survey.kzx2"), target});
+        if (!run.ok) {
+            state.SkipWithError(("helper failed: " + run.output.right(300)).constData());
+            return;
+        }
+        state.SetIterationTime(run.cpuSeconds);
+        instructions = run.instructions;
+    }
+    if (!over)
+        QDir(target).removeRecursively();
+    if (underCallgrind())
+        state.counters["Minstr"] = instructions / 1e6;
+}
+
 // Arguments: the build (0 this one, 1 the baseline), the stale notes.
 void notes(benchmark::internal::Benchmark* bench)
 {
@@ -387,3 +498,8 @@ BENCHMARK(BM_RecoveryBeside2000Files)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportOverAnOlder)->Apply(notes)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportLargeProject)
+    ->ArgNames({"baseline", "size", "over"})
+    ->ArgsProduct({{0, 1}, {1, 10}, {1, 0}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);

@@ -104,6 +104,27 @@ struct Refused
     const Reason* reason;
 };
 
+// A folder of bytes bytes under base, made with the folders on the way, each at most 200 bytes.
+QString folderOfLength(const QString& base, int bytes)
+{
+    QString folder = base;
+    int left = bytes - static_cast<int>(QFile::encodeName(base).size());
+    const auto addName = [&](int size) {
+        folder += QLatin1Char('/') + QString(size - 1, QLatin1Char('d'));
+        left -= size;
+    };
+    while (left > 402)
+        addName(201);
+    if (left > 0) {
+        const int half = left / 2;
+        addName(half);
+        addName(left);
+    }
+    EXPECT_EQ(QFile::encodeName(folder).size(), bytes);
+    EXPECT_TRUE(QDir().mkpath(folder));
+    return folder;
+}
+
 class ExportRefusalTest : public ProjectPagesTest
 {
 protected:
@@ -124,7 +145,13 @@ protected:
         QString deep = cardFolder();
         while (QFile::encodeName(deep).size() <= 4096)
             deep += QLatin1Char('/') + QString(200, QLatin1Char('p'));
+        // The project's folder "A" so deep that its database in the folder staged beside it (a
+        // name 13 bytes longer), ".../A.kzx2", is a byte longer than the system takes; the
+        // layers' files are longer still.
+        const QString deepest = folderOfLength(cardFolder(), 4096 - 13 - 7 - 2);
         return {
+            {"a folder whose files would be longer than the system takes", deepest,
+             QStringLiteral("A"), &kTooLong},
             {"a link that leads nowhere", cardFolder("gone"), QStringLiteral("A"), &kBrokenLink},
             {"a link in a circle", cardFolder("loop"), QStringLiteral("A"), &kBrokenLink},
             {"a name over 255 bytes", cardFolder(QString(256, QLatin1Char('n'))),
@@ -358,6 +385,8 @@ TEST_P(ExportAcceptedTest, AFolderTheUserMayExportIntoTakesBothExports)
         {"a folder in My Documents", root + QStringLiteral("/My Documents/Out")},
         {"a folder beside the program's on the card", cardFolder("Export Demo")},
         {"My Documents", root + QStringLiteral("/My Documents")},
+        // GDAL names a layer's files in a buffer of 2 048 bytes.
+        {"a folder 2 100 bytes deep", folderOfLength(cardFolder(), 2100)},
     };
     // The Shapefile export first: a folder Save As made would hide one the export cannot make.
     for (const Case& c : cases) {
@@ -369,9 +398,12 @@ TEST_P(ExportAcceptedTest, AFolderTheUserMayExportIntoTakesBothExports)
         EXPECT_TRUE(layers.hasNext());
         EXPECT_EQ(layerThatDoesNotOpen(target), QString());
         EXPECT_EQ(exportInto(Export::SaveAs, c.chosen), QStringLiteral("Export Success!"));
-        EXPECT_EQ(
-            sqlite(target + QStringLiteral("/A.kzx2"), QStringLiteral("pragma integrity_check")),
-            QStringLiteral("ok"));
+        // SQLite opens no file whose path is over 512 bytes: a copy is read.
+        const QString copy = harness().root().filePath(QStringLiteral("A-copy.kzx2"));
+        QFile::remove(copy);
+        ASSERT_TRUE(QFile::copy(target + QStringLiteral("/A.kzx2"), copy));
+        EXPECT_EQ(sqlite(copy, QStringLiteral("pragma integrity_check")), QStringLiteral("ok"));
+        QFile::remove(copy);
         EXPECT_EQ(hiddenEntries(c.chosen), QStringList());
     }
     EXPECT_FALSE(logged(QStringLiteral("failed, the folder is unchanged")));

@@ -103,9 +103,11 @@ void UserAtTheDevice::answerBox()
     }
 }
 
-QString runTool(const QString& program, const QStringList& arguments, int* exitCode)
+QString runTool(const QString& program, const QStringList& arguments, int* exitCode,
+                const QString& folder)
 {
     QProcess process;
+    process.setWorkingDirectory(folder);
     process.start(program, arguments);
     if (!process.waitForFinished(-1)) {
         if (exitCode)
@@ -128,10 +130,11 @@ QString layerThatDoesNotOpen(const QString& folder)
     while (it.hasNext()) {
         const QString layer = it.next();
         int exitCode = -1;
-        const QString info =
-            runTool(QStringLiteral("ogrinfo"),
-                    {QStringLiteral("-ro"), QStringLiteral("-so"), QStringLiteral("-al"), layer},
-                    &exitCode);
+        // Named from its folder: ogrinfo, as GDAL, takes no path over 2 047 bytes.
+        const QString info = runTool(
+            QStringLiteral("ogrinfo"),
+            {QStringLiteral("-ro"), QStringLiteral("-so"), QStringLiteral("-al"), it.fileName()},
+            &exitCode, it.fileInfo().path());
         if (exitCode != 0 || !info.contains(QStringLiteral("Feature Count:")))
             return layer;
     }

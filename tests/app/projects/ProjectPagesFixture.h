@@ -56,8 +56,10 @@ private:
 // The program's own factory for a page id (from the page registry).
 CPPageMgr::PageFactory factoryOf(int id);
 
-// Runs a program on its arguments; its standard output, empty when it could not run.
-QString runTool(const QString& program, const QStringList& arguments, int* exitCode = nullptr);
+// Runs a program on its arguments, in folder when one is given; its standard output, empty when
+// it could not run.
+QString runTool(const QString& program, const QStringList& arguments, int* exitCode = nullptr,
+                const QString& folder = QString());
 bool toolPresent(const QString& program);
 // Every layer under folder opens in ogrinfo; the first that does not, else empty.
 QString layerThatDoesNotOpen(const QString& folder);

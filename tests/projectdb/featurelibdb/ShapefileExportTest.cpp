@@ -104,9 +104,12 @@ QString tool(const char* name)
     return QStandardPaths::findExecutable(QLatin1String(name));
 }
 
-QString ogrinfo(const QStringList& arguments)
+// Run in folder, when given, so that a layer deeper than ogrinfo's own names reach is named
+// from there.
+QString ogrinfo(const QStringList& arguments, const QString& folder = QString())
 {
     QProcess process;
+    process.setWorkingDirectory(folder);
     process.start(tool("ogrinfo"), arguments);
     EXPECT_TRUE(process.waitForFinished(-1));
     return QString::fromUtf8(process.readAllStandardOutput());
@@ -470,6 +473,87 @@ TEST_F(ShapefileExport, HostileNamesStayInsideTheExportFolder)
     for (const QString& file : written)
         EXPECT_TRUE(file.startsWith(QStringLiteral("out/.._evil/.._.._escape.")))
             << file.toStdString();
+}
+
+// A folder of bytes bytes under base: folders of at most 200 bytes on the way, made, and "out",
+// not yet.
+QString folderOfLength(const QString& base, int bytes)
+{
+    QString folder = base;
+    int left = bytes - static_cast<int>(QFile::encodeName(base).size()) - 4;
+    const auto addName = [&](int size) {
+        folder += QLatin1Char('/') + QString(size - 1, QLatin1Char('d'));
+        left -= size;
+    };
+    while (left > 402)
+        addName(201);
+    if (left > 0) {
+        const int half = left / 2;
+        addName(half);
+        addName(left);
+    }
+    EXPECT_TRUE(QDir().mkpath(folder));
+    return folder + QStringLiteral("/out");
+}
+
+// The export writes each layer as .<type>.part.* in a folder beside its target
+// (.<target>.part-XXXXXX): the longest such path here is the target's and 35 bytes
+// ("/Survey/.Well.part.shp" and the folder's 13). GDAL names those files in a buffer of 2 048
+// bytes, behind "/vsiwriteback/" (14 bytes); the system takes 4 095. At each limit the longest
+// folder it takes is exported, and one byte more: past the system's it is refused as too long,
+// with nothing written.
+TEST_F(ShapefileExport, AFolderAsDeepAsTheSystemTakesIsExported)
+{
+    ASSERT_FALSE(tool("ogrinfo").isEmpty()) << "ogrinfo is installed by scripts/install-deps";
+    addObject(1, well, QStringLiteral("w"), QString(), {{114.25f, 30.5f, 12.0f}});
+    constexpr int kDeepestBeyondTarget = 35;
+    constexpr int kGdalLongest = 2047 - 14 - kDeepestBeyondTarget;
+    constexpr int kSystemLongest = 4095 - kDeepestBeyondTarget;
+    struct Case
+    {
+        const char* what;
+        int bytes;
+        bool exported;
+    };
+    const Case cases[] = {{"the longest GDAL names itself", kGdalLongest, true},
+                          {"a byte longer", kGdalLongest + 1, true},
+                          {"the longest the system takes", kSystemLongest, true},
+                          {"a byte longer", kSystemLongest + 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + ": " + std::to_string(c.bytes));
+        const QString base = root.makeFolder(QStringLiteral("deep-%1").arg(c.bytes));
+        const QString target = folderOfLength(base, c.bytes);
+        ASSERT_EQ(QFile::encodeName(target).size(), c.bytes);
+        const QString parent = QFileInfo(target).path();
+        const WarningLog log;
+        EXPECT_EQ(exporter.SaveDataToSHP(1, target), c.exported ? 1 : 0);
+        if (!c.exported) {
+            EXPECT_EQ(exporter.GetFailure(),
+                      QStringLiteral("Nothing was exported: a name on the way to that folder, or "
+                                     "the whole path, is too long. Choose a shorter name or a "
+                                     "folder nearer the top."));
+            EXPECT_TRUE(log.contains("is too long")) << log.text().toStdString();
+            EXPECT_EQ(
+                QDir(parent).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                QStringList());
+            continue;
+        }
+        const QStringList layers =
+            QDir(target + QStringLiteral("/Survey"))
+                .entryList({QStringLiteral("*")}, QDir::Files | QDir::Hidden);
+        EXPECT_EQ(layers.size(), 15) << layers.join(' ').toStdString();
+        EXPECT_EQ(QDir(parent).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("out")});
+        const QString well = ogrinfo({QStringLiteral("-al"), QStringLiteral("Well.shp")},
+                                     target + QStringLiteral("/Survey"));
+        EXPECT_TRUE(well.contains(QStringLiteral("POINT Z (114.25 30.5 12)")))
+            << well.toStdString();
+        for (const char* layer : {"Pipe.shp", "Lake.shp"})
+            EXPECT_TRUE(ogrinfo({QStringLiteral("-so"), QLatin1String(layer)},
+                                target + QStringLiteral("/Survey"))
+                            .contains(QStringLiteral("1: ")))
+                << layer;
+    }
 }
 
 TEST(ShapefileExportClosed, NoProjectMeansNoExport)
