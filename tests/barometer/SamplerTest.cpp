@@ -6,6 +6,7 @@
 #include "common/CPDebug.h"
 #include "tests/barometer/BarometerFixture.h"
 #include "tests/support/Patience.h"
+#include "tests/support/ProgramLog.h"
 
 #include <QDir>
 #include <QFile>
@@ -233,16 +234,13 @@ TEST_F(BarometerSamplerTest, SamplesFarAheadOfTheClockDoNotStopRecording)
         for (const int level : {1, 10, 60, 600})
             seed(dunmere::tableOfLevel(level), std::max(rowsAhead / level, 1), ahead, level);
         QStringList warnings;
-        static QStringList* captured = nullptr;
-        captured = &warnings;
-        const QtMessageHandler previous =
-            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
-                captured->append(text);
-            });
-        Barometer_SetIsSaveData(1);
-        start();
-        ASSERT_TRUE(clock.stepFor(10000));
-        qInstallMessageHandler(previous);
+        {
+            const sondrix::test::ProgramLog log;
+            Barometer_SetIsSaveData(1);
+            start();
+            ASSERT_TRUE(clock.stepFor(10000));
+            warnings = log.lines();
+        }
 
         const QString newRows = QStringLiteral("SELECT time FROM %2 WHERE time<%1 ORDER BY time");
         EXPECT_GE(storedTimes().size(), static_cast<std::size_t>(rowsAhead + 9));

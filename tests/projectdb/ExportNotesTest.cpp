@@ -7,6 +7,7 @@
 #include "projectdb/CPProjectMgr.h"
 #include "projectdb/StagingJournal.h"
 #include "tests/support/CardFiles.h"
+#include "tests/support/ProgramLog.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempDeviceRoot.h"
 
@@ -19,10 +20,10 @@
 namespace ExportNotesTest_cpp {
 
 using sondrix::test::FolderHashes;
-using sondrix::test::hashFiles;
+using sondrix::test::hashFilesButTheLog;
+using sondrix::test::ProgramLog;
 using sondrix::test::readFile;
 using sondrix::test::TempDeviceRoot;
-using sondrix::test::WarningLog;
 using sondrix::test::writeBytes;
 
 namespace {
@@ -89,15 +90,15 @@ protected:
         writeNotes(note + '\n');
     }
 
-    // Every file of the device but the notes, and what stands beside the device root.
+    // Every file of the device but the notes and the log, and what stands beside the device root.
     FolderHashes device() const
     {
-        FolderHashes files = hashFiles(m_place.path());
+        FolderHashes files = hashFilesButTheLog(m_place.path());
         files.remove(QStringLiteral("device/Program Files/app/staging.lst"));
         return files;
     }
 
-    void expectNothingTouched(const FolderHashes& before, const WarningLog& log) const
+    void expectNothingTouched(const FolderHashes& before, const ProgramLog& log) const
     {
         EXPECT_EQ(readFile(m_file), QByteArray("what the user keeps"));
         EXPECT_EQ(device(), before);
@@ -119,7 +120,7 @@ TEST_P(ExportNotesNamingADeviceFolder, ARecordOfACutShortCommitTouchesNothing)
     const FolderHashes before = device();
     ASSERT_EQ(StagingJournal::read().size(), 1);
 
-    const WarningLog log;
+    const ProgramLog log;
     CPProjectMgr::RecoverInterruptedExports();
     expectNothingTouched(before, log);
 }
@@ -133,7 +134,7 @@ TEST_P(ExportNotesNamingADeviceFolder, AnEarlierVersionsNoteTouchesNothing)
     const FolderHashes before = device();
     ASSERT_EQ(StagingJournal::read().size(), 1);
 
-    const WarningLog log;
+    const ProgramLog log;
     CPProjectMgr::RecoverInterruptedExports();
     expectNothingTouched(before, log);
 }
@@ -225,12 +226,12 @@ protected:
 
     void startWithNotes(const QByteArray& notes) const
     {
-        const FolderHashes before = hashFiles(m_place.path());
+        const FolderHashes before = hashFilesButTheLog(m_place.path());
         const QString journal = platform::programFolder() + QStringLiteral("/staging.lst");
         writeBytes(journal, notes);
-        const WarningLog log;
+        const ProgramLog log;
         CPProjectMgr::RecoverInterruptedExports();
-        EXPECT_EQ(hashFiles(m_place.path()), before);
+        EXPECT_EQ(hashFilesButTheLog(m_place.path()), before);
         EXPECT_FALSE(QFileInfo::exists(journal));
         const QString said =
             QStringLiteral("Not acting on the note for %1: its target holds").arg(m_target);
@@ -281,7 +282,7 @@ TEST(ExportNotesForACardThatIsOut, AreKeptAndLogged)
     const QString journal = platform::programFolder() + QStringLiteral("/staging.lst");
     writeBytes(journal, note);
 
-    const WarningLog log;
+    const ProgramLog log;
     CPProjectMgr::RecoverInterruptedExports();
     // The same note, after the line a write of the notes heads them with.
     EXPECT_EQ(StagingJournal::format(StagingJournal::parse(readFile(journal))), note);

@@ -12,6 +12,7 @@
 #include "projectdb/CPProgressEvent.h"
 #include "projectdb/CPProject.h"
 #include "tests/support/CardFiles.h"
+#include "tests/support/ProgramLog.h"
 #include "tests/support/SmallCard.h"
 #include "tests/support/TempDeviceRoot.h"
 
@@ -38,7 +39,7 @@ namespace {
 
 using sondrix::test::FolderHashes;
 using sondrix::test::hashFiles;
-using sondrix::test::WarningLog;
+using sondrix::test::ProgramLog;
 
 class Listener : public CPProgressEvent
 {
@@ -328,7 +329,7 @@ TEST_F(ShapefileExport, CancelLeavesTheFolderAsItWas)
     cpExportKzx2AsShp again;
     again.SetProject(&project);
     again.SetProgressEventListener(&cancelling);
-    const WarningLog log;
+    const ProgramLog log;
     EXPECT_EQ(again.SaveDataToSHP(1, out), -1);
     EXPECT_EQ(cancelling.GetProgressStatus(), PROGRESS_CANCELED);
     EXPECT_TRUE(log.contains("cancelled")) << log.text().toStdString();
@@ -362,7 +363,7 @@ TEST_F(ShapefileExport, ALayerThatFailsLeavesEveryLayerAsItWas)
     addObject(3, lake, QStringLiteral("l2"), QString(), {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}});
     const FolderHashes before = hashFiles(out);
 
-    const WarningLog log;
+    const ProgramLog log;
     EXPECT_EQ(exporter.SaveDataToSHP(1, out), 0);
     EXPECT_EQ(exporter.GetFailure(),
               QStringLiteral("Survey/Pipe.shp: a folder of that name is in the way"));
@@ -418,7 +419,7 @@ TEST_F(ShapefileExport, FullCardKeepsThePreviousFilesOfEveryType)
     // Well, written before Pipe, would change too.
     addObject(1, well, QStringLiteral("w2"), QString(), {{1, 2, 3}});
     ASSERT_TRUE(project.GetDabaBase()->commit());
-    const WarningLog log;
+    const ProgramLog log;
     EXPECT_EQ(exporter.SaveDataToSHP(1, out), 0);
     EXPECT_TRUE(log.contains("Shapefile export")) << log.text().toStdString();
     EXPECT_EQ(exporter.GetFailure(),
