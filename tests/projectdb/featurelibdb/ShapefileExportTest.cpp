@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -332,7 +333,9 @@ TEST_F(ShapefileExport, CancelLeavesTheFolderAsItWas)
     const ProgramLog log;
     EXPECT_EQ(again.SaveDataToSHP(1, out), -1);
     EXPECT_EQ(cancelling.GetProgressStatus(), PROGRESS_CANCELED);
-    EXPECT_TRUE(log.contains("cancelled")) << log.text().toStdString();
+    const QRegularExpression cancelled(
+        QStringLiteral("^Debug: Shapefile export to .+ cancelled; the folder is as it was$"));
+    EXPECT_EQ(log.lines().filter(cancelled).size(), 1) << log.text().toStdString();
     EXPECT_EQ(cancelling.percents.size(), 6u) << "the export went on after the cancel";
 
     // Not even the complete Well of this export: the folder holds the earlier export, whole,
