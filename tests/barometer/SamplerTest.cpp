@@ -233,13 +233,13 @@ TEST_F(BarometerSamplerTest, SamplesFarAheadOfTheClockDoNotStopRecording)
         const int64_t ahead = fileTimeOfMSecs(clock.now() + 2 * 86400000LL);
         for (const int level : {1, 10, 60, 600})
             seed(dunmere::tableOfLevel(level), std::max(rowsAhead / level, 1), ahead, level);
-        QStringList warnings;
+        QStringList logged;
         {
             const sondrix::test::ProgramLog log;
             Barometer_SetIsSaveData(1);
             start();
             ASSERT_TRUE(clock.stepFor(10000));
-            warnings = log.lines();
+            logged = log.lines();
         }
 
         const QString newRows = QStringLiteral("SELECT time FROM %2 WHERE time<%1 ORDER BY time");
@@ -247,8 +247,9 @@ TEST_F(BarometerSamplerTest, SamplesFarAheadOfTheClockDoNotStopRecording)
         EXPECT_EQ(
             sql(QStringLiteral("SELECT count(*) FROM barometer WHERE time>=%1").arg(ahead)).toInt(),
             rowsAhead); // kept as they were
-        const QStringList aheadLines = warnings.filter(QStringLiteral("ahead of the clock"));
-        EXPECT_EQ(aheadLines.size(), 1) << warnings.join('\n').toStdString();
+        const QStringList aheadLines =
+            logged.filter(QStringLiteral("Warning: barometer: stored samples lie"));
+        EXPECT_EQ(aheadLines.size(), 1) << logged.join('\n').toStdString();
 
         // The chart's window: 200 points ending now.
         const int64_t end = SystemTimeToLocalTime(fileTimeOfMSecs(clock.now()));
