@@ -34,8 +34,7 @@ int run(int argc, char** argv, const QFileInfo& program)
     if (!instance.claim())
         return 0;
 
-    CPDebug::GetDebugFile();
-    qInstallMessageHandler(CPDebug::MessageOutput);
+    CPDebug::Install();
     InitSystem();
 
     CPApplication app(argc, argv);

@@ -6,6 +6,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
 
 #include <mutex>
 
@@ -62,7 +63,10 @@ void rotate(QFile& file)
 const char* prefixOf(QtMsgType type)
 {
     switch (type) {
+    // Info came after the log's four kinds were fixed; it is told as debug so that no line of
+    // the program, of Qt or of a library is dropped.
     case QtDebugMsg:
+    case QtInfoMsg:
         return "Debug: ";
     case QtWarningMsg:
         return "Warning: ";
@@ -73,6 +77,20 @@ const char* prefixOf(QtMsgType type)
     default:
         return nullptr;
     }
+}
+
+QLoggingCategory::CategoryFilter g_previousFilter = nullptr;
+
+// The program logs through Qt's default category: its lines reach the log whatever rules the
+// environment sets (QT_LOGGING_RULES, qtlogging.ini); Qt's own categories follow the rules.
+void keepProgramLines(QLoggingCategory* category)
+{
+    if (g_previousFilter)
+        g_previousFilter(category);
+    if (qstrcmp(category->categoryName(), "default") != 0)
+        return;
+    for (const QtMsgType type : {QtDebugMsg, QtInfoMsg, QtWarningMsg, QtCriticalMsg})
+        category->setEnabled(type, true);
 }
 
 } // namespace
@@ -124,6 +142,15 @@ void CPDebug::MessageOutput(QtMsgType type, const QMessageLogContext&, const QSt
     }
     if (file->isOpen() && file->size() >= kMaxLogBytes)
         rotate(*file);
+}
+
+QtMessageHandler CPDebug::Install()
+{
+    GetDebugFile();
+    static std::once_flag filterInstalled;
+    std::call_once(filterInstalled,
+                   [] { g_previousFilter = QLoggingCategory::installFilter(keepProgramLines); });
+    return qInstallMessageHandler(MessageOutput);
 }
 
 void CPDebug::OutputMemory()

@@ -9,10 +9,11 @@
 class QFile;
 
 // The log file "log.txt" in the program's folder and Qt's message handler that writes to it:
-// one line per message, a prefix by kind, flushed before the handler returns. A log that reaches
-// kMaxLogBytes becomes "log.txt.1" (replacing the older one) and a new "log.txt" begins. A line
-// the store refuses (no room) is left out whole; the first line written again is preceded by
-// one that says how many went missing. Safe to enter from every thread.
+// one line per message, a prefix by kind (info is written as debug), flushed before the handler
+// returns. A log that reaches kMaxLogBytes becomes "log.txt.1" (replacing the older one) and a
+// new "log.txt" begins. A line the store refuses (no room) is left out whole; the first line
+// written again is preceded by one that says how many went missing. Safe to enter from every
+// thread.
 class COMMON_EXPORT CPDebug : public QObject
 {
     Q_OBJECT
@@ -28,6 +29,9 @@ public:
     static QFile* GetDebugFile();
     static void MessageOutput(QtMsgType type, const QMessageLogContext& context,
                               const QString& message);
+    // What a program's start does: opens the log, keeps every line the program logs through
+    // Qt's default category enabled and installs MessageOutput; returns the handler before it.
+    static QtMessageHandler Install();
     static void OutputMemory();
     // Closes the file; the next message opens it again.
     static void Close();

@@ -77,8 +77,11 @@ public:
         env.remove(QStringLiteral("SONDRIX_SCREEN"));
         if (!m_libraryFolder.isEmpty())
             env.insert(QStringLiteral("LD_LIBRARY_PATH"), m_libraryFolder);
+        env.insert(m_extra);
         return env;
     }
+    // A variable of the environment the program starts with.
+    void setVariable(const QString& name, const QString& value) { m_extra.insert(name, value); }
     // A folder searched first for the program's libraries.
     void setLibraryFolder(const QString& folder) { m_libraryFolder = folder; }
 
@@ -130,6 +133,7 @@ public:
     TempDeviceRoot m_root;
     QTemporaryDir m_runtime;
     QString m_libraryFolder;
+    QProcessEnvironment m_extra;
 };
 
 // The program's libraries with a coordinate module that holds its loader until the test lets
@@ -238,6 +242,23 @@ INSTANTIATE_TEST_SUITE_P(BothScreens, ProgramStartTest, testing::ValuesIn(kStart
                          [](const testing::TestParamInfo<StartCase>& info) {
                              return std::string("s") + info.param.screen;
                          });
+
+// Rules that silence debug and info output, as a desktop may set them, leave the program's own
+// log whole: every step of its start and end is a line of log.txt.
+TEST(ProgramTest, TheLogKeepsEveryLineOfTheProgramWhateverTheLoggingRules)
+{
+    DeviceRun run;
+    run.setVariable(QStringLiteral("QT_LOGGING_RULES"),
+                    QStringLiteral("*.debug=false;*.info=false"));
+    QProcess program;
+    run.startProgram(program);
+    ASSERT_TRUE(run.waitForHome(program)) << run.log().toStdString();
+    ASSERT_TRUE(terminate(program));
+    const QStringList lines = run.log().split(QLatin1Char('\n'));
+    for (const char* step : {"Debug: Start Begin Frm use", "Debug: SwitchToMainPg use",
+                             "Debug: Exit app On Quit Msg", "Debug: finished destroy main frame"})
+        EXPECT_EQ(lines.filter(QLatin1String(step)).size(), 1) << step;
+}
 
 TEST(ProgramTest, WithoutTheStyleFileTheHomePageStillShows)
 {

@@ -137,8 +137,7 @@ int main(int argc, char** argv)
     const QString mode = QString::fromLatin1(argv[2]);
     platform::setScreenOverride(QString::fromLatin1(argv[1]));
     UseInstallFonts();
-    CPDebug::GetDebugFile();
-    qInstallMessageHandler(CPDebug::MessageOutput);
+    CPDebug::Install();
     InitSystem();
     int code = 0;
     {

@@ -13,6 +13,8 @@
 #include "tests/app/ShownMessage.h"
 #include "tests/support/PageHarness.h"
 #include "tests/support/Patience.h"
+#include "tests/support/ProgramLog.h"
+#include "tests/support/TempDeviceRoot.h"
 
 #include <QElapsedTimer>
 #include <QFontMetrics>
@@ -30,6 +32,8 @@ namespace WidgetsTest_cpp {
 
 using sondrix::test::HarnessOptions;
 using sondrix::test::PageHarness;
+using sondrix::test::ProgramLog;
+using sondrix::test::TempDeviceRoot;
 
 namespace {
 
@@ -75,28 +79,22 @@ TEST(MsgDialogTest, ResultIsThePositionOfThePressedButton)
     EXPECT_EQ(closed.exec(), -1);
 }
 
-QStringList s_warnings;
-void captureWarnings(QtMsgType type, const QMessageLogContext&, const QString& text)
-{
-    if (type == QtWarningMsg)
-        s_warnings.append(text);
-}
-
 TEST(MsgDialogTest, NestedExecIsRefused)
 {
     CPMsgDialog box(QStringLiteral("Outer"));
     box.AddButton(QStringLiteral("OK"));
     int nested = 0;
-    s_warnings.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(captureWarnings);
+    const TempDeviceRoot root;
+    const ProgramLog log;
     QTimer::singleShot(0, &box, [&] {
         nested = box.exec();
         box.GetButton(0)->click();
     });
     EXPECT_EQ(box.exec(), 0);
-    qInstallMessageHandler(previous);
     EXPECT_EQ(nested, -1);
-    EXPECT_TRUE(s_warnings.contains(QStringLiteral("CPMsgDialog::exec: Recursive call detected")));
+    EXPECT_TRUE(
+        log.lines().contains(QStringLiteral("Warning: CPMsgDialog::exec: Recursive call detected")))
+        << log.text().toStdString();
 }
 
 struct WrapCase

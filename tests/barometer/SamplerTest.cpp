@@ -6,6 +6,7 @@
 #include "common/CPDebug.h"
 #include "tests/barometer/BarometerFixture.h"
 #include "tests/support/Patience.h"
+#include "tests/support/ProgramLog.h"
 
 #include <QDir>
 #include <QFile>
@@ -232,25 +233,23 @@ TEST_F(BarometerSamplerTest, SamplesFarAheadOfTheClockDoNotStopRecording)
         const int64_t ahead = fileTimeOfMSecs(clock.now() + 2 * 86400000LL);
         for (const int level : {1, 10, 60, 600})
             seed(dunmere::tableOfLevel(level), std::max(rowsAhead / level, 1), ahead, level);
-        QStringList warnings;
-        static QStringList* captured = nullptr;
-        captured = &warnings;
-        const QtMessageHandler previous =
-            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
-                captured->append(text);
-            });
-        Barometer_SetIsSaveData(1);
-        start();
-        ASSERT_TRUE(clock.stepFor(10000));
-        qInstallMessageHandler(previous);
+        QStringList logged;
+        {
+            const sondrix::test::ProgramLog log;
+            Barometer_SetIsSaveData(1);
+            start();
+            ASSERT_TRUE(clock.stepFor(10000));
+            logged = log.lines();
+        }
 
         const QString newRows = QStringLiteral("SELECT time FROM %2 WHERE time<%1 ORDER BY time");
         EXPECT_GE(storedTimes().size(), static_cast<std::size_t>(rowsAhead + 9));
         EXPECT_EQ(
             sql(QStringLiteral("SELECT count(*) FROM barometer WHERE time>=%1").arg(ahead)).toInt(),
             rowsAhead); // kept as they were
-        const QStringList aheadLines = warnings.filter(QStringLiteral("ahead of the clock"));
-        EXPECT_EQ(aheadLines.size(), 1) << warnings.join('\n').toStdString();
+        const QStringList aheadLines =
+            logged.filter(QStringLiteral("Warning: barometer: stored samples lie"));
+        EXPECT_EQ(aheadLines.size(), 1) << logged.join('\n').toStdString();
 
         // The chart's window: 200 points ending now.
         const int64_t end = SystemTimeToLocalTime(fileTimeOfMSecs(clock.now()));

@@ -2,6 +2,7 @@
 
 #include "camera/exif/CExifLIB.h"
 #include "tests/camera/ExifFixtures.h"
+#include "tests/support/ProgramLog.h"
 #include "tests/support/TempDeviceRoot.h"
 
 #include <QTemporaryDir>
@@ -27,12 +28,6 @@ using ExifPtr = std::unique_ptr<CExifLIB, ExifDeleter>;
 std::wstring sample(const char* name)
 {
     return wide(testDataPath(QStringLiteral("exif/") + QLatin1String(name)));
-}
-
-QStringList g_messages;
-void collectMessage(QtMsgType, const QMessageLogContext&, const QString& message)
-{
-    g_messages << message;
 }
 
 TEST(ExifRead, GpsBlocksOfRealCameras)
@@ -102,15 +97,13 @@ TEST(ExifRead, SegmentPastTheFileIsLogged)
     const QString path = dir.filePath("cut.jpg");
     const QByteArray jpeg = cameraJpeg();
     ASSERT_TRUE(writeFile(path, jpeg.left(findSegment(jpeg, 0xC0) + 6)));
-    g_messages.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(collectMessage);
+    const sondrix::test::TempDeviceRoot root;
+    const sondrix::test::ProgramLog log;
     int width = 0;
     int height = 0;
-    const bool found = exif->GetImageSize(wide(path), &width, &height);
-    qInstallMessageHandler(previous);
-    EXPECT_FALSE(found);
-    EXPECT_EQ(g_messages, QStringList{"IOException processing Jpeg file: segment size would "
-                                      "extend beyond file stream length"});
+    EXPECT_FALSE(exif->GetImageSize(wide(path), &width, &height));
+    EXPECT_EQ(log.lines(), QStringList{"Warning: IOException processing Jpeg file: segment size "
+                                       "would extend beyond file stream length"});
 }
 
 TEST(ExifRead, JpegThumbnailOfTheNikonFile)

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -23,6 +24,8 @@ namespace CPDebugTest_cpp {
 namespace {
 
 using sondrix::test::TempDeviceRoot;
+
+Q_LOGGING_CATEGORY(libraryCategory, "sondrix.test.library")
 
 // Installs the log handler on a fresh device root and restores Qt's handler afterwards.
 class CPDebugTest : public testing::Test
@@ -62,7 +65,9 @@ TEST_F(CPDebugTest, OneLinePerMessageWithItsPrefixFlushedAtOnce)
         {[] { qCritical("disk full"); }, "Critical: disk full\n"},
         {[] { CPDebug::MessageOutput(QtFatalMsg, QMessageLogContext(), QStringLiteral("stop")); },
          "Fatal: stop\n"},
-        {[] { qInfo("not a kind of its own"); }, ""},
+        // Info, of the program or of a library's category, is told as debug.
+        {[] { qInfo("fix dropped"); }, "Debug: fix dropped\n"},
+        {[] { qCInfo(libraryCategory, "a library's %s", "info"); }, "Debug: a library's info\n"},
         {[] { qDebug() << "a" << 2; }, "Debug: a 2\n"},
     };
     QByteArray expected = "earlier line\n";

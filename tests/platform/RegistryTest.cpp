@@ -1,7 +1,7 @@
 #include "platform/Registry.h"
 #include "platform/Clock.h"
-#include "tests/framework/core/LogCapture.h"
 #include "tests/support/KeptAside.h"
+#include "tests/support/ProgramLog.h"
 #include "tests/support/TempDeviceRoot.h"
 
 #include <QDateTime>
@@ -111,12 +111,13 @@ TEST(RegistryTest, AFileThatCannotBeKeptAsideIsStillReadAndTheLogSaysSo)
         TempDeviceRoot root;
         const QString path = root.writeFile(QStringLiteral("registry.ini"), users);
         const sondrix::test::EveryKeptAsideNameTaken taken(path);
-        sondrix::test::LogCapture log;
+        const sondrix::test::ProgramLog log;
         c.step();
 
-        EXPECT_TRUE(log.all().contains(QString::fromLatin1(c.said).arg(path)))
-            << log.all().join(u'\n').toStdString();
-        for (const QString& line : log.all())
+        EXPECT_TRUE(log.lines().contains(QStringLiteral("Warning: ") +
+                                         QString::fromLatin1(c.said).arg(path)))
+            << log.text().toStdString();
+        for (const QString& line : log.lines())
             EXPECT_FALSE(line.contains(QStringLiteral("and not read"))) << line.toStdString();
         uint32_t vertical = 0;
         EXPECT_TRUE(platform::readRegistryDword(RegistryRoot::LocalMachine, key,

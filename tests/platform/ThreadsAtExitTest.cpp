@@ -2,6 +2,8 @@
 // for no other: a thread it did not note (as Qt's own, which may end only after main) runs on.
 
 #include "platform/ThreadsAtExit.h"
+#include "tests/support/ProgramLog.h"
+#include "tests/support/TempDeviceRoot.h"
 
 #include <QFileInfo>
 #include <QThread>
@@ -72,6 +74,43 @@ TEST(ThreadsAtExitTest, ANotedThreadIsWaitedForUntilItIsGoneFromTheProcess)
     EXPECT_TRUE(platform::waitForOwnThreads(QDeadlineTimer::Forever, before));
     EXPECT_FALSE(inProcess(id));
     EXPECT_EQ(alreadyNoted(), before);
+}
+
+// A wait that takes long names the threads it waits for in the program's log, and names them
+// again as a warning when its deadline passes with them still running.
+TEST(ThreadsAtExitTest, ALongWaitNamesItsThreadsInTheLog)
+{
+    const sondrix::test::TempDeviceRoot root;
+    const sondrix::test::ProgramLog log;
+    const int before = alreadyNoted();
+    std::promise<pid_t> started;
+    std::future<pid_t> startedId = started.get_future();
+    std::atomic<bool> stop{false};
+    QThread* thread = QThread::create([&started, &stop] {
+        platform::noteOwnThread();
+        started.set_value(gettid());
+        while (!stop)
+            QThread::msleep(1);
+    });
+    thread->start();
+    const QString named = QStringLiteral("(%1)").arg(startedId.get());
+
+    // Twice the time after which a wait names what it waits for.
+    EXPECT_FALSE(platform::waitForOwnThreads(QDeadlineTimer(4000), before));
+    stop = true;
+    ASSERT_TRUE(thread->wait());
+    delete thread;
+    EXPECT_TRUE(platform::waitForOwnThreads(QDeadlineTimer::Forever, before));
+
+    const QStringList lines = log.lines();
+    const QStringList waiting =
+        lines.filter(QStringLiteral("Debug: waiting at exit for threads to end: "));
+    ASSERT_EQ(waiting.size(), 1) << log.text().toStdString();
+    EXPECT_TRUE(waiting.first().contains(named)) << waiting.first().toStdString();
+    const QStringList running =
+        lines.filter(QStringLiteral("Warning: threads still running at exit: "));
+    ASSERT_EQ(running.size(), 1) << log.text().toStdString();
+    EXPECT_TRUE(running.first().contains(named)) << running.first().toStdString();
 }
 
 } // namespace ThreadsAtExitTest_cpp

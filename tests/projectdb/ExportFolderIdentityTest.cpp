@@ -13,6 +13,7 @@
 #include "tests/projectdb/SqlFixture.h"
 #include "tests/projectdb/SurveyProject.h"
 #include "tests/support/CardFiles.h"
+#include "tests/support/ProgramLog.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempDeviceRoot.h"
 
@@ -41,13 +42,13 @@ using sondrix::test::differences;
 using sondrix::test::exportSurvey;
 using sondrix::test::FatCard;
 using sondrix::test::hiddenEntries;
+using sondrix::test::ProgramLog;
 using sondrix::test::ProgramRun;
 using sondrix::test::readFile;
 using sondrix::test::runKilledAt;
 using sondrix::test::runProgram;
 using sondrix::test::runSqlOnFile;
 using sondrix::test::TempDeviceRoot;
-using sondrix::test::WarningLog;
 using sondrix::test::writeBytes;
 using sondrix::test::writeSurveyPhotos;
 
@@ -195,7 +196,7 @@ protected:
                   QString());
         ASSERT_NO_FATAL_FAILURE(changeOneByte(m_demo + kFirstPhoto));
         {
-            const WarningLog log;
+            const ProgramLog log;
             CPProjectMgr::RecoverInterruptedExports();
             EXPECT_TRUE(log.contains(QStringLiteral("could not be put back")))
                 << log.text().toStdString();

@@ -8,6 +8,7 @@
 #include "projectdb/StagingJournal.h"
 #include "tests/projectdb/SurveyProject.h"
 #include "tests/support/CardFiles.h"
+#include "tests/support/ProgramLog.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempDeviceRoot.h"
 #include "tests/support/UnfollowableLinks.h"
@@ -23,13 +24,14 @@ namespace ExportNotesTest_cpp {
 using sondrix::test::exportSurvey;
 using sondrix::test::FolderHashes;
 using sondrix::test::hashFiles;
+using sondrix::test::hashFilesButTheLog;
 using sondrix::test::kLinkLeadsNowhereLogged;
 using sondrix::test::makeUnfollowableLink;
+using sondrix::test::ProgramLog;
 using sondrix::test::readFile;
 using sondrix::test::TempDeviceRoot;
 using sondrix::test::UnfollowableLink;
 using sondrix::test::unfollowableLinks;
-using sondrix::test::WarningLog;
 using sondrix::test::writeBytes;
 using sondrix::test::writeSurveyPhotos;
 
@@ -97,15 +99,15 @@ protected:
         writeNotes(note + '\n');
     }
 
-    // Every file of the device but the notes, and what stands beside the device root.
+    // Every file of the device but the notes and the log, and what stands beside the device root.
     FolderHashes device() const
     {
-        FolderHashes files = hashFiles(m_place.path());
+        FolderHashes files = hashFilesButTheLog(m_place.path());
         files.remove(QStringLiteral("device/Program Files/app/staging.lst"));
         return files;
     }
 
-    void expectNothingTouched(const FolderHashes& before, const WarningLog& log) const
+    void expectNothingTouched(const FolderHashes& before, const ProgramLog& log) const
     {
         EXPECT_EQ(readFile(m_file), QByteArray("what the user keeps"));
         EXPECT_EQ(device(), before);
@@ -127,7 +129,7 @@ TEST_P(ExportNotesNamingADeviceFolder, ARecordOfACutShortCommitTouchesNothing)
     const FolderHashes before = device();
     ASSERT_EQ(StagingJournal::read().size(), 1);
 
-    const WarningLog log;
+    const ProgramLog log;
     CPProjectMgr::RecoverInterruptedExports();
     expectNothingTouched(before, log);
 }
@@ -141,7 +143,7 @@ TEST_P(ExportNotesNamingADeviceFolder, AnEarlierVersionsNoteTouchesNothing)
     const FolderHashes before = device();
     ASSERT_EQ(StagingJournal::read().size(), 1);
 
-    const WarningLog log;
+    const ProgramLog log;
     CPProjectMgr::RecoverInterruptedExports();
     expectNothingTouched(before, log);
 }
@@ -233,12 +235,12 @@ protected:
 
     void startWithNotes(const QByteArray& notes) const
     {
-        const FolderHashes before = hashFiles(m_place.path());
+        const FolderHashes before = hashFilesButTheLog(m_place.path());
         const QString journal = platform::programFolder() + QStringLiteral("/staging.lst");
         writeBytes(journal, notes);
-        const WarningLog log;
+        const ProgramLog log;
         CPProjectMgr::RecoverInterruptedExports();
-        EXPECT_EQ(hashFiles(m_place.path()), before);
+        EXPECT_EQ(hashFilesButTheLog(m_place.path()), before);
         EXPECT_FALSE(QFileInfo::exists(journal));
         const QString said =
             QStringLiteral("Not acting on the note for %1: its target holds").arg(m_target);
@@ -304,7 +306,7 @@ protected:
     static QString journal() { return platform::programFolder() + QStringLiteral("/staging.lst"); }
 
     // The notes as they were, after the line a write of them heads them with.
-    void expectTheNotesKept(const WarningLog& log, const char* when) const
+    void expectTheNotesKept(const ProgramLog& log, const char* when) const
     {
         EXPECT_EQ(StagingJournal::format(StagingJournal::parse(readFile(journal()))), m_notes)
             << when;
@@ -318,7 +320,7 @@ protected:
     static FolderHashes device()
     {
         FolderHashes files = hashFiles(platform::deviceRoot() + QStringLiteral("/Storage Card"));
-        files.insert(hashFiles(platform::programFolder()));
+        files.insert(hashFilesButTheLog(platform::programFolder()));
         files.remove(QStringLiteral("staging.lst"));
         return files;
     }
@@ -332,12 +334,12 @@ protected:
 TEST_P(ExportNotesBelowALink, AreKeptAndLoggedAndTheFolderIsRefused)
 {
     {
-        const WarningLog log;
+        const ProgramLog log;
         CPProjectMgr::RecoverInterruptedExports();
         expectTheNotesKept(log, "at start");
     }
     {
-        const WarningLog log;
+        const ProgramLog log;
         const QString other = platform::deviceRoot() + QStringLiteral("/Storage Card/out/S");
         ASSERT_TRUE(exportSurvey(m_project, other));
         EXPECT_TRUE(QFileInfo::exists(other + QStringLiteral("/Survey.kzx2")));
@@ -367,7 +369,7 @@ TEST(ExportNotesForACardThatIsOut, AreKeptAndLogged)
     const QString journal = platform::programFolder() + QStringLiteral("/staging.lst");
     writeBytes(journal, note);
 
-    const WarningLog log;
+    const ProgramLog log;
     CPProjectMgr::RecoverInterruptedExports();
     // The same note, after the line a write of the notes heads them with.
     EXPECT_EQ(StagingJournal::format(StagingJournal::parse(readFile(journal))), note);

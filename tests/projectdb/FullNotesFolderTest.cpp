@@ -63,7 +63,6 @@ constexpr qint64 kProgramFolderBytes = 256 * 1024;
 constexpr int kPhotos = 8;
 // Far more moves than one export makes: a table that does not end is a fault.
 constexpr int kMaxCalls = 100;
-const char* const kRefusal = "the notes of the export could not be written";
 const char* const kToldNothingExported =
     "Told: Nothing was exported: the export could not be noted in the program's folder";
 
@@ -280,7 +279,9 @@ TEST_P(ExportWithTheProgramFolderFilled, EveryStartKeepsWhatTheUserWasTold)
         if (!exported.killed) {
             EXPECT_EQ(exported.exitCode, GetParam().refused ? 1 : 0)
                 << where << exported.output.toStdString();
-            EXPECT_EQ(exported.output.contains(QLatin1String(kRefusal)), GetParam().refused)
+            // Told so: its log line finds no room in the same folder.
+            EXPECT_EQ(exported.output.contains(QLatin1String(kToldNothingExported)),
+                      GetParam().refused)
                 << where << exported.output.toStdString();
         }
         kills += exported.killed;
@@ -349,7 +350,7 @@ protected:
         ASSERT_FALSE(exported.killed) << exported.output.toStdString();
         const bool complete = exported.exitCode == 0;
         EXPECT_FALSE(complete) << "an export with the program's folder full said it is complete";
-        EXPECT_TRUE(exported.output.contains(QLatin1String(kRefusal)))
+        EXPECT_TRUE(exported.output.contains(QLatin1String(kToldNothingExported)))
             << exported.output.toStdString();
         const QString told = complete ? kept("newer") : kept(before);
         EXPECT_EQ(differences(told, target), QString()) << "after the export";

@@ -9,6 +9,7 @@
 #include "tests/projectdb/ProgramRuns.h"
 #include "tests/projectdb/SurveyProject.h"
 #include "tests/support/CardFiles.h"
+#include "tests/support/ProgramLog.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempDeviceRoot.h"
 
@@ -28,6 +29,7 @@
 namespace NotesWriteAtStartTest_cpp {
 
 using sondrix::test::FatCard;
+using sondrix::test::LogSince;
 using sondrix::test::ProgramRun;
 using sondrix::test::readFile;
 using sondrix::test::runProgram;
@@ -120,12 +122,14 @@ TEST_P(AStartAfterAWriteOfTheNotesCutShort, RemovesItsOwnFileAloneAndLogsIt)
         ASSERT_TRUE(cutShort.removeOne(name)) << name.toStdString();
     ASSERT_EQ(cutShort.size(), 1) << cutShort.join(QLatin1Char(' ')).toStdString();
 
+    const LogSince log;
     const ProgramRun start = runProgram(QStringLiteral(SONDRIX_PROJECT_EXPORT_KILL_HELPER),
                                         {QStringLiteral("recover"), m_root.path()});
     EXPECT_EQ(start.exitCode, 0) << start.output.toStdString();
-    EXPECT_TRUE(start.output.contains(QStringLiteral("Removing %1, a write of the export notes")
-                                          .arg(m_folder + QLatin1Char('/') + cutShort.first())))
-        << start.output.toStdString();
+    EXPECT_TRUE(log.lines().contains(
+        QStringLiteral("Debug: Removing %1, a write of the export notes that a kill cut short")
+            .arg(m_folder + QLatin1Char('/') + cutShort.first())))
+        << log.text().toStdString();
     // The earlier note named nothing: the notes are gone, the user's files stay as they were.
     EXPECT_EQ(notesFiles(), users);
     EXPECT_EQ(readFile(inFolder("staging.lst.backup")), earlierNote);
@@ -148,13 +152,15 @@ TEST(AStartAfterAnEarlierVersionWasKilled, RemovesItsFoldersAloneAndLogsEach)
     writeBytes(root.filePath(QStringLiteral("Program Files/app/staging.lst")),
                out.toUtf8() + "/A\n");
 
+    const LogSince log;
     const ProgramRun start = runProgram(QStringLiteral(SONDRIX_PROJECT_EXPORT_KILL_HELPER),
                                         {QStringLiteral("recover"), root.path()});
     EXPECT_EQ(start.exitCode, 0) << start.output.toStdString();
     for (const char* folder : {"/.A.old-qwerty", "/.A.part-qwerty"}) {
-        EXPECT_TRUE(start.output.contains(QStringLiteral("Removing %1 left by an earlier version")
-                                              .arg(out + QLatin1String(folder))))
-            << folder << start.output.toStdString();
+        EXPECT_TRUE(log.lines().contains(QStringLiteral("Debug: Removing %1 left by an earlier "
+                                                        "version")
+                                             .arg(out + QLatin1String(folder))))
+            << folder << log.text().toStdString();
     }
     EXPECT_EQ(readFile(out + QStringLiteral("/A/kept.txt")), "set aside");
     EXPECT_EQ(QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),

@@ -1,21 +1,23 @@
 // Runs one step in a process of its own that a test kills inside it: "export" exports a project
 // into a folder as "Export Project" does (arguments: the device root, the project's folder, its
-// database file name and the export folder) and logs what the user is told when it fails;
+// database file name and the export folder) and prints what the user is told when it fails;
 // "recover" does what a start does with what killed exports left (argument: the device root).
-// Exit status 0 when the step ended. SIGUSR1 fills the program's folder ("filler" there), so that
+// Both log into the program folder's log.txt as the program does. Exit status 0 when the step
+// ended. SIGUSR1 fills the program's folder ("filler" there), so that
 // a test can fill it at a chosen call of the step.
+#include "common/CPDebug.h"
 #include "platform/DevicePaths.h"
 #include "projectdb/CPProject.h"
 #include "projectdb/CPProjectMgr.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -68,7 +70,7 @@ int exportProject(const QStringList& arguments)
     if (project.ExportProject(target, &failure))
         return 0;
     // What the user is told after "Export Failed!".
-    qWarning().noquote() << "Told:" << failure;
+    std::fprintf(stderr, "Told: %s\n", failure.toUtf8().constData());
     return 1;
 }
 
@@ -82,6 +84,7 @@ int main(int argc, char** argv)
         return 2;
     // Read by the libraries' own path helpers.
     qputenv("SONDRIX_ROOT", QFile::encodeName(arguments.at(2)));
+    CPDebug::Install();
     fillOnSignal();
     if (arguments.at(1) == QLatin1String("export"))
         return exportProject(arguments);

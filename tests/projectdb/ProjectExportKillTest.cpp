@@ -10,6 +10,7 @@
 #include "tests/projectdb/SqlFixture.h"
 #include "tests/projectdb/SurveyProject.h"
 #include "tests/support/CardFiles.h"
+#include "tests/support/ProgramLog.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempDeviceRoot.h"
 
@@ -39,10 +40,10 @@ using sondrix::test::copyKeepingTimes;
 using sondrix::test::differences;
 using sondrix::test::exportSurvey;
 using sondrix::test::hiddenEntries;
+using sondrix::test::ProgramLog;
 using sondrix::test::ProgramRun;
 using sondrix::test::runSqlOnFile;
 using sondrix::test::TempDeviceRoot;
-using sondrix::test::WarningLog;
 using sondrix::test::writeSurveyPhotos;
 
 namespace {
@@ -286,7 +287,7 @@ TEST_F(ProjectExportWithItsNoteCutShort, TheNextCompleteExportLeavesOnlyItself)
         journal.close();
         ASSERT_NE(hiddenEntries(m_out), QStringList()) << where;
         {
-            const WarningLog log;
+            const ProgramLog log;
             CPProjectMgr::RecoverInterruptedExports();
             EXPECT_TRUE(log.contains(
                 QStringLiteral("Not acting on line 1 of the notes: the line is cut short")))

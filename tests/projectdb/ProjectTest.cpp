@@ -10,6 +10,7 @@
 #include "projectdb/CPProjectMgr.h"
 #include "tests/projectdb/SqlFixture.h"
 #include "tests/support/CardFiles.h"
+#include "tests/support/ProgramLog.h"
 #include "tests/support/SmallCard.h"
 #include "tests/support/TempDeviceRoot.h"
 
@@ -25,11 +26,12 @@ namespace ProjectTest_cpp {
 
 using sondrix::test::FolderHashes;
 using sondrix::test::hashFiles;
+using sondrix::test::hashFilesButTheLog;
+using sondrix::test::ProgramLog;
 using sondrix::test::randomBytes;
 using sondrix::test::runSqlOnFile;
 using sondrix::test::sqliteCli;
 using sondrix::test::sqliteOutput;
-using sondrix::test::WarningLog;
 
 namespace {
 
@@ -299,19 +301,19 @@ TEST_F(ProjectTest, ExportReplacesEntriesAndKeepsOtherFilesOfTheDestination)
 TEST_F(ProjectTest, ExportIntoTheProgramsFolderOnTheCardIsRefused)
 {
     root.writeFile("Storage Card/Tervalink/Projects/Other/Other.kzx2", "another project");
-    const FolderHashes before = hashFiles(root.path());
-    const WarningLog warnings;
+    const FolderHashes before = hashFilesButTheLog(root.path());
+    const ProgramLog log;
     for (const char* target : {"Storage Card/Tervalink", "Storage Card/Tervalink/Survey",
                                "Storage Card/TERVALINK/Projects/Other"}) {
         QString destination = root.filePath(target);
         EXPECT_FALSE(project.ExportProject(destination)) << target;
     }
-    EXPECT_EQ(hashFiles(root.path()), before);
+    EXPECT_EQ(hashFilesButTheLog(root.path()), before);
     EXPECT_EQ(QDir(root.filePath("Storage Card"))
                   .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{"Tervalink"});
-    EXPECT_TRUE(warnings.contains("Not exporting into " + root.filePath("Storage Card/Tervalink")))
-        << warnings.text().toStdString();
+    EXPECT_TRUE(log.contains("Not exporting into " + root.filePath("Storage Card/Tervalink")))
+        << log.text().toStdString();
 
     for (const char* target :
          {"Storage Card/Survey", "Storage Card/Tervalink2/Survey", "Storage Card/out/Tervalink"}) {
@@ -342,9 +344,9 @@ TEST_F(ProjectTest, ExportOnAFullCardKeepsThePreviousExport)
 
     QDir().mkpath(project.imagesFolder());
     root.writeFile("Projects/Survey/images/big.jpg", randomBytes(2 * 1024 * 1024));
-    const WarningLog warnings;
+    const ProgramLog log;
     EXPECT_FALSE(project.ExportProject(destination));
-    EXPECT_TRUE(warnings.contains("Project export")) << warnings.text().toStdString();
+    EXPECT_TRUE(log.contains("Project export")) << log.text().toStdString();
     EXPECT_EQ(hashFiles(sondrix::test::smallCardPath()), before);
     EXPECT_EQ(QDir(sondrix::test::smallCardPath() + "/Export")
                   .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -379,7 +381,7 @@ TEST_F(ProjectTest, ExportOnACardWithAFewBlocksFreeSaysItIsFull)
             ASSERT_TRUE(c.project->ExportProject(destination));
             const FolderHashes before = hashFiles(card + "/Export");
             ASSERT_TRUE(sondrix::test::leaveRoom(card, "filler", blocks));
-            const WarningLog warnings;
+            const ProgramLog warnings;
             QString failure;
             EXPECT_FALSE(c.project->ExportProject(destination, &failure));
             EXPECT_TRUE(warnings.contains("there is no room left where that folder lies"))

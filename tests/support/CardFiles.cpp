@@ -1,34 +1,17 @@
 #include "tests/support/CardFiles.h"
 
+#include "platform/DevicePaths.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QMutex>
 #include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
 namespace sondrix::test {
-
-namespace {
-
-QMutex logMutex;
-QStringList logged;
-QtMessageHandler previousHandler = nullptr;
-
-void collect(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (type == QtWarningMsg || type == QtCriticalMsg || type == QtInfoMsg) {
-        const QMutexLocker lock(&logMutex);
-        logged.append(message);
-    }
-    if (previousHandler)
-        previousHandler(type, context, message);
-}
-
-} // namespace
 
 FolderHashes hashFiles(const QString& folder)
 {
@@ -43,6 +26,15 @@ FolderHashes hashFiles(const QString& folder)
             hash.addData(&file);
         hashes.insert(QDir(folder).relativeFilePath(path), hash.result().toHex());
     }
+    return hashes;
+}
+
+FolderHashes hashFilesButTheLog(const QString& folder)
+{
+    FolderHashes hashes = hashFiles(folder);
+    for (const char* name : {"/log.txt", "/log.txt.1"})
+        hashes.remove(
+            QDir(folder).relativeFilePath(platform::programFolder() + QLatin1String(name)));
     return hashes;
 }
 
@@ -67,26 +59,6 @@ QByteArray randomBytes(qsizetype size)
     for (char& byte : bytes)
         byte = static_cast<char>(random.generate() & 0xFF);
     return bytes;
-}
-
-WarningLog::WarningLog()
-{
-    const QMutexLocker lock(&logMutex);
-    logged.clear();
-    previousHandler = qInstallMessageHandler(collect);
-}
-
-WarningLog::~WarningLog()
-{
-    qInstallMessageHandler(previousHandler);
-    const QMutexLocker lock(&logMutex);
-    logged.clear();
-}
-
-QString WarningLog::text() const
-{
-    const QMutexLocker lock(&logMutex);
-    return logged.join(QLatin1Char('\n'));
 }
 
 void damagePastHeader(const QString& database)

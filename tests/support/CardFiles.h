@@ -5,13 +5,15 @@
 #include <QString>
 #include <QStringList>
 
-// What the full-card tests compare: every file under a folder with its hash, and the warnings
-// an operation logged.
+// What the full-card tests compare: every file under a folder with its hash.
 namespace sondrix::test {
 
 // Relative path of every file under folder (hidden ones too) mapped to its SHA-256.
 using FolderHashes = QMap<QString, QByteArray>;
 FolderHashes hashFiles(const QString& folder);
+// The same without the program's log of the current device root (log.txt and its older copy),
+// to which every step adds its lines.
+FolderHashes hashFilesButTheLog(const QString& folder);
 
 // Overwrites 4096 bytes at offset 12288 of a database grown past four pages: damage past its
 // header, which opens as if healthy and only an integrity check finds.
@@ -25,18 +27,5 @@ void writeBytes(const QString& path, const QByteArray& bytes);
 
 // Bytes that do not compress, so a file of them fills its size on any card.
 QByteArray randomBytes(qsizetype size);
-
-// Collects warnings logged while it lives; the previous message handler comes back after.
-class WarningLog
-{
-public:
-    WarningLog();
-    ~WarningLog();
-    WarningLog(const WarningLog&) = delete;
-    WarningLog& operator=(const WarningLog&) = delete;
-
-    bool contains(const QString& text) const { return this->text().contains(text); }
-    QString text() const;
-};
 
 } // namespace sondrix::test

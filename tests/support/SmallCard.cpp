@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -29,8 +30,10 @@ struct Finished
     QString output;
 };
 
-// Hands on each whole line of the child's output to the log as it comes, so that what the child
-// said stays in the suite's output even when CTest's timeout ends both.
+// Hands on each whole line of the child's output to the suite's standard error as it comes, so
+// that what the child said stays in the suite's output even when CTest's timeout ends both. Not
+// through Qt's messages: where a test installs the program's handler they would land in the
+// log.txt under test.
 class LineEcho
 {
 public:
@@ -38,14 +41,14 @@ public:
     {
         m_pending += bytes;
         for (qsizetype end = m_pending.indexOf('\n'); end >= 0; end = m_pending.indexOf('\n')) {
-            qInfo().noquote() << QString::fromLocal8Bit(m_pending.left(end));
+            std::fprintf(stderr, "%s\n", m_pending.left(end).constData());
             m_pending.remove(0, end + 1);
         }
     }
     ~LineEcho()
     {
         if (!m_pending.isEmpty())
-            qInfo().noquote() << QString::fromLocal8Bit(m_pending);
+            std::fprintf(stderr, "%s\n", m_pending.constData());
     }
 
 private:

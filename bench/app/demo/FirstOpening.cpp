@@ -136,8 +136,7 @@ int run(int argc, char** argv)
     const int page = quit || stall ? 0 : std::atoi(argv[1]);
     const int afterHomeMs = quit || stall || atPaint ? 0 : std::atoi(argv[2]);
 
-    CPDebug::GetDebugFile();
-    qInstallMessageHandler(CPDebug::MessageOutput);
+    CPDebug::Install();
     InitSystem();
     int qtArgc = 1;
     CPApplication app(qtArgc, argv);

@@ -137,6 +137,15 @@ bool tool(const QString& program, const QStringList& arguments, QByteArray* outp
     return process.exitStatus() == QProcess::NormalExit;
 }
 
+// What the file at path gained past its first start bytes.
+QByteArray addedSince(const QString& path, qint64 start)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(start))
+        return QByteArray();
+    return file.readAll();
+}
+
 bool copyTree(const QString& from, const QString& to)
 {
     QDir(to).removeRecursively();
@@ -404,16 +413,19 @@ void runOnFixture(benchmark::State& state, const QString& step, bool beside)
             state.SkipWithError("the fixture could not be copied");
             return;
         }
+        const QString logPath = root + QStringLiteral("/Program Files/app/log.txt");
+        const qint64 logStart = QFileInfo(logPath).size();
         const Run run = runTimed(helper, arguments);
         if (!run.ok) {
             state.SkipWithError(("helper failed: " + run.output.right(300)).constData());
             return;
         }
-        // Every note is acted on: its commit is undone.
+        // Every note is acted on: its commit is undone, which the helper logs into log.txt (an
+        // older build's helper into its output).
+        const QByteArray said = run.output + addedSince(logPath, logStart);
         if (step == QLatin1String("recover") &&
-            run.output.count("was cut short") < qsizetype(state.range(1))) {
-            state.SkipWithError(
-                ("the notes were not acted on: " + run.output.left(300)).constData());
+            said.count("was cut short") < qsizetype(state.range(1))) {
+            state.SkipWithError(("the notes were not acted on: " + said.left(300)).constData());
             return;
         }
         state.SetIterationTime(run.cpuSeconds);

@@ -20,8 +20,7 @@ int main(int argc, char** argv)
 
     UseInstallFonts();
 
-    CPDebug::GetDebugFile();
-    qInstallMessageHandler(CPDebug::MessageOutput);
+    CPDebug::Install();
     InitSystem();
     int result = 0;
     {

@@ -1,6 +1,8 @@
 // Exports a project's Shapefiles as the project pages do, in a process of its own that a test
 // kills inside the export. Arguments: the device root, the project's folder, its database file
-// name and the export folder. Exit status 0 when the export was written.
+// name and the export folder. It logs into the program folder's log.txt as the program does.
+// Exit status 0 when the export was written.
+#include "common/CPDebug.h"
 #include "projectdb/CPProgressEvent.h"
 #include "projectdb/CPProject.h"
 #include "projectdb/featurelibdb/ShapefileExport.h"
@@ -30,6 +32,7 @@ int main(int argc, char** argv)
         return 2;
     // Read by the libraries' own path helpers.
     qputenv("SONDRIX_ROOT", QFile::encodeName(arguments.at(1)));
+    CPDebug::Install();
     CPProject project;
     project.SetDirPath(arguments.at(2));
     project.SetFileName(arguments.at(3));

@@ -15,6 +15,7 @@
 #include "tests/app/projects/ProjectPagesFixture.h"
 #include "tests/projectdb/FatCard.h"
 #include "tests/support/CardFiles.h"
+#include "tests/support/ProgramLog.h"
 #include "tests/support/SmallCard.h"
 #include "tests/support/TempDeviceRoot.h"
 
@@ -826,7 +827,7 @@ TEST_P(ShpExportWithItsNoteCutShort, TheNextExportLeavesOnlyItself)
     journal.close();
     ASSERT_NE(hiddenEntries(cardFolder("out")), QStringList());
     {
-        const WarningLog log;
+        const ProgramLog log;
         CPProjectMgr::RecoverInterruptedExports();
         EXPECT_TRUE(log.contains(
             QStringLiteral("Not acting on line 1 of the notes: the line is cut short")))

@@ -21,6 +21,7 @@
 #include <QListView>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -288,6 +289,10 @@ TEST_P(SettingsListTest, ReceiverRowFollowsAFeedThatStops)
         [&] { return description(page, 1) == QStringLiteral("Unplaced, COM3:"); }));
     EXPECT_LT(silent.elapsed(), CGPSMan::kStaleFixMs + 3000); // a deadline owed to the user
     EXPECT_EQ(currentPage<CPfrmSet>(harness), page) << "on the list as it stands";
+    const QRegularExpression dropped(
+        QStringLiteral("^Debug: no fix from the receiver for \\d+ ms: fix dropped$"));
+    EXPECT_EQ(harness.logLines().filter(dropped).size(), 1)
+        << harness.logLines().join(QLatin1Char('\n')).toStdString();
     QTest::qWait(50);
     const QImage shot = harness.grab();
     EXPECT_NE(shot.copy(band), positioning) << "the row is drawn anew";

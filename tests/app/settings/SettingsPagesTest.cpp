@@ -127,6 +127,9 @@ TEST_P(AcquisitionLoadTest, FieldShowsAndStores)
             << harness.seenBox().text.toStdString();
         EXPECT_EQ(harness.frame().GetCurrentView(), page) << "the page stays open";
         EXPECT_EQ(combo->currentText(), QString::fromLatin1(c.shown)) << "the field keeps its text";
+        EXPECT_TRUE(harness.logLines().contains(QStringLiteral("Debug: typed number refused: ") +
+                                                QString::fromLatin1(c.shown)))
+            << harness.logLines().join(QLatin1Char('\n')).toStdString();
     }
     EXPECT_EQ(ini(harness, "GisModeSet", c.key).toDouble(), QByteArray(c.saved).toDouble())
         << c.name;

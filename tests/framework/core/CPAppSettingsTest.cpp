@@ -3,9 +3,9 @@
 #include "common/CPSystemFunc.h"
 #include "platform/Clock.h"
 #include "tests/common/DeviceFiles.h"
-#include "tests/framework/core/LogCapture.h"
 #include "tests/framework/core/SlotCodec.h"
 #include "tests/support/KeptAside.h"
+#include "tests/support/ProgramLog.h"
 #include "tests/support/TempDeviceRoot.h"
 
 #include <QDir>
@@ -312,7 +312,7 @@ TEST_F(CPAppSettingsTest, DatumNamingAHugeContainerFallsBackToTheDefault)
                                 "DATUM1=" +
                                 slot + "\nCurDatum=1\n[map]\nzoom=7\n";
     writeIni(original);
-    sondrix::test::LogCapture log;
+    const sondrix::test::ProgramLog log;
     CPAppSettings settings;
     ASSERT_EQ(settings.Load(QStringLiteral("app.ini")), 1);
     EXPECT_TRUE(log.contains(QStringLiteral("DATUM0 names a type this program does not store")));
@@ -426,7 +426,7 @@ TEST_F(CPAppSettingsTest, FailedSaveIsLogged)
 {
     // A folder where the file should be: the write cannot replace it.
     m_root.makeFolder(kAppIni);
-    sondrix::test::LogCapture log;
+    const sondrix::test::ProgramLog log;
     CPAppSettings settings;
     EXPECT_EQ(settings.Save(QStringLiteral("app.ini")), -1);
     EXPECT_TRUE(log.contains(QStringLiteral("Failed to save settings file")));

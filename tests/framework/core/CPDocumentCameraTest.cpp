@@ -1,6 +1,7 @@
 #include "framework/core/CPDocument.h"
 #include "platform/ProcessList.h"
 #include "tests/support/PageHarness.h"
+#include "tests/support/ProgramLog.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -23,18 +24,12 @@ using sondrix::test::PageHarness;
 // end as soon as it has.
 constexpr int kProgramMs = sondrix::test::kPatienceMs;
 
-// The messages logged while work runs.
-QStringList messagesDuring(const std::function<void()>& work)
+// The lines of the program's log written while work runs.
+QStringList logLinesDuring(const std::function<void()>& work)
 {
-    static QStringList* s_lines = nullptr;
-    QStringList lines;
-    s_lines = &lines;
-    const QtMessageHandler previous = qInstallMessageHandler(
-        [](QtMsgType, const QMessageLogContext&, const QString& text) { s_lines->append(text); });
+    const sondrix::test::ProgramLog log;
     work();
-    qInstallMessageHandler(previous);
-    s_lines = nullptr;
-    return lines;
+    return log.lines();
 }
 
 // A folder holding the stand-in under the program's name.
@@ -144,15 +139,15 @@ TEST(CPDocumentCameraTest, WhyNoStillCameGoesToTheLog)
     doc.SetCameraFolder(programs.folder());
     QSignalSpy finished(&doc, &CPDocument::CameraFinished);
     bool ended = false;
-    const QStringList lines = messagesDuring([&] {
+    const QStringList lines = logLinesDuring([&] {
         ASSERT_TRUE(doc.RunCamera(programs.path(QStringLiteral("p.jpg"))));
         ended = finished.wait(kProgramMs);
     });
     qunsetenv("CAMERA_STANDIN");
     ASSERT_TRUE(ended);
     EXPECT_FALSE(finished.at(0).at(0).toBool());
-    EXPECT_TRUE(
-        lines.join('\n').contains(QStringLiteral("camera: no still arrived from the camera")))
+    EXPECT_TRUE(lines.join('\n').contains(
+        QStringLiteral("Warning: camera: no still arrived from the camera")))
         << lines.join('\n').toStdString();
 }
 
@@ -173,9 +168,9 @@ TEST(CPDocumentCameraTest, MissingProgramGivesFalseAndALogLine)
     doc.SetCameraFolder(empty.path());
     bool started = true;
     const QStringList lines =
-        messagesDuring([&] { started = doc.RunCamera(empty.filePath(QStringLiteral("p.jpg"))); });
+        logLinesDuring([&] { started = doc.RunCamera(empty.filePath(QStringLiteral("p.jpg"))); });
     EXPECT_FALSE(started);
-    EXPECT_TRUE(lines.join('\n').contains(QStringLiteral("start camera exe error")));
+    EXPECT_TRUE(lines.join('\n').contains(QStringLiteral("Warning: start camera exe error")));
 }
 
 } // namespace

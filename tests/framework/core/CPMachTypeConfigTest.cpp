@@ -1,6 +1,6 @@
 #include "framework/core/CPMachTypeConfig.h"
 
-#include "tests/framework/core/LogCapture.h"
+#include "tests/support/ProgramLog.h"
 #include "tests/support/TempDeviceRoot.h"
 
 #include <QCryptographicHash>
@@ -111,14 +111,16 @@ TEST_F(CPMachTypeConfigTest, InitAddsTheEntriesOfAnotherFolder)
 
 TEST_F(CPMachTypeConfigTest, FailedWriteIsLoggedAndTheListStays)
 {
-    // A file where the program folder should be: nothing can be written under it.
-    m_root.writeFile(QStringLiteral("Program Files/app"), "not a folder");
-    sondrix::test::LogCapture log;
+    // A folder where the file should be: it can be neither read nor written, while the log
+    // beside it can.
+    const QString folder = m_root.makeFolder(QStringLiteral("Program Files/app/mahtype.xml"));
+    const sondrix::test::ProgramLog log;
     EXPECT_EQ(entries(), defaults());
-    EXPECT_TRUE(log.contains(QStringLiteral("load mach type file erro!")));
-    EXPECT_TRUE(log.contains(QStringLiteral("Error: Failed to save machine config file ")));
-    EXPECT_EQ(readFile(m_root.filePath(QStringLiteral("Program Files/app"))),
-              QByteArray("not a folder"));
+    EXPECT_TRUE(log.contains(QStringLiteral("Debug: load mach type file erro!")))
+        << log.text().toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("Warning: Error: Failed to save machine config file ")))
+        << log.text().toStdString();
+    EXPECT_TRUE(QFileInfo(folder).isDir());
 }
 
 } // namespace

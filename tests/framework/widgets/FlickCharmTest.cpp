@@ -1,4 +1,6 @@
 #include "framework/widgets/FlickCharm.h"
+#include "tests/support/ProgramLog.h"
+#include "tests/support/TempDeviceRoot.h"
 
 #include <QListWidget>
 #include <QScrollBar>
@@ -205,25 +207,17 @@ TEST_F(FlickCharmTest, DoubleClicksNeverArrive)
     EXPECT_EQ(doubled.count(), 0);
 }
 
-QStringList g_messages;
-
-void keepMessage(QtMsgType, const QMessageLogContext&, const QString& text)
-{
-    g_messages << text;
-}
-
 TEST(FlickCharmWarningTest, APlainWidgetGetsTwoWarningsAndNoFilter)
 {
     QWidget plain;
     FlickCharm charm;
-    g_messages.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(keepMessage);
+    const sondrix::test::TempDeviceRoot root;
+    const sondrix::test::ProgramLog log;
     charm.activateOn(&plain);
-    qInstallMessageHandler(previous);
-    EXPECT_EQ(g_messages,
-              QStringList({QStringLiteral("FlickCharm only works on QAbstractScrollArea (and "
-                                          "derived classes)"),
-                           QStringLiteral("or QWebView (and derived classes)")}));
+    EXPECT_EQ(log.lines(),
+              QStringList({QStringLiteral("Warning: FlickCharm only works on QAbstractScrollArea "
+                                          "(and derived classes)"),
+                           QStringLiteral("Warning: or QWebView (and derived classes)")}));
     EXPECT_EQ(charm.state(&plain), FlickCharm::Steady);
 }
 

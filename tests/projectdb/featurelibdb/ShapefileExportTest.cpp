@@ -12,6 +12,7 @@
 #include "projectdb/CPProgressEvent.h"
 #include "projectdb/CPProject.h"
 #include "tests/support/CardFiles.h"
+#include "tests/support/ProgramLog.h"
 #include "tests/support/SmallCard.h"
 #include "tests/support/TempDeviceRoot.h"
 
@@ -20,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -38,7 +40,7 @@ namespace {
 
 using sondrix::test::FolderHashes;
 using sondrix::test::hashFiles;
-using sondrix::test::WarningLog;
+using sondrix::test::ProgramLog;
 
 class Listener : public CPProgressEvent
 {
@@ -331,10 +333,12 @@ TEST_F(ShapefileExport, CancelLeavesTheFolderAsItWas)
     cpExportKzx2AsShp again;
     again.SetProject(&project);
     again.SetProgressEventListener(&cancelling);
-    const WarningLog log;
+    const ProgramLog log;
     EXPECT_EQ(again.SaveDataToSHP(1, out), -1);
     EXPECT_EQ(cancelling.GetProgressStatus(), PROGRESS_CANCELED);
-    EXPECT_TRUE(log.contains("cancelled")) << log.text().toStdString();
+    const QRegularExpression cancelled(
+        QStringLiteral("^Debug: Shapefile export to .+ cancelled; the folder is as it was$"));
+    EXPECT_EQ(log.lines().filter(cancelled).size(), 1) << log.text().toStdString();
     EXPECT_EQ(cancelling.percents.size(), 6u) << "the export went on after the cancel";
 
     // Not even the complete Well of this export: the folder holds the earlier export, whole,
@@ -365,7 +369,7 @@ TEST_F(ShapefileExport, ALayerThatFailsLeavesEveryLayerAsItWas)
     addObject(3, lake, QStringLiteral("l2"), QString(), {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}});
     const FolderHashes before = hashFiles(out);
 
-    const WarningLog log;
+    const ProgramLog log;
     EXPECT_EQ(exporter.SaveDataToSHP(1, out), 0);
     EXPECT_EQ(exporter.GetFailure(),
               QStringLiteral("Survey/Pipe.shp: a folder of that name is in the way"));
@@ -421,7 +425,7 @@ TEST_F(ShapefileExport, FullCardKeepsThePreviousFilesOfEveryType)
     // Well, written before Pipe, would change too.
     addObject(1, well, QStringLiteral("w2"), QString(), {{1, 2, 3}});
     ASSERT_TRUE(project.GetDabaBase()->commit());
-    const WarningLog log;
+    const ProgramLog log;
     EXPECT_EQ(exporter.SaveDataToSHP(1, out), 0);
     EXPECT_TRUE(log.contains("Shapefile export")) << log.text().toStdString();
     EXPECT_EQ(exporter.GetFailure(),
@@ -525,7 +529,7 @@ TEST_F(ShapefileExport, AFolderAsDeepAsTheSystemTakesIsExported)
         const QString target = folderOfLength(base, c.bytes);
         ASSERT_EQ(QFile::encodeName(target).size(), c.bytes);
         const QString parent = QFileInfo(target).path();
-        const WarningLog log;
+        const ProgramLog log;
         EXPECT_EQ(exporter.SaveDataToSHP(1, target), c.exported ? 1 : 0);
         if (!c.exported) {
             EXPECT_EQ(exporter.GetFailure(),

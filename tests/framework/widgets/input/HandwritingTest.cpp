@@ -7,6 +7,8 @@
 #ifdef WRENLO_WRITINGS
 #include "handwriting/dictgen/WritingSet.h"
 #include "tests/support/Patience.h"
+#include "tests/support/ProgramLog.h"
+#include "tests/support/TempDeviceRoot.h"
 #endif
 
 #include <QApplication>
@@ -201,25 +203,16 @@ TEST(HandwritingTest, EnglishAndChineseKeysSwapTheRange)
     EXPECT_EQ(f.input()->LineEdit()->text(), QStringLiteral(" ,"));
 }
 
-QStringList* g_log = nullptr;
-
-void collect(QtMsgType, const QMessageLogContext&, const QString& message)
-{
-    g_log->append(message);
-}
-
 TEST(HandwritingTest, WithoutDictionaryNothingIsRecognised)
 {
     QTemporaryDir empty;
     QHandFrame::SetDictionaryFolder(empty.path());
-    QStringList log;
-    g_log = &log;
-    const QtMessageHandler previous = qInstallMessageHandler(collect);
+    const sondrix::test::TempDeviceRoot root;
+    const sondrix::test::ProgramLog log;
     auto frame = std::make_unique<QHandFrame>();
-    qInstallMessageHandler(previous);
-    g_log = nullptr;
     QHandFrame::SetDictionaryFolder(QString());
-    EXPECT_TRUE(log.contains(QStringLiteral("Dict init Failed"))) << qPrintable(log.join('|'));
+    EXPECT_TRUE(log.lines().contains(QStringLiteral("Debug: Dict init Failed")))
+        << log.text().toStdString();
 
     frame->resize(200, 150);
     frame->show();

@@ -104,6 +104,9 @@ TEST(InputPageTest, NumberOnlyFieldRefusesWhatIsNoNumberInItsLimits)
                       QStringLiteral("Not accepted: enter a number from 1 to 10."));
             EXPECT_TRUE(f.input()->isVisible()) << "the user types again or cancels";
             EXPECT_EQ(f.input()->LineEdit()->text(), QString::fromUtf8(c.typed));
+            EXPECT_EQ(f.harness->logLines().count(QStringLiteral("Debug: number refused: ") +
+                                                  QString::fromUtf8(c.typed)),
+                      1);
             QTest::mouseClick(f.input()->CancelButton(), Qt::LeftButton);
         }
         EXPECT_FALSE(f.input()->isVisible());
