@@ -243,11 +243,22 @@ void BM_PlainInserts(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_ExportThroughPage)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ExporterAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_CancelActs)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
-BENCHMARK(BM_ImportWayPoints)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_PlainInserts)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ExportThroughPage)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(sondrix::bench::iterations(3));
+BENCHMARK(BM_ExporterAlone)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(sondrix::bench::iterations(3));
+BENCHMARK(BM_CancelActs)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(sondrix::bench::iterations(3));
+BENCHMARK(BM_ImportWayPoints)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(sondrix::bench::iterations(2));
+BENCHMARK(BM_PlainInserts)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(sondrix::bench::iterations(2));
 
 } // namespace
 
