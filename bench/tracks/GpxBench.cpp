@@ -228,7 +228,7 @@ void BM_ForeignTrackShown(benchmark::State& state)
         TckPtList points;
         proxy.GetPtList(points);
         const uint32_t count = proxy.GetPtCount();
-        benchmark::DoNotOptimize(proxy.GetStartTime() + proxy.GetEndTime());
+        benchmark::DoNotOptimize(int64_t{proxy.GetStartTime()} + proxy.GetEndTime());
         benchmark::DoNotOptimize(proxy.GetLength() + proxy.GetArea());
         section.end();
         if (count != points.size() || points.size() != static_cast<std::size_t>(state.range(0)))

@@ -482,13 +482,11 @@ void BM_ProgramFirstOpening(benchmark::State& state)
     for (auto _ : state) {
         DemoProgram program;
         program.start(firstOpeningProgram(), arguments);
-        const QByteArray output = program.outputAtEnd();
-        const qsizetype at = output.indexOf("opening ");
-        if (at < 0) {
+        const double ms = figureIn(program.outputAtEnd(), "opening");
+        if (ms < 0) {
             state.SkipWithError("the page did not show in the program");
             return;
         }
-        const double ms = output.mid(at + 8).trimmed().toDouble();
         state.SetIterationTime(ms / 1000.0);
     }
 }

@@ -70,6 +70,14 @@ public:
             cancelToEndNs = sinceCancel.nsecsElapsed();
         CPProgressListenerForm::OnStatusChange(status);
     }
+    // As the user ends an export: Close on a box still open (a cancelled one), and the closed
+    // box goes (it deletes itself later, which no event loop of the benchmark delivers).
+    void closeBox()
+    {
+        if (progressBox())
+            progressBox()->findChild<QPushButton*>()->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 };
 
 QByteArray packed(double lon, double lat)
@@ -145,6 +153,9 @@ void BM_ExportThroughPage(benchmark::State& state)
         QDir(d.target("page")).removeRecursively();
         page.RunShpExport(&d.project, 1, d.target("page"), false);
         QCoreApplication::processEvents();
+        state.PauseTiming();
+        page.closeBox();
+        state.ResumeTiming();
     }
 }
 
@@ -173,6 +184,11 @@ void BM_CancelActs(benchmark::State& state)
         page.RunShpExport(&d.project, 1, d.target("cancelled"), false);
         QCoreApplication::processEvents();
         state.SetIterationTime(static_cast<double>(page.cancelToEndNs) / 1e9);
+        page.closeBox();
+        if (page.cancelToEndNs == 0) {
+            state.SkipWithError("the export did not end on Cancel");
+            break;
+        }
     }
 }
 

@@ -122,6 +122,13 @@ bool tool(const QString& program, const QStringList& arguments, QByteArray* outp
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
+    // In a sanitized build the leak check at exit stops the process with ptrace, which strace
+    // already holds.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       environment.value(QStringLiteral("ASAN_OPTIONS")) +
+                           QStringLiteral(":detect_leaks=0"));
+    process.setProcessEnvironment(environment);
     process.start(program, arguments);
     if (!process.waitForFinished(kProcessMs))
         return false;
@@ -277,8 +284,11 @@ private:
             return false;
         m_kill = renamesBeforeTheCommit(root, probe) + kMovesOfTheFirstPhoto + 1;
         QDir(root + QStringLiteral("/Storage Card/") + probe).removeRecursively();
-        if (m_kill <= kMovesOfTheFirstPhoto ||
-            !copyTree(root, m_dir.filePath(QStringLiteral("notes-0"))))
+        if (m_kill <= kMovesOfTheFirstPhoto) {
+            m_failure = QStringLiteral("no move into the folder under strace");
+            return false;
+        }
+        if (!copyTree(root, m_dir.filePath(QStringLiteral("notes-0"))))
             return false;
         for (int i = 1; i <= kMostNotes; ++i) {
             if (!writePhotos(project(root), 0) || !exportInto(root, target(i)) ||
