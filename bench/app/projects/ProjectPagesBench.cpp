@@ -10,12 +10,14 @@
 #include "featurelib/FeatureItem.h"
 #include "featurelib/FeatureLib.h"
 #include "featurelib/Kinds.h"
+#include "platform/DevicePaths.h"
 #include "projectdb/CPProject.h"
 #include "projectdb/featurelibdb/cpExportKzx2AsShp.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -128,7 +130,8 @@ struct ExportData
 
     QString target(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
 
-    QTemporaryDir dir;
+    // Inside the device root: an export leads nowhere else.
+    QTemporaryDir dir{platform::deviceRoot() + QStringLiteral("/bench-XXXXXX")};
     CPProject project;
 };
 
@@ -155,6 +158,10 @@ void BM_ExportThroughPage(benchmark::State& state)
         QCoreApplication::processEvents();
         state.PauseTiming();
         page.closeBox();
+        if (QDir(d.target("page")).isEmpty()) {
+            state.SkipWithError("the page exported nothing");
+            break;
+        }
         state.ResumeTiming();
     }
 }
@@ -169,6 +176,10 @@ void BM_ExporterAlone(benchmark::State& state)
         exporter.SetProject(&d.project);
         exporter.SetProgressEventListener(&listener);
         benchmark::DoNotOptimize(exporter.SaveDataToSHP(1, d.target("alone")));
+        if (QDir(d.target("alone")).isEmpty()) {
+            state.SkipWithError("the exporter wrote nothing");
+            break;
+        }
     }
 }
 
@@ -282,6 +293,9 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     sondrix::bench::takeScale(argc, argv);
+    // A device root of its own, which the exports write into.
+    const QTemporaryDir root;
+    qputenv("SONDRIX_ROOT", QFile::encodeName(root.path()));
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
