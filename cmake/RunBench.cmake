@@ -16,6 +16,10 @@ if(NOT EXISTS "${REPORT}")
 endif()
 
 file(READ "${REPORT}" report)
+# A filter that selects no case leaves the report empty.
+if(report STREQUAL "")
+    message(FATAL_ERROR "no case of ${PROGRAM} matches '${FILTER}'")
+endif()
 string(JSON count ERROR_VARIABLE unreadable LENGTH "${report}" benchmarks)
 if(unreadable)
     message(FATAL_ERROR "${REPORT}: ${unreadable}")
