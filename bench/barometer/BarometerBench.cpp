@@ -292,6 +292,6 @@ void scales(benchmark::internal::Benchmark* bench)
 BENCHMARK(BM_PlainSelect)->Apply(scales);
 BENCHMARK(BM_GetDataMiss)->Apply(scales);
 BENCHMARK(BM_GetDataHit)->Apply(scales)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Pass)->Iterations(1200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pass)->Iterations(sondrix::bench::iterations(1200))->Unit(benchmark::kMillisecond);
 
 } // namespace

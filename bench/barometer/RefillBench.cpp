@@ -195,7 +195,7 @@ void BM_Process_Sqlite3(benchmark::State& state)
 
 void processes(benchmark::internal::Benchmark* bench)
 {
-    bench->ArgName("ahead")->Arg(0)->Arg(1)->Iterations(5);
+    bench->ArgName("ahead")->Arg(0)->Arg(1)->Iterations(sondrix::bench::iterations(5));
     bench->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 

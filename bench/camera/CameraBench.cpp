@@ -2,6 +2,8 @@
 // from starting the process to its end after Back pressed once the preview runs (an upper bound
 // of start to first preview frame), and after Take (the difference is Take to exit).
 
+#include "bench/support/Scale.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -57,7 +59,10 @@ void BM_CameraStartToBack(benchmark::State& state)
             state.SkipWithError("Camera did not end with 0");
     }
 }
-BENCHMARK(BM_CameraStartToBack)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_CameraStartToBack)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(sondrix::bench::iterations(10));
 
 void BM_CameraStartToTakeExit(benchmark::State& state)
 {
@@ -67,6 +72,9 @@ void BM_CameraStartToTakeExit(benchmark::State& state)
             state.SkipWithError("Camera did not end with 1");
     }
 }
-BENCHMARK(BM_CameraStartToTakeExit)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_CameraStartToTakeExit)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(sondrix::bench::iterations(10));
 
 } // namespace

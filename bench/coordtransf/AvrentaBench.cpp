@@ -54,6 +54,8 @@ void* operator new[](size_t size)
 {
     return allocate(size);
 }
+// The nothrow forms too: one left to the runtime would hand our delete a block of its own
+// allocator, which AddressSanitizer refuses.
 void* operator new(size_t size, const std::nothrow_t&) noexcept
 {
     try {
@@ -61,6 +63,22 @@ void* operator new(size_t size, const std::nothrow_t&) noexcept
     } catch (...) {
         return nullptr;
     }
+}
+void* operator new[](size_t size, const std::nothrow_t&) noexcept
+{
+    try {
+        return allocate(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept
+{
+    release(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept
+{
+    release(p);
 }
 void operator delete(void* p) noexcept
 {

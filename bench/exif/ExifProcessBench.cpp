@@ -3,6 +3,7 @@
 // 5 MB) and 10x (about 52 MB) the photo size, with each process's peak resident memory.
 
 #include "bench/support/ProcessBench.h"
+#include "bench/support/Scale.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -115,7 +116,7 @@ void BM_Process_Exiftool(benchmark::State& state)
 
 void scales(benchmark::internal::Benchmark* bench)
 {
-    bench->ArgName("scale")->Arg(1)->Arg(10)->Iterations(5);
+    bench->ArgName("scale")->Arg(1)->Arg(10)->Iterations(sondrix::bench::iterations(5));
     bench->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 

@@ -4,6 +4,7 @@
 // resident memory.
 
 #include "bench/support/ProcessBench.h"
+#include "bench/support/Scale.h"
 
 #include <QFile>
 #include <QMap>
@@ -78,7 +79,7 @@ void BM_Process_Cct(benchmark::State& state)
 
 void sizes(benchmark::internal::Benchmark* bench)
 {
-    bench->ArgName("fixes")->Arg(100000)->Arg(1000000)->Iterations(3);
+    bench->ArgName("fixes")->Arg(100000)->Arg(1000000)->Iterations(sondrix::bench::iterations(3));
     bench->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 

@@ -3,6 +3,7 @@
 // range), and the time per character (mean and 99th percentile) in the Chinese range.
 
 #include "bench/handwriting/Peers.h"
+#include "bench/support/Scale.h"
 #include "handwriting/dictgen/WritingSimulator.h"
 
 #include <benchmark/benchmark.h>
@@ -186,10 +187,10 @@ BENCHMARK_TEMPLATE(Evaluation, ZinniaPeer)
 BENCHMARK_TEMPLATE(TimePerCharacter, WrenloPeer)
     ->Arg(0)
     ->Arg(1)
-    ->Iterations(5000)
+    ->Iterations(sondrix::bench::iterations(5000))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(TimePerCharacter, ZinniaPeer)
     ->Arg(0)
     ->Arg(1)
-    ->Iterations(5000)
+    ->Iterations(sondrix::bench::iterations(5000))
     ->Unit(benchmark::kMillisecond);

@@ -3,6 +3,7 @@
 // waypoints, with each process's peak resident memory.
 
 #include "bench/support/ProcessBench.h"
+#include "bench/support/Scale.h"
 
 #include <QFile>
 #include <QMap>
@@ -71,7 +72,7 @@ void BM_Process_GpsbabelUnicsv(benchmark::State& state)
 
 void sizes(benchmark::internal::Benchmark* bench)
 {
-    bench->ArgName("waypoints")->Arg(10000)->Arg(100000)->Iterations(5);
+    bench->ArgName("waypoints")->Arg(10000)->Arg(100000)->Iterations(sondrix::bench::iterations(5));
     bench->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 

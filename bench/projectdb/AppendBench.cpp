@@ -6,6 +6,7 @@
 // 1000 fixes into a project that already holds 100k geometry rows of other objects, beside the same
 // into an empty project.
 
+#include "bench/support/Scale.h"
 #include "projectdb/CPGisStore.h"
 
 #include <QDir>
@@ -210,8 +211,12 @@ BENCHMARK(BM_PlainIndexedInsert_Tmpfs)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
-BENCHMARK(BM_AppendIntoEmptyProject_Tmpfs)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_AppendIntoFullProject_Tmpfs)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AppendIntoEmptyProject_Tmpfs)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(sondrix::bench::iterations(3));
+BENCHMARK(BM_AppendIntoFullProject_Tmpfs)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(sondrix::bench::iterations(3));
 BENCHMARK(BM_AppendIntoEmptyProject_Disk)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_AppendIntoFullProject_Disk)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_AppendGeometryPt_Disk)

@@ -8,6 +8,7 @@
 // In process, at 100k and 1M points: another program's track (no count, length or times in its
 // head) as the track data page reads it through its stored-track proxy, beside its points alone.
 
+#include "bench/support/Scale.h"
 #include "tracks/GPXTransmit.h"
 #include "tracks/TrackHelpers.h"
 #include "tracks/TrackProxy.h"
@@ -227,7 +228,7 @@ void BM_ForeignTrackShown(benchmark::State& state)
         TckPtList points;
         proxy.GetPtList(points);
         const uint32_t count = proxy.GetPtCount();
-        benchmark::DoNotOptimize(proxy.GetStartTime() + proxy.GetEndTime());
+        benchmark::DoNotOptimize(int64_t{proxy.GetStartTime()} + proxy.GetEndTime());
         benchmark::DoNotOptimize(proxy.GetLength() + proxy.GetArea());
         section.end();
         if (count != points.size() || points.size() != static_cast<std::size_t>(state.range(0)))
@@ -272,18 +273,18 @@ void BM_HarnexWriteGpx(benchmark::State& state)
 }
 
 #define SIZES ->Arg(10000)->Arg(100000)->Arg(500000)->Unit(benchmark::kMillisecond)->UseRealTime()
-BENCHMARK(BM_Process_GpxCopy) SIZES->Iterations(3);
-BENCHMARK(BM_Process_Gpsbabel) SIZES->Iterations(3);
+BENCHMARK(BM_Process_GpxCopy) SIZES->Iterations(sondrix::bench::iterations(3));
+BENCHMARK(BM_Process_Gpsbabel) SIZES->Iterations(sondrix::bench::iterations(3));
 #undef SIZES
 #define SIZES ->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime()
-BENCHMARK(BM_Process_GpxCsv) SIZES->Iterations(3);
-BENCHMARK(BM_Process_GpsbabelUnicsv) SIZES->Iterations(3);
+BENCHMARK(BM_Process_GpxCsv) SIZES->Iterations(sondrix::bench::iterations(3));
+BENCHMARK(BM_Process_GpsbabelUnicsv) SIZES->Iterations(sondrix::bench::iterations(3));
 #undef SIZES
 BENCHMARK(BM_HarnexReadGpx)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HarnexWriteGpx)->Arg(100000)->Unit(benchmark::kMillisecond);
 #define SIZES ->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseManualTime()
-BENCHMARK(BM_ForeignTrackShown) SIZES->Iterations(5);
-BENCHMARK(BM_ForeignTrackPoints) SIZES->Iterations(5);
+BENCHMARK(BM_ForeignTrackShown) SIZES->Iterations(sondrix::bench::iterations(5));
+BENCHMARK(BM_ForeignTrackPoints) SIZES->Iterations(sondrix::bench::iterations(5));
 #undef SIZES
 
 } // namespace

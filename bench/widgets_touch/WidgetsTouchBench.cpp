@@ -180,7 +180,9 @@ void BM_QScrollerGlide(benchmark::State& state)
         state.counters["frames_per_glide"] = frames;
     }
 }
-BENCHMARK(BM_QScrollerGlide)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QScrollerGlide)
+    ->Iterations(sondrix::bench::iterations(3))
+    ->Unit(benchmark::kMillisecond);
 
 // A card folder of 10,000 files for the file dialog and for `ls -l`.
 class Card

@@ -6,6 +6,7 @@
 
 #include "app/collect/CPFrmPhotoShow.h"
 #include "app/collect/CPfrmProperty.h"
+#include "bench/support/Scale.h"
 #include "featurelib/AttributeItem.h"
 #include "featurelib/AttributeNumber.h"
 #include "featurelib/FeatureStyles.h"
@@ -42,7 +43,7 @@ constexpr int kRepetitions = 50;
 
 bool settle()
 {
-    return PageHarness::waitFor([] { return !g_MainFrm->IsSwitching(); }, 5000);
+    return PageHarness::waitFor([] { return !g_MainFrm->IsSwitching(); });
 }
 
 CPProject& project(PageHarness& h)
@@ -104,7 +105,9 @@ void BM_GroupAddOnThePage(benchmark::State& state)
     }
     state.counters["rows"] = kMembers * kRepetitions;
 }
-BENCHMARK(BM_GroupAddOnThePage)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_GroupAddOnThePage)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(sondrix::bench::iterations(5));
 
 // The peer: the same 1000 rows of index, title and a number editor in a plain table.
 void BM_PlainTableFill(benchmark::State& state)
@@ -128,7 +131,9 @@ void BM_PlainTableFill(benchmark::State& state)
         QCoreApplication::processEvents();
     }
 }
-BENCHMARK(BM_PlainTableFill)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PlainTableFill)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(sondrix::bench::iterations(5));
 
 // A 5-megapixel photo as the camera leaves it.
 QByteArray fiveMegapixelJpeg()
@@ -205,7 +210,9 @@ void BM_PhotoFromCameraExitToRow(benchmark::State& state)
     }
     state.counters["bytes"] = double(photo.size());
 }
-BENCHMARK(BM_PhotoFromCameraExitToRow)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PhotoFromCameraExitToRow)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(sondrix::bench::iterations(5));
 
 void BM_BrowseOneStep(benchmark::State& state)
 {
@@ -223,7 +230,9 @@ void BM_BrowseOneStep(benchmark::State& state)
         QCoreApplication::processEvents();
     }
 }
-BENCHMARK(BM_BrowseOneStep)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_BrowseOneStep)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(sondrix::bench::iterations(10));
 
 } // namespace
 

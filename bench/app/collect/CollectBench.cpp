@@ -152,7 +152,9 @@ void StartOnLargeProject(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(StartOnLargeProject)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(StartOnLargeProject)
+    ->Iterations(sondrix::bench::iterations(3))
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

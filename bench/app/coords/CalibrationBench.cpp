@@ -69,6 +69,32 @@ void operator delete[](void* p, size_t) noexcept
 {
     release(p);
 }
+// The nothrow forms too (PROJ uses them): one left to the runtime would hand our delete a block
+// of its own allocator, which AddressSanitizer refuses.
+void* operator new(size_t size, const std::nothrow_t&) noexcept
+{
+    try {
+        return allocate(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new[](size_t size, const std::nothrow_t&) noexcept
+{
+    try {
+        return allocate(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept
+{
+    release(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept
+{
+    release(p);
+}
 
 namespace {
 

@@ -141,7 +141,10 @@ void OpenModeFive(benchmark::State& state)
     }
     state.counters["rows"] = rows;
 }
-BENCHMARK(OpenModeFive)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenModeFive)
+    ->Iterations(sondrix::bench::iterations(5))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Typing "1", "12", "123": each keystroke reloads the rows for the longer text.
 void SearchKeystroke(benchmark::State& state)
@@ -163,7 +166,9 @@ void SearchKeystroke(benchmark::State& state)
     state.counters["keys"] = static_cast<double>(typed.size());
     closeList();
 }
-BENCHMARK(SearchKeystroke)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(SearchKeystroke)
+    ->Iterations(sondrix::bench::iterations(5))
+    ->Unit(benchmark::kMillisecond);
 
 // The list's rows printed by our store as a program, and by the sqlite3 tool: same file, same rows.
 void Process_NameList(benchmark::State& state)
@@ -178,7 +183,7 @@ void Process_NameList(benchmark::State& state)
 BENCHMARK(Process_NameList)
     ->Arg(0)
     ->Arg(1)
-    ->Iterations(5)
+    ->Iterations(sondrix::bench::iterations(5))
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
@@ -192,7 +197,7 @@ void Process_Sqlite3List(benchmark::State& state)
 BENCHMARK(Process_Sqlite3List)
     ->Arg(0)
     ->Arg(1)
-    ->Iterations(5)
+    ->Iterations(sondrix::bench::iterations(5))
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

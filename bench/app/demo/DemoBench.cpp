@@ -10,6 +10,7 @@
 #include "app/collect/CPPtRecorderFrm.h"
 #include "app/shell/CPMapPage.h"
 #include "app/shell/CPfrmSetGpsCom.h"
+#include "bench/support/Scale.h"
 #include "framework/core/CPDocument.h"
 #include "framework/core/CPMainFrame.h"
 #include "framework/mapview/CPMapView.h"
@@ -320,7 +321,10 @@ void BM_DemoStartToHome(benchmark::State& state)
         }
     }
 }
-BENCHMARK(BM_DemoStartToHome)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_DemoStartToHome)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(sondrix::bench::iterations(5));
 
 // SIGTERM, a second after the home page showed (the replay reader resting between its fixes),
 // to the end of the process: what Exit does too once its box is answered.
@@ -349,7 +353,10 @@ void BM_DemoSigtermToEnd(benchmark::State& state)
         }
     }
 }
-BENCHMARK(BM_DemoSigtermToEnd)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_DemoSigtermToEnd)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(sondrix::bench::iterations(5));
 
 // The peer: a minimal Qt Widgets program to the first paint of one 480 x 640 window.
 void BM_MinimalWindowShown(benchmark::State& state)
@@ -369,7 +376,10 @@ void BM_MinimalWindowShown(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_MinimalWindowShown)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_MinimalWindowShown)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(sondrix::bench::iterations(5));
 
 // Distinct colours of a grab: with the buttons and the scale bar about 200, more once the map
 // draws land and names.
@@ -428,7 +438,7 @@ BENCHMARK(BM_PageFirstOpening)
     ->Arg(kInputPage)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Iterations(5);
+    ->Iterations(sondrix::bench::iterations(5));
 
 // The driver of the fresh-program rows; SONDRIX_BENCH_FIRST_OPENING names another build's (the
 // same driver built on an earlier start-up, for figures side by side).
@@ -472,13 +482,11 @@ void BM_ProgramFirstOpening(benchmark::State& state)
     for (auto _ : state) {
         DemoProgram program;
         program.start(firstOpeningProgram(), arguments);
-        const QByteArray output = program.outputAtEnd();
-        const qsizetype at = output.indexOf("opening ");
-        if (at < 0) {
+        const double ms = figureIn(program.outputAtEnd(), "opening");
+        if (ms < 0) {
             state.SkipWithError("the page did not show in the program");
             return;
         }
-        const double ms = output.mid(at + 8).trimmed().toDouble();
         state.SetIterationTime(ms / 1000.0);
     }
 }
@@ -490,7 +498,7 @@ BENCHMARK(BM_ProgramFirstOpening)
     ->Args({kPointPage, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
-    ->Iterations(5);
+    ->Iterations(sondrix::bench::iterations(5));
 
 // A tap planned at the home page's first paint, in a fresh program process: from that paint to
 // the page drawn, timed inside the program. The tap waits for whatever the program does on its
@@ -517,7 +525,7 @@ BENCHMARK(BM_ProgramTapAtFirstPaint)
     ->Arg(kPointPage)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
-    ->Iterations(5);
+    ->Iterations(sondrix::bench::iterations(5));
 
 // SIGTERM at the home page's first paint, in a fresh program process: from the signal to the
 // end of the process (the program's own quit and shut-down).
@@ -541,7 +549,7 @@ void BM_ProgramQuitAtFirstPaint(benchmark::State& state)
 BENCHMARK(BM_ProgramQuitAtFirstPaint)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
-    ->Iterations(5);
+    ->Iterations(sondrix::bench::iterations(5));
 
 // The longest the GUI thread kept a 1 ms timer waiting in the 3 s after the home page's first
 // paint, in a fresh program process: what the worst-placed tap of those seconds waits.
@@ -560,7 +568,10 @@ void BM_ProgramLongestStall(benchmark::State& state)
         state.SetIterationTime(ms / 1000.0);
     }
 }
-BENCHMARK(BM_ProgramLongestStall)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_ProgramLongestStall)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(sondrix::bench::iterations(5));
 
 // Stop on the area page after 20 fed fixes: the recorder stopped and its area saved, the page
 // showing Start again.
@@ -588,7 +599,10 @@ void BM_AreaStopTap(benchmark::State& state)
         }
     }
 }
-BENCHMARK(BM_AreaStopTap)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_AreaStopTap)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(sondrix::bench::iterations(5));
 
 // "Close" on the GNSS page with the replay receiver running at its own pace: the reader stopped
 // and the page showing the receiver closed. Open again between the taps, outside the timing.
@@ -602,7 +616,7 @@ void BM_GnssCloseTap(benchmark::State& state)
     auto* button = s.page<CPfrmSetGpsCom>(kGnssPage)->findChild<QPushButton*>("gpsEnable");
     for (auto _ : state) {
         state.PauseTiming();
-        const bool running = PageHarness::waitFor([&s] { return s.gps().isRunning(); }, 5000);
+        const bool running = PageHarness::waitFor([&s] { return s.gps().isRunning(); });
         QThread::msleep(700);
         state.ResumeTiming();
         s.tap(button);
@@ -616,7 +630,10 @@ void BM_GnssCloseTap(benchmark::State& state)
         }
     }
 }
-BENCHMARK(BM_GnssCloseTap)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_GnssCloseTap)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(sondrix::bench::iterations(5));
 
 // Per fix, the CPU of every thread of the process (the reader's and the map's as well as the
 // GUI thread's), beside the wall time.
@@ -632,7 +649,7 @@ void BM_ReplayFixWithHomePage(benchmark::State& state)
 BENCHMARK(BM_ReplayFixWithHomePage)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
-    ->Iterations(300);
+    ->Iterations(sondrix::bench::iterations(300));
 
 void BM_ReplayFixWithMapPage(benchmark::State& state)
 {
@@ -646,7 +663,7 @@ void BM_ReplayFixWithMapPage(benchmark::State& state)
 BENCHMARK(BM_ReplayFixWithMapPage)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
-    ->Iterations(300);
+    ->Iterations(sondrix::bench::iterations(300));
 
 // The point page averaging: Start pressed once, then the 10 Hz capture's epochs.
 void BM_PointPageAveraging10Hz(benchmark::State& state)
@@ -668,7 +685,9 @@ void BM_PointPageAveraging10Hz(benchmark::State& state)
     QTest::mouseClick(point->startButton(), Qt::LeftButton);
     state.counters["averaged"] = static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_PointPageAveraging10Hz)->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK(BM_PointPageAveraging10Hz)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(sondrix::bench::iterations(600));
 
 } // namespace
 

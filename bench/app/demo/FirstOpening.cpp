@@ -23,6 +23,7 @@
 #include "framework/core/CPPageMgr.h"
 #include "platform/LazyModule.h"
 
+#include <QByteArray>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QTimer>
@@ -71,6 +72,15 @@ private:
     QElapsedTimer m_clock;
 };
 
+// "<label> <ms>" on standard output, in the C locale whatever the session's: printf's %f would
+// write a decimal comma once Qt has set a German locale, which the benchmark cannot read.
+void printFigure(const char* label, double ms)
+{
+    const QByteArray line = QByteArray(label) + ' ' + QByteArray::number(ms, 'f', 3) + '\n';
+    std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stdout);
+    std::fflush(stdout);
+}
+
 void openPage(int page, const QElapsedTimer& since)
 {
     const bool switched = g_MainFrm->SwitchToView(page, CPPageMgr::NoEffect, false);
@@ -78,8 +88,12 @@ void openPage(int page, const QElapsedTimer& since)
     g_MainFrm->repaint();
     const double ms = static_cast<double>(since.nsecsElapsed()) / 1e6;
     const bool shown = switched && g_MainFrm->getPageMgr().GetCurrentPageType() == page;
-    std::printf(shown ? "opening %.3f\n" : "not shown\n", ms);
-    std::fflush(stdout);
+    if (shown) {
+        printFigure("opening", ms);
+    } else {
+        std::puts("not shown");
+        std::fflush(stdout);
+    }
     qDebug() << "bench: page" << page << "first opening" << ms << "ms";
     ExitApplication(0);
 }
@@ -108,8 +122,7 @@ private:
         if (now / 1000000 < kStallWindowMs)
             return;
         m_timer.stop();
-        std::printf("stall %.3f\n", static_cast<double>(m_longest) / 1e6);
-        std::fflush(stdout);
+        printFigure("stall", static_cast<double>(m_longest) / 1e6);
         ExitApplication(0);
     }
 

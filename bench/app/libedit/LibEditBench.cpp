@@ -123,7 +123,10 @@ void FeatureListShow(benchmark::State& state)
     }
     state.counters["rows"] = rows;
 }
-BENCHMARK(FeatureListShow)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(FeatureListShow)
+    ->Iterations(sondrix::bench::iterations(10))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The types' rows printed by our store as a program, and by the sqlite3 tool.
 void Process_LibRowsTypes(benchmark::State& state)
@@ -133,7 +136,10 @@ void Process_LibRowsTypes(benchmark::State& state)
     run.arguments = {libDb(), QStringLiteral("types"), QString::number(setup().listLib)};
     sondrix::bench::timeProcess(state, run);
 }
-BENCHMARK(Process_LibRowsTypes)->Iterations(10)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Process_LibRowsTypes)
+    ->Iterations(sondrix::bench::iterations(10))
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 void Process_Sqlite3Types(benchmark::State& state)
 {
@@ -144,7 +150,10 @@ void Process_Sqlite3Types(benchmark::State& state)
                                   .arg(setup().listLib)};
     sondrix::bench::timeProcess(state, run);
 }
-BENCHMARK(Process_Sqlite3Types)->Iterations(10)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Process_Sqlite3Types)
+    ->Iterations(sondrix::bench::iterations(10))
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // A library of one point type with templates of the four kinds in turn; every group holds two
 // members.
@@ -230,7 +239,10 @@ void AttributeListShow(benchmark::State& state)
     }
     state.counters["rows"] = rows;
 }
-BENCHMARK(AttributeListShow)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(AttributeListShow)
+    ->Iterations(sondrix::bench::iterations(10))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The templates' rows (members included) printed by our store as a program, and by sqlite3.
 void Process_LibRowsAttributes(benchmark::State& state)
@@ -241,7 +253,10 @@ void Process_LibRowsAttributes(benchmark::State& state)
                      QString::number(setup().attributeFeature)};
     sondrix::bench::timeProcess(state, run);
 }
-BENCHMARK(Process_LibRowsAttributes)->Iterations(10)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Process_LibRowsAttributes)
+    ->Iterations(sondrix::bench::iterations(10))
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 void Process_Sqlite3Attributes(benchmark::State& state)
 {
@@ -253,7 +268,10 @@ void Process_Sqlite3Attributes(benchmark::State& state)
                          .arg(setup().attributeFeature)};
     sondrix::bench::timeProcess(state, run);
 }
-BENCHMARK(Process_Sqlite3Attributes)->Iterations(10)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Process_Sqlite3Attributes)
+    ->Iterations(sondrix::bench::iterations(10))
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 void ExportThroughPage(benchmark::State& state)
 {
@@ -273,7 +291,9 @@ void ExportThroughPage(benchmark::State& state)
     frame.GoBack(true);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
-BENCHMARK(ExportThroughPage)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(ExportThroughPage)
+    ->Iterations(sondrix::bench::iterations(5))
+    ->Unit(benchmark::kMillisecond);
 
 void ManagerExportAlone(benchmark::State& state)
 {
@@ -286,7 +306,9 @@ void ManagerExportAlone(benchmark::State& state)
     }
     state.counters["bytes"] = static_cast<double>(QFileInfo(file).size());
 }
-BENCHMARK(ManagerExportAlone)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(ManagerExportAlone)
+    ->Iterations(sondrix::bench::iterations(5))
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

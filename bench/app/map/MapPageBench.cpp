@@ -167,12 +167,14 @@ void BM_TapToBubble(benchmark::State& state)
 BENCHMARK(BM_FixWithHomePage)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
-    ->Iterations(300);
+    ->Iterations(sondrix::bench::iterations(300));
 BENCHMARK(BM_FixWithMapPage)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
-    ->Iterations(300);
-BENCHMARK(BM_TapToBubble)->Unit(benchmark::kMillisecond)->Iterations(50);
+    ->Iterations(sondrix::bench::iterations(300));
+BENCHMARK(BM_TapToBubble)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(sondrix::bench::iterations(50));
 
 } // namespace
 

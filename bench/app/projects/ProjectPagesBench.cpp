@@ -10,12 +10,14 @@
 #include "featurelib/FeatureItem.h"
 #include "featurelib/FeatureLib.h"
 #include "featurelib/Kinds.h"
+#include "platform/DevicePaths.h"
 #include "projectdb/CPProject.h"
 #include "projectdb/featurelibdb/cpExportKzx2AsShp.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -70,6 +72,14 @@ public:
             cancelToEndNs = sinceCancel.nsecsElapsed();
         CPProgressListenerForm::OnStatusChange(status);
     }
+    // As the user ends an export: Close on a box still open (a cancelled one), and the closed
+    // box goes (it deletes itself later, which no event loop of the benchmark delivers).
+    void closeBox()
+    {
+        if (progressBox())
+            progressBox()->findChild<QPushButton*>()->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 };
 
 QByteArray packed(double lon, double lat)
@@ -120,7 +130,8 @@ struct ExportData
 
     QString target(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
 
-    QTemporaryDir dir;
+    // Inside the device root: an export leads nowhere else.
+    QTemporaryDir dir{platform::deviceRoot() + QStringLiteral("/bench-XXXXXX")};
     CPProject project;
 };
 
@@ -145,6 +156,13 @@ void BM_ExportThroughPage(benchmark::State& state)
         QDir(d.target("page")).removeRecursively();
         page.RunShpExport(&d.project, 1, d.target("page"), false);
         QCoreApplication::processEvents();
+        state.PauseTiming();
+        page.closeBox();
+        if (QDir(d.target("page")).isEmpty()) {
+            state.SkipWithError("the page exported nothing");
+            break;
+        }
+        state.ResumeTiming();
     }
 }
 
@@ -158,6 +176,10 @@ void BM_ExporterAlone(benchmark::State& state)
         exporter.SetProject(&d.project);
         exporter.SetProgressEventListener(&listener);
         benchmark::DoNotOptimize(exporter.SaveDataToSHP(1, d.target("alone")));
+        if (QDir(d.target("alone")).isEmpty()) {
+            state.SkipWithError("the exporter wrote nothing");
+            break;
+        }
     }
 }
 
@@ -173,6 +195,11 @@ void BM_CancelActs(benchmark::State& state)
         page.RunShpExport(&d.project, 1, d.target("cancelled"), false);
         QCoreApplication::processEvents();
         state.SetIterationTime(static_cast<double>(page.cancelToEndNs) / 1e9);
+        page.closeBox();
+        if (page.cancelToEndNs == 0) {
+            state.SkipWithError("the export did not end on Cancel");
+            break;
+        }
     }
 }
 
@@ -243,11 +270,22 @@ void BM_PlainInserts(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_ExportThroughPage)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ExporterAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_CancelActs)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
-BENCHMARK(BM_ImportWayPoints)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_PlainInserts)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ExportThroughPage)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(sondrix::bench::iterations(3));
+BENCHMARK(BM_ExporterAlone)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(sondrix::bench::iterations(3));
+BENCHMARK(BM_CancelActs)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(sondrix::bench::iterations(3));
+BENCHMARK(BM_ImportWayPoints)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(sondrix::bench::iterations(2));
+BENCHMARK(BM_PlainInserts)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(sondrix::bench::iterations(2));
 
 } // namespace
 
@@ -255,6 +293,9 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     sondrix::bench::takeScale(argc, argv);
+    // A device root of its own, which the exports write into.
+    const QTemporaryDir root;
+    qputenv("SONDRIX_ROOT", QFile::encodeName(root.path()));
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

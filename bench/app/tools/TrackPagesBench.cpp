@@ -6,6 +6,7 @@
 
 #include "app/tools/CPTrackDataFrm.h"
 #include "app/tools/CPTrackListFrm.h"
+#include "bench/support/Scale.h"
 #include "framework/core/CPDocument.h"
 #include "framework/core/CPMainFrame.h"
 #include "framework/mapview/record/CPGisRecordCtrl.h"
@@ -44,7 +45,7 @@ std::unique_ptr<PageHarness> startHarness()
     harness->registerPage(217, [] { return new CPTrackDataFrm(); });
     harness->start(101);
     harness->document().GetRecordCtrl()->GetTrackRecorder();
-    PageHarness::waitFor([] { return !CTrackMan::Instance()->IsLoadingDataToMap(); }, 20000);
+    PageHarness::waitFor([] { return !CTrackMan::Instance()->IsLoadingDataToMap(); });
     CTrackMan::Instance()->DelAllTrack();
     return harness;
 }
@@ -60,7 +61,7 @@ void storeTrack(const std::string& name, int points)
 
 void settle(PageHarness& harness)
 {
-    PageHarness::waitFor([&harness] { return !harness.frame().IsSwitching(); }, 5000);
+    PageHarness::waitFor([&harness] { return !harness.frame().IsSwitching(); });
 }
 
 void TrackList(benchmark::State& state)
@@ -74,9 +75,11 @@ void TrackList(benchmark::State& state)
         timer.start();
         harness->frame().SwitchToView(215, CPPageMgr::SwitchEffect(2), false);
         auto* page = qobject_cast<CPTrackListFrm*>(harness->frame().GetCurrentView());
-        PageHarness::waitFor([page, tracks] { return page && page->list()->count() == tracks + 1; },
-                             10000);
+        const bool shown = PageHarness::waitFor(
+            [page, tracks] { return page && page->list()->count() == tracks + 1; });
         state.SetIterationTime(timer.nsecsElapsed() * 1e-9);
+        if (!shown)
+            state.SkipWithError("the page did not list every track");
         harness->frame().GoBack(true);
         settle(*harness);
     }
@@ -116,13 +119,13 @@ BENCHMARK(TrackList)
     ->Arg(10000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+    ->Iterations(sondrix::bench::iterations(5));
 BENCHMARK(TrackData)
     ->Arg(100000)
     ->Arg(1000000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+    ->Iterations(sondrix::bench::iterations(3));
 
 } // namespace
 

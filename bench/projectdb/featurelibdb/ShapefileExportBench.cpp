@@ -4,6 +4,7 @@
 // between whole processes: shp_export against ogr2ogr, each under /usr/bin/time for its peak.
 // The export in this process is listed alone, without a peer.
 #include "bench/support/ProcessBench.h"
+#include "bench/support/Scale.h"
 #include "projectdb/featurelibdb/cpExportKzx2AsShp.h"
 #include "projectdb/featurelibdb/cpFeatureLibMgr.h"
 
@@ -323,7 +324,12 @@ void BM_Process_ShpExportOverOlder(benchmark::State& state)
         sameExports(d.dir, QStringLiteral("over"), QStringLiteral("new")) ? 1 : 0;
 }
 
-#define SCALES ->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)
+#define SCALES                                                                                     \
+    ->Arg(1)                                                                                       \
+        ->Arg(10)                                                                                  \
+        ->Unit(benchmark::kMillisecond)                                                            \
+        ->UseRealTime()                                                                            \
+        ->Iterations(sondrix::bench::iterations(3))
 BENCHMARK(BM_ExportProject) SCALES;
 BENCHMARK(BM_Process_ShpExport) SCALES;
 BENCHMARK(BM_Process_Ogr2ogrFromGeoPackage) SCALES;

@@ -44,7 +44,6 @@ namespace {
 constexpr int kPhotos = 12;
 constexpr int kPhotoBytes = 4096;
 constexpr int kFilesBeside = 2000;
-constexpr int kMostNotes = 100;
 // The first photo set aside and moved in: the kill lands as the second is set aside.
 constexpr int kMovesOfTheFirstPhoto = 2;
 constexpr int kProcessMs = 600000;
@@ -129,6 +128,13 @@ bool tool(const QString& program, const QStringList& arguments, QByteArray* outp
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
+    // In a sanitized build the leak check at exit stops the process with ptrace, which strace
+    // already holds.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       environment.value(QStringLiteral("ASAN_OPTIONS")) +
+                           QStringLiteral(":detect_leaks=0"));
+    process.setProcessEnvironment(environment);
     process.start(program, arguments);
     if (!process.waitForFinished(kProcessMs))
         return false;
@@ -184,13 +190,16 @@ public:
     }
 
     // A copy of the device root holding notes stale notes (0, 50 or 100), with kFilesBeside
-    // files on the card when beside; empty when it could not be made. Every fixture is made at
-    // the first call. The notes name their targets by absolute paths: a run copies the fixture
-    // to the device root it was made in (workRoot).
+    // files on the card when beside; empty when it could not be made. A fixture is made at the
+    // first call that asks for it, so a run of the fewest notes makes no more. The notes name
+    // their targets by absolute paths: a run copies the fixture to the device root it was made
+    // in (workRoot).
     QString root(int notes, bool beside)
     {
-        if (!m_made && !makeAll())
+        if (m_failed || !makeNotes(notes) || (beside && !makeBeside())) {
+            m_failed = true;
             return QString();
+        }
         const QString path =
             m_dir.filePath(QStringLiteral("notes-%1%2").arg(notes).arg(beside ? "-beside" : ""));
         return QFileInfo(path).isDir() ? path : QString();
@@ -276,16 +285,14 @@ private:
         return QStringLiteral("Export %1").arg(i, 3, 10, QLatin1Char('0'));
     }
 
-    // Every fixture from one run: the notes are added 50 at a time.
-    bool makeAll()
+    // The device root with the project, an older export in "Over" and no notes. An export into
+    // the empty folder "Probe" tells where a kill lands inside the commit, and goes.
+    bool makeStart()
     {
-        m_made = true;
         const QString root = workRoot();
         QDir().mkpath(project(root));
         QDir().mkpath(root + QStringLiteral("/Program Files/app"));
         QDir().mkpath(root + QStringLiteral("/Storage Card"));
-        // "Over" holds an older export, which the export rows replace; an export into the empty
-        // folder "Probe" tells where a kill lands inside the commit, and goes.
         const QString probe = QStringLiteral("Probe");
         if (!writePhotos(project(root), 0) || !exportInto(root, QStringLiteral("Over")) ||
             !QDir().mkpath(root + QStringLiteral("/Storage Card/") + probe) ||
@@ -293,10 +300,21 @@ private:
             return false;
         m_kill = renamesBeforeTheCommit(root, probe) + kMovesOfTheFirstPhoto + 1;
         QDir(root + QStringLiteral("/Storage Card/") + probe).removeRecursively();
-        if (m_kill <= kMovesOfTheFirstPhoto ||
-            !copyTree(root, m_dir.filePath(QStringLiteral("notes-0"))))
+        if (m_kill <= kMovesOfTheFirstPhoto) {
+            m_failure = QStringLiteral("no move into the folder under strace");
             return false;
-        for (int i = 1; i <= kMostNotes; ++i) {
+        }
+        m_notes = 0;
+        return copyTree(root, m_dir.filePath(QStringLiteral("notes-0")));
+    }
+
+    // The notes up to the count asked for, one killed export each, copied every 50.
+    bool makeNotes(int notes)
+    {
+        const QString root = workRoot();
+        if (m_notes < 0 && !makeStart())
+            return false;
+        for (int i = m_notes + 1; i <= notes; ++i) {
             if (!writePhotos(project(root), 0) || !exportInto(root, target(i)) ||
                 !writePhotos(project(root), 1))
                 return false;
@@ -304,9 +322,18 @@ private:
                 return false;
             if (i % 50 == 0 && !copyTree(root, m_dir.filePath(QStringLiteral("notes-%1").arg(i))))
                 return false;
+            m_notes = i;
         }
+        return true;
+    }
+
+    // The 50 notes' root with kFilesBeside files on the card.
+    bool makeBeside()
+    {
         const QString beside = m_dir.filePath(QStringLiteral("notes-50-beside"));
-        if (!copyTree(m_dir.filePath(QStringLiteral("notes-50")), beside))
+        if (QFileInfo(beside).isDir())
+            return true;
+        if (!makeNotes(50) || !copyTree(m_dir.filePath(QStringLiteral("notes-50")), beside))
             return false;
         for (int i = 0; i < kFilesBeside; ++i) {
             if (!writeFile(
@@ -319,7 +346,8 @@ private:
     }
 
     QTemporaryDir m_dir{QDir::tempPath() + QStringLiteral("/sondrix-recovery-bench-XXXXXX")};
-    bool m_made = false;
+    int m_notes = -1; // made up to this many notes; -1 nothing yet
+    bool m_failed = false;
     int m_kill = -1;
     QString m_failure;
 };
