@@ -2,7 +2,12 @@
 
 #include "tests/support/Patience.h"
 
+#include <QFile>
 #include <QRegularExpression>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace sondrix::test {
 namespace {
@@ -46,34 +51,81 @@ QByteArray run(const QString& display, const QString& program, const QStringList
     return output.isNull() ? QByteArray("") : output;
 }
 
+// Numbers the tests take for themselves, far above those that servers picking the first free one
+// (-displayfd alone) take.
+constexpr int kFirstNumber = 100;
+constexpr int kNumbers = 900;
+
+// Reserves a display number among the tests of this machine: an exclusive lock, held until our
+// server on it has ended, so that no test's server takes a number whose last server is still
+// ending (its clients could reach the old one and be dropped). -1 when another test holds it.
+int reserve(int number)
+{
+    const QByteArray path =
+        QFile::encodeName(QStringLiteral("/tmp/sondrix-xdisplay-%1.lock").arg(number));
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 } // namespace
 
-XDisplay::XDisplay(const QSize& screen)
+XDisplay::XDisplay(const QSize& screen) : m_screen(screen)
 {
-    // The server picks a free number and writes it to the descriptor once it accepts clients.
+    const int first = kFirstNumber + int(::getpid() % kNumbers);
+    for (int i = 0; i < kNumbers && m_name.isEmpty(); ++i) {
+        const int number = kFirstNumber + (first - kFirstNumber + i) % kNumbers;
+        // Numbers an outside server holds are passed over by their lock file.
+        if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
+            continue;
+        m_reservation = reserve(number);
+        if (m_reservation < 0)
+            continue;
+        if (startOn(number))
+            return;
+        if (m_server.error() == QProcess::FailedToStart)
+            break;
+        end(m_server);
+        ::close(m_reservation);
+        m_reservation = -1;
+    }
+    if (m_error.isEmpty())
+        m_error = QStringLiteral("no display number was free");
+}
+
+bool XDisplay::startOn(int number)
+{
+    // The server writes the number to the descriptor once it accepts clients.
     m_server.start(QStringLiteral("Xvfb"),
-                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                    QStringLiteral("0"),
-                    QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()),
+                   {QStringLiteral(":%1").arg(number), QStringLiteral("-displayfd"),
+                    QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                    QStringLiteral("%1x%2x24").arg(m_screen.width()).arg(m_screen.height()),
                     QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     if (!m_server.waitForStarted(kPatienceMs)) {
         m_error = QStringLiteral("Xvfb did not start: ") + m_server.errorString();
-        return;
+        return false;
     }
-    const QString number = firstLine(m_server);
-    bool isNumber = false;
-    number.toInt(&isNumber);
-    if (!isNumber) {
+    const QString named = firstLine(m_server);
+    if (named != QString::number(number)) {
         m_error = QStringLiteral("Xvfb named no display: ") +
                   QString::fromUtf8(m_server.readAllStandardError());
-        return;
+        return false;
     }
-    m_name = QLatin1Char(':') + number;
+    m_error.clear();
+    m_name = QLatin1Char(':') + named;
+    return true;
 }
 
 XDisplay::~XDisplay()
 {
     end(m_server);
+    if (m_reservation >= 0)
+        ::close(m_reservation);
 }
 
 void XDisplay::addTo(QProcessEnvironment& environment) const

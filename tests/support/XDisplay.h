@@ -35,9 +35,14 @@ public:
     QColor pixel(const QPoint& point) const;
 
 private:
+    bool startOn(int number);
+
+    QSize m_screen;
     QProcess m_server;
     QString m_name;
     QString m_error;
+    // The lock on the display number, held until our server has ended.
+    int m_reservation = -1;
 };
 
 // A session bus of its own (dbus-daemon), ended with the object.

@@ -268,7 +268,7 @@ constexpr qint64 kLogRoomBytes = 256 * 1024;
 
 const QString kKeptBeside = QStringLiteral("The file as it was is kept beside it.");
 const QString kNotKept = QStringLiteral("The file could not be kept aside; it stays as it was "
-                                        "until a save writes it without DATUM0.");
+                                        "until a save writes it without COORD/DATUM0.");
 
 // The program folder on a small card, given back to its own folder when the test ends (the log
 // closed first, as a mount with an open file stays).
