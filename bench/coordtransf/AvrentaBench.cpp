@@ -2,6 +2,7 @@
 // on the same chain in the same run; and the seven-parameter fit's time and peak heap at 10, 100
 // and 1000 control points.
 
+#include "bench/support/HeapCount.h"
 #include "coordtransf/CITransf.h"
 
 #include <proj.h>
@@ -9,93 +10,12 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <malloc.h>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
-
-// Heap accounting for the peak-memory figures: every operator new of the process, the library's
-// included, passes through here.
-namespace {
-std::atomic<long long> g_heapNow{0};
-std::atomic<long long> g_heapPeak{0};
-
-void* allocate(size_t size)
-{
-    void* p = std::malloc(size ? size : 1);
-    if (!p)
-        throw std::bad_alloc();
-    const long long now = g_heapNow += static_cast<long long>(malloc_usable_size(p));
-    long long peak = g_heapPeak.load();
-    while (now > peak && !g_heapPeak.compare_exchange_weak(peak, now)) {
-    }
-    return p;
-}
-
-void release(void* p)
-{
-    if (!p)
-        return;
-    g_heapNow -= static_cast<long long>(malloc_usable_size(p));
-    std::free(p);
-}
-} // namespace
-
-void* operator new(size_t size)
-{
-    return allocate(size);
-}
-void* operator new[](size_t size)
-{
-    return allocate(size);
-}
-// The nothrow forms too: one left to the runtime would hand our delete a block of its own
-// allocator, which AddressSanitizer refuses.
-void* operator new(size_t size, const std::nothrow_t&) noexcept
-{
-    try {
-        return allocate(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](size_t size, const std::nothrow_t&) noexcept
-{
-    try {
-        return allocate(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept
-{
-    release(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept
-{
-    release(p);
-}
-void operator delete(void* p) noexcept
-{
-    release(p);
-}
-void operator delete[](void* p) noexcept
-{
-    release(p);
-}
-void operator delete(void* p, size_t) noexcept
-{
-    release(p);
-}
-void operator delete[](void* p, size_t) noexcept
-{
-    release(p);
-}
 
 namespace {
 
@@ -231,10 +151,9 @@ void BM_Avrenta_FitSevenPara(benchmark::State& state)
     TRANSF_SEVEN_PARA fit{};
     long long peak = 0;
     for (auto _ : state) {
-        const long long before = g_heapNow.load();
-        g_heapPeak = before;
+        const long long before = sondrix::bench::startHeapPeak();
         benchmark::DoNotOptimize(t->FitSevenPara(controls.data(), count, &fit));
-        peak = std::max(peak, g_heapPeak.load() - before);
+        peak = std::max(peak, sondrix::bench::heapPeakSince(before));
     }
     state.counters["peak_MiB"] = static_cast<double>(peak) / (1024.0 * 1024.0);
     state.counters["dX_err_m"] = std::fabs(fit.dX - kSeven.dX);

@@ -2,6 +2,7 @@
 // pairs), beside PROJ's cct carrying the same N points through the same datum chain, in one run.
 
 #include "app/coords/CalibPtFile.h"
+#include "bench/support/HeapCount.h"
 #include "framework/core/CAvrenta.h"
 
 #include <QByteArray>
@@ -12,89 +13,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
-#include <malloc.h>
-#include <new>
 #include <vector>
-
-// Heap accounting for the peak-memory figures: every operator new of the process passes here.
-namespace {
-std::atomic<long long> g_heapNow{0};
-std::atomic<long long> g_heapPeak{0};
-
-void* allocate(size_t size)
-{
-    void* p = std::malloc(size ? size : 1);
-    if (!p)
-        throw std::bad_alloc();
-    const long long now = g_heapNow += static_cast<long long>(malloc_usable_size(p));
-    long long peak = g_heapPeak.load();
-    while (now > peak && !g_heapPeak.compare_exchange_weak(peak, now)) {
-    }
-    return p;
-}
-
-void release(void* p)
-{
-    if (!p)
-        return;
-    g_heapNow -= static_cast<long long>(malloc_usable_size(p));
-    std::free(p);
-}
-} // namespace
-
-void* operator new(size_t size)
-{
-    return allocate(size);
-}
-void* operator new[](size_t size)
-{
-    return allocate(size);
-}
-void operator delete(void* p) noexcept
-{
-    release(p);
-}
-void operator delete[](void* p) noexcept
-{
-    release(p);
-}
-void operator delete(void* p, size_t) noexcept
-{
-    release(p);
-}
-void operator delete[](void* p, size_t) noexcept
-{
-    release(p);
-}
-// The nothrow forms too (PROJ uses them): one left to the runtime would hand our delete a block
-// of its own allocator, which AddressSanitizer refuses.
-void* operator new(size_t size, const std::nothrow_t&) noexcept
-{
-    try {
-        return allocate(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](size_t size, const std::nothrow_t&) noexcept
-{
-    try {
-        return allocate(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept
-{
-    release(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept
-{
-    release(p);
-}
 
 namespace {
 
@@ -187,8 +108,7 @@ void BM_Calibration(benchmark::State& state)
     ST_BURSA_PARA fitted;
     long long peak = 0;
     for (auto _ : state) {
-        const long long before = g_heapNow.load();
-        g_heapPeak = before;
+        const long long before = sondrix::bench::startHeapPeak();
         const std::vector<CalibPtPair> pairs = CalibPtFile::parseText(file);
         std::vector<ST_CTRLPT> points;
         points.reserve(pairs.size());
@@ -197,7 +117,7 @@ void BM_Calibration(benchmark::State& state)
         CAvrenta fit;
         benchmark::DoNotOptimize(fit.CalBursaPara(points.data(), int(points.size()), wgs84, datum));
         fitted = fit.getBursaParams();
-        peak = std::max(peak, g_heapPeak.load() - before);
+        peak = std::max(peak, sondrix::bench::heapPeakSince(before));
     }
     state.counters["peak_MiB"] = double(peak) / (1024.0 * 1024.0);
     state.counters["dX_err_m"] = std::fabs(fitted.DX - -15.4);
