@@ -309,15 +309,19 @@ TEST_P(GalleryTest, EveryPageOfAChineseSessionIsWhole)
     grabEveryPage(GetParam());
 }
 
+// The tap check runs as a suite of its own, beside the grabs rather than after them.
+class PageTapsTest : public GalleryTest
+{};
+
 // A control that another widget lies over loses the taps there, and the user sees a page that
 // does not answer.
-TEST_P(GalleryTest, EveryShownControlTakesATapAnywhereOnIt)
+TEST_P(PageTapsTest, EveryShownControlTakesATapAnywhereOnIt)
 {
     tapAcrossEveryControl(GetParam());
 }
 
 // Chinese texts and pictures change the pages' widgets: each of them takes its taps too.
-TEST_P(GalleryTest, EveryShownControlOfAChineseSessionTakesATapAnywhereOnIt)
+TEST_P(PageTapsTest, EveryShownControlOfAChineseSessionTakesATapAnywhereOnIt)
 {
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
     const std::string filter = std::string(test->test_suite_name()) + '.' + test->name();
@@ -326,11 +330,15 @@ TEST_P(GalleryTest, EveryShownControlOfAChineseSessionTakesATapAnywhereOnIt)
     tapAcrossEveryControl(GetParam());
 }
 
+std::string screenName(const ::testing::TestParamInfo<QSize>& info)
+{
+    return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, GalleryTest, ::testing::Values(QSize(240, 320), QSize(480, 640)),
-                         [](const ::testing::TestParamInfo<QSize>& info) {
-                             return std::to_string(info.param.width()) + "x" +
-                                    std::to_string(info.param.height());
-                         });
+                         screenName);
+INSTANTIATE_TEST_SUITE_P(Screens, PageTapsTest, ::testing::Values(QSize(240, 320), QSize(480, 640)),
+                         screenName);
 
 } // namespace
 
