@@ -4,11 +4,11 @@
 #include "framework/widgets/QHandFrame.h"
 #include "handwriting/HZRecog.h"
 #include "tests/handwriting/TestDictionary.h"
+#include "tests/support/ProgramLog.h"
+#include "tests/support/TempDeviceRoot.h"
 #ifdef WRENLO_WRITINGS
 #include "handwriting/dictgen/WritingSet.h"
 #include "tests/support/Patience.h"
-#include "tests/support/ProgramLog.h"
-#include "tests/support/TempDeviceRoot.h"
 #endif
 
 #include <QApplication>
