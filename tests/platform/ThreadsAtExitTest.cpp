@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <future>
+#include <memory>
 #include <thread>
 #include <unistd.h>
 
@@ -46,21 +47,45 @@ TEST(ThreadsAtExitTest, AThreadNobodyNotedIsNotWaitedFor)
     stranger.join();
 }
 
+// A thread of the program's own: it notes itself and runs until ended.
+class NotedThread
+{
+public:
+    NotedThread()
+    {
+        std::future<pid_t> started = m_started.get_future();
+        // Qt starts its threads detached: wait() returns while the thread still leaves the C
+        // library.
+        m_thread.reset(QThread::create([this] {
+            platform::noteOwnThread();
+            m_started.set_value(gettid());
+            while (!m_stop)
+                QThread::msleep(1);
+        }));
+        m_thread->start();
+        m_id = started.get();
+    }
+    ~NotedThread() { end(); }
+
+    pid_t id() const { return m_id; }
+    bool end()
+    {
+        m_stop = true;
+        return m_thread->wait();
+    }
+
+private:
+    std::promise<pid_t> m_started;
+    std::atomic<bool> m_stop{false};
+    std::unique_ptr<QThread> m_thread;
+    pid_t m_id = 0;
+};
+
 TEST(ThreadsAtExitTest, ANotedThreadIsWaitedForUntilItIsGoneFromTheProcess)
 {
     const int before = alreadyNoted();
-    std::promise<pid_t> started;
-    std::future<pid_t> startedId = started.get_future();
-    std::atomic<bool> stop{false};
-    // Qt starts its threads detached: wait() returns while the thread still leaves the C library.
-    QThread* thread = QThread::create([&started, &stop] {
-        platform::noteOwnThread();
-        started.set_value(gettid());
-        while (!stop)
-            QThread::msleep(1);
-    });
-    thread->start();
-    const pid_t id = startedId.get();
+    NotedThread thread;
+    const pid_t id = thread.id();
 
     // Running: a wait whose deadline has passed looks once, names it and says so.
     EXPECT_FALSE(platform::waitForOwnThreads(QDeadlineTimer(0), before));
@@ -68,9 +93,7 @@ TEST(ThreadsAtExitTest, ANotedThreadIsWaitedForUntilItIsGoneFromTheProcess)
     EXPECT_EQ(running.filter(QStringLiteral("(%1)").arg(id)).size(), 1)
         << running.join(", ").toStdString();
 
-    stop = true;
-    ASSERT_TRUE(thread->wait());
-    delete thread;
+    ASSERT_TRUE(thread.end());
     EXPECT_TRUE(platform::waitForOwnThreads(QDeadlineTimer::Forever, before));
     EXPECT_FALSE(inProcess(id));
     EXPECT_EQ(alreadyNoted(), before);
@@ -83,23 +106,12 @@ TEST(ThreadsAtExitTest, ALongWaitNamesItsThreadsInTheLog)
     const sondrix::test::TempDeviceRoot root;
     const sondrix::test::ProgramLog log;
     const int before = alreadyNoted();
-    std::promise<pid_t> started;
-    std::future<pid_t> startedId = started.get_future();
-    std::atomic<bool> stop{false};
-    QThread* thread = QThread::create([&started, &stop] {
-        platform::noteOwnThread();
-        started.set_value(gettid());
-        while (!stop)
-            QThread::msleep(1);
-    });
-    thread->start();
-    const QString named = QStringLiteral("(%1)").arg(startedId.get());
+    NotedThread thread;
+    const QString named = QStringLiteral("(%1)").arg(thread.id());
 
     // Twice the time after which a wait names what it waits for.
     EXPECT_FALSE(platform::waitForOwnThreads(QDeadlineTimer(4000), before));
-    stop = true;
-    ASSERT_TRUE(thread->wait());
-    delete thread;
+    ASSERT_TRUE(thread.end());
     EXPECT_TRUE(platform::waitForOwnThreads(QDeadlineTimer::Forever, before));
 
     const QStringList lines = log.lines();
