@@ -1,0 +1,282 @@
+// Each file the program replaces through a temporary beside it, its save killed at the rename of
+// that temporary: the file is the old one, whole, and the next start removes the temporary and
+// says so in log.txt. Files of names like it that no save of the program made stay: another
+// suffix, a link, a folder. Last the program itself, killed at its save of a settings file, and
+// its next start.
+
+#include "tests/projectdb/ProgramRuns.h"
+#include "tests/support/CardFiles.h"
+#include "tests/support/ProgramLog.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/TempDeviceRoot.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/stat.h>
+
+#ifndef SONDRIX_SAVE_KILL_HELPER
+#error "the helper program's path is given by the build"
+#endif
+#ifndef SONDRIX_PROGRAM
+#error "the program's path is given by the build"
+#endif
+
+namespace CutShortSaveTest_cpp {
+
+namespace {
+
+using sondrix::test::LogSince;
+using sondrix::test::ProgramRun;
+using sondrix::test::readFile;
+using sondrix::test::runProgram;
+using sondrix::test::runUnderStrace;
+using sondrix::test::TempDeviceRoot;
+
+const QByteArray kUsers = "the user's";
+
+QByteArray greyPhoto()
+{
+    QImage image(320, 240, QImage::Format_RGB32);
+    image.fill(Qt::gray);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG");
+    return bytes;
+}
+
+struct Row
+{
+    const char* file;
+    const char* path; // under the device root
+    QByteArray before;
+};
+
+// Names beside the file that no save of the program makes, and what each is.
+const char* const kNotTemporaries[] = {"2024ab", "backups", "Abcde", "bak"};
+
+class CutShortSaveTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("strace")).isEmpty())
+            GTEST_SKIP() << "strace is installed by scripts/install-deps";
+    }
+
+    static ProgramRun helper(const QStringList& arguments)
+    {
+        return runProgram(QStringLiteral(SONDRIX_SAVE_KILL_HELPER), arguments);
+    }
+
+    // The save of file on root, killed at its first rename.
+    static ProgramRun killedSave(const char* file, const TempDeviceRoot& root)
+    {
+        return runUnderStrace({QStringLiteral("-o"), QStringLiteral("/dev/null"),
+                               QStringLiteral("-e"), QStringLiteral("trace=rename"),
+                               QStringLiteral("-e"),
+                               QStringLiteral("inject=rename:error=EIO:signal=KILL:when=1")},
+                              QStringLiteral(SONDRIX_SAVE_KILL_HELPER),
+                              {QStringLiteral("save"), QLatin1String(file), root.path()});
+    }
+
+    // What stands beside the file and is none of the save's: each stays as it is.
+    static void writeNotTemporaries(const TempDeviceRoot& root, const QString& path)
+    {
+        for (const char* suffix : kNotTemporaries)
+            sondrix::test::writeBytes(path + QLatin1Char('.') + QLatin1String(suffix), kUsers);
+        const QString outside = root.writeFile(QStringLiteral("elsewhere.txt"), kUsers);
+        QFile::link(outside, path + QStringLiteral(".Linkab"));
+        QDir().mkpath(path + QStringLiteral(".Folder"));
+    }
+
+    static void expectNotTemporariesStay(const TempDeviceRoot& root, const QString& path)
+    {
+        for (const char* suffix : kNotTemporaries)
+            EXPECT_EQ(readFile(path + QLatin1Char('.') + QLatin1String(suffix)), kUsers) << suffix;
+        EXPECT_TRUE(QFileInfo(path + QStringLiteral(".Linkab")).isSymLink());
+        EXPECT_EQ(readFile(root.filePath(QStringLiteral("elsewhere.txt"))), kUsers);
+        EXPECT_TRUE(QFileInfo(path + QStringLiteral(".Folder")).isDir());
+    }
+
+    static QStringList besides(const QString& path)
+    {
+        const QFileInfo file(path);
+        return file.dir().entryList({file.fileName() + QStringLiteral(".*")},
+                                    QDir::AllEntries | QDir::Hidden | QDir::System);
+    }
+};
+
+TEST_F(CutShortSaveTest, TheStartAfterAKilledSaveRemovesItsTemporaryAndLogsIt)
+{
+    const Row rows[] = {
+        {"app.ini", "Program Files/app/app.ini", "[map]\nzoom=7\n"},
+        {"travel.ini", "Program Files/app/travel.ini", "[TrackRecorder]\nDbJourney=12345.5\n"},
+        {"registry.ini", "registry.ini",
+         "[HKEY_LOCAL_MACHINE]\nDrivers\\BuiltIn\\Compass\\Calibration_Y=1024\n"},
+        {"mahtype.xml", "Program Files/app/mahtype.xml", "not XML"},
+        {"attach.jpg", "Program Files/app/camera/attach.jpg", greyPhoto()},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.file);
+        const TempDeviceRoot root;
+        root.makeFolder(QStringLiteral("Program Files/app"));
+        const QString path = root.writeFile(QLatin1String(row.path), row.before);
+        writeNotTemporaries(root, path);
+        const QStringList before = besides(path);
+
+        const ProgramRun killed = killedSave(row.file, root);
+        ASSERT_TRUE(killed.killed) << killed.output.toStdString();
+        EXPECT_EQ(readFile(path), row.before) << "the file as it was, whole";
+        QStringList left = besides(path);
+        for (const QString& name : before)
+            left.removeOne(name);
+        ASSERT_EQ(left.size(), 1) << left.join(u' ').toStdString();
+
+        const LogSince log;
+        const ProgramRun start = helper({QStringLiteral("start"), root.path()});
+        EXPECT_EQ(start.exitCode, 0) << start.output.toStdString();
+        const QString temporary = QFileInfo(path).dir().filePath(left.first());
+        EXPECT_EQ(log.lines().filter(QStringLiteral("a kill cut short")),
+                  QStringList{QStringLiteral("Debug: Removing %1, a write of %2 that a kill cut "
+                                             "short")
+                                  .arg(temporary, QLatin1String(row.file))});
+        EXPECT_EQ(besides(path), before);
+        expectNotTemporariesStay(root, path);
+
+        // The save itself, not killed, writes the file.
+        const ProgramRun saved =
+            helper({QStringLiteral("save"), QLatin1String(row.file), root.path()});
+        EXPECT_EQ(saved.exitCode, 0) << saved.output.toStdString();
+        EXPECT_NE(readFile(path), row.before);
+        EXPECT_EQ(besides(path), before);
+    }
+}
+
+// The program on a device root, offscreen: started up to its home page, then ended by SIGTERM,
+// as the system ends it.
+class Program
+{
+public:
+    explicit Program(const TempDeviceRoot& root)
+    {
+        ::chmod(QFile::encodeName(m_runtime.path()).constData(), 0700);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("SONDRIX_ROOT"), root.path());
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.remove(QStringLiteral("SONDRIX_SCREEN"));
+        m_process.setProcessEnvironment(env);
+        m_process.setProcessChannelMode(QProcess::ForwardedChannels);
+    }
+
+    // False when it ended before its home page.
+    bool startHome()
+    {
+        const LogSince log;
+        m_process.start(QStringLiteral(SONDRIX_PROGRAM),
+                        {QStringLiteral("--screen"), QStringLiteral("240x320")});
+        // No limit of its own: a program that never gets home is ended with the suite by CTest.
+        while (m_process.state() != QProcess::NotRunning &&
+               !log.contains(QStringLiteral("SwitchToMainPg use")))
+            m_process.waitForFinished(20);
+        return m_process.state() == QProcess::Running;
+    }
+
+    pid_t pid() const { return static_cast<pid_t>(m_process.processId()); }
+
+    // True when it exited by itself with status 0.
+    bool end()
+    {
+        ::kill(pid(), SIGTERM);
+        m_process.waitForFinished(-1);
+        return m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
+    }
+
+private:
+    QTemporaryDir m_runtime;
+    QProcess m_process;
+};
+
+bool traced(pid_t pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("TracerPid:"))
+            return line.mid(10).trimmed() != "0";
+    }
+    return false;
+}
+
+// strace on the running program, which kills it at its next rename.
+class KillAtTheNextRename
+{
+public:
+    explicit KillAtTheNextRename(pid_t pid)
+    {
+        m_strace.setProcessChannelMode(QProcess::ForwardedChannels);
+        m_strace.start(QStringLiteral("strace"),
+                       {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"),
+                        QStringLiteral("/dev/null"), QStringLiteral("-e"),
+                        QStringLiteral("trace=rename"), QStringLiteral("-e"),
+                        QStringLiteral("inject=rename:error=EIO:signal=KILL:when=1"),
+                        QStringLiteral("-p"), QString::number(pid)});
+        while (m_strace.state() != QProcess::NotRunning && !traced(pid))
+            m_strace.waitForFinished(20);
+    }
+    ~KillAtTheNextRename() { m_strace.waitForFinished(-1); }
+    KillAtTheNextRename(const KillAtTheNextRename&) = delete;
+    KillAtTheNextRename& operator=(const KillAtTheNextRename&) = delete;
+
+    bool attached() const { return m_strace.state() == QProcess::Running; }
+
+private:
+    QProcess m_strace;
+};
+
+// The program saves app.ini as it ends: killed at that rename, the next start removes the
+// temporary and logs it, and app.ini is the one before, whole.
+TEST_F(CutShortSaveTest, TheProgramKilledAtItsSaveOfTheSettingsIsCleanedUpByItsNextStart)
+{
+    const TempDeviceRoot root;
+    const QByteArray before = "[gps]\nMachine=1\n";
+    const QString path = root.writeFile(QStringLiteral("Program Files/app/app.ini"), before);
+    {
+        Program program(root);
+        ASSERT_TRUE(program.startHome());
+        KillAtTheNextRename kill(program.pid());
+        ASSERT_TRUE(kill.attached());
+        EXPECT_FALSE(program.end()) << "the program ended before its save";
+    }
+    EXPECT_EQ(readFile(path), before);
+    const QStringList left = besides(path);
+    ASSERT_EQ(left.size(), 1) << left.join(u' ').toStdString();
+    const QString temporary = QFileInfo(path).dir().filePath(left.first());
+
+    const LogSince log;
+    Program next(root);
+    ASSERT_TRUE(next.startHome()) << log.text().toStdString();
+    EXPECT_TRUE(next.end());
+    EXPECT_TRUE(log.lines().contains(
+        QStringLiteral("Debug: Removing %1, a write of app.ini that a kill cut short")
+            .arg(temporary)))
+        << log.text().toStdString();
+    EXPECT_EQ(besides(path), QStringList());
+    EXPECT_NE(readFile(path), before) << "the next end saved it whole";
+}
+
+} // namespace
+
+} // namespace CutShortSaveTest_cpp
