@@ -58,10 +58,13 @@ void removeTemporariesOf(const SavedFile& saved)
     for (const QFileInfo& entry : entries) {
         if (entry.isSymLink() || !isTemporaryOf(entry.fileName(), name))
             continue;
-        qInfo().noquote() << "Removing" << entry.filePath() + QLatin1Char(',') << "a write of"
-                          << name << "that a kill cut short";
-        if (!removeUnder(folder, entry.filePath()))
-            qWarning().noquote() << "Could not remove" << entry.filePath();
+        // Removed before its line is logged: in a full folder that line needs the room.
+        if (removeUnder(folder, entry.filePath()))
+            qInfo().noquote() << "Removing" << entry.filePath() + QLatin1Char(',') << "a write of"
+                              << name << "that a kill cut short";
+        else
+            qWarning().noquote() << "Could not remove" << entry.filePath() + QLatin1Char(',')
+                                 << "a write of" << name << "that a kill cut short";
     }
 }
 

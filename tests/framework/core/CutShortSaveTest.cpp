@@ -4,10 +4,13 @@
 // suffix, a link, a folder. Last the program itself, killed at its save of a settings file, and
 // its next start.
 
+#include "platform/FileNames.h"
+#include "tests/projectdb/FatCard.h"
 #include "tests/projectdb/ProgramRuns.h"
 #include "tests/support/CardFiles.h"
 #include "tests/support/ProgramLog.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/SmallCard.h"
 #include "tests/support/TempDeviceRoot.h"
 
 #include <QBuffer>
@@ -16,12 +19,15 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <ostream>
+#include <string>
 #include <sys/stat.h>
 
 #ifndef SONDRIX_SAVE_KILL_HELPER
@@ -35,12 +41,17 @@ namespace CutShortSaveTest_cpp {
 
 namespace {
 
+using sondrix::test::FatCard;
+using sondrix::test::leaveRoom;
 using sondrix::test::LogSince;
+using sondrix::test::mountCardOver;
 using sondrix::test::ProgramRun;
 using sondrix::test::readFile;
 using sondrix::test::runProgram;
 using sondrix::test::runUnderStrace;
+using sondrix::test::smallCardPath;
 using sondrix::test::TempDeviceRoot;
+using sondrix::test::unmount;
 
 const QByteArray kUsers = "the user's";
 
@@ -62,8 +73,52 @@ struct Row
     QByteArray before;
 };
 
-// Names beside the file that no save of the program makes, and what each is.
+// Suffixes beside the file that no save of the program makes: digits, seven or five letters.
 const char* const kNotTemporaries[] = {"2024ab", "backups", "Abcde", "bak"};
+
+enum class Medium
+{
+    LocalDisk,
+    FatCard,  // the device's folders on FAT32, which makes no file without a name
+    FullCard, // on a small card, filled after the kill up to a number of free blocks
+};
+
+struct Where
+{
+    const char* name;
+    Medium medium;
+    int freeBlocks;
+};
+
+void PrintTo(const Where& where, std::ostream* out)
+{
+    *out << where.name;
+}
+
+constexpr qint64 kCardBytes = 256 * 1024;
+
+ProgramRun helper(const QStringList& arguments)
+{
+    return runProgram(QStringLiteral(SONDRIX_SAVE_KILL_HELPER), arguments);
+}
+
+// The save of file on root, killed at its first rename.
+ProgramRun killedSave(const char* file, const TempDeviceRoot& root)
+{
+    return runUnderStrace({QStringLiteral("-o"), QStringLiteral("/dev/null"), QStringLiteral("-e"),
+                           QStringLiteral("trace=rename"), QStringLiteral("-e"),
+                           QStringLiteral("inject=rename:error=EIO:signal=KILL:when=1")},
+                          QStringLiteral(SONDRIX_SAVE_KILL_HELPER),
+                          {QStringLiteral("save"), QLatin1String(file), root.path()});
+}
+
+// Entries beside the file named like it.
+QStringList besides(const QString& path)
+{
+    const QFileInfo file(path);
+    return file.dir().entryList({file.fileName() + QStringLiteral(".*")},
+                                QDir::AllEntries | QDir::Hidden | QDir::System);
+}
 
 class CutShortSaveTest : public testing::Test
 {
@@ -73,52 +128,126 @@ protected:
         if (QStandardPaths::findExecutable(QStringLiteral("strace")).isEmpty())
             GTEST_SKIP() << "strace is installed by scripts/install-deps";
     }
+};
 
-    static ProgramRun helper(const QStringList& arguments)
+class CutShortSaveTable : public CutShortSaveTest, public testing::WithParamInterface<Where>
+{
+protected:
+    // The device's folders on the medium; false (and why) when it cannot be had here.
+    bool prepare(const TempDeviceRoot& root, QString& why)
     {
-        return runProgram(QStringLiteral(SONDRIX_SAVE_KILL_HELPER), arguments);
+        if (GetParam().medium == Medium::FatCard)
+            why = m_fat.mountOver(root.path());
+        else if (GetParam().medium == Medium::FullCard && !mountCardOver(root.path()))
+            why = QStringLiteral("the small card could not be put over the device root");
+        return why.isEmpty();
     }
 
-    // The save of file on root, killed at its first rename.
-    static ProgramRun killedSave(const char* file, const TempDeviceRoot& root)
+    void fill(const TempDeviceRoot& root)
     {
-        return runUnderStrace({QStringLiteral("-o"), QStringLiteral("/dev/null"),
-                               QStringLiteral("-e"), QStringLiteral("trace=rename"),
-                               QStringLiteral("-e"),
-                               QStringLiteral("inject=rename:error=EIO:signal=KILL:when=1")},
-                              QStringLiteral(SONDRIX_SAVE_KILL_HELPER),
-                              {QStringLiteral("save"), QLatin1String(file), root.path()});
+        if (GetParam().medium == Medium::FullCard) {
+            ASSERT_TRUE(leaveRoom(root.path(), QStringLiteral("filler"), GetParam().freeBlocks));
+        }
     }
 
-    // What stands beside the file and is none of the save's: each stays as it is.
-    static void writeNotTemporaries(const TempDeviceRoot& root, const QString& path)
+    void makeRoom(const TempDeviceRoot& root)
+    {
+        QFile::remove(root.filePath(QStringLiteral("filler")));
+    }
+
+    void release(const TempDeviceRoot& root)
+    {
+        if (GetParam().medium == Medium::FatCard)
+            m_fat.unmount();
+        if (GetParam().medium != Medium::FullCard)
+            return;
+        EXPECT_TRUE(unmount(root.path()));
+        // The card serves the next row empty.
+        QDir card(smallCardPath());
+        for (const QString& entry :
+             card.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+            EXPECT_TRUE(platform::removeUnder(card.path(), card.filePath(entry)))
+                << entry.toStdString();
+    }
+
+    // What stands beside the file and is none of the save's: each stays as it is. FAT holds no
+    // link.
+    void writeNotTemporaries(const TempDeviceRoot& root, const QString& path) const
     {
         for (const char* suffix : kNotTemporaries)
             sondrix::test::writeBytes(path + QLatin1Char('.') + QLatin1String(suffix), kUsers);
-        const QString outside = root.writeFile(QStringLiteral("elsewhere.txt"), kUsers);
-        QFile::link(outside, path + QStringLiteral(".Linkab"));
         QDir().mkpath(path + QStringLiteral(".Folder"));
+        if (GetParam().medium != Medium::FatCard) {
+            const QString outside = root.writeFile(QStringLiteral("elsewhere.txt"), kUsers);
+            ASSERT_TRUE(QFile::link(outside, path + QStringLiteral(".Linkab")));
+        }
     }
 
-    static void expectNotTemporariesStay(const TempDeviceRoot& root, const QString& path)
+    void expectNotTemporariesStay(const TempDeviceRoot& root, const QString& path) const
     {
         for (const char* suffix : kNotTemporaries)
             EXPECT_EQ(readFile(path + QLatin1Char('.') + QLatin1String(suffix)), kUsers) << suffix;
-        EXPECT_TRUE(QFileInfo(path + QStringLiteral(".Linkab")).isSymLink());
-        EXPECT_EQ(readFile(root.filePath(QStringLiteral("elsewhere.txt"))), kUsers);
         EXPECT_TRUE(QFileInfo(path + QStringLiteral(".Folder")).isDir());
+        if (GetParam().medium != Medium::FatCard) {
+            EXPECT_TRUE(QFileInfo(path + QStringLiteral(".Linkab")).isSymLink());
+            EXPECT_EQ(readFile(root.filePath(QStringLiteral("elsewhere.txt"))), kUsers);
+        }
     }
 
-    static QStringList besides(const QString& path)
-    {
-        const QFileInfo file(path);
-        return file.dir().entryList({file.fileName() + QStringLiteral(".*")},
-                                    QDir::AllEntries | QDir::Hidden | QDir::System);
-    }
+    void checkRow(const Row& row);
+
+    FatCard m_fat;
 };
 
-TEST_F(CutShortSaveTest, TheStartAfterAKilledSaveRemovesItsTemporaryAndLogsIt)
+void CutShortSaveTable::checkRow(const Row& row)
 {
+    const TempDeviceRoot root;
+    QString why;
+    if (!prepare(root, why))
+        GTEST_SKIP() << why.toStdString();
+    const auto released = qScopeGuard([&] { release(root); });
+    root.makeFolder(QStringLiteral("Program Files/app"));
+    const QString path = root.writeFile(QLatin1String(row.path), row.before);
+    ASSERT_NO_FATAL_FAILURE(writeNotTemporaries(root, path));
+    const QStringList before = besides(path);
+
+    const ProgramRun killed = killedSave(row.file, root);
+    ASSERT_TRUE(killed.killed) << killed.output.toStdString();
+    EXPECT_EQ(readFile(path), row.before) << "the file as it was, whole";
+    QStringList left = besides(path);
+    for (const QString& name : before)
+        left.removeOne(name);
+    ASSERT_EQ(left.size(), 1) << left.join(u' ').toStdString();
+
+    ASSERT_NO_FATAL_FAILURE(fill(root));
+    // fusefat opens no file it holds for appending: the start writes a log of its own.
+    if (GetParam().medium == Medium::FatCard)
+        QFile::remove(root.filePath(QStringLiteral("Program Files/app/log.txt")));
+    const LogSince log;
+    const ProgramRun start = helper({QStringLiteral("start"), root.path()});
+    EXPECT_EQ(start.exitCode, 0) << start.output.toStdString();
+    const QString temporary = QFileInfo(path).dir().filePath(left.first());
+    EXPECT_EQ(log.lines().filter(QStringLiteral("a kill cut short")),
+              QStringList{QStringLiteral("Debug: Removing %1, a write of %2 that a kill cut short")
+                              .arg(temporary, QLatin1String(row.file))})
+        << log.text().toStdString() << start.output.toStdString();
+    EXPECT_EQ(besides(path), before);
+    EXPECT_EQ(readFile(path), row.before);
+    expectNotTemporariesStay(root, path);
+    makeRoom(root);
+
+    // The save itself, not killed, writes the file.
+    const ProgramRun saved = helper({QStringLiteral("save"), QLatin1String(row.file), root.path()});
+    EXPECT_EQ(saved.exitCode, 0) << saved.output.toStdString();
+    EXPECT_NE(readFile(path), row.before);
+    EXPECT_EQ(besides(path), before);
+}
+
+TEST_P(CutShortSaveTable, TheNextStartRemovesTheTemporaryAndLogsIt)
+{
+    if (GetParam().medium == Medium::FullCard) {
+        SONDRIX_RUN_ON_SMALL_CARD(kCardBytes);
+    }
     const Row rows[] = {
         {"app.ini", "Program Files/app/app.ini", "[map]\nzoom=7\n"},
         {"travel.ini", "Program Files/app/travel.ini", "[TrackRecorder]\nDbJourney=12345.5\n"},
@@ -129,39 +258,24 @@ TEST_F(CutShortSaveTest, TheStartAfterAKilledSaveRemovesItsTemporaryAndLogsIt)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.file);
-        const TempDeviceRoot root;
-        root.makeFolder(QStringLiteral("Program Files/app"));
-        const QString path = root.writeFile(QLatin1String(row.path), row.before);
-        writeNotTemporaries(root, path);
-        const QStringList before = besides(path);
-
-        const ProgramRun killed = killedSave(row.file, root);
-        ASSERT_TRUE(killed.killed) << killed.output.toStdString();
-        EXPECT_EQ(readFile(path), row.before) << "the file as it was, whole";
-        QStringList left = besides(path);
-        for (const QString& name : before)
-            left.removeOne(name);
-        ASSERT_EQ(left.size(), 1) << left.join(u' ').toStdString();
-
-        const LogSince log;
-        const ProgramRun start = helper({QStringLiteral("start"), root.path()});
-        EXPECT_EQ(start.exitCode, 0) << start.output.toStdString();
-        const QString temporary = QFileInfo(path).dir().filePath(left.first());
-        EXPECT_EQ(log.lines().filter(QStringLiteral("a kill cut short")),
-                  QStringList{QStringLiteral("Debug: Removing %1, a write of %2 that a kill cut "
-                                             "short")
-                                  .arg(temporary, QLatin1String(row.file))});
-        EXPECT_EQ(besides(path), before);
-        expectNotTemporariesStay(root, path);
-
-        // The save itself, not killed, writes the file.
-        const ProgramRun saved =
-            helper({QStringLiteral("save"), QLatin1String(row.file), root.path()});
-        EXPECT_EQ(saved.exitCode, 0) << saved.output.toStdString();
-        EXPECT_NE(readFile(path), row.before);
-        EXPECT_EQ(besides(path), before);
+        checkRow(row);
+        if (HasFatalFailure() || IsSkipped())
+            return;
     }
 }
+
+// Each a suite of its own, so that they run side by side.
+INSTANTIATE_TEST_SUITE_P(LocalDisk, CutShortSaveTable,
+                         testing::Values(Where{"WrittenWithoutAName", Medium::LocalDisk, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(FatCard, CutShortSaveTable,
+                         testing::Values(Where{"WrittenUnderItsTemporaryName", Medium::FatCard, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(FullCard, CutShortSaveTable,
+                         testing::Values(Where{"NoBlockFree", Medium::FullCard, 0},
+                                         Where{"OneBlockFree", Medium::FullCard, 1},
+                                         Where{"TwoBlocksFree", Medium::FullCard, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The program on a device root, offscreen: started up to its home page, then ended by SIGTERM,
 // as the system ends it.
