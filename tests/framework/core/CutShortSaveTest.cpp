@@ -33,6 +33,9 @@
 #ifndef SONDRIX_SAVE_KILL_HELPER
 #error "the helper program's path is given by the build"
 #endif
+#ifndef SONDRIX_CAMERA_SAVE_KILL_HELPER
+#error "the camera helper program's path is given by the build"
+#endif
 #ifndef SONDRIX_PROGRAM
 #error "the program's path is given by the build"
 #endif
@@ -71,6 +74,7 @@ struct Row
     const char* file;
     const char* path; // under the device root
     QByteArray before;
+    const char* helper = SONDRIX_SAVE_KILL_HELPER; // the program that saves it
 };
 
 // Suffixes beside the file that no save of the program makes: digits, seven or five letters.
@@ -102,14 +106,14 @@ ProgramRun helper(const QStringList& arguments)
     return runProgram(QStringLiteral(SONDRIX_SAVE_KILL_HELPER), arguments);
 }
 
-// The save of file on root, killed at its first rename.
-ProgramRun killedSave(const char* file, const TempDeviceRoot& root)
+// The save of the row's file on root, killed at its first rename.
+ProgramRun killedSave(const Row& row, const TempDeviceRoot& root)
 {
     return runUnderStrace({QStringLiteral("-o"), QStringLiteral("/dev/null"), QStringLiteral("-e"),
                            QStringLiteral("trace=rename"), QStringLiteral("-e"),
                            QStringLiteral("inject=rename:error=EIO:signal=KILL:when=1")},
-                          QStringLiteral(SONDRIX_SAVE_KILL_HELPER),
-                          {QStringLiteral("save"), QLatin1String(file), root.path()});
+                          QLatin1String(row.helper),
+                          {QStringLiteral("save"), QLatin1String(row.file), root.path()});
 }
 
 // Entries beside the file named like it.
@@ -207,11 +211,12 @@ void CutShortSaveTable::checkRow(const Row& row)
         GTEST_SKIP() << why.toStdString();
     const auto released = qScopeGuard([&] { release(root); });
     root.makeFolder(QStringLiteral("Program Files/app"));
+    root.writeFile(QStringLiteral("devices/camera.ini"), "[camera]\nstills=320x240\n");
     const QString path = root.writeFile(QLatin1String(row.path), row.before);
     ASSERT_NO_FATAL_FAILURE(writeNotTemporaries(root, path));
     const QStringList before = besides(path);
 
-    const ProgramRun killed = killedSave(row.file, root);
+    const ProgramRun killed = killedSave(row, root);
     ASSERT_TRUE(killed.killed) << killed.output.toStdString();
     EXPECT_EQ(readFile(path), row.before) << "the file as it was, whole";
     QStringList left = besides(path);
@@ -237,7 +242,8 @@ void CutShortSaveTable::checkRow(const Row& row)
     makeRoom(root);
 
     // The save itself, not killed, writes the file.
-    const ProgramRun saved = helper({QStringLiteral("save"), QLatin1String(row.file), root.path()});
+    const ProgramRun saved = runProgram(
+        QLatin1String(row.helper), {QStringLiteral("save"), QLatin1String(row.file), root.path()});
     EXPECT_EQ(saved.exitCode, 0) << saved.output.toStdString();
     EXPECT_NE(readFile(path), row.before);
     EXPECT_EQ(besides(path), before);
@@ -255,6 +261,11 @@ TEST_P(CutShortSaveTable, TheNextStartRemovesTheTemporaryAndLogsIt)
          "[HKEY_LOCAL_MACHINE]\nDrivers\\BuiltIn\\Compass\\Calibration_Y=1024\n"},
         {"mahtype.xml", "Program Files/app/mahtype.xml", "not XML"},
         {"attach.jpg", "Program Files/app/camera/attach.jpg", greyPhoto()},
+        // A still a kill left before the camera program took it as the photo.
+        {"attach.jpg.part", "Program Files/app/camera/attach.jpg.part", greyPhoto(),
+         SONDRIX_CAMERA_SAVE_KILL_HELPER},
+        {"camera.ini", "Program Files/app/camera.ini", "[picture]\nwidth=1600\nheight=1200\n",
+         SONDRIX_CAMERA_SAVE_KILL_HELPER},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.file);
