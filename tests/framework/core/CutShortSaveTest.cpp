@@ -1,8 +1,9 @@
 // Each file the program replaces through a temporary beside it, its save killed at the rename of
 // that temporary: the file is the old one, whole, and the next start removes the temporary and
-// says so in log.txt. Files of names like it that no save of the program made stay: another
-// suffix, a link, a folder. Last the program itself, killed at its save of a settings file, and
-// its next start.
+// says so in log.txt, with the device's folders on a local disk, on a FAT32 card and on a small
+// card filled after the kill. Files of names like it that no save of the program made stay:
+// another suffix, a link, a folder. Last the program itself, killed at its save of a settings
+// file, and its next start.
 
 #include "platform/FileNames.h"
 #include "tests/projectdb/FatCard.h"
@@ -29,6 +30,7 @@
 #include <ostream>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 
 #ifndef SONDRIX_SAVE_KILL_HELPER
 #error "the helper program's path is given by the build"
@@ -87,11 +89,19 @@ enum class Medium
     FullCard, // on a small card, filled after the kill up to a number of free blocks
 };
 
+// The files of the program and those of its camera.
+enum class Files
+{
+    Settings,
+    Camera,
+};
+
 struct Where
 {
     const char* name;
     Medium medium;
     int freeBlocks;
+    std::vector<Files> files;
 };
 
 void PrintTo(const Where& where, std::ostream* out)
@@ -249,17 +259,17 @@ void CutShortSaveTable::checkRow(const Row& row)
     EXPECT_EQ(besides(path), before);
 }
 
-TEST_P(CutShortSaveTable, TheNextStartRemovesTheTemporaryAndLogsIt)
+std::vector<Row> rowsOf(Files files)
 {
-    if (GetParam().medium == Medium::FullCard) {
-        SONDRIX_RUN_ON_SMALL_CARD(kCardBytes);
-    }
-    const Row rows[] = {
-        {"app.ini", "Program Files/app/app.ini", "[map]\nzoom=7\n"},
-        {"travel.ini", "Program Files/app/travel.ini", "[TrackRecorder]\nDbJourney=12345.5\n"},
-        {"registry.ini", "registry.ini",
-         "[HKEY_LOCAL_MACHINE]\nDrivers\\BuiltIn\\Compass\\Calibration_Y=1024\n"},
-        {"mahtype.xml", "Program Files/app/mahtype.xml", "not XML"},
+    if (files == Files::Settings)
+        return {
+            {"app.ini", "Program Files/app/app.ini", "[map]\nzoom=7\n"},
+            {"travel.ini", "Program Files/app/travel.ini", "[TrackRecorder]\nDbJourney=12345.5\n"},
+            {"registry.ini", "registry.ini",
+             "[HKEY_LOCAL_MACHINE]\nDrivers\\BuiltIn\\Compass\\Calibration_Y=1024\n"},
+            {"mahtype.xml", "Program Files/app/mahtype.xml", "not XML"},
+        };
+    return {
         {"attach.jpg", "Program Files/app/camera/attach.jpg", greyPhoto()},
         // A still a kill left before the camera program took it as the photo.
         {"attach.jpg.part", "Program Files/app/camera/attach.jpg.part", greyPhoto(),
@@ -267,26 +277,52 @@ TEST_P(CutShortSaveTable, TheNextStartRemovesTheTemporaryAndLogsIt)
         {"camera.ini", "Program Files/app/camera.ini", "[picture]\nwidth=1600\nheight=1200\n",
          SONDRIX_CAMERA_SAVE_KILL_HELPER},
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.file);
-        checkRow(row);
-        if (HasFatalFailure() || IsSkipped())
-            return;
+}
+
+TEST_P(CutShortSaveTable, TheNextStartRemovesTheTemporaryAndLogsIt)
+{
+    if (GetParam().medium == Medium::FullCard) {
+        SONDRIX_RUN_ON_SMALL_CARD(kCardBytes);
+    }
+    for (const Files files : GetParam().files) {
+        for (const Row& row : rowsOf(files)) {
+            SCOPED_TRACE(row.file);
+            checkRow(row);
+            if (HasFatalFailure() || IsSkipped())
+                return;
+        }
     }
 }
 
-// Each a suite of its own, so that they run side by side.
+std::string nameOf(const testing::TestParamInfo<Where>& info)
+{
+    return info.param.name;
+}
+
+const std::vector<Files> kAllFiles{Files::Settings, Files::Camera};
+
+// Suites of their own, so that they run side by side, each far inside CTest's limit.
 INSTANTIATE_TEST_SUITE_P(LocalDisk, CutShortSaveTable,
-                         testing::Values(Where{"WrittenWithoutAName", Medium::LocalDisk, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
-INSTANTIATE_TEST_SUITE_P(FatCard, CutShortSaveTable,
-                         testing::Values(Where{"WrittenUnderItsTemporaryName", Medium::FatCard, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
-INSTANTIATE_TEST_SUITE_P(FullCard, CutShortSaveTable,
-                         testing::Values(Where{"NoBlockFree", Medium::FullCard, 0},
-                                         Where{"OneBlockFree", Medium::FullCard, 1},
-                                         Where{"TwoBlocksFree", Medium::FullCard, 2}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::Values(Where{"WrittenWithoutAName", Medium::LocalDisk, 0,
+                                               kAllFiles}),
+                         nameOf);
+INSTANTIATE_TEST_SUITE_P(
+    FatCardSettings, CutShortSaveTable,
+    testing::Values(Where{"WrittenUnderItsTemporaryName", Medium::FatCard, 0, {Files::Settings}}),
+    nameOf);
+INSTANTIATE_TEST_SUITE_P(FatCardCamera, CutShortSaveTable,
+                         testing::Values(Where{
+                             "WrittenUnderItsTemporaryName", Medium::FatCard, 0, {Files::Camera}}),
+                         nameOf);
+INSTANTIATE_TEST_SUITE_P(FullCardNoBlockFree, CutShortSaveTable,
+                         testing::Values(Where{"AfterTheKill", Medium::FullCard, 0, kAllFiles}),
+                         nameOf);
+INSTANTIATE_TEST_SUITE_P(FullCardOneBlockFree, CutShortSaveTable,
+                         testing::Values(Where{"AfterTheKill", Medium::FullCard, 1, kAllFiles}),
+                         nameOf);
+INSTANTIATE_TEST_SUITE_P(FullCardTwoBlocksFree, CutShortSaveTable,
+                         testing::Values(Where{"AfterTheKill", Medium::FullCard, 2, kAllFiles}),
+                         nameOf);
 
 // The program on a device root, offscreen: started up to its home page, then ended by SIGTERM,
 // as the system ends it.
