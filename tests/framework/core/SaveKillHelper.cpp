@@ -46,7 +46,8 @@ bool saveRegistry()
                                         QStringLiteral("Calibration_Y"), 4096);
 }
 
-// A file it cannot read is written again with the built-in machines.
+// A file it cannot read is written again with the built-in machines. The machine types say
+// nothing of the save: the test sees it in the file.
 bool saveMachines()
 {
     CPMachTypeConfig::Instance();
