@@ -14,6 +14,7 @@ namespace {
 
 constexpr int kSuffixLength = 6;
 
+// Where the photo page has the camera program take its photo ("attach.jpg").
 QString cameraFolder()
 {
     return programFolder() + QStringLiteral("/camera");
