@@ -67,8 +67,14 @@ bool registryKeyExists(RegistryRoot root, const QString& keyPath)
 
 QStringList screenRegistry(bool& readable, QString* keptAs, QStringList* rejectedPaths)
 {
-    return setAsideUnsafeVariants(registryFile(), readable, keptAs, UnkeptFile::ReadWithout,
-                                  rejectedPaths);
+    const QStringList rejected = setAsideUnsafeVariants(registryFile(), readable, keptAs,
+                                                        UnkeptFile::ReadWithout, rejectedPaths);
+    // The file and the device name a registry key with backslashes; '/' reads as one there.
+    if (rejectedPaths) {
+        for (QString& path : *rejectedPaths)
+            path.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    }
+    return rejected;
 }
 
 bool readRegistryDword(RegistryRoot root, const QString& keyPath, const QString& name,

@@ -25,7 +25,7 @@ QString registryFile();
 // before use: the file as it was is kept under its dated name and the rejected keys are
 // returned; readable is false when it could not be kept or rewritten, keptAs (when given) says
 // where it was kept, rejectedPaths (when given) receives the rejected keys with their sections
-// ("HKEY_LOCAL_MACHINE/Drivers/BuiltIn/...").
+// as the file holds them ("HKEY_LOCAL_MACHINE\Drivers\BuiltIn\...").
 QStringList screenRegistry(bool& readable, QString* keptAs = nullptr,
                            QStringList* rejectedPaths = nullptr);
 

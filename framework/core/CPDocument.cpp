@@ -18,6 +18,7 @@
 #include "mapengine/Gcj02.h"
 #include "mapengine/MapMgr.h"
 #include "mapengine/VectorMap.h"
+#include "platform/CutShortSaves.h"
 #include "platform/DevicePaths.h"
 #include "platform/DiskSpace.h"
 #include "platform/ProcessList.h"
@@ -379,6 +380,7 @@ void CPDocument::Load()
     reportRejectedSettings(kTravelIni, m_travelSettings.GetUnreadKeys(),
                            m_travelSettings.GetKeptAs(), m_travelSettings.GetRestartedKeys());
     CheckSdCard();
+    platform::removeCutShortSaves();
     CPProjectMgr::RecoverInterruptedExports();
     InitMap();
     InitLib();

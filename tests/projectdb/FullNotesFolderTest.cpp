@@ -14,6 +14,7 @@
 #include "tests/projectdb/SqlFixture.h"
 #include "tests/projectdb/SurveyProject.h"
 #include "tests/support/CardFiles.h"
+#include "tests/support/ProgramLog.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/SmallCard.h"
 #include "tests/support/TempDeviceRoot.h"
@@ -46,9 +47,11 @@ using sondrix::test::differences;
 using sondrix::test::exportSurvey;
 using sondrix::test::fillUp;
 using sondrix::test::hiddenEntries;
+using sondrix::test::LogSince;
 using sondrix::test::mountCardOver;
 using sondrix::test::ProgramRun;
 using sondrix::test::readFile;
+using sondrix::test::reserveRoom;
 using sondrix::test::runProgram;
 using sondrix::test::runSqlOnFile;
 using sondrix::test::smallCardPath;
@@ -63,6 +66,9 @@ constexpr qint64 kProgramFolderBytes = 256 * 1024;
 constexpr int kPhotos = 8;
 // Far more moves than one export makes: a table that does not end is a fault.
 constexpr int kMaxCalls = 100;
+// Room for the lines one export logs, kept while the program's folder is full.
+constexpr qint64 kLogRoomBytes = 16 * 1024;
+const char* const kRefusal = "the notes of the export could not be written into";
 const char* const kToldNothingExported =
     "Told: Nothing was exported: the export could not be noted in the program's folder";
 
@@ -214,6 +220,15 @@ protected:
             QFile::remove(platform::programFolder() + QLatin1Char('/') + name);
     }
 
+    // An empty log.txt with room kept for the next export's lines, which a full folder would
+    // leave out.
+    static void keepRoomForTheLog()
+    {
+        const QString log = platform::programFolder() + QStringLiteral("/log.txt");
+        ASSERT_TRUE(QFile::resize(log, 0) || !QFileInfo::exists(log));
+        ASSERT_TRUE(reserveRoom(log, kLogRoomBytes));
+    }
+
     // The target holds exactly the export kept under that name.
     void expectHolds(const char* expected, const QString& target, const std::string& where)
     {
@@ -270,9 +285,11 @@ TEST_P(ExportWithTheProgramFolderFilled, EveryStartKeepsWhatTheUserWasTold)
         makeRoom();
         QFile::remove(journalPath());
         copyKeepingTimes(kept("older"), m_out);
+        ASSERT_NO_FATAL_FAILURE(keepRoomForTheLog());
         if (GetParam().fullBefore) {
             ASSERT_NO_FATAL_FAILURE(fillTheProgramFolder());
         }
+        const LogSince log;
         const ProgramRun exported = exportInHelper(m_out, {GetParam().fillAfter, n});
         // What the user was told: the newer export only when it said it is complete.
         const char* told = !exported.killed && exported.exitCode == 0 ? "newer" : "older";
@@ -283,6 +300,11 @@ TEST_P(ExportWithTheProgramFolderFilled, EveryStartKeepsWhatTheUserWasTold)
             EXPECT_EQ(exported.output.contains(QLatin1String(kToldNothingExported)),
                       GetParam().refused)
                 << where << exported.output.toStdString();
+            EXPECT_EQ(
+                log.contains(QStringLiteral("Warning: Not exporting into %1 : %2 %3")
+                                 .arg(m_out, QLatin1String(kRefusal), platform::programFolder())),
+                GetParam().refused)
+                << where << log.text().toStdString();
         }
         kills += exported.killed;
         ASSERT_NO_FATAL_FAILURE(fillTheProgramFolder());

@@ -12,6 +12,8 @@
 #include "platform/Registry.h"
 #include "tests/app/tools/RepeatAroundSwitch.h"
 #include "tests/app/tools/ToolsTestSupport.h"
+#include "tests/support/CardFiles.h"
+#include "tests/support/ChineseChild.h"
 #include "tests/support/KeptAside.h"
 #include "tests/support/PageHarness.h"
 #include "tests/support/SmallCard.h"
@@ -352,7 +354,7 @@ TEST_P(CompassCalibrateTest, HugeContainersAreKeptAsideAndSaid)
         {"registry.ini", QStringLiteral("registry.ini"),
          "[HKEY_LOCAL_MACHINE]\nDrivers\\BuiltIn\\Compass\\Calibration_Horizontal=" + huge +
              "\nDrivers\\BuiltIn\\Compass\\Calibration_Vertical=40\n",
-         QStringLiteral("registry.ini: HKEY_LOCAL_MACHINE/Drivers/BuiltIn/Compass/"
+         QStringLiteral("registry.ini: HKEY_LOCAL_MACHINE\\Drivers\\BuiltIn\\Compass\\"
                         "Calibration_Horizontal could not be read")},
         {"calibration.ini", QStringLiteral("devices/CPS1/calibration.ini"),
          "[Calibration]\nStep=" + huge + "\nIntervalMs=1\nX=7\nY=8\nZ=9\n",
@@ -488,6 +490,34 @@ TEST(CompassCalibrateSaveTest, ResultsTheRegistryRefusesAreSaidAndNotTaken)
                   QSettings::IniFormat);
     EXPECT_EQ(ini.value(QStringLiteral("compass/compassCalibX")).toInt(), 1);
     EXPECT_EQ(ini.value(QStringLiteral("compass/compassCalibZ")).toInt(), 3);
+}
+
+// In a Chinese session too the notice names the key as registry.ini holds it.
+TEST(CompassCalibrateChineseTest, TheNoticeNamesTheKeyAsTheFileHoldsIt)
+{
+    if (sondrix::test::ranInChineseChild(
+            "CompassCalibrateChineseTest.TheNoticeNamesTheKeyAsTheFileHoldsIt"))
+        return;
+    PageHarness harness;
+    const QString app = harness.root().filePath(QStringLiteral("Program Files/app/app.ini"));
+    sondrix::test::writeBytes(
+        app, (QFileInfo::exists(app) ? sondrix::test::readFile(app) : QByteArray()) +
+                 "\n[Language]\nlanguage=0\n");
+    harness.registerPage(kCalibratePage, [] { return new FrmCompassCalibrate(); });
+    harness.start(101);
+    harness.root().writeFile(QStringLiteral("devices/CPS1/calibration.ini"),
+                             "[Calibration]\nStep=50\nIntervalMs=1\n");
+    harness.root().writeFile(QStringLiteral("registry.ini"),
+                             "[HKEY_LOCAL_MACHINE]\nDrivers\\BuiltIn\\Compass\\Calibration_"
+                             "Horizontal=@Variant(\\0\\0\\0\\t\\xff\\xff\\xff\\xf0)\n");
+    BoxAnswers boxes(harness.frame(), {QStringLiteral("确定")});
+    harness.frame().SwitchToView(kCalibratePage, CPPageMgr::SwitchEffect(2), false);
+    ASSERT_NE(qobject_cast<FrmCompassCalibrate*>(harness.frame().GetCurrentView()), nullptr);
+    ASSERT_TRUE(PageHarness::waitFor([&boxes] { return !boxes.texts().isEmpty(); }));
+    EXPECT_TRUE(boxes.texts()[0].contains(
+        QStringLiteral("registry.ini：HKEY_LOCAL_MACHINE\\Drivers\\BuiltIn\\Compass\\"
+                       "Calibration_Horizontal 无法读取")))
+        << boxes.texts()[0].toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, CompassCalibrateTest,

@@ -123,6 +123,24 @@ TEST_F(CPMachTypeConfigTest, FailedWriteIsLoggedAndTheListStays)
     EXPECT_TRUE(QFileInfo(folder).isDir());
 }
 
+TEST_F(CPMachTypeConfigTest, AFileWhereTheFolderShouldBeIsLoggedAndStays)
+{
+    // A file where the folder of the machine types should be: nothing can be read or written
+    // under it, while the log in the program folder can.
+    const QString file = m_root.writeFile(QStringLiteral("other"), "not a folder");
+    const sondrix::test::ProgramLog log;
+    CPMachTypeConfig* config = CPMachTypeConfig::Instance();
+    const sondrix::test::LogSince init;
+    config->Init(file);
+    EXPECT_EQ(entries(), defaults());
+    EXPECT_TRUE(init.contains(QStringLiteral("Debug: load mach type file erro!")))
+        << init.text().toStdString();
+    EXPECT_TRUE(
+        init.contains(QStringLiteral("Warning: Error: Failed to save machine config file ")))
+        << init.text().toStdString();
+    EXPECT_EQ(readFile(file), QByteArray("not a folder"));
+}
+
 } // namespace
 
 } // namespace CPMachTypeConfigTest_cpp

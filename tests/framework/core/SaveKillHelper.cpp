@@ -1,0 +1,99 @@
+// Saves one file the program replaces through a temporary beside it, in a process of its own that
+// a test kills inside the save: "save <file> <device root>" with file one of app.ini, travel.ini,
+// registry.ini, mahtype.xml, attach.jpg (the photo's stamp); "start <device root>" removes what
+// killed saves left, as a start does. Both log into the program folder's log.txt as the program
+// does. Exit status 0 when the step ended and the save said it wrote the file.
+#include "common/CPDebug.h"
+#include "framework/core/CPAppSettings.h"
+#include "framework/core/CPMachTypeConfig.h"
+#include "framework/core/CPTravelSettings.h"
+#include "framework/mapview/QDrawTexts2Image.h"
+#include "gnss/CPGpsInfo.h"
+#include "platform/CompassDriver.h"
+#include "platform/CutShortSaves.h"
+#include "platform/DevicePaths.h"
+#include "platform/Registry.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QStringList>
+
+#include <functional>
+#include <map>
+
+namespace {
+
+bool saveTravel()
+{
+    CPTravelSettings travel;
+    travel.Load(QStringLiteral("travel.ini"));
+    travel.SetDbJourney(23456.75);
+    return travel.Save(QStringLiteral("travel.ini")) == 0;
+}
+
+bool saveApp()
+{
+    CPAppSettings settings;
+    settings.Load(QStringLiteral("app.ini"));
+    settings.SetMapZoom(1234.5);
+    return settings.Save(QStringLiteral("app.ini")) == 0;
+}
+
+bool saveRegistry()
+{
+    return platform::writeRegistryDword(platform::RegistryRoot::LocalMachine,
+                                        platform::CompassDriver::registryKey(),
+                                        QStringLiteral("Calibration_Y"), 4096);
+}
+
+// A file it cannot read is written again with the built-in machines. The machine types say
+// nothing of the save: the test sees it in the file.
+bool saveMachines()
+{
+    CPMachTypeConfig::Instance();
+    CPMachTypeConfig::Release();
+    return true;
+}
+
+bool stampPhoto()
+{
+    CPGpsInfo fix;
+    fix.nFixMode = 3;
+    fix.dLat = 44.07;
+    fix.dLon = -121.31;
+    fix.dAltitude = 1100.5;
+    fix.tmUtc.tm_year = 126;
+    fix.tmUtc.tm_mon = 6;
+    fix.tmUtc.tm_mday = 3;
+    QDrawTexts2Image stamp;
+    return stamp.WritingStavrin(&fix,
+                                platform::programFolder() + QStringLiteral("/camera/attach.jpg"),
+                                QStringLiteral("Pole 7"));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() < 3)
+        return 2;
+    // Read by the libraries' own path helpers.
+    qputenv("SONDRIX_ROOT", QFile::encodeName(arguments.last()));
+    CPDebug::Install();
+    if (arguments.at(1) == QLatin1String("start") && arguments.size() == 3) {
+        platform::removeCutShortSaves();
+        return 0;
+    }
+    const std::map<QString, std::function<bool()>> saves{
+        {QStringLiteral("app.ini"), saveApp},
+        {QStringLiteral("travel.ini"), saveTravel},
+        {QStringLiteral("registry.ini"), saveRegistry},
+        {QStringLiteral("mahtype.xml"), saveMachines},
+        {QStringLiteral("attach.jpg"), stampPhoto}};
+    if (arguments.at(1) != QLatin1String("save") || arguments.size() != 4 ||
+        saves.count(arguments.at(2)) == 0)
+        return 2;
+    return saves.at(arguments.at(2))() ? 0 : 1;
+}
