@@ -10,30 +10,20 @@
 #include "framework/core/CPMainFrame.h"
 #include "framework/widgets/CPImageItem.h"
 #include "framework/widgets/CPfrmPopupMenu.h"
+#include "tests/app/DisplayedProgram.h"
 #include "tests/support/PageHarness.h"
-#include "tests/support/Patience.h"
-#include "tests/support/TempDeviceRoot.h"
-#include "tests/support/XDisplay.h"
 
 #include <QApplication>
 #include <QListWidget>
 #include <QPainter>
-#include <QProcess>
 #include <QPushButton>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 namespace DisplayMenuRowTest_cpp {
 
 using sondrix::test::PageHarness;
-using sondrix::test::readFile;
-using sondrix::test::TempDeviceRoot;
-using sondrix::test::XDisplay;
 
 namespace {
 
@@ -44,27 +34,20 @@ constexpr int kPropertyPage = 255;
 // The menu's rows stand this many design pixels apart.
 constexpr int kMenuRowStep = 36;
 
-// A point of the screen and the colour a page shows there.
-struct Seen
-{
-    QPoint point;
-    QColor colour;
-};
-
 // Where the user taps and what the screen shows, as the pages lay out on this screen: the frame
 // fills the screen from its corner.
 struct MenuLayout
 {
-    Seen homeButton;  // the home page's button that opens the collection menu
-    Seen pointButton; // the collection menu's point button
-    Seen menuButton;  // a patch of the point page's ≡ button
-    QPoint menuTap;   // the middle of the ≡ button
-    Seen menuShown;   // a point where the open menu differs from the point page
-    QPoint rowTap;    // 80 % down the "Property Set" row
-    Seen property;    // a point where the property page differs from the open menu
+    SeenPixel homeButton;  // the home page's button that opens the collection menu
+    SeenPixel pointButton; // the collection menu's point button
+    SeenPixel menuButton;  // a patch of the point page's ≡ button
+    QPoint menuTap;        // the middle of the ≡ button
+    SeenPixel menuShown;   // a point where the open menu differs from the point page
+    QPoint rowTap;         // 80 % down the "Property Set" row
+    SeenPixel property;    // a point where the property page differs from the open menu
 };
 
-Seen seenAt(CPMainFrame& frame, QWidget* widget)
+SeenPixel seenAt(CPMainFrame& frame, QWidget* widget)
 {
     const QPoint point = widget->mapTo(&frame, widget->rect().center());
     return {point, frame.grab().toImage().pixelColor(point)};
@@ -102,7 +85,7 @@ bool uniformAround(const QImage& image, const QPoint& point)
 
 // A point of the area where after shows another colour than before, in the middle of a patch of
 // its colour so that a pixel's rounding does not matter.
-Seen changedPoint(const QImage& before, const QImage& after, const QRect& area)
+SeenPixel changedPoint(const QImage& before, const QImage& after, const QRect& area)
 {
     for (int y = area.top() + 2; y <= area.bottom() - 2; ++y) {
         for (int x = area.left() + 2; x <= area.right() - 2; ++x) {
@@ -180,86 +163,43 @@ MenuLayout menuLayout(const QSize& screen)
 }
 
 class DisplayMenuRowTest : public testing::TestWithParam<QSize>
-{
-protected:
-    DisplayMenuRowTest()
-    {
-        m_root.makeFolder(QStringLiteral("Storage Card"));
-        m_root.writeFile(QStringLiteral("Program Files/app/app.ini"), "[gps]\nMachine=1\n");
-        ::chmod(QFile::encodeName(m_runtime.path()).constData(), 0700);
-    }
-
-    QString log() const
-    {
-        return QString::fromUtf8(
-            readFile(m_root.filePath(QStringLiteral("Program Files/app/log.txt"))));
-    }
-
-    // Waits, while the program runs, until the display shows what was seen there.
-    static bool waitFor(const QProcess& program, const XDisplay& display, const Seen& seen)
-    {
-        return PageHarness::waitFor([&] {
-                   return program.state() == QProcess::NotRunning ||
-                          display.pixel(seen.point) == seen.colour;
-               }) &&
-               program.state() == QProcess::Running;
-    }
-
-    TempDeviceRoot m_root;
-    QTemporaryDir m_runtime;
-};
+{};
 
 TEST_P(DisplayMenuRowTest, ATapLowInThePropertySetRowOpensProperty)
 {
-    for (const char* tool : {"Xvfb", "xdotool", "import"}) {
-        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-            GTEST_SKIP() << tool << " is not installed (scripts/install-deps installs it)";
-    }
+    if (const QString tool = DisplayedProgram::missingTool(); !tool.isEmpty())
+        GTEST_SKIP() << tool.toStdString()
+                     << " is not installed (scripts/install-deps installs it)";
     const QSize screen = GetParam();
     const MenuLayout layout = menuLayout(screen);
-    const std::pair<const char*, Seen> marks[] = {{"home button", layout.homeButton},
-                                                  {"point button", layout.pointButton},
-                                                  {"menu button", layout.menuButton},
-                                                  {"open menu", layout.menuShown},
-                                                  {"property page", layout.property}};
+    const std::pair<const char*, SeenPixel> marks[] = {{"home button", layout.homeButton},
+                                                       {"point button", layout.pointButton},
+                                                       {"menu button", layout.menuButton},
+                                                       {"open menu", layout.menuShown},
+                                                       {"property page", layout.property}};
     for (const auto& [name, seen] : marks)
         ASSERT_TRUE(seen.colour.isValid()) << "no point found for the " << name;
 
-    const XDisplay display(screen);
-    ASSERT_FALSE(display.name().isEmpty()) << display.error().toStdString();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    display.addTo(env);
-    env.insert(QStringLiteral("SONDRIX_ROOT"), m_root.path());
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
-    env.remove(QStringLiteral("SONDRIX_SCREEN"));
-    env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-    QProcess program;
-    program.setProcessEnvironment(env);
-    program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.start(QStringLiteral(SONDRIX_PROGRAM),
-                  {QStringLiteral("--screen"),
-                   QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height())});
-    ASSERT_TRUE(program.waitForStarted(sondrix::test::kPatienceMs));
-
-    for (const Seen& step :
-         {layout.homeButton, layout.pointButton, layout.menuButton, layout.menuShown}) {
-        ASSERT_TRUE(waitFor(program, display, step))
-            << step.point.x() << "," << step.point.y() << " shows "
-            << display.pixel(step.point).name().toStdString() << ", not "
-            << step.colour.name().toStdString() << "\n"
-            << log().toStdString();
-        if (step.point == layout.menuButton.point)
-            ASSERT_TRUE(display.tap(layout.menuTap));
-        else if (step.point != layout.menuShown.point)
-            ASSERT_TRUE(display.tap(step.point));
+    DisplayedProgram program(screen);
+    const QString failed = program.start();
+    ASSERT_TRUE(failed.isEmpty()) << failed.toStdString();
+    // Home, GIS Collect, Point, ≡: each tapped once the page that shows it is there.
+    const std::pair<SeenPixel, QPoint> steps[] = {{layout.homeButton, layout.homeButton.point},
+                                                  {layout.pointButton, layout.pointButton.point},
+                                                  {layout.menuButton, layout.menuTap}};
+    for (const auto& [shown, tap] : steps) {
+        ASSERT_TRUE(program.waitFor(shown))
+            << shown.point.x() << "," << shown.point.y() << " shows "
+            << program.pixel(shown.point).name().toStdString() << ", not "
+            << shown.colour.name().toStdString() << "\n"
+            << program.log().toStdString();
+        ASSERT_TRUE(program.tap(tap));
     }
-    ASSERT_TRUE(display.tap(layout.rowTap));
-    EXPECT_TRUE(waitFor(program, display, layout.property))
+    ASSERT_TRUE(program.waitFor(layout.menuShown)) << "the menu did not open";
+    ASSERT_TRUE(program.tap(layout.rowTap));
+    EXPECT_TRUE(program.waitFor(layout.property))
         << "a tap at " << layout.rowTap.x() << "," << layout.rowTap.y()
         << " in the \"Property Set\" row left the menu shown";
-
-    program.terminate();
-    EXPECT_TRUE(program.waitForFinished(-1));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, DisplayMenuRowTest,
