@@ -199,7 +199,7 @@ void CPFileDialog::showListWidget(const QString& dir, const QIcon& folderIcon,
         else if (isOpenMode() && isListedFile(name))
             item = new QListWidgetItem(fileIcon, name, m_list);
         if (item)
-            item->setSizeHint(QSize(item->sizeHint().width(), scaledY(30)));
+            item->setSizeHint(QSize(0, scaledY(30))); // width 0: valid, and as wide as the list
     }
     if (m_list->count() > 0)
         m_list->setCurrentRow(0);

@@ -88,8 +88,9 @@ void CPfrmPopupMenu::AddMenu(const QString& text)
 {
     auto* item = new QListWidgetItem(text, m_list);
     item->setTextAlignment(Qt::AlignCenter);
-    item->setSizeHint(
-        QSize(item->sizeHint().width(), static_cast<int>(GetResizeY() * kEntryHeight)));
+    // A width of 0 keeps the hint valid (Qt drops an invalid one and lays the entry out at the
+    // font's height); the list gives the entry its own width.
+    item->setSizeHint(QSize(0, static_cast<int>(GetResizeY() * kEntryHeight)));
     setMenuListSize();
 }
 

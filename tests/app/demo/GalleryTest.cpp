@@ -13,15 +13,18 @@
 #include "framework/core/CPMainFrame.h"
 #include "framework/core/CPPageMgr.h"
 #include "framework/mapview/record/CPGisRecordCtrl.h"
+#include "framework/widgets/CPFileDialog.h"
 #include "framework/widgets/CPMsgDialog.h"
 #include "projectdb/CPGpsPoint.h"
 #include "projectdb/CPGpsPolygon.h"
 #include "projectdb/CPProject.h"
+#include "tests/app/demo/OpenedWindows.h"
 #include "tests/app/demo/PageLooks.h"
 #include "tests/app/demo/PageTaps.h"
 #include "tests/support/ChineseChild.h"
 #include "tests/support/PageHarness.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -35,6 +38,7 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <memory>
 
 namespace GalleryTest_cpp {
 
@@ -192,9 +196,13 @@ struct ShownPage
     bool english;
 };
 
+// A box or file dialog shown while the pages are opened, before it is closed.
+using DialogCheck = std::function<void(PageHarness&, QWidget*)>;
+
 // Opens every registered page on screen, each on what it shows (the demo root with
-// SONDRIX_GALLERY_ROOT), and hands it to check.
-void openEveryPage(const QSize& screen, const std::function<void(const ShownPage&)>& check)
+// SONDRIX_GALLERY_ROOT), and hands it to check; beforeClosing sees each box and file dialog.
+void openEveryPage(const QSize& screen, const std::function<void(const ShownPage&)>& check,
+                   const DialogCheck& beforeClosing = nullptr)
 {
     HarnessOptions options;
     options.screen = screen;
@@ -215,14 +223,29 @@ void openEveryPage(const QSize& screen, const std::function<void(const ShownPage
     PageHarness::pause(demoRoot.isEmpty() ? 10 : 3000);
 
     // A page opened without what its caller hands over may say so in a box: the box is left as
-    // a user would leave it, and the check sees where that leaves the frame.
+    // a user would leave it, and the check sees where that leaves the frame. A file dialog a tap
+    // opened is left by Cancel.
     QTimer boxCloser;
-    QObject::connect(&boxCloser, &QTimer::timeout, [] {
+    bool closing = false;
+    QObject::connect(&boxCloser, &QTimer::timeout, [&] {
+        if (closing)
+            return;
+        closing = true;
         for (QWidget* widget : QApplication::allWidgets()) {
             auto* box = qobject_cast<CPMsgDialog*>(widget);
-            if (box && box->isRunning())
+            if (box && box->isRunning()) {
+                if (beforeClosing)
+                    beforeClosing(harness, box);
                 box->OnCloseButton();
+            }
+            auto* dialog = qobject_cast<CPFileDialog*>(widget);
+            if (dialog && dialog->isVisible()) {
+                if (beforeClosing)
+                    beforeClosing(harness, dialog);
+                dialog->dealWithBtnExit();
+            }
         }
+        closing = false;
     });
     boxCloser.start(20);
 
@@ -270,27 +293,81 @@ void grabEveryPage(const QSize& screen)
     });
 }
 
-// Every shown control of every page takes a tap anywhere on it; the controls checked are listed
-// for the record.
+// The library list page: its import button opens the file dialog on the card.
+constexpr int kLibraryListPage = 193;
+
+// Taps the library list's import button: the file dialog opens on the card, with folders to list.
+void openFileDialog(PageHarness& harness, CPFormBase* page)
+{
+    for (const char* folder : {"Exports", "Libraries"})
+        harness.root().makeFolder(QStringLiteral("Storage Card/") + QLatin1String(folder));
+    auto* import = page->findChild<QAbstractButton*>(QStringLiteral("importBtn"));
+    ASSERT_TRUE(import && import->isVisible()) << "the library list's import button";
+    PageHarness::tap(import);
+    PageHarness::settle();
+}
+
+// The screen size and language of the session, as the tap check names what it checked.
+QString sessionName(PageHarness& harness, const QSize& screen)
+{
+    const bool english = harness.document().GetSettings().GetLanguage() == 1;
+    return QStringLiteral("%1x%2 %3")
+        .arg(screen.width())
+        .arg(screen.height())
+        .arg(english ? QStringLiteral("English") : QStringLiteral("Chinese"));
+}
+
+// Every shown control of every page, and of every window and dialog the pages open when tapped,
+// takes a tap anywhere on it, and every shown row of a list across its designed height; the
+// windows, controls and lists checked are listed for the record.
 void tapAcrossEveryControl(const QSize& screen)
 {
-    openEveryPage(screen, [](const ShownPage& page) {
-        QWidget* top = &page.harness.frame();
-        std::cout << "[ taps     ] page " << page.id << " " << page.size.toStdString()
-                  << (page.english ? " English: " : " Chinese: ")
-                  << PageTaps::controls(top).join(QStringLiteral(", ")).toStdString() << std::endl;
-        QStringList findings;
-        for (const PageTaps::Cover& cover : PageTaps::coveredControls(top)) {
-            findings << QStringLiteral("%1 under %2: %3 of %4 points lost, first at %5,%6")
-                            .arg(cover.control, cover.coveredBy)
-                            .arg(cover.lost)
-                            .arg(cover.points)
-                            .arg(cover.firstLost.x())
-                            .arg(cover.firstLost.y());
-        }
-        EXPECT_EQ(findings.join(QLatin1Char('\n')).toStdString(), "")
-            << "page " << page.id << " at " << page.size.toStdString();
-    });
+    std::unique_ptr<OpenedWindows> windows;
+    const auto windowsOf = [&windows](PageHarness& harness) -> OpenedWindows& {
+        if (!windows)
+            windows = std::make_unique<OpenedWindows>(harness);
+        return *windows;
+    };
+    bool inputPageOpened = false;
+    const auto checkDialog = [&](PageHarness& harness, QWidget* dialog) {
+        auto* box = qobject_cast<CPMsgDialog*>(dialog);
+        const QString kind =
+            box ? QStringLiteral("box \"%1\"").arg(box->Text()) : QStringLiteral("file dialog");
+        const QString over =
+            dialog->parentWidget()
+                ? QString::fromLatin1(dialog->parentWidget()->metaObject()->className())
+                : QStringLiteral("nothing");
+        PageHarness::settle();
+        windowsOf(harness).check(
+            dialog->window(), dialog,
+            QStringLiteral("%1 %2 over %3").arg(sessionName(harness, screen), kind, over));
+    };
+    openEveryPage(
+        screen,
+        [&](const ShownPage& page) {
+            OpenedWindows& opened = windowsOf(page.harness);
+            const QString where =
+                QStringLiteral("page %1 %2").arg(page.id).arg(sessionName(page.harness, screen));
+            const int before = int(opened.findings().size());
+            opened.check(&page.harness.frame(), nullptr, where);
+            CPFormBase* shown = page.harness.frame().GetCurrentView();
+            if (!shown)
+                return;
+            opened.openMenus(shown, where);
+            if (!inputPageOpened)
+                inputPageOpened = opened.openInputPage(shown, where);
+            if (page.id == kLibraryListPage)
+                openFileDialog(page.harness, shown);
+            EXPECT_EQ(opened.findings().mid(before).join(QLatin1Char('\n')).toStdString(), "")
+                << where.toStdString();
+        },
+        checkDialog);
+    ASSERT_TRUE(windows);
+    const QStringList checked = windows->checked();
+    for (const char* kind : {" menu of ", " input page keyboard menu", " file dialog"}) {
+        EXPECT_FALSE(checked.filter(QLatin1String(kind)).isEmpty())
+            << "no window checked of the kind \"" << kind << "\"";
+    }
 }
 
 TEST_P(GalleryTest, EveryPageGrabsAFullScreenThatIsNotFlat)

@@ -12,6 +12,8 @@
 #include <QTextEdit>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace PageTaps {
 
 namespace {
@@ -44,15 +46,57 @@ QRect seenRect(const QWidget* widget, const QWidget* top)
     return seen & top->rect();
 }
 
-QList<QWidget*> shownControls(QWidget* top)
+bool isInside(const QWidget* widget, const QWidget* within)
+{
+    return !within || widget == within || within->isAncestorOf(widget);
+}
+
+QList<QWidget*> shownControls(QWidget* top, const QWidget* within)
 {
     QList<QWidget*> shown;
     for (QWidget* widget : top->findChildren<QWidget*>()) {
         if (widget->isVisible() && widget->window() == top && isControl(widget) &&
-            !seenRect(widget, top).isEmpty())
+            isInside(widget, within) && !seenRect(widget, top).isEmpty())
             shown.append(widget);
     }
     return shown;
+}
+
+QList<QAbstractItemView*> shownLists(QWidget* top, const QWidget* within)
+{
+    QList<QAbstractItemView*> views;
+    for (QWidget* control : shownControls(top, within)) {
+        auto* view = qobject_cast<QAbstractItemView*>(control);
+        if (view && view->model())
+            views.append(view);
+    }
+    return views;
+}
+
+// Rows past this many are not looked at: no list of the pages shows so many at once.
+constexpr int kMostRows = 200;
+
+int rowCount(const QAbstractItemView* view)
+{
+    return std::min(view->model()->rowCount(view->rootIndex()), kMostRows);
+}
+
+// The row as the list lays it out, in the viewport's coordinates: its cells side by side.
+QRect laidOutRow(const QAbstractItemView* view, int row)
+{
+    const QAbstractItemModel* model = view->model();
+    QRect rect;
+    for (int column = 0; column < model->columnCount(view->rootIndex()); ++column)
+        rect |= view->visualRect(model->index(row, column, view->rootIndex()));
+    return rect;
+}
+
+// The point of a grid of kGridCells x kGridCells cells over the rectangle, in the middle of
+// its cell.
+QPoint gridPoint(const QRect& rect, int row, int column)
+{
+    return {rect.left() + (2 * column + 1) * rect.width() / (2 * kGridCells),
+            rect.top() + (2 * row + 1) * rect.height() / (2 * kGridCells)};
 }
 
 QString nameOf(const QWidget* widget)
@@ -72,25 +116,24 @@ QString nameOf(const QWidget* widget)
 
 } // namespace
 
-QStringList controls(QWidget* top)
+QStringList controls(QWidget* top, const QWidget* within)
 {
     QStringList names;
-    for (const QWidget* control : shownControls(top))
+    for (const QWidget* control : shownControls(top, within))
         names << nameOf(control);
     return names;
 }
 
-QList<Cover> coveredControls(QWidget* top)
+QList<Cover> coveredControls(QWidget* top, const QWidget* within)
 {
     QList<Cover> covers;
-    for (QWidget* control : shownControls(top)) {
+    for (QWidget* control : shownControls(top, within)) {
         const QRect seen = seenRect(control, top);
         Cover cover;
         cover.control = nameOf(control);
         for (int row = 0; row < kGridCells; ++row) {
             for (int column = 0; column < kGridCells; ++column) {
-                const QPoint point(seen.left() + (2 * column + 1) * seen.width() / (2 * kGridCells),
-                                   seen.top() + (2 * row + 1) * seen.height() / (2 * kGridCells));
+                const QPoint point = gridPoint(seen, row, column);
                 ++cover.points;
                 QWidget* found = top->childAt(point);
                 if (found == control || control->isAncestorOf(found))
@@ -105,6 +148,62 @@ QList<Cover> coveredControls(QWidget* top)
             covers.append(cover);
     }
     return covers;
+}
+
+QStringList lists(QWidget* top, const QWidget* within)
+{
+    QStringList names;
+    for (const QAbstractItemView* view : shownLists(top, within)) {
+        const QRect viewport = view->viewport()->rect();
+        int seen = 0;
+        for (int row = 0; row < rowCount(view); ++row)
+            seen += laidOutRow(view, row).intersects(viewport) ? 1 : 0;
+        names << QStringLiteral("%1 (%2 rows seen)").arg(nameOf(view)).arg(seen);
+    }
+    return names;
+}
+
+QList<RowMiss> missedRows(QWidget* top, const QWidget* within, const DesignedRowHeight& designed)
+{
+    QList<RowMiss> misses;
+    for (QAbstractItemView* view : shownLists(top, within)) {
+        QWidget* viewport = view->viewport();
+        const QRect seenViewport = seenRect(viewport, top);
+        const int designedHeight = designed(view);
+        for (int row = 0; row < rowCount(view); ++row) {
+            const QRect laidOut = laidOutRow(view, row);
+            if (laidOut.isEmpty())
+                continue;
+            RowMiss miss;
+            miss.list = nameOf(view);
+            miss.row = row;
+            miss.text = view->model()->index(row, 0, view->rootIndex()).data().toString();
+            miss.height = laidOut.height();
+            miss.designed = designedHeight > 0 ? designedHeight : laidOut.height();
+            // The row from its top down to the height it is designed to take, as the user sees it.
+            const QRect band = QRect(viewport->mapTo(top, laidOut.topLeft()),
+                                     QSize(laidOut.width(), miss.designed)) &
+                               seenViewport;
+            if (band.isEmpty())
+                continue;
+            for (int gridRow = 0; gridRow < kGridCells; ++gridRow) {
+                for (int column = 0; column < kGridCells; ++column) {
+                    const QPoint point = gridPoint(band, gridRow, column);
+                    ++miss.points;
+                    const QWidget* found = top->childAt(point);
+                    const bool onList =
+                        found && (found == viewport || viewport->isAncestorOf(found));
+                    if (onList && view->indexAt(viewport->mapFrom(top, point)).row() == row)
+                        continue;
+                    if (miss.lost++ == 0)
+                        miss.firstLost = point;
+                }
+            }
+            if (miss.lost > 0 || miss.height != miss.designed)
+                misses.append(miss);
+        }
+    }
+    return misses;
 }
 
 } // namespace PageTaps
