@@ -544,7 +544,9 @@ StagedFolder::StagedFolder(const QString& target)
 StagedFolder::~StagedFolder()
 {
     if (isValid()) {
-        if (present(path()) && !platform::removeUnder(m_base, path()))
+        // Gone without a commit that moved it in, it went with its card: it is still there
+        // for the start that finds the card back.
+        if (present(path()) ? !platform::removeUnder(m_base, path()) : !m_record.complete)
             return; // noted, for the next start
         StagingJournal::forget(m_record, m_identities);
     }
@@ -564,6 +566,8 @@ void StagedFolder::writeFailed(int error)
     if (m_refusal != ExportRefusal::Reason::None)
         return;
     m_refusal = ExportRefusal::ofError(error);
+    if (m_refusal == ExportRefusal::Reason::None && isValid() && !present(path()))
+        m_refusal = ExportRefusal::ofMadeFolder(path());
     // A rename's errno is not kept: the folders it touched say why.
     for (const QString& folder : {m_target, isValid() ? path() : m_base}) {
         if (m_refusal == ExportRefusal::Reason::None && !folder.isEmpty() && present(folder))

@@ -313,7 +313,7 @@ bool cpExportKzx2AsShp::refuseFor(int error)
 {
     ExportRefusal::Reason reason = ExportRefusal::ofError(error);
     if (reason == ExportRefusal::Reason::None && !m_root.isEmpty())
-        reason = ExportRefusal::ofFolder(m_root);
+        reason = ExportRefusal::ofMadeFolder(m_root);
     if (reason == ExportRefusal::Reason::None)
         return false;
     m_refusal = reason;
