@@ -259,8 +259,9 @@ bool CPProject::ExportProject(QString& destination, QString* failure)
     const QString target = QDir::cleanPath(destination);
     if (m_dirPath.isEmpty() || target == source || target.startsWith(source + QLatin1Char('/')))
         return false;
-    // A start does not act on notes there, so a kill could not be undone.
-    if (ExportRefusal::leadsOutsideDevice(target)) {
+    // A start does not act on notes there, so a kill could not be undone. A tool run outside a
+    // device notes nothing and has no device's folders.
+    if (StagingJournal::available() && ExportRefusal::leadsOutsideDevice(target)) {
         qWarning().noquote() << "Project export refused:" << target
                              << "is a link or lies outside the device's folders";
         if (failure)
