@@ -181,12 +181,15 @@ Reason ofFolder(const QString& folder)
     return Reason::None;
 }
 
-Reason ofMadeFolder(const QString& folder)
+Reason ofMadeFolder(const QString& folder, int error)
 {
+    // A file system taken out under open files may answer them with anything.
     struct stat entry = {};
-    if (::lstat(QFile::encodeName(folder).constData(), &entry) != 0)
-        return errno == ENOENT ? Reason::CardGone : ofError(errno);
-    return ofFolder(folder);
+    if (::lstat(QFile::encodeName(folder).constData(), &entry) != 0 &&
+        (errno == ENOENT || ofError(errno) == Reason::CardGone))
+        return Reason::CardGone;
+    const Reason said = ofError(error);
+    return said != Reason::None ? said : ofFolder(folder);
 }
 
 bool leadsOutsideDevice(const QString& folder)

@@ -34,9 +34,10 @@ Reason ofError(int error);
 // What a folder that could not be written says of itself: read-only or locked, or full; None
 // when it says neither.
 Reason ofFolder(const QString& folder);
-// As ofFolder for a folder the export made itself: one that is gone, or cannot be looked at
-// (ENODEV, EIO), went with its card.
-Reason ofMadeFolder(const QString& folder);
+// What a call that failed with error in a folder the export made itself says: the card is gone
+// when the folder is (or cannot be looked at), whatever the call said; else ofError's reason, or
+// what the folder says of itself.
+Reason ofMadeFolder(const QString& folder, int error);
 
 // The folder leads out of the device's folders: it is a link itself, or the part of it that is
 // there already lies outside the device root and every card's folder. Nothing is written there:

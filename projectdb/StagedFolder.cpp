@@ -565,9 +565,9 @@ void StagedFolder::writeFailed(int error)
 {
     if (m_refusal != ExportRefusal::Reason::None)
         return;
-    m_refusal = ExportRefusal::ofError(error);
-    if (m_refusal == ExportRefusal::Reason::None && isValid() && !present(path()))
-        m_refusal = ExportRefusal::ofMadeFolder(path());
+    // The staging folder gone went with its card, whatever the call said.
+    m_refusal = isValid() && !present(path()) ? ExportRefusal::ofMadeFolder(path(), error)
+                                              : ExportRefusal::ofError(error);
     // A rename's errno is not kept: the folders it touched say why.
     for (const QString& folder : {m_target, isValid() ? path() : m_base}) {
         if (m_refusal == ExportRefusal::Reason::None && !folder.isEmpty() && present(folder))

@@ -1,14 +1,17 @@
 // The card pulled out under an export from the current project page, over an older export: "Save
-// As" while it copies a photo, the Shapefile export while it writes its layers. The user is told
+// As" while it copies a photo, the Shapefile export while it writes its layers; a card folder
+// emptied at once, and a FAT card taken out by a lazy unmount. The user is told
 // why in the session's language; the hidden folder the export left on the card stays noted while
 // the card is out, and the first start with the card back removes it and says so in the log,
 // leaving the older export as it was.
 
 #include "app/projects/CPCurProSetFrm.h"
 #include "framework/core/CPDocument.h"
+#include "platform/DevicePaths.h"
 #include "projectdb/CPProject.h"
 #include "projectdb/CPProjectMgr.h"
 #include "tests/app/projects/ProjectPagesFixture.h"
+#include "tests/projectdb/FatCard.h"
 #include "tests/support/CardFiles.h"
 
 #include <QDir>
@@ -123,17 +126,24 @@ protected:
         ASSERT_NE(m_page, nullptr);
     }
 
+    // The card the exports go to.
+    virtual QString card() { return cardFolder(); }
+    // Its folder "Out", and a path below it.
+    QString out(const QString& below = QString())
+    {
+        return card() + QStringLiteral("/Out") + below;
+    }
     QString pulledCard() { return harness().root().filePath(QStringLiteral("pulled card")); }
     // As a lazy unmount takes the card out: what it holds goes, in one step, and its folder
     // stays, empty. The frame does not take that for a card pulled out and keeps running.
-    void pullCard()
+    virtual void pullCard()
     {
         ASSERT_TRUE(QDir().mkdir(pulledCard()));
-        ASSERT_TRUE(exchange(pulledCard(), cardFolder()));
+        ASSERT_TRUE(exchange(pulledCard(), card()));
     }
-    void putCardBack()
+    virtual void putCardBack()
     {
-        ASSERT_TRUE(exchange(pulledCard(), cardFolder()));
+        ASSERT_TRUE(exchange(pulledCard(), card()));
         ASSERT_TRUE(QDir().rmdir(pulledCard()));
     }
     static bool exchange(const QString& one, const QString& other)
@@ -147,7 +157,7 @@ protected:
     QStringList exportInto(int menuEntry)
     {
         user().boxes.clear();
-        user().files.append({cardFolder("Out"), QString()});
+        user().files.append({out(), QString()});
         chooseFromMenu(m_page, menuEntry);
         QStringList shown = user().boxes;
         if (menuEntry == kShapefiles)
@@ -190,32 +200,37 @@ protected:
     // each session: the user is told why, and the card, once back, holds the older export alone
     // after a start.
     void expectToldAndClearedAtStart(int menuEntry, const QString& passed,
-                                     const std::function<QStringList()>& pulling)
+                                     const std::function<QStringList()>& pulling,
+                                     const QList<Session>& sessions = {std::begin(kSessions),
+                                                                       std::end(kSessions)})
     {
-        QDir().mkpath(cardFolder("Out"));
+        // There already: fusefat loses what a folder held when the folder is renamed, as the
+        // commit of a folder that is not there yet renames the staging folder.
+        QDir().mkpath(out(QStringLiteral("/A")));
         ASSERT_EQ(exportInto(menuEntry).last(), passed);
-        const FolderHashes older = hashFiles(cardFolder("Out/A"));
+        const FolderHashes older = hashFiles(out(QStringLiteral("/A")));
         ASSERT_FALSE(older.isEmpty());
-        for (const Session& session : kSessions) {
+        for (const Session& session : sessions) {
             SCOPED_TRACE(session.code);
             harness().document().setLanguageType(session.language);
-            EXPECT_EQ(pulling().last(), session.told);
+            EXPECT_EQ(pulling().last(), session.told)
+                << harness().logLines().join('\n').right(3000).toStdString();
             harness().document().setLanguageType(LanguageEnglish);
-            const QStringList left = hiddenEntries(pulledCard() + QStringLiteral("/Out"));
-            ASSERT_EQ(left.size(), 1) << left.join('|').toStdString();
-            EXPECT_TRUE(left.first().startsWith(QStringLiteral(".A.part-")));
 
             // A start while the card is out leaves its note for the start it is back.
             CPProjectMgr::RecoverInterruptedExports();
-            EXPECT_TRUE(logged(
-                QStringLiteral("Not acting yet on the note for %1").arg(cardFolder("Out/A"))));
-            putCardBack();
+            EXPECT_TRUE(logged(QStringLiteral("Not acting yet on the note for %1")
+                                   .arg(out(QStringLiteral("/A")))));
+            ASSERT_NO_FATAL_FAILURE(putCardBack());
+            const QStringList left = hiddenEntries(out());
+            ASSERT_EQ(left.size(), 1) << left.join('|').toStdString();
+            EXPECT_TRUE(left.first().startsWith(QStringLiteral(".A.part-")));
             CPProjectMgr::RecoverInterruptedExports();
-            EXPECT_TRUE(logged(QStringLiteral("Removing %1/%2 left by an earlier run")
-                                   .arg(cardFolder("Out"), left.first())))
+            EXPECT_TRUE(logged(
+                QStringLiteral("Removing %1/%2 left by an earlier run").arg(out(), left.first())))
                 << harness().logLines().join('\n').right(2000).toStdString();
-            EXPECT_EQ(hiddenEntries(cardFolder("Out")), QStringList());
-            EXPECT_EQ(hashFiles(cardFolder("Out/A")), older);
+            EXPECT_EQ(hiddenEntries(out()), QStringList());
+            EXPECT_EQ(hashFiles(out(QStringLiteral("/A"))), older);
         }
     }
 
@@ -231,7 +246,7 @@ TEST_P(PulledCardExportTest, SaveAsSaysTheCardWentAndItsFolderGoesAtTheNextStart
                                 [this] { return saveAsPullingTheCard(); });
     EXPECT_TRUE(logged(QStringLiteral("Project export to %1 failed, the folder is unchanged: "
                                       "Nothing was exported: the card was removed")
-                           .arg(cardFolder("Out/A"))));
+                           .arg(out(QStringLiteral("/A")))));
 }
 
 TEST_P(PulledCardExportTest, TheShapefileExportSaysTheCardWentAndItsFolderGoesAtTheNextStart)
@@ -240,10 +255,47 @@ TEST_P(PulledCardExportTest, TheShapefileExportSaysTheCardWentAndItsFolderGoesAt
                                 [this] { return shapefilesPullingTheCard(); });
     EXPECT_TRUE(logged(QStringLiteral("Shapefile export to %1 failed, the folder is unchanged: "
                                       "Nothing was exported: the card was removed")
-                           .arg(cardFolder("Out/A"))));
+                           .arg(out(QStringLiteral("/A")))));
+}
+
+// A second card, a FAT file system (fusefat) that a lazy unmount takes out, as "umount -l" does.
+// "Save As" is left out: fusefat loses what a folder held when the folder is renamed, and its
+// commit moves folders.
+class PulledFatCardExportTest : public PulledCardExportTest
+{
+protected:
+    void SetUp() override
+    {
+        PulledCardExportTest::SetUp();
+        writeBytes(platform::devicesFolder() + QStringLiteral("/cards"),
+                   "Storage Card\nSecond Card\n");
+        ASSERT_TRUE(QDir().mkpath(card()));
+        const QString why = m_fat.mountOver(card());
+        ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+    }
+    void TearDown() override
+    {
+        m_fat.unmount();
+        PulledCardExportTest::TearDown();
+    }
+    QString card() override { return harness().root().filePath(QStringLiteral("Second Card")); }
+    void pullCard() override { ASSERT_TRUE(m_fat.pullOut()); }
+    void putCardBack() override { ASSERT_TRUE(m_fat.putBack()); }
+
+    FatCard m_fat;
+};
+
+TEST_P(PulledFatCardExportTest, TheShapefileExportSaysTheCardWentAndItsFolderGoesAtTheNextStart)
+{
+    // In English: fusefat refuses (EPERM) the Chinese name that a Chinese session gives the
+    // library's folder.
+    expectToldAndClearedAtStart(kShapefiles, QStringLiteral("Export Sucessed"),
+                                [this] { return shapefilesPullingTheCard(); }, {kSessions[0]});
 }
 
 INSTANTIATE_TEST_SUITE_P(SmallScreen, PulledCardExportTest, testing::Values(QSize(240, 320)),
+                         screenName);
+INSTANTIATE_TEST_SUITE_P(LargeScreen, PulledFatCardExportTest, testing::Values(QSize(480, 640)),
                          screenName);
 
 } // namespace
