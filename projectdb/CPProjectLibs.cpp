@@ -58,7 +58,7 @@ bool copyFile(const QString& from, const QString& to, int& error)
     return true;
 }
 
-// The folder's entries at any depth, as Globe::qCopyDirectory copies them; error as copyFile.
+// The folder's entries at any depth but links; error as copyFile.
 bool copyFolder(const QString& from, const QString& to, int& error)
 {
     if (::mkdir(QFile::encodeName(to).constData(), 0777) != 0 && errno != EEXIST) {
@@ -67,6 +67,9 @@ bool copyFolder(const QString& from, const QString& to, int& error)
     }
     const QFileInfoList entries = QDir(from).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot);
     for (const QFileInfo& entry : entries) {
+        // As at the top: a link may lead back into the project or anywhere on the device.
+        if (entry.isSymLink())
+            continue;
         const QString destination = to + QLatin1Char('/') + entry.fileName();
         if (!(entry.isDir() ? copyFolder(entry.filePath(), destination, error)
                             : copyFile(entry.filePath(), destination, error)))
@@ -256,6 +259,15 @@ bool CPProject::ExportProject(QString& destination, QString* failure)
     const QString target = QDir::cleanPath(destination);
     if (m_dirPath.isEmpty() || target == source || target.startsWith(source + QLatin1Char('/')))
         return false;
+    // A start does not act on notes there, so a kill could not be undone. A tool run outside a
+    // device notes nothing and has no device's folders.
+    if (StagingJournal::available() && ExportRefusal::leadsOutsideDevice(target)) {
+        qWarning().noquote() << "Project export refused:" << target
+                             << "is a link or lies outside the device's folders";
+        if (failure)
+            *failure = ExportRefusal::outsideDeviceText(target);
+        return false;
+    }
     // The copy is made beside the destination and moved in only when complete, so a full card
     // leaves the previous export as it was.
     StagedFolder staged(target);

@@ -1,10 +1,15 @@
 #include "projectdb/ExportRefusal.h"
 
+#include "platform/DevicePaths.h"
+#include "platform/FileNames.h"
+#include "platform/StorageCards.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 
@@ -50,6 +55,10 @@ const char* sourceText(Reason reason)
                                  "Nothing was exported: the export could not be noted in the "
                                  "program's folder, which is full or not writable. Free some "
                                  "room on the device, then export again.");
+    case Reason::CardGone:
+        return QT_TRANSLATE_NOOP("StagedFolder",
+                                 "Nothing was exported: the card was removed or could not be "
+                                 "read. Check the card, then export again.");
     }
     return nullptr;
 }
@@ -61,6 +70,47 @@ bool isBrokenLink(const QByteArray& path)
     if (::stat(path.constData(), &target) == 0)
         return false;
     return errno == ENOENT || errno == ELOOP;
+}
+
+// In the context of the Shapefile export, whose text it was first.
+const char* const kOutsideDevice =
+    QT_TRANSLATE_NOOP("cpExportKzx2AsShp",
+                      "%1 is a link or leads outside the device's folders: nothing was written.");
+
+bool present(const QString& path)
+{
+    struct stat entry = {};
+    return ::lstat(QFile::encodeName(path).constData(), &entry) == 0;
+}
+
+// The device root and every card's folder (which may be a link to where the card is mounted),
+// absolute and clean.
+QStringList deviceFolders()
+{
+    QStringList folders{QDir::cleanPath(QFileInfo(platform::deviceRoot()).absoluteFilePath())};
+    for (const QString& card : platform::storageCardNames())
+        folders << QDir::cleanPath(
+            QFileInfo(platform::joinSafe(platform::deviceRoot(), card)).absoluteFilePath());
+    return folders;
+}
+
+// The entry the user should hear of when folder is refused: the link on its way, walking up
+// from the folder to the device root or a card's folder; the folder itself when no link lies
+// below them.
+QString refusedEntry(const QString& folder)
+{
+    const QStringList stops = deviceFolders();
+    const QString start = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    for (QString entry = start; !stops.contains(entry);) {
+        const QFileInfo info(entry);
+        if (info.isSymLink())
+            return entry;
+        const QString parent = info.path();
+        if (parent == entry)
+            break;
+        entry = parent;
+    }
+    return start;
 }
 
 } // namespace
@@ -107,6 +157,9 @@ Reason ofError(int error)
         return Reason::TooLong;
     case ELOOP:
         return Reason::BrokenLink;
+    case ENODEV:
+    case EIO:
+        return Reason::CardGone;
     default:
         return Reason::None;
     }
@@ -126,6 +179,44 @@ Reason ofFolder(const QString& folder)
     if (static_cast<qint64>(room.f_bavail) * static_cast<qint64>(room.f_frsize) < kNearlyFullBytes)
         return Reason::Full;
     return Reason::None;
+}
+
+Reason ofMadeFolder(const QString& folder, int error)
+{
+    // A file system taken out under open files may answer them with anything.
+    struct stat entry = {};
+    if (::lstat(QFile::encodeName(folder).constData(), &entry) != 0 &&
+        (errno == ENOENT || ofError(errno) == Reason::CardGone))
+        return Reason::CardGone;
+    const Reason said = ofError(error);
+    return said != Reason::None ? said : ofFolder(folder);
+}
+
+bool leadsOutsideDevice(const QString& folder)
+{
+    const QString clean = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    // A link on the way that leads nowhere is ofPath's to name.
+    if (ofPath(clean, 0) != Reason::None)
+        return false;
+    if (QFileInfo(clean).isSymLink())
+        return true;
+    // The part not there yet is made inside what is there.
+    QString there = clean;
+    while (!present(there) && QFileInfo(there).path() != there)
+        there = QFileInfo(there).path();
+    const QString real = QFileInfo(there).canonicalFilePath();
+    const QStringList bases = deviceFolders();
+    return std::none_of(bases.cbegin(), bases.cend(), [&](const QString& base) {
+        const QString realBase = QFileInfo(base).canonicalFilePath();
+        return !realBase.isEmpty() &&
+               (real == realBase || real.startsWith(realBase + QLatin1Char('/')));
+    });
+}
+
+QString outsideDeviceText(const QString& folder)
+{
+    return QCoreApplication::translate("cpExportKzx2AsShp", kOutsideDevice)
+        .arg(QFileInfo(refusedEntry(folder)).fileName());
 }
 
 QString text(Reason reason)

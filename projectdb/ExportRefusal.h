@@ -21,6 +21,8 @@ enum class Reason
     Full,
     // The export could not be noted in the program's folder.
     NotNoted,
+    // The card was taken out under the export, or its file system failed to read or write.
+    CardGone,
 };
 
 // What the path itself refuses before anything is written: a link on the way to it that leads
@@ -32,6 +34,17 @@ Reason ofError(int error);
 // What a folder that could not be written says of itself: read-only or locked, or full; None
 // when it says neither.
 Reason ofFolder(const QString& folder);
+// What a call that failed with error in a folder the export made itself says: the card is gone
+// when the folder is (or cannot be looked at), whatever the call said; else ofError's reason, or
+// what the folder says of itself.
+Reason ofMadeFolder(const QString& folder, int error);
+
+// The folder leads out of the device's folders: it is a link itself, or the part of it that is
+// there already lies outside the device root and every card's folder. Nothing is written there:
+// a start does not act on notes for such a folder, so a kill could not be undone.
+bool leadsOutsideDevice(const QString& folder);
+// For the user when leadsOutsideDevice, translated: the link on the way named, or the folder.
+QString outsideDeviceText(const QString& folder);
 
 // For the user, translated; empty for None.
 QString text(Reason reason);

@@ -544,7 +544,9 @@ StagedFolder::StagedFolder(const QString& target)
 StagedFolder::~StagedFolder()
 {
     if (isValid()) {
-        if (present(path()) && !platform::removeUnder(m_base, path()))
+        // Gone without a commit that moved it in, it went with its card: it is still there
+        // for the start that finds the card back.
+        if (present(path()) ? !platform::removeUnder(m_base, path()) : !m_record.complete)
             return; // noted, for the next start
         StagingJournal::forget(m_record, m_identities);
     }
@@ -563,7 +565,9 @@ void StagedFolder::writeFailed(int error)
 {
     if (m_refusal != ExportRefusal::Reason::None)
         return;
-    m_refusal = ExportRefusal::ofError(error);
+    // The staging folder gone went with its card, whatever the call said.
+    m_refusal = isValid() && !present(path()) ? ExportRefusal::ofMadeFolder(path(), error)
+                                              : ExportRefusal::ofError(error);
     // A rename's errno is not kept: the folders it touched say why.
     for (const QString& folder : {m_target, isValid() ? path() : m_base}) {
         if (m_refusal == ExportRefusal::Reason::None && !folder.isEmpty() && present(folder))

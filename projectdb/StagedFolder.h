@@ -32,6 +32,8 @@ public:
     // Handles what an earlier, killed StagedFolder for the target left, then makes the staging
     // folder; none for a folder that is no export's target (StagingJournal::isExportTarget).
     explicit StagedFolder(const QString& target);
+    // Removes the staging folder and its note; a staging folder that could not be removed, or
+    // is gone with its card, keeps its note for the next start.
     ~StagedFolder();
     StagedFolder(const StagedFolder&) = delete;
     StagedFolder& operator=(const StagedFolder&) = delete;
@@ -40,7 +42,8 @@ public:
     bool isValid() const { return !m_record.staging.isEmpty(); }
     // Why the export could not go on, for the user, where the reason is known (ExportRefusal):
     // the target is no export's, a link on its way is broken, its path is too long, its card
-    // is full or not writable, or the notes could not be written; else empty.
+    // is full, not writable or gone (the staging folder with it), or the notes could not be
+    // written; else empty.
     QString failure() const { return ExportRefusal::text(m_refusal); }
     // The same in the log's words, which do not follow the session's language.
     QString loggedFailure() const { return ExportRefusal::logged(m_refusal); }

@@ -311,9 +311,9 @@ QString cpExportKzx2AsShp::ImpossibleObjects::refusal() const
 
 bool cpExportKzx2AsShp::refuseFor(int error)
 {
-    ExportRefusal::Reason reason = ExportRefusal::ofError(error);
-    if (reason == ExportRefusal::Reason::None && !m_root.isEmpty())
-        reason = ExportRefusal::ofFolder(m_root);
+    const ExportRefusal::Reason reason = m_root.isEmpty()
+                                             ? ExportRefusal::ofError(error)
+                                             : ExportRefusal::ofMadeFolder(m_root, error);
     if (reason == ExportRefusal::Reason::None)
         return false;
     m_refusal = reason;

@@ -134,5 +134,9 @@
         <source>Nothing was exported: there is no room left where that folder lies. Free some room, then export again.</source>
         <translation>Nothing was exported: there is no room left where that folder lies. Free some room, then export again.</translation>
     </message>
+    <message>
+        <source>Nothing was exported: the card was removed or could not be read. Check the card, then export again.</source>
+        <translation>Nothing was exported: the card was removed or could not be read. Check the card, then export again.</translation>
+    </message>
 </context>
 </TS>

@@ -132,5 +132,9 @@
         <source>Nothing was exported: there is no room left where that folder lies. Free some room, then export again.</source>
         <translation>未导出任何内容：该文件夹所在的存储空间已满。请释放一些空间，然后再导出。</translation>
     </message>
+    <message>
+        <source>Nothing was exported: the card was removed or could not be read. Check the card, then export again.</source>
+        <translation>未导出任何内容：存储卡已被取出或无法读取。请检查存储卡，然后再导出。</translation>
+    </message>
 </context>
 </TS>

@@ -9,6 +9,8 @@
 #include <QStandardPaths>
 #include <QStorageInfo>
 
+#include <sys/mount.h>
+
 namespace sondrix::test {
 
 namespace {
@@ -92,6 +94,20 @@ QString FatCard::mount()
 bool FatCard::remount()
 {
     unmount();
+    return mount().isEmpty();
+}
+
+bool FatCard::pullOut()
+{
+    return ::umount2(QFile::encodeName(m_folder).constData(), MNT_DETACH) == 0;
+}
+
+bool FatCard::putBack()
+{
+    if (!m_fusefat ||
+        (m_fusefat->state() != QProcess::NotRunning && !m_fusefat->waitForFinished(kPatienceMs)))
+        return false;
+    m_fusefat.reset();
     return mount().isEmpty();
 }
 

@@ -23,6 +23,11 @@ public:
     // Taken out and put back: nothing the file system kept in memory survives. False when it
     // did not come back.
     bool remount();
+    // Taken out as a lazy unmount takes it, from any thread: its folder is empty at once, and the
+    // file system ends once its last open file is closed. False when it was not mounted.
+    bool pullOut();
+    // After pullOut: put back once the file system has ended. False when it did not come back.
+    bool putBack();
     void unmount();
 
 private:

@@ -50,6 +50,14 @@ protected:
         ASSERT_TRUE(project.UpdateProjectInfo());
     }
     QString sql(const QString& command) { return sqliteOutput(folder + "/Survey.kzx2", command); }
+    // The small card as the device's card, its folder a link to where it is mounted: an export
+    // goes nowhere outside the device's folders.
+    QString smallCardInTheDevice()
+    {
+        const QString card = root.filePath("Storage Card");
+        EXPECT_TRUE(QFile::link(sondrix::test::smallCardPath(), card));
+        return card;
+    }
 
     // Feature type 10 of library 1 with the templates Width (number, precision 2), a group,
     // Note (text) and Kind (menu), in this id order.
@@ -337,7 +345,8 @@ TEST_F(ProjectTest, DurabilitySettingsArePinned)
 TEST_F(ProjectTest, ExportOnAFullCardKeepsThePreviousExport)
 {
     SONDRIX_RUN_ON_SMALL_CARD(2 * 1024 * 1024);
-    QString destination = sondrix::test::smallCardPath() + "/Export/Survey";
+    const QString card = smallCardInTheDevice();
+    QString destination = card + "/Export/Survey";
     ASSERT_TRUE(project.ExportProject(destination));
     const FolderHashes before = hashFiles(sondrix::test::smallCardPath());
     ASSERT_FALSE(before.isEmpty());
@@ -348,9 +357,9 @@ TEST_F(ProjectTest, ExportOnAFullCardKeepsThePreviousExport)
     EXPECT_FALSE(project.ExportProject(destination));
     EXPECT_TRUE(log.contains("Project export")) << log.text().toStdString();
     EXPECT_EQ(hashFiles(sondrix::test::smallCardPath()), before);
-    EXPECT_EQ(QDir(sondrix::test::smallCardPath() + "/Export")
-                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList{"Survey"});
+    EXPECT_EQ(
+        QDir(card + "/Export").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList{"Survey"});
 }
 
 // A card with no block free, or one or two, that holds an earlier export: the copy stops for
@@ -359,7 +368,7 @@ TEST_F(ProjectTest, ExportOnAFullCardKeepsThePreviousExport)
 TEST_F(ProjectTest, ExportOnACardWithAFewBlocksFreeSaysItIsFull)
 {
     SONDRIX_RUN_ON_SMALL_CARD(4 * 1024 * 1024);
-    const QString card = sondrix::test::smallCardPath();
+    const QString card = smallCardInTheDevice();
     QDir().mkpath(project.imagesFolder());
     root.writeFile("Projects/Survey/images/big.jpg", randomBytes(256 * 1024));
     ASSERT_EQ(QProcess::execute("cp", {"-a", folder, card + "/Survey"}), 0);
