@@ -50,6 +50,11 @@ const char* sourceText(Reason reason)
                                  "Nothing was exported: the export could not be noted in the "
                                  "program's folder, which is full or not writable. Free some "
                                  "room on the device, then export again.");
+    case Reason::MountPoint:
+        return QT_TRANSLATE_NOOP("StagedFolder",
+                                 "Nothing was exported: that folder is the top of a card or disk, "
+                                 "where an export cannot be put in place whole. Choose or make a "
+                                 "folder on it.");
     }
     return nullptr;
 }

@@ -21,6 +21,9 @@ enum class Reason
     Full,
     // The export could not be noted in the program's folder.
     NotNoted,
+    // A card or disk is mounted on the folder: what is staged beside it would reach it only by
+    // a copy, which a full card cuts short.
+    MountPoint,
 };
 
 // What the path itself refuses before anything is written: a link on the way to it that leads

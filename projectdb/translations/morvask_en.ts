@@ -134,5 +134,9 @@
         <source>Nothing was exported: there is no room left where that folder lies. Free some room, then export again.</source>
         <translation>Nothing was exported: there is no room left where that folder lies. Free some room, then export again.</translation>
     </message>
+    <message>
+        <source>Nothing was exported: that folder is the top of a card or disk, where an export cannot be put in place whole. Choose or make a folder on it.</source>
+        <translation>Nothing was exported: that folder is the top of a card or disk, where an export cannot be put in place whole. Choose or make a folder on it.</translation>
+    </message>
 </context>
 </TS>
