@@ -25,8 +25,6 @@ bool flushToCard(const QString& path)
 const char* const kLayerFiles[] = {"shp", "shx", "dbf", "prj", "cpg"};
 constexpr qint64 kMainHeaderBytes = 100;
 constexpr qint64 kTableHeaderBytes = 32;
-// The byte the driver may end an attribute table with.
-constexpr qint64 kTableEndMark = 1;
 
 quint32 bigEndian32(const QByteArray& bytes, int at)
 {
@@ -66,10 +64,10 @@ bool isWhole(const QString& path, const QString& extension)
     if (extension != QLatin1String("shp") && extension != QLatin1String("shx") &&
         extension != QLatin1String("dbf"))
         return size > 0;
+    // Longer is no loss: a card's file system may round a file it truncated up (FAT through
+    // fusefat), and the attribute table may end with a mark.
     const qint64 said = lengthItSays(extension, file.read(kMainHeaderBytes));
-    if (said <= 0)
-        return false;
-    return size == said || (extension == QLatin1String("dbf") && size == said + kTableEndMark);
+    return said > 0 && size >= said;
 }
 
 } // namespace
