@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -28,14 +29,25 @@ bool moveNoReplace(const QString& from, const QString& to)
         return false;
 #endif
     // File systems without renameat2 flags: link() refuses an existing target, then the old name
-    // goes. Folders cannot be hard-linked, so they are not moved here.
-    if (::link(source.constData(), target.constData()) != 0)
-        return false;
-    if (::unlink(source.constData()) != 0) {
+    // goes.
+    if (::link(source.constData(), target.constData()) == 0) {
+        if (::unlink(source.constData()) == 0)
+            return true;
+        const int error = errno;
         ::unlink(target.constData());
+        errno = error;
         return false;
     }
-    return true;
+    // Folders, and files where the file system makes no hard links (FAT): a rename, once no entry
+    // of that name is there.
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS)
+        return false;
+    struct stat entry = {};
+    if (::lstat(target.constData(), &entry) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(source.constData(), target.constData()) == 0;
 }
 
 } // namespace platform

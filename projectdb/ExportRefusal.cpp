@@ -59,6 +59,11 @@ const char* sourceText(Reason reason)
         return QT_TRANSLATE_NOOP("StagedFolder",
                                  "Nothing was exported: the card was removed or could not be "
                                  "read. Check the card, then export again.");
+    case Reason::MountPoint:
+        return QT_TRANSLATE_NOOP("StagedFolder",
+                                 "Nothing was exported: that folder is the top of a card or disk, "
+                                 "where an export cannot be put in place whole. Choose or make a "
+                                 "folder on it.");
     }
     return nullptr;
 }

@@ -23,6 +23,9 @@ enum class Reason
     NotNoted,
     // The card was taken out under the export, or its file system failed to read or write.
     CardGone,
+    // A card or disk is mounted on the folder: what is staged beside it would reach it only by
+    // a copy, which a full card cuts short.
+    MountPoint,
 };
 
 // What the path itself refuses before anything is written: a link on the way to it that leads

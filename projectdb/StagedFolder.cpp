@@ -1,6 +1,7 @@
 #include "projectdb/StagedFolder.h"
 
 #include "platform/DevicePaths.h"
+#include "platform/FileMove.h"
 #include "platform/FileNames.h"
 #include "platform/StorageCards.h"
 
@@ -109,9 +110,11 @@ mode_t processUmask()
     return 022;
 }
 
+// A rename or nothing: QDir::rename copies a file it cannot rename (onto another file system,
+// a card that fails the rename) and leaves the copy cut short, or empty, where the card is full.
 bool move(const QString& from, const QString& to)
 {
-    return QDir().rename(from, to); // refuses an existing target
+    return platform::moveNoReplace(from, to);
 }
 
 QString translated(const char* text)
@@ -442,6 +445,26 @@ bool recoverEarlierVersion(const QString& target, bool endedByLater)
     return whole;
 }
 
+// The mount an entry lies on; 0 when it is not there.
+uint64_t mountOf(const QString& path)
+{
+    struct statx entry = {};
+    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), AT_SYMLINK_NOFOLLOW, STATX_MNT_ID,
+                &entry) != 0)
+        return 0;
+    if ((entry.stx_mask & STATX_MNT_ID) != 0)
+        return entry.stx_mnt_id;
+    // A kernel that does not name mounts: the device tells file systems apart.
+    return (uint64_t(entry.stx_dev_major) << 32) | entry.stx_dev_minor;
+}
+
+// A card or disk is mounted on target: nothing moves into it from beside it but by a copy.
+bool isMountedOn(const QString& target, const QString& base)
+{
+    const uint64_t mount = mountOf(target);
+    return mount != 0 && mount != mountOf(base);
+}
+
 // Why a target has no identity (TargetIdentities), as an export into it is refused.
 ExportRefusal::Reason unresolvedReason(int error)
 {
@@ -535,6 +558,10 @@ StagedFolder::StagedFolder(const QString& target)
     // A start does not act on notes for such a folder, so a kill could not be undone there.
     if (!StagingJournal::isExportTarget(m_target)) {
         refuse(ExportRefusal::Reason::OwnFolder, written);
+        return;
+    }
+    if (isMountedOn(m_target, m_base)) {
+        refuse(ExportRefusal::Reason::MountPoint, written);
         return;
     }
     recoverLeftovers(m_target, m_identities);

@@ -21,6 +21,55 @@ bool flushToCard(const QString& path)
     return ::close(fd) == 0 && synced;
 }
 
+// The layer's files by extension; each is written by every export.
+const char* const kLayerFiles[] = {"shp", "shx", "dbf", "prj", "cpg"};
+constexpr qint64 kMainHeaderBytes = 100;
+constexpr qint64 kTableHeaderBytes = 32;
+
+quint32 bigEndian32(const QByteArray& bytes, int at)
+{
+    quint32 value = 0;
+    for (int i = 0; i < 4; ++i)
+        value = (value << 8) | static_cast<unsigned char>(bytes.at(at + i));
+    return value;
+}
+
+quint32 littleEndian(const QByteArray& bytes, int at, int size)
+{
+    quint32 value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = (value << 8) | static_cast<unsigned char>(bytes.at(at + i));
+    return value;
+}
+
+// The length a file's header gives it; -1 for one whose header is not there whole.
+qint64 lengthItSays(const QString& extension, const QByteArray& header)
+{
+    if (extension == QLatin1String("shp") || extension == QLatin1String("shx")) {
+        // In 16-bit words, at byte 24.
+        return header.size() < kMainHeaderBytes ? -1 : qint64(bigEndian32(header, 24)) * 2;
+    }
+    if (header.size() < kTableHeaderBytes)
+        return -1;
+    const qint64 records = littleEndian(header, 4, 4);
+    return qint64(littleEndian(header, 8, 2)) + records * qint64(littleEndian(header, 10, 2));
+}
+
+bool isWhole(const QString& path, const QString& extension)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 size = file.size();
+    if (extension != QLatin1String("shp") && extension != QLatin1String("shx") &&
+        extension != QLatin1String("dbf"))
+        return size > 0;
+    // Longer is no loss: a card's file system may round a file it truncated up (FAT through
+    // fusefat), and the attribute table may end with a mark.
+    const qint64 said = lengthItSays(extension, file.read(kMainHeaderBytes));
+    return said > 0 && size >= said;
+}
+
 } // namespace
 
 ShapefileParts::ShapefileParts(const QString& folder, const QString& baseName)
@@ -86,6 +135,19 @@ void ShapefileParts::removeTemporary() const
 {
     for (const QString& name : temporaryNames())
         platform::removeUnder(m_folder, m_folder + QLatin1Char('/') + name);
+}
+
+bool ShapefileParts::areWhole() const
+{
+    const QString prefix = m_folder + QLatin1Char('/') + temporaryPrefix();
+    for (const char* extension : kLayerFiles) {
+        if (!isWhole(prefix + QLatin1String(extension), QLatin1String(extension))) {
+            qWarning().noquote() << "The layer's" << extension << "file was not written whole:"
+                                 << prefix + QLatin1String(extension);
+            return false;
+        }
+    }
+    return true;
 }
 
 bool ShapefileParts::commit() const

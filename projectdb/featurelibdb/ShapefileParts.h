@@ -31,6 +31,11 @@ public:
     void startWriteback() const;
     // Removes every temporary file of this name (left by an earlier failure, or just written).
     void removeTemporary() const;
+    // Every file of the layer is there and at least as long as what it holds says: the main file
+    // and its index as their headers give, the attribute table as its header counts its records,
+    // the projection and the code page not empty. The driver goes on past a file it could not write
+    // whole (the .prj and .cpg it writes last), so this is checked before the commit.
+    bool areWhole() const;
     // Flushes the temporary files to the card and renames each over its final name. False when
     // a file could not be flushed or renamed; the temporary files are then removed.
     bool commit() const;

@@ -42,7 +42,8 @@ WriteBackFile* WriteBackFile::open(const char* path, const char* access)
     }
     const int fd = ::open(path, flags | O_CLOEXEC, 0666);
     if (fd < 0) {
-        if ((flags & (O_WRONLY | O_RDWR)) != 0)
+        // The driver looks for a file it may update that is not there: no write failed.
+        if ((flags & (O_WRONLY | O_RDWR)) != 0 && errno != ENOENT)
             t_lastFailure = errno;
         return nullptr;
     }

@@ -441,15 +441,22 @@ cpExportKzx2AsShp::Outcome cpExportKzx2AsShp::saveFeatureTypeToSHP(const QString
     CPLErrorReset();
     WriteBackFile::clearLastFailure();
     const Outcome outcome = writeFeatureType(parts, item, projectId);
-    // Errors of the driver's last writes (a full card) show only once the files are closed.
-    if (outcome == Outcome::Written && CPLGetLastErrorType() < CE_Failure && parts.commit())
+    // Errors of the driver's last writes (a full card) show only once the files are closed. The
+    // driver does not fail the layer for a companion file it could not write, and its error
+    // state may be reset after: every failed write out counts, and every file is checked.
+    const bool written = outcome == Outcome::Written && CPLGetLastErrorType() < CE_Failure &&
+                         WriteBackFile::lastFailure() == 0 && parts.areWhole();
+    if (written && parts.commit())
         return Outcome::Written;
     parts.removeTemporary();
     if (outcome == Outcome::Cancelled)
         return outcome;
     // The driver's words name the folder by the way it was handed, which the user never saw.
-    const QString reason = parts.withFolderNamed(QString::fromUtf8(CPLGetLastErrorMsg()).trimmed(),
-                                                 QFileInfo(shown).path());
+    QString reason = parts.withFolderNamed(QString::fromUtf8(CPLGetLastErrorMsg()).trimmed(),
+                                           QFileInfo(shown).path());
+    // A companion file's failed write leaves no words of the driver's: the system's say why.
+    if (reason.isEmpty() && WriteBackFile::lastFailure() != 0)
+        reason = QString::fromLocal8Bit(std::strerror(WriteBackFile::lastFailure()));
     // A full card or one that is not writable says so as "Save As" does; the driver's words
     // name any other fault.
     if (m_failure.isEmpty() && !refuseFor(WriteBackFile::lastFailure()))

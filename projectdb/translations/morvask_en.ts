@@ -138,5 +138,9 @@
         <source>Nothing was exported: the card was removed or could not be read. Check the card, then export again.</source>
         <translation>Nothing was exported: the card was removed or could not be read. Check the card, then export again.</translation>
     </message>
+    <message>
+        <source>Nothing was exported: that folder is the top of a card or disk, where an export cannot be put in place whole. Choose or make a folder on it.</source>
+        <translation>Nothing was exported: that folder is the top of a card or disk, where an export cannot be put in place whole. Choose or make a folder on it.</translation>
+    </message>
 </context>
 </TS>

@@ -136,5 +136,9 @@
         <source>Nothing was exported: the card was removed or could not be read. Check the card, then export again.</source>
         <translation>未导出任何内容：存储卡已被取出或无法读取。请检查存储卡，然后再导出。</translation>
     </message>
+    <message>
+        <source>Nothing was exported: that folder is the top of a card or disk, where an export cannot be put in place whole. Choose or make a folder on it.</source>
+        <translation>未导出任何内容：该文件夹是存储卡或磁盘的根目录，导出内容无法在此完整放入。请在其中选择或新建一个文件夹。</translation>
+    </message>
 </context>
 </TS>

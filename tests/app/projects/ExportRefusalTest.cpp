@@ -69,6 +69,14 @@ const Reason kOwnFolder{
                    "folder. Choose another folder."),
     QStringLiteral("未导出任何内容：设备或程序在该文件夹中存放自己的文件。请选择其他文件夹。")};
 
+const Reason kMountPoint{
+    "mounted",
+    QStringLiteral(
+        "Nothing was exported: that folder is the top of a card or disk, where an export "
+        "cannot be put in place whole. Choose or make a folder on it."),
+    QStringLiteral("未导出任何内容：该文件夹是存储卡或磁盘的根目录，导出内容无法在此完整放入。请在"
+                   "其中选择或新建一个文件夹。")};
+
 struct Session
 {
     LanguageType language;
@@ -365,6 +373,19 @@ TEST_P(ExportRefusalTest, AFullCardSaysSo)
     expectRefused(full, QStringLiteral("A"), kFull);
     EXPECT_EQ(hashFiles(full + QStringLiteral("/A")), earlier);
     unmount(full);
+}
+
+// A card mounted on the folder the export would replace: what is staged beside it would reach
+// it only by a copy, which a full card cuts short.
+TEST_P(ExportRefusalTest, ACardMountedOnTheExportsFolderSaysSo)
+{
+    SONDRIX_RUN_ON_SMALL_CARD(4 * 1024 * 1024);
+    const QString chosen = cardFolder("mounted");
+    const QString target = chosen + QStringLiteral("/A");
+    ASSERT_TRUE(QDir().mkpath(target));
+    ASSERT_TRUE(mountCardOver(target));
+    expectRefused(chosen, QStringLiteral("A"), kMountPoint);
+    unmount(target);
 }
 
 // A folder whose parent is not there yet is made, by either export; "My Documents/Out" is the
