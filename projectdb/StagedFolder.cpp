@@ -219,7 +219,7 @@ bool moveBackToStaging(const QString& destination, const QString& staged)
 // Undoes one move of a cut-short commit where the entry there is still the one it moved in;
 // an entry written there since stays, and so does what was set aside for it.
 bool undoMoveIn(const QString& target, const QString& staging, const QString& setAside,
-                const StagingRecord::MovedIn& entry)
+                const StagingRecord::MovedIn& entry, StagingJournal::EntryIdentities& identities)
 {
     const QString destination = target + QLatin1Char('/') + entry.relative;
     // A link there, or a folder on the way made a link since, leads elsewhere: it stays.
@@ -230,7 +230,7 @@ bool undoMoveIn(const QString& target, const QString& staging, const QString& se
     const bool setAsideThere = entry.replaces && !aside.isEmpty() && present(aside);
     const QString staged = staging + QLatin1Char('/') + entry.relative;
     const bool movedIn = !present(staged);
-    if (movedIn && StagingJournal::holds(destination, entry.identity)) {
+    if (movedIn && identities.holds(destination, entry.identity)) {
         if (setAsideThere)
             return putBackOver(staged, aside, destination);
         if (!entry.replaces)
@@ -248,11 +248,12 @@ bool undoMoveIn(const QString& target, const QString& staging, const QString& se
 // someone else): a complete export stands there.
 bool holdsEveryMovedEntry(const StagingRecord& record)
 {
+    StagingJournal::EntryIdentities identities;
     return std::all_of(
         record.moved.cbegin(), record.moved.cend(), [&](const StagingRecord::MovedIn& entry) {
             const QString destination = record.target + QLatin1Char('/') + entry.relative;
             return !platform::isLinkOrOutside(destination, record.target) &&
-                   StagingJournal::holds(destination, entry.identity);
+                   identities.holds(destination, entry.identity);
         });
 }
 
@@ -294,8 +295,9 @@ bool rollBack(const StagingRecord& record, const QString& staging, const QString
     qInfo().noquote() << "A commit into" << record.target
                       << "was cut short; its earlier contents go back";
     bool whole = true;
+    StagingJournal::EntryIdentities identities;
     for (auto entry = record.moved.crbegin(); entry != record.moved.crend(); ++entry)
-        whole = undoMoveIn(record.target, staging, setAside, *entry) && whole;
+        whole = undoMoveIn(record.target, staging, setAside, *entry, identities) && whole;
     for (auto folder = record.madeFolders.crbegin(); folder != record.madeFolders.crend();
          ++folder) {
         const QString made = record.target + QLatin1Char('/') + *folder;
@@ -864,11 +866,12 @@ bool StagedFolder::notePlan(const QStringList& relatives, const QStringList& fol
     m_record.setAside = rolePrefix(m_target, "old") + m_record.staging.right(kSuffixLength);
     m_record.madeFolders = foldersToMake;
     m_record.moved.clear();
+    StagingJournal::EntryIdentities identities;
     for (const QString& relative : relatives) {
         StagingRecord::MovedIn entry;
         entry.relative = relative;
         entry.replaces = present(m_target + QLatin1Char('/') + relative);
-        entry.identity = StagingJournal::identityOf(path() + QLatin1Char('/') + relative);
+        entry.identity = identities.of(path() + QLatin1Char('/') + relative);
         if (entry.identity.isEmpty())
             return false;
         m_record.moved.append(entry);
