@@ -111,16 +111,20 @@ function(sondrix_fuzzer name)
         string(REPLACE ";" "|" seeds "${ARG_SEEDS}")
         set(run ${CMAKE_COMMAND} -DFUZZER=$<TARGET_FILE:${name}>
                 -DCORPUS=${CMAKE_CURRENT_BINARY_DIR}/${name}-corpus "-DSEEDS=${seeds}")
-        add_test(NAME ${name} COMMAND ${run} -DLIMIT=-runs=${ARG_RUNS}
-                                          -P ${PROJECT_SOURCE_DIR}/cmake/RunFuzzer.cmake)
+        set(replay ${run} -DLIMIT=-runs=${ARG_RUNS} -P ${PROJECT_SOURCE_DIR}/cmake/RunFuzzer.cmake)
         add_custom_target(fuzz_run_${name}
             COMMAND ${run} -DLIMIT=-max_total_time=${SONDRIX_FUZZ_SECONDS}
                     -P ${PROJECT_SOURCE_DIR}/cmake/RunFuzzer.cmake
             DEPENDS ${name} USES_TERMINAL)
     else()
         target_link_libraries(${name} PRIVATE SondrixFuzzDriver)
-        add_test(NAME ${name} COMMAND ${name} --runs ${ARG_RUNS} ${ARG_SEEDS})
+        set(replay $<TARGET_FILE:${name}> --runs ${ARG_RUNS} ${ARG_SEEDS})
     endif()
+    # In a TMPDIR of its own, which it must leave empty: a target that leaves a folder at each
+    # input fills the disk of every test run.
+    add_test(NAME ${name}
+        COMMAND ${CMAKE_COMMAND} -DTMPDIR=${CMAKE_CURRENT_BINARY_DIR}/${name}-tmp
+                -P ${PROJECT_SOURCE_DIR}/cmake/RunInATmpdirOfItsOwn.cmake -- ${replay})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
 endfunction()
 

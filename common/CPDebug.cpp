@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QLoggingCategory>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <mutex>
 
 namespace {
@@ -51,13 +54,22 @@ QString rotatedLogPath()
 }
 
 // A full log becomes the one older copy (replacing the one before) and a new log starts, so the
-// two together never take more than twice the limit on the card.
+// two together never take more than twice the limit on the card. Where the copy cannot be made
+// (log.txt.1 a folder or a file that cannot be replaced, a read-only program folder) the log
+// starts again in place instead, and its first line says why: it never grows past the limit.
 void rotate(QFile& file)
 {
-    file.close();
-    QFile::remove(rotatedLogPath());
-    QFile::rename(logPath(), rotatedLogPath());
-    file.open(kLogMode);
+    if (std::rename(QFile::encodeName(logPath()).constData(),
+                    QFile::encodeName(rotatedLogPath()).constData()) == 0) {
+        file.close();
+        file.open(kLogMode);
+        return;
+    }
+    const QByteArray reason = std::strerror(errno);
+    if (!file.resize(0))
+        return;
+    writeWhole(file, "Warning: log.txt could not become log.txt.1 (" + reason +
+                         "); it starts again empty\n");
 }
 
 const char* prefixOf(QtMsgType type)
@@ -135,13 +147,14 @@ void CPDebug::MessageOutput(QtMsgType type, const QMessageLogContext&, const QSt
         line += prefix;
         line += message.toUtf8();
         line += '\n';
+        // A line that would take the log past its limit begins the next one.
+        if (file->isOpen() && file->size() > 0 && file->size() + line.size() > kMaxLogBytes)
+            rotate(*file);
         if (file->isOpen() && writeWhole(*file, line))
             g_lostLines = 0;
         else
             ++g_lostLines;
     }
-    if (file->isOpen() && file->size() >= kMaxLogBytes)
-        rotate(*file);
 }
 
 QtMessageHandler CPDebug::Install()

@@ -10,10 +10,11 @@ class QFile;
 
 // The log file "log.txt" in the program's folder and Qt's message handler that writes to it:
 // one line per message, a prefix by kind (info is written as debug), flushed before the handler
-// returns. A log that reaches kMaxLogBytes becomes "log.txt.1" (replacing the older one) and a
-// new "log.txt" begins. A line the store refuses (no room) is left out whole; the first line
-// written again is preceded by one that says how many went missing. Safe to enter from every
-// thread.
+// returns. A log that a line would take past kMaxLogBytes becomes "log.txt.1" (replacing the
+// older one) and a new "log.txt" begins with the line; where it cannot (a folder of that name, a
+// read-only program folder) the log starts again empty, its first line saying why. A line the store
+// refuses (no room) is left out whole; the first line written again is preceded by one that says
+// how many went missing. Safe to enter from every thread.
 class COMMON_EXPORT CPDebug : public QObject
 {
     Q_OBJECT

@@ -222,7 +222,7 @@ bool moveBackToStaging(const QString& destination, const QString& staged)
 // Undoes one move of a cut-short commit where the entry there is still the one it moved in;
 // an entry written there since stays, and so does what was set aside for it.
 bool undoMoveIn(const QString& target, const QString& staging, const QString& setAside,
-                const StagingRecord::MovedIn& entry)
+                const StagingRecord::MovedIn& entry, StagingJournal::EntryIdentities& identities)
 {
     const QString destination = target + QLatin1Char('/') + entry.relative;
     // A link there, or a folder on the way made a link since, leads elsewhere: it stays.
@@ -233,7 +233,7 @@ bool undoMoveIn(const QString& target, const QString& staging, const QString& se
     const bool setAsideThere = entry.replaces && !aside.isEmpty() && present(aside);
     const QString staged = staging + QLatin1Char('/') + entry.relative;
     const bool movedIn = !present(staged);
-    if (movedIn && StagingJournal::holds(destination, entry.identity)) {
+    if (movedIn && identities.holds(destination, entry.identity)) {
         if (setAsideThere)
             return putBackOver(staged, aside, destination);
         if (!entry.replaces)
@@ -251,11 +251,12 @@ bool undoMoveIn(const QString& target, const QString& staging, const QString& se
 // someone else): a complete export stands there.
 bool holdsEveryMovedEntry(const StagingRecord& record)
 {
+    StagingJournal::EntryIdentities identities;
     return std::all_of(
         record.moved.cbegin(), record.moved.cend(), [&](const StagingRecord::MovedIn& entry) {
             const QString destination = record.target + QLatin1Char('/') + entry.relative;
             return !platform::isLinkOrOutside(destination, record.target) &&
-                   StagingJournal::holds(destination, entry.identity);
+                   identities.holds(destination, entry.identity);
         });
 }
 
@@ -297,8 +298,9 @@ bool rollBack(const StagingRecord& record, const QString& staging, const QString
     qInfo().noquote() << "A commit into" << record.target
                       << "was cut short; its earlier contents go back";
     bool whole = true;
+    StagingJournal::EntryIdentities identities;
     for (auto entry = record.moved.crbegin(); entry != record.moved.crend(); ++entry)
-        whole = undoMoveIn(record.target, staging, setAside, *entry) && whole;
+        whole = undoMoveIn(record.target, staging, setAside, *entry, identities) && whole;
     for (auto folder = record.madeFolders.crbegin(); folder != record.madeFolders.crend();
          ++folder) {
         const QString made = record.target + QLatin1Char('/') + *folder;
@@ -311,10 +313,12 @@ bool rollBack(const StagingRecord& record, const QString& staging, const QString
 
 // What a StagedFolder of this version noted: its own leftovers and nothing else. The set-aside
 // folder goes only with a complete export at the target: the older one put back whole, or the
-// newer one, which the target holds (this commit's or, endedByLater, a later one's).
-bool recoverRecord(const StagingRecord& record, bool endedByLater)
+// newer one, which the target holds (this commit's or, endedByLater, a later one's). movedInto:
+// the folder its entries went into (whereMovedIn).
+bool recoverRecord(StagingRecord record, const QString& movedInto, bool endedByLater)
 {
     const QString base = QFileInfo(record.target).absolutePath();
+    record.target = movedInto;
     if (!isRealFolder(base))
         return true;
     const QString staging = base + QLatin1Char('/') + record.staging;
@@ -415,7 +419,8 @@ QStringList namedSuffixes(const QVector<StagingRecord>& records)
 // its staging folder is not one of its leftovers and stays, and so do folders another note
 // names: what that note knows of them is not overridden by a note that knows nothing.
 // endedByLater: a complete export stands at the target since, and nothing is put back over it.
-bool recoverEarlierVersion(const QString& target, bool endedByLater)
+// movedInto: the folder its files went into (whereMovedIn).
+bool recoverEarlierVersion(const QString& target, const QString& movedInto, bool endedByLater)
 {
     const QString base = QFileInfo(target).absolutePath();
     if (!isRealFolder(base))
@@ -432,7 +437,7 @@ bool recoverEarlierVersion(const QString& target, bool endedByLater)
         if (isRealFolder(old)) {
             // Staged files not yet moved in: the commit was cut short.
             const bool cutShort = !endedByLater && !filesUnder(part.value()).isEmpty();
-            if (cutShort && !putBackAllEarlier(target, old)) {
+            if (cutShort && !putBackAllEarlier(movedInto, old)) {
                 whole = false;
                 continue;
             }
@@ -483,6 +488,25 @@ StagingRecord inItsFolder(StagingRecord record, StagingJournal::TargetIdentities
     return record;
 }
 
+// Where the commit of a record in its folder (inItsFolder) moved its entries: into its target,
+// or, where that is itself a link (an earlier build noted it as the user wrote it), into the
+// folder the link leads to, identity; its run made its own folders beside the link all the same.
+QString whereMovedIn(const StagingRecord& record, const QString& identity)
+{
+    return QFileInfo(record.target).isSymLink() ? identity : record.target;
+}
+
+// The record in its folder is within the device's folders: its target, or, where that is a link,
+// the folder beside which its run made its folders and the one the link leads to.
+bool isWithinTheDevice(const StagingRecord& record, const QString& identity)
+{
+    if (!QFileInfo(record.target).isSymLink())
+        return !platform::isLinkOrOutsideDevice(record.target);
+    const QString beside =
+        QFileInfo(record.target).path() + QLatin1Char('/') + rolePrefix(record.target, "part");
+    return !platform::isLinkOrOutsideDevice(beside) && !platform::isLinkOrOutsideDevice(identity);
+}
+
 // The record at index of records, whose targets' identities are identities, acted on as record
 // (in its folder): the records noted after it end what it left.
 bool recover(const StagingRecord& record, const QVector<StagingRecord>& records,
@@ -501,8 +525,9 @@ bool recover(const StagingRecord& record, const QVector<StagingRecord>& records,
     }
     // What the user was told is complete stays, whatever the target holds since.
     const bool ended = record.complete || endedByLaterExport(records, identities, index);
-    return record.earlierVersion ? recoverEarlierVersion(record.target, ended)
-                                 : recoverRecord(record, ended);
+    const QString movedInto = whereMovedIn(record, identities.at(index));
+    return record.earlierVersion ? recoverEarlierVersion(record.target, movedInto, ended)
+                                 : recoverRecord(record, movedInto, ended);
 }
 
 // The target's name as a leftover of that role names it: ".<name>.<role>-XXXXXX".
@@ -706,7 +731,7 @@ void StagedFolder::recoverNotedTargets()
                                  << ": its folder is not there (a card that is out); the note "
                                     "is kept";
             stays[i] = true;
-        } else if (platform::isLinkOrOutsideDevice(record.target)) {
+        } else if (!isWithinTheDevice(record, targets.at(i))) {
             qWarning().noquote() << "Not looking beside" << record.target
                                  << ": a link or outside the device's folders";
         } else {
@@ -834,9 +859,11 @@ void StagedFolder::endOlderRecords()
         if (record == own) {
             written << m_record;
         } else if (record < own && m_identities.of(record->target) == m_target) {
-            const QVector<StagingRecord> leftovers = record->earlierVersion
-                                                         ? earlierVersionLeftovers(m_target, named)
-                                                         : QVector<StagingRecord>{*record};
+            // Beside its target as its note names it, which may be a link to this one.
+            const QVector<StagingRecord> leftovers =
+                record->earlierVersion
+                    ? earlierVersionLeftovers(inItsFolder(*record, m_identities).target, named)
+                    : QVector<StagingRecord>{*record};
             for (StagingRecord leftover : leftovers) {
                 // Nothing of it is undone any more: its folders are only removed.
                 leftover.moved.clear();
@@ -856,12 +883,13 @@ void StagedFolder::endOlderRecords()
         return;
     }
     for (const StagingRecord& leftover : ended) {
+        const QString base = QFileInfo(inItsFolder(leftover, m_identities).target).path();
         bool whole = true;
         for (const QString& name : {leftover.setAside, leftover.staging}) {
-            if (!name.isEmpty() && present(besideTarget(name))) {
-                qInfo().noquote() << "Removing" << besideTarget(name)
-                                  << "left by an earlier export";
-                whole = platform::removeUnder(m_base, besideTarget(name)) && whole;
+            const QString path = base + QLatin1Char('/') + name;
+            if (!name.isEmpty() && present(path)) {
+                qInfo().noquote() << "Removing" << path << "left by an earlier export";
+                whole = platform::removeUnder(base, path) && whole;
             }
         }
         if (whole)
@@ -895,11 +923,12 @@ bool StagedFolder::notePlan(const QStringList& relatives, const QStringList& fol
     m_record.setAside = rolePrefix(m_target, "old") + m_record.staging.right(kSuffixLength);
     m_record.madeFolders = foldersToMake;
     m_record.moved.clear();
+    StagingJournal::EntryIdentities identities;
     for (const QString& relative : relatives) {
         StagingRecord::MovedIn entry;
         entry.relative = relative;
         entry.replaces = present(m_target + QLatin1Char('/') + relative);
-        entry.identity = StagingJournal::identityOf(path() + QLatin1Char('/') + relative);
+        entry.identity = identities.of(path() + QLatin1Char('/') + relative);
         if (entry.identity.isEmpty())
             return false;
         m_record.moved.append(entry);

@@ -411,6 +411,7 @@ QString parseLine(const QByteArray& line, StagingRecord& record)
 }
 
 using HashState = std::unique_ptr<XXH3_state_t, decltype(&XXH3_freeState)>;
+using ReadBuffer = std::unique_ptr<char[]>;
 
 HashState newHashState()
 {
@@ -428,14 +429,16 @@ QByteArray hexOf(const XXH3_state_t& state)
         .toHex();
 }
 
-// Hands every byte of the file to add; -1 when it could not be read, else how many bytes.
+// Hands every byte of the file to add, through buffer (made at its first use, not cleared: the
+// pass's one buffer); -1 when it could not be read, else how many bytes.
 template <typename AddBytes>
-qint64 readBytes(const QString& path, AddBytes add)
+qint64 readBytes(const QString& path, ReadBuffer& buffer, AddBytes add)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return -1;
-    const auto buffer = std::make_unique<char[]>(kHashChunk);
+    if (!buffer)
+        buffer.reset(new char[kHashChunk]);
     qint64 total = 0;
     for (;;) {
         const qint64 got = file.read(buffer.get(), kHashChunk);
@@ -448,12 +451,12 @@ qint64 readBytes(const QString& path, AddBytes add)
     }
 }
 
-QByteArray fileIdentity(const QString& path)
+QByteArray fileIdentity(const QString& path, ReadBuffer& buffer)
 {
     const HashState state = newHashState();
     if (!state)
         return QByteArray();
-    const qint64 size = readBytes(path, [&](const char* bytes, qint64 count) {
+    const qint64 size = readBytes(path, buffer, [&](const char* bytes, qint64 count) {
         XXH3_128bits_update(state.get(), bytes, static_cast<size_t>(count));
     });
     if (size < 0)
@@ -467,7 +470,8 @@ void addText(XXH3_state_t& state, const QByteArray& text)
 }
 
 // Every entry under a folder by relative path and what it holds; links are not followed.
-bool describeFolder(const QString& folder, const QString& relative, XXH3_state_t& state)
+bool describeFolder(const QString& folder, const QString& relative, XXH3_state_t& state,
+                    ReadBuffer& buffer)
 {
     QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
                                                QDir::NoDotAndDotDot);
@@ -481,10 +485,10 @@ bool describeFolder(const QString& folder, const QString& relative, XXH3_state_t
         addText(state, entry.toUtf8() + '\0');
         if (S_ISDIR(info.st_mode)) {
             addText(state, "d\n");
-            if (!describeFolder(path, entry, state))
+            if (!describeFolder(path, entry, state, buffer))
                 return false;
         } else if (S_ISREG(info.st_mode)) {
-            const QByteArray identity = fileIdentity(path);
+            const QByteArray identity = fileIdentity(path, buffer);
             if (identity.isEmpty())
                 return false;
             addText(state, identity + '\n');
@@ -498,7 +502,7 @@ bool describeFolder(const QString& folder, const QString& relative, XXH3_state_t
 }
 
 // An earlier version noted "f:<size>:<seconds>.<nanoseconds>:<SHA-256>"; the time is left out.
-bool holdsEarlierFile(const QString& path, const QByteArray& identity)
+bool holdsEarlierFile(const QString& path, const QByteArray& identity, ReadBuffer& buffer)
 {
     const QList<QByteArray> fields = identity.split(':');
     bool sized = false;
@@ -510,8 +514,9 @@ bool holdsEarlierFile(const QString& path, const QByteArray& identity)
         info.st_size != noted)
         return false;
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    const qint64 size = readBytes(
-        path, [&](const char* bytes, qint64 count) { hash.addData(QByteArrayView(bytes, count)); });
+    const qint64 size = readBytes(path, buffer, [&](const char* bytes, qint64 count) {
+        hash.addData(QByteArrayView(bytes, count));
+    });
     return size == noted && hash.result().toHex() == fields.at(3).toLower();
 }
 
@@ -849,30 +854,40 @@ void forget(const StagingRecord& record, TargetIdentities& identities)
         write(kept);
 }
 
-QByteArray identityOf(const QString& path)
+QByteArray EntryIdentities::of(const QString& path)
 {
     struct stat info = {};
     if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
         return QByteArray();
     if (S_ISREG(info.st_mode))
-        return fileIdentity(path);
+        return fileIdentity(path, m_buffer);
     if (!S_ISDIR(info.st_mode))
         return QByteArray();
     const HashState state = newHashState();
-    if (!state || !describeFolder(path, QString(), *state))
+    if (!state || !describeFolder(path, QString(), *state, m_buffer))
         return QByteArray();
     return "t:" + hexOf(*state);
 }
 
-bool holds(const QString& path, const QByteArray& identity)
+bool EntryIdentities::holds(const QString& path, const QByteArray& identity)
 {
     if (identity.startsWith("f:"))
-        return holdsEarlierFile(path, identity);
+        return holdsEarlierFile(path, identity, m_buffer);
     // An earlier version's folder identity: sizes and times only, so never known to match.
     if (identity.startsWith("d:"))
         return false;
-    const QByteArray current = identityOf(path);
+    const QByteArray current = of(path);
     return !current.isEmpty() && current == identity;
+}
+
+QByteArray identityOf(const QString& path)
+{
+    return EntryIdentities().of(path);
+}
+
+bool holds(const QString& path, const QByteArray& identity)
+{
+    return EntryIdentities().holds(path, identity);
 }
 
 } // namespace StagingJournal

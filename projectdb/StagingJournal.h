@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <memory>
+
 // What a StagedFolder made beside its target, noted in the program's folder before it is made,
 // so that a start after a kill acts on those leftovers and on nothing else.
 struct StagingRecord
@@ -152,5 +154,17 @@ QByteArray identityOf(const QString& path);
 // file identity is checked by its size and bytes; its folder identity rested on times alone and
 // never matches.
 bool holds(const QString& path, const QByteArray& identity);
+
+// identityOf and holds for one pass over many entries (an export's plan, a start's undoing),
+// through one read buffer for every file the pass reads, made at the first.
+class EntryIdentities
+{
+public:
+    QByteArray of(const QString& path);
+    bool holds(const QString& path, const QByteArray& identity);
+
+private:
+    std::unique_ptr<char[]> m_buffer;
+};
 
 } // namespace StagingJournal

@@ -12,11 +12,12 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -82,6 +83,31 @@ void makeTree(const QByteArray& root, const QByteArray& spec)
     }
 }
 
+// A folder of its own for one input, in TMPDIR, taken away whole by its bytes: the names an input
+// makes need not be UTF-8, and QTemporaryDir leaves a folder holding such a name behind.
+class InputFolder
+{
+public:
+    InputFolder() : m_path(QFile::encodeName(QDir::tempPath()) + "/staging-fuzz-XXXXXX")
+    {
+        if (!::mkdtemp(m_path.data()))
+            m_path.clear();
+    }
+    ~InputFolder()
+    {
+        std::error_code ignored;
+        if (!m_path.isEmpty())
+            std::filesystem::remove_all(m_path.constData(), ignored);
+    }
+    InputFolder(const InputFolder&) = delete;
+    InputFolder& operator=(const InputFolder&) = delete;
+
+    const QByteArray& bytes() const { return m_path; }
+
+private:
+    QByteArray m_path;
+};
+
 // Each target under root, worked out as a pass does, and again from its identity.
 void workOutTargets(const QString& root, const QVector<StagingRecord>& records)
 {
@@ -120,11 +146,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     if (tree.isEmpty())
         return 0;
-    const QTemporaryDir folder;
-    if (!folder.isValid())
+    const InputFolder folder;
+    if (folder.bytes().isEmpty())
         return 0;
-    platform::setDeviceRoot(folder.path());
-    makeTree(QFile::encodeName(folder.path()), tree);
-    workOutTargets(folder.path(), records);
+    const QString path = QFile::decodeName(folder.bytes());
+    platform::setDeviceRoot(path);
+    makeTree(folder.bytes(), tree);
+    workOutTargets(path, records);
     return 0;
 }

@@ -4,18 +4,24 @@
 
 #include "platform/DevicePaths.h"
 #include "platform/ThreadsAtExit.h"
+#include "tests/support/CardFiles.h"
 #include "tests/support/SmallCard.h"
 #include "tests/support/TempDeviceRoot.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <ostream>
 #include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -23,6 +29,7 @@ namespace CPDebugTest_cpp {
 
 namespace {
 
+using sondrix::test::FolderHashes;
 using sondrix::test::TempDeviceRoot;
 
 Q_LOGGING_CATEGORY(libraryCategory, "sondrix.test.library")
@@ -124,16 +131,16 @@ TEST_F(CPDebugTest, LinesStayWholeUnderConcurrentLogging)
     EXPECT_EQ(seen.size(), static_cast<std::size_t>(kThreads * kLines));
 }
 
-TEST_F(CPDebugTest, AFullLogBecomesTheOneOlderCopy)
+TEST_F(CPDebugTest, ALineThatWouldPassTheLimitStartsTheNewLogAndTheFullOneIsTheOlderCopy)
 {
-    const QByteArray full(CPDebug::kMaxLogBytes - 10, 'x');
+    const QByteArray full(CPDebug::kMaxLogBytes - 20, 'x');
     m_root.writeFile(QStringLiteral("Program Files/app/log.txt"), full);
     m_root.writeFile(QStringLiteral("Program Files/app/log.txt.1"), "the copy before\n");
-    qWarning("reaches the limit");
-    qWarning("starts the new log");
-    EXPECT_EQ(logBytes(), QByteArray("Warning: starts the new log\n"));
+    qWarning("would pass the limit");
+    qWarning("follows it");
+    EXPECT_EQ(logBytes(), QByteArray("Warning: would pass the limit\nWarning: follows it\n"));
     EXPECT_EQ(sondrix::test::readFile(platform::programFolder() + QStringLiteral("/log.txt.1")),
-              full + "Warning: reaches the limit\n");
+              full);
 }
 
 TEST_F(CPDebugTest, EndlessLoggingStaysWithinTwoFilesOfWholeLines)
@@ -147,9 +154,9 @@ TEST_F(CPDebugTest, EndlessLoggingStaysWithinTwoFilesOfWholeLines)
         sondrix::test::readFile(platform::programFolder() + QStringLiteral("/log.txt.1"));
     const QStringList names = QDir(platform::programFolder()).entryList(QDir::Files);
     EXPECT_EQ(names, QStringList({"log.txt", "log.txt.1"}));
-    EXPECT_LT(current.size(), CPDebug::kMaxLogBytes);
-    EXPECT_GE(older.size(), CPDebug::kMaxLogBytes);
-    EXPECT_LT(older.size(), CPDebug::kMaxLogBytes + 200);
+    EXPECT_LE(current.size(), CPDebug::kMaxLogBytes);
+    EXPECT_LE(older.size(), CPDebug::kMaxLogBytes);
+    EXPECT_GT(older.size(), CPDebug::kMaxLogBytes - 200);
     // The newest lines, whole and in order, end the current log.
     const QRegularExpression pattern(QStringLiteral("^Debug: line (\\d+) p{100}$"));
     int previous = -1;
@@ -166,6 +173,119 @@ TEST_F(CPDebugTest, EndlessLoggingStaysWithinTwoFilesOfWholeLines)
     }
     EXPECT_EQ(previous, lines - 1);
 }
+
+// What keeps log.txt from becoming log.txt.1, made in the program folder while the log is open.
+enum class Obstacle
+{
+    ACopyThatIsAFolder,
+    ACopyThatCannotBeReplaced, // read-only, mounted over itself
+    AReadOnlyProgramFolder,
+};
+
+struct RotationCase
+{
+    const char* name;
+    Obstacle obstacle;
+    bool onCard;    // the program folder on a small card (in a mount namespace of its own)
+    int blocksFree; // on the card, after the obstacle is made; -1: not filled
+    int error;      // what the rotation meets
+};
+
+void PrintTo(const RotationCase& rotation, std::ostream* out)
+{
+    *out << rotation.name;
+}
+
+// Every file of the program folder but the log.
+FolderHashes besideTheLog(const QString& folder)
+{
+    FolderHashes files = sondrix::test::hashFiles(folder);
+    files.remove(QStringLiteral("log.txt"));
+    return files;
+}
+
+class CPDebugRotation : public CPDebugTest, public testing::WithParamInterface<RotationCase>
+{
+protected:
+    // The obstacle in folder; false when it could not be made.
+    static bool make(Obstacle obstacle, const QString& folder)
+    {
+        const QString copy = folder + QStringLiteral("/log.txt.1");
+        if (obstacle == Obstacle::ACopyThatIsAFolder) {
+            sondrix::test::writeBytes(copy + QStringLiteral("/kept.txt"), "kept\n");
+            return QFileInfo(copy).isDir();
+        }
+        sondrix::test::writeBytes(copy, "the copy before\n");
+        return sondrix::test::mountReadOnly(
+            obstacle == Obstacle::ACopyThatCannotBeReplaced ? copy : folder);
+    }
+
+    static bool takeAway(Obstacle obstacle, const QString& folder)
+    {
+        if (obstacle == Obstacle::ACopyThatIsAFolder)
+            return true;
+        return sondrix::test::unmount(obstacle == Obstacle::ACopyThatCannotBeReplaced
+                                          ? folder + QStringLiteral("/log.txt.1")
+                                          : folder);
+    }
+};
+
+// Whatever keeps log.txt from becoming log.txt.1, the log never grows past its limit: it starts
+// again in place, saying once why, and the newest lines end it. What was in the way stays.
+TEST_P(CPDebugRotation, TheLogStaysWithinItsLimitAndSaysOnceWhy)
+{
+    const RotationCase& rotation = GetParam();
+    if (rotation.onCard) {
+        SONDRIX_RUN_ON_SMALL_CARD(4 * CPDebug::kMaxLogBytes);
+    }
+    const QString folder = platform::programFolder();
+    // As an earlier run left it, at its limit.
+    m_root.writeFile(QStringLiteral("Program Files/app/log.txt"),
+                     QByteArray(CPDebug::kMaxLogBytes - 1, 'x') + '\n');
+    if (rotation.onCard) {
+        ASSERT_TRUE(sondrix::test::mountCardOver(folder));
+    }
+    CPDebug::Close(); // opened again, on the card where there is one
+    ASSERT_TRUE(CPDebug::GetDebugFile()->isOpen());
+    ASSERT_TRUE(make(rotation.obstacle, folder));
+    if (rotation.blocksFree >= 0) {
+        ASSERT_TRUE(
+            sondrix::test::leaveRoom(folder, QStringLiteral("filler.bin"), rotation.blocksFree));
+    }
+    const FolderHashes before = besideTheLog(folder);
+
+    const QByteArray padding(100, 'p');
+    const int lines = static_cast<int>(3 * CPDebug::kMaxLogBytes / (padding.size() + 20));
+    for (int n = 0; n < lines; ++n)
+        qDebug("line %d %s", n, padding.constData());
+
+    const QByteArray log = logBytes();
+    EXPECT_LE(log.size(), CPDebug::kMaxLogBytes);
+    const QByteArray why = "Warning: log.txt could not become log.txt.1 (" +
+                           QByteArray(std::strerror(rotation.error)) + "); it starts again empty";
+    EXPECT_TRUE(log.startsWith(why + '\n')) << log.left(300).constData();
+    EXPECT_EQ(log.count("could not become"), 1);
+    EXPECT_TRUE(log.endsWith("Debug: line " + QByteArray::number(lines - 1) + ' ' + padding + '\n'))
+        << log.right(300).constData();
+    EXPECT_EQ(besideTheLog(folder), before);
+    CPDebug::Close();
+    EXPECT_TRUE(takeAway(rotation.obstacle, folder));
+    if (rotation.onCard) {
+        EXPECT_TRUE(sondrix::test::unmount(folder));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Obstacles, CPDebugRotation,
+    testing::Values(
+        RotationCase{"ACopyThatIsAFolder", Obstacle::ACopyThatIsAFolder, false, -1, EISDIR},
+        RotationCase{"ACopyThatCannotBeReplaced", Obstacle::ACopyThatCannotBeReplaced, true, -1,
+                     EBUSY},
+        RotationCase{"AReadOnlyProgramFolder", Obstacle::AReadOnlyProgramFolder, true, -1, EROFS},
+        RotationCase{"AFullProgramFolder0", Obstacle::ACopyThatIsAFolder, true, 0, EISDIR},
+        RotationCase{"AFullProgramFolder1", Obstacle::ACopyThatIsAFolder, true, 1, EISDIR},
+        RotationCase{"AFullProgramFolder2", Obstacle::ACopyThatIsAFolder, true, 2, EISDIR}),
+    [](const testing::TestParamInfo<RotationCase>& info) { return std::string(info.param.name); });
 
 // The program folder full: a line the store refuses is left out whole, never half; once there is
 // room the log goes on, first saying how many lines went missing.

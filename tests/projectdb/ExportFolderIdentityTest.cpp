@@ -67,6 +67,10 @@ struct Spelling
     bool onFat;              // "Storage Card" is a FAT32 card
     const char* laterTarget; // where export C goes, under the device root
     bool sameFolder;         // the folder of A and B
+    // laterTarget is itself a link, made leading there (beginning with '/': under the device
+    // root), as a user made it
+    const char* leadsTo = nullptr;
+    bool bareNote = false; // an earlier version's note: the target alone
 };
 
 void PrintTo(const Spelling& spelling, std::ostream* out)
@@ -118,6 +122,13 @@ protected:
         ASSERT_TRUE(QFile::link(m_card, m_root.filePath(QStringLiteral("Card2"))));
         // Made by the user: an export into a missing folder renames its staging folder.
         m_demo = m_root.makeFolder(QStringLiteral("Storage Card/Export Demo"));
+        if (const char* leadsTo = GetParam().leadsTo) {
+            const QString link = m_root.filePath(QLatin1String(GetParam().laterTarget));
+            QDir().mkpath(QFileInfo(link).path());
+            const QString to =
+                leadsTo[0] == '/' ? m_root.path() + QLatin1String(leadsTo) : QLatin1String(leadsTo);
+            ASSERT_TRUE(QFile::link(to, link)) << link.toStdString();
+        }
         ASSERT_NO_FATAL_FAILURE(writePhotos(0));
     }
 
@@ -176,9 +187,9 @@ protected:
         ASSERT_EQ(file.write(QByteArray(1, static_cast<char>(byte.at(0) ^ 0x55))), 1);
     }
 
-    // A in the folder, B killed over it and the photo it moved in changed, and a start: B's note
-    // stays, with A's photo kept aside.
-    void leaveAStayingNote()
+    // A exported into the folder and kept; the project changed, and B killed over A inside its
+    // commit, as it sets the second photo aside.
+    void killBInsideItsCommit()
     {
         const int copies = exportARenamingBeforeTheCommit();
         ASSERT_GE(copies, 0);
@@ -189,6 +200,13 @@ protected:
                                            QStringLiteral("renameat2"),
                                            copies + kMovesOfTheFirstPhoto + 1, exportArguments());
         ASSERT_TRUE(run.killed) << run.output.toStdString();
+    }
+
+    // A in the folder, B killed over it and the photo it moved in changed, and a start: B's note
+    // stays, with A's photo kept aside.
+    void leaveAStayingNote()
+    {
+        ASSERT_NO_FATAL_FAILURE(killBInsideItsCommit());
         // B's first photo; A's other photos and database.
         ASSERT_NE(differences(kept("A") + kFirstPhoto, m_demo + kFirstPhoto), QString());
         ASSERT_EQ(differences(kept("A") + kSecondPhoto, m_demo + kSecondPhoto), QString());
@@ -208,7 +226,8 @@ protected:
     }
 
     // The notes as an earlier build kept them: the target as the user wrote it, here as written
-    // (under the device root), and its leftovers named after that spelling.
+    // (under the device root), and its leftovers named after that spelling, beside it. An
+    // earlier version's bare note names the target alone.
     void noteTheTargetAs(const char* written) const
     {
         const QString target = m_root.filePath(QLatin1String(written));
@@ -226,14 +245,55 @@ protected:
                             .endsWith(QStringLiteral("/Export Demo")));
             record.insert(QStringLiteral("target"), target);
             for (const QString& key : {QStringLiteral("staging"), QStringLiteral("setAside")}) {
-                QString name = record.value(key).toString();
+                const QString name = record.value(key).toString();
                 ASSERT_TRUE(name.startsWith(before)) << name.toStdString();
-                record.insert(key, name.replace(0, before.size(), after));
+                const QString renamed = QString(name).replace(0, before.size(), after);
+                record.insert(key, renamed);
+                // Where the name differs by more than its case, the earlier build made the
+                // folder beside the target as written, under that name.
+                const QString made = m_card + QLatin1Char('/') + name;
+                if (before.compare(after, Qt::CaseInsensitive) != 0 && QFileInfo::exists(made)) {
+                    ASSERT_TRUE(
+                        QDir().rename(made, QFileInfo(target).path() + QLatin1Char('/') + renamed));
+                }
             }
-            notes += QJsonDocument(record).toJson(QJsonDocument::Compact) + '\n';
+            notes += GetParam().bareNote ? target.toUtf8()
+                                         : QJsonDocument(record).toJson(QJsonDocument::Compact);
+            notes += '\n';
         }
         ASSERT_FALSE(notes.isEmpty());
         writeBytes(journal, notes);
+    }
+
+    // B killed inside its commit, its note then kept as an earlier build kept it (laterTarget),
+    // and a start.
+    void undoAnEarlierNoteOfACutShortCommit()
+    {
+        ASSERT_NO_FATAL_FAILURE(killBInsideItsCommit());
+        ASSERT_NE(differences(kept("A"), m_demo), QString());
+        copyKeepingTimes(m_demo, kept("killed"));
+        const QStringList leftovers = hiddenEntries(m_card);
+        ASSERT_NO_FATAL_FAILURE(noteTheTargetAs(GetParam().laterTarget));
+        const QString besideTheNotedTarget =
+            QFileInfo(m_root.filePath(QLatin1String(GetParam().laterTarget))).path();
+
+        CPProjectMgr::RecoverInterruptedExports();
+        // The start wrote through the other spelling, which fusefat's entries in the kernel's
+        // cache do not know as the same file: read back as a card taken out and put back.
+        if (GetParam().onFat) {
+            ASSERT_TRUE(m_fat.remount());
+        }
+        EXPECT_EQ(journalFiles(), QStringList());
+        if (GetParam().sameFolder) {
+            EXPECT_EQ(differences(kept("A"), m_demo), QString());
+            EXPECT_EQ(layersOf(m_demo + QStringLiteral("/Survey.kzx2")),
+                      layersOf(kept("A/Survey.kzx2")));
+            EXPECT_EQ(hiddenEntries(m_card), QStringList());
+            EXPECT_EQ(hiddenEntries(besideTheNotedTarget), QStringList());
+        } else {
+            EXPECT_EQ(differences(kept("killed"), m_demo), QString());
+            EXPECT_EQ(hiddenEntries(m_card), leftovers);
+        }
     }
 
     // A's first photo waits beside "Export Demo", as the start left it.
@@ -324,36 +384,31 @@ TEST_P(ExportIntoAFolderWrittenAnotherWay, AnEarlierNoteNamingTheFolderAnotherWa
 // stays as the kill left it.
 TEST_P(ExportIntoAFolderWrittenAnotherWay, AnEarlierNoteOfACutShortCommitIsUndoneThere)
 {
-    const int copies = exportARenamingBeforeTheCommit();
-    ASSERT_GE(copies, 0);
-    copyKeepingTimes(m_demo, kept("A"));
-    changeTheProject("insert into Feature_TYPE values (10, 'Road', 2, '', 1)");
-    ASSERT_NO_FATAL_FAILURE(writePhotos(1));
-    const ProgramRun run =
-        runKilledAt(QStringLiteral(SONDRIX_PROJECT_EXPORT_KILL_HELPER), QStringLiteral("renameat2"),
-                    copies + kMovesOfTheFirstPhoto + 1, exportArguments());
-    ASSERT_TRUE(run.killed) << run.output.toStdString();
-    ASSERT_NE(differences(kept("A"), m_demo), QString());
-    copyKeepingTimes(m_demo, kept("killed"));
-    const QStringList leftovers = hiddenEntries(m_card);
-    ASSERT_NO_FATAL_FAILURE(noteTheTargetAs(GetParam().laterTarget));
-
-    CPProjectMgr::RecoverInterruptedExports();
-    // The start wrote through the other spelling, which fusefat's entries in the kernel's cache
-    // do not know as the same file: read back as a card taken out and put back.
-    if (GetParam().onFat)
-        ASSERT_TRUE(m_fat.remount());
-    EXPECT_EQ(journalFiles(), QStringList());
-    if (GetParam().sameFolder) {
-        EXPECT_EQ(differences(kept("A"), m_demo), QString());
-        EXPECT_EQ(layersOf(m_demo + QStringLiteral("/Survey.kzx2")),
-                  layersOf(kept("A/Survey.kzx2")));
-        EXPECT_EQ(hiddenEntries(m_card), QStringList());
-    } else {
-        EXPECT_EQ(differences(kept("killed"), m_demo), QString());
-        EXPECT_EQ(hiddenEntries(m_card), leftovers);
-    }
+    ASSERT_NO_FATAL_FAILURE(undoAnEarlierNoteOfACutShortCommit());
 }
+
+// An earlier build's note naming a link to "Export Demo" as the user wrote it (in either form a
+// note takes), B's leftovers beside the link under its name: a start puts A back where the link
+// leads and ends the note and B's leftovers, as for a link on the way.
+class AnEarlierNoteNamingALinkToTheFolder : public ExportIntoAFolderWrittenAnotherWay
+{};
+
+TEST_P(AnEarlierNoteNamingALinkToTheFolder, IsUndoneWhereTheLinkLeads)
+{
+    ASSERT_NO_FATAL_FAILURE(undoAnEarlierNoteOfACutShortCommit());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, AnEarlierNoteNamingALinkToTheFolder,
+    testing::Values(
+        Spelling{"BesideIt", false, "Storage Card/Demo Link", true, "Export Demo"},
+        Spelling{"BesideItBareNote", false, "Storage Card/Demo Link", true, "Export Demo", true},
+        Spelling{"InAnotherFolder", false, "Storage Card/links/Demo Link", true, "../Export Demo"},
+        Spelling{"InAnotherFolderBareNote", false, "Storage Card/links/Demo Link", true,
+                 "../Export Demo", true},
+        Spelling{"Absolute", false, "Storage Card/Demo Link", true, "/Storage Card/Export Demo"},
+        Spelling{"ThroughALinkOnTheWay", false, "Card2/Demo Link", true, "Export Demo"}),
+    nameOf);
 
 // Hidden folders a run left beside the folder written the other way, which no note names (its
 // note cut short): a complete export into "Export Demo" takes them where that is the same folder,

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace ExportNotesTest_cpp {
 
 using sondrix::test::exportSurvey;
@@ -352,6 +354,57 @@ TEST_P(ExportNotesBelowALink, AreKeptAndLoggedAndTheFolderIsRefused)
     EXPECT_EQ(device(), before);
     EXPECT_EQ(StagingJournal::format(StagingJournal::parse(readFile(journal()))), m_notes);
 }
+
+// The links at the target mended, each leading to a folder of its own, so that the target is a
+// link to a folder, and what a cut-short commit of an earlier version left beside that link: a
+// complete export into the folder ends both notes, which are for that folder now, and takes
+// those leftovers.
+class ExportNotesAtALinkMendedSince : public ExportNotesBelowALink
+{};
+
+TEST_P(ExportNotesAtALinkMendedSince, EndWithACompleteExportAndSoDoTheirLeftovers)
+{
+    CPProjectMgr::RecoverInterruptedExports();
+    const QString card = platform::deviceRoot() + QStringLiteral("/Storage Card");
+    QStringList links;
+    for (const auto& [link, leadsTo] : GetParam().links)
+        links << QLatin1String(link);
+    for (int i = 0; i < GetParam().chain; ++i)
+        links << QStringLiteral("l%1").arg(i);
+    for (const QString& link : links) {
+        const QString path = card + QLatin1Char('/') + link;
+        ASSERT_TRUE(QFile::remove(path) && QDir().mkdir(path + QStringLiteral(".mended")) &&
+                    QFile::link(path + QStringLiteral(".mended"), path))
+            << link.toStdString();
+    }
+    const QString beside = QFileInfo(m_target).path();
+    ASSERT_TRUE(QDir().mkpath(m_target));
+    for (const char* role : {"part", "old"})
+        writeBytes(beside + QStringLiteral("/.%1.%2-ghijkl/p01.jpg")
+                                .arg(QFileInfo(m_target).fileName(), QLatin1String(role)),
+                   role);
+
+    ASSERT_TRUE(exportSurvey(m_project, m_target));
+    EXPECT_TRUE(QFileInfo::exists(m_target + QStringLiteral("/Survey.kzx2")));
+    EXPECT_EQ(StagingJournal::read().size(), 0) << readFile(journal()).constData();
+    EXPECT_EQ(sondrix::test::hiddenEntries(beside), QStringList());
+    CPProjectMgr::RecoverInterruptedExports();
+    EXPECT_EQ(StagingJournal::read().size(), 0) << readFile(journal()).constData();
+}
+
+// The forms whose target is a link itself.
+QList<UnfollowableLink> linksAtTheTarget()
+{
+    QList<UnfollowableLink> forms = unfollowableLinks();
+    forms.removeIf([](const UnfollowableLink& form) { return std::strchr(form.target, '/'); });
+    return forms;
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, ExportNotesAtALinkMendedSince,
+                         testing::ValuesIn(linksAtTheTarget()),
+                         [](const testing::TestParamInfo<UnfollowableLink>& info) {
+                             return std::string(info.param.name);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Forms, ExportNotesBelowALink, testing::ValuesIn(unfollowableLinks()),
                          [](const testing::TestParamInfo<UnfollowableLink>& info) {

@@ -3,7 +3,8 @@
 // of the tests ("recover" as a start runs, "export" as "Export Project" runs), this build's and,
 // side by side, another build's (SONDRIX_BASELINE_HELPER), on the same fixtures. And the export
 // of a project of 48 MiB of photos, and of ten times that, over an older export and into a new
-// folder, where the copy of the bytes is the work.
+// folder, where the copy of the bytes is the work; and of 2 000 photos of 4 KiB over an older
+// export, where the work is each file's.
 //
 // A stale note is made as the export folder identity tests make one: the project exported into a
 // folder of its own on the card, then, changed, exported there again and killed inside its
@@ -50,6 +51,8 @@ constexpr int kProcessMs = 600000;
 // The project export's photos: 48 MiB at size 1.
 constexpr int kLargePhotos = 12;
 constexpr qsizetype kLargePhotoBytes = 4 * 1024 * 1024;
+// The many small photos' project.
+constexpr int kManyPhotos = 2000;
 
 struct Run
 {
@@ -193,7 +196,8 @@ public:
     // files on the card when beside; empty when it could not be made. A fixture is made at the
     // first call that asks for it, so a run of the fewest notes makes no more. The notes name
     // their targets by absolute paths: a run copies the fixture to the device root it was made
-    // in (workRoot).
+    // in (workRoot), and more notes are made there from the copy of the notes made so far, never
+    // from what the last run left.
     QString root(int notes, bool beside)
     {
         if (m_failed || !makeNotes(notes) || (beside && !makeBeside())) {
@@ -305,14 +309,22 @@ private:
             return false;
         }
         m_notes = 0;
-        return copyTree(root, m_dir.filePath(QStringLiteral("notes-0")));
+        return copyTree(root, notesCopy(0));
     }
 
-    // The notes up to the count asked for, one killed export each, copied every 50.
+    QString notesCopy(int notes) const
+    {
+        return m_dir.filePath(QStringLiteral("notes-%1").arg(notes));
+    }
+
+    // The notes up to the count asked for, one killed export each, copied every 50 and at the
+    // count.
     bool makeNotes(int notes)
     {
         const QString root = workRoot();
         if (m_notes < 0 && !makeStart())
+            return false;
+        if (notes > m_notes && !copyTree(notesCopy(m_notes), root))
             return false;
         for (int i = m_notes + 1; i <= notes; ++i) {
             if (!writePhotos(project(root), 0) || !exportInto(root, target(i)) ||
@@ -320,7 +332,7 @@ private:
                 return false;
             if (!exportKilledInsideItsCommit(root, target(i), m_kill))
                 return false;
-            if (i % 50 == 0 && !copyTree(root, m_dir.filePath(QStringLiteral("notes-%1").arg(i))))
+            if ((i % 50 == 0 || i == notes) && !copyTree(root, notesCopy(i)))
                 return false;
             m_notes = i;
         }
@@ -333,7 +345,7 @@ private:
         const QString beside = m_dir.filePath(QStringLiteral("notes-50-beside"));
         if (QFileInfo(beside).isDir())
             return true;
-        if (!makeNotes(50) || !copyTree(m_dir.filePath(QStringLiteral("notes-50")), beside))
+        if (!makeNotes(50) || !copyTree(notesCopy(50), beside))
             return false;
         for (int i = 0; i < kFilesBeside; ++i) {
             if (!writeFile(
@@ -352,23 +364,25 @@ private:
     QString m_failure;
 };
 
-// Device roots holding the project "Survey" of kLargePhotos photos of kLargePhotoBytes each, times
-// a size, and an older export of it in "Storage Card/Over".
-class LargeProjects
+// Device roots holding the project "Survey" of a number of photos of a size each, and an older
+// export of it in "Storage Card/Over".
+class PhotoProjects
 {
 public:
-    static LargeProjects& instance()
+    static PhotoProjects& instance()
     {
-        static LargeProjects projects;
+        static PhotoProjects projects;
         return projects;
     }
 
-    // The root for size, made at its first call; empty when it could not be made.
-    QString root(int size)
+    // The root for that many photos of bytes each, made at its first call; empty when it could
+    // not be made.
+    QString root(int photos, qsizetype bytes)
     {
-        if (!m_roots.contains(size))
-            m_roots.insert(size, make(size));
-        return m_roots.value(size);
+        const QString name = QStringLiteral("photos-%1-of-%2").arg(photos).arg(bytes);
+        if (!m_roots.contains(name))
+            m_roots.insert(name, make(name, photos, bytes));
+        return m_roots.value(name);
     }
 
     static QString project(const QString& root)
@@ -379,16 +393,16 @@ public:
     const QString& failure() const { return m_failure; }
 
 private:
-    LargeProjects() = default;
+    PhotoProjects() = default;
 
-    QString make(int size)
+    QString make(const QString& name, int photos, qsizetype photoBytes)
     {
-        const QString root = m_dir.filePath(QStringLiteral("size-%1").arg(size));
+        const QString root = m_dir.filePath(name);
         QDir().mkpath(root + QStringLiteral("/Program Files/app"));
         QDir().mkpath(root + QStringLiteral("/Storage Card"));
         // Bytes of their own in each photo, which no file system shares or compresses.
-        QByteArray bytes(kLargePhotoBytes, Qt::Uninitialized);
-        for (int i = 1; i <= kLargePhotos * size; ++i) {
+        QByteArray bytes(photoBytes, Qt::Uninitialized);
+        for (int i = 1; i <= photos; ++i) {
             QRandomGenerator::global()->fillRange(reinterpret_cast<quint32*>(bytes.data()),
                                                   bytes.size() / qsizetype(sizeof(quint32)));
             if (!writeFile(project(root) +
@@ -411,7 +425,7 @@ private:
     }
 
     QTemporaryDir m_dir{QDir::tempPath() + QStringLiteral("/sondrix-export-bench-XXXXXX")};
-    QHash<int, QString> m_roots;
+    QHash<QString, QString> m_roots;
     QString m_failure;
 };
 
@@ -478,23 +492,22 @@ void BM_ExportOverAnOlder(benchmark::State& state)
     runOnFixture(state, QStringLiteral("export"), false);
 }
 
-// "Export Project" of a large project: the export over the older one replaces it with the same
-// files each time; the new folder is taken away after each run and the file systems synced,
+// "Export Project" of a project of photos: the export over the older one replaces it with the
+// same files each time; the new folder is taken away after each run and the file systems synced,
 // untimed.
-void BM_ExportLargeProject(benchmark::State& state)
+void exportPhotoProject(benchmark::State& state, int photos, qsizetype bytes, bool over)
 {
     const QString helper = helperOf(int(state.range(0)));
     if (helper.isEmpty() || !QFileInfo(helper).isExecutable()) {
         state.SkipWithError("no helper (SONDRIX_BASELINE_HELPER names the baseline's)");
         return;
     }
-    LargeProjects& projects = LargeProjects::instance();
-    const QString root = projects.root(int(state.range(1)));
+    PhotoProjects& projects = PhotoProjects::instance();
+    const QString root = projects.root(photos, bytes);
     if (root.isEmpty()) {
         state.SkipWithError(("fixture: " + projects.failure().toUtf8()).constData());
         return;
     }
-    const bool over = state.range(2) == 1;
     const QString target =
         root + (over ? QStringLiteral("/Storage Card/Over") : QStringLiteral("/Storage Card/New"));
     double instructions = 0;
@@ -504,7 +517,7 @@ void BM_ExportLargeProject(benchmark::State& state)
         // Nothing of the last run is still to be written: each starts from a clean cache.
         ::sync();
         const Run run =
-            runTimed(helper, {QStringLiteral("export"), root, LargeProjects::project(root),
+            runTimed(helper, {QStringLiteral("export"), root, PhotoProjects::project(root),
                               QStringLiteral("Survey.kzx2"), target});
         if (!run.ok) {
             state.SkipWithError(("helper failed: " + run.output.right(300)).constData());
@@ -517,6 +530,21 @@ void BM_ExportLargeProject(benchmark::State& state)
         QDir(target).removeRecursively();
     if (underCallgrind())
         state.counters["Minstr"] = instructions / 1e6;
+}
+
+// Arguments: the build (0 this one, 1 the baseline), the size (12 photos of 4 MiB times it), over
+// an older export (1) or into a new folder (0).
+void BM_ExportLargeProject(benchmark::State& state)
+{
+    exportPhotoProject(state, kLargePhotos * int(state.range(1)), kLargePhotoBytes,
+                       state.range(2) == 1);
+}
+
+// Arguments: the build. A project of many small photos over an older export of it, where the
+// work is each file's, not its bytes'.
+void BM_ExportManyPhotos(benchmark::State& state)
+{
+    exportPhotoProject(state, kManyPhotos, kPhotoBytes, true);
 }
 
 // Arguments: the build (0 this one, 1 the baseline), the stale notes.
@@ -538,6 +566,12 @@ BENCHMARK(BM_RecoveryBeside2000Files)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportOverAnOlder)->Apply(notes)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportManyPhotos)
+    ->ArgNames({"baseline"})
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportLargeProject)
     ->ArgNames({"baseline", "size", "over"})
     ->ArgsProduct({{0, 1}, {1, 10}, {1, 0}})
