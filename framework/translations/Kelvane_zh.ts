@@ -657,7 +657,7 @@ Close First!</source>
     </message>
     <message>
         <source>DD2</source>
-        <translation>°</translation>
+        <translation>° </translation>
     </message>
 </context>
 <context>
