@@ -723,7 +723,7 @@ Close First!</source>
     <name>CPInputDialog</name>
     <message>
         <source>Load InputDiaog,Waitting...</source>
-        <translation>正在加载输入法，请稍候...</translation>
+        <translation>正在加载输入法...</translation>
     </message>
     <message>
         <source>Input Dialog</source>
