@@ -569,7 +569,7 @@ Close First!</source>
     </message>
     <message>
         <source>NULL</source>
-        <translation>NULL</translation>
+        <translation>无</translation>
     </message>
 </context>
 <context>
@@ -629,35 +629,35 @@ Close First!</source>
     </message>
     <message>
         <source>Name: </source>
-        <translation>Name: </translation>
+        <translation>名称: </translation>
     </message>
     <message>
         <source>North: </source>
-        <translation>North: </translation>
+        <translation>北纬: </translation>
     </message>
     <message>
         <source>South: </source>
-        <translation>South: </translation>
+        <translation>南纬: </translation>
     </message>
     <message>
         <source>East: </source>
-        <translation>East: </translation>
+        <translation>东经: </translation>
     </message>
     <message>
         <source>West: </source>
-        <translation>West: </translation>
+        <translation>西经: </translation>
     </message>
     <message>
         <source>Alt: </source>
-        <translation>Alt: </translation>
+        <translation>高程: </translation>
     </message>
     <message>
         <source>time:</source>
-        <translation>time:</translation>
+        <translation>时间:</translation>
     </message>
     <message>
         <source>DD2</source>
-        <translation>°</translation>
+        <translation>° </translation>
     </message>
 </context>
 <context>
@@ -723,27 +723,27 @@ Close First!</source>
     <name>CPInputDialog</name>
     <message>
         <source>Load InputDiaog,Waitting...</source>
-        <translation>Load InputDiaog,Waitting...</translation>
+        <translation>正在加载输入法...</translation>
     </message>
     <message>
         <source>Input Dialog</source>
-        <translation>Input Dialog</translation>
+        <translation>输入</translation>
     </message>
     <message>
         <source>Hand</source>
-        <translation>Hand</translation>
+        <translation>手写</translation>
     </message>
     <message>
         <source>PinYin</source>
-        <translation>PinYin</translation>
+        <translation>拼音</translation>
     </message>
     <message>
         <source>ABC</source>
-        <translation>ABC</translation>
+        <translation>大写</translation>
     </message>
     <message>
         <source>abc</source>
-        <translation>abc</translation>
+        <translation>小写</translation>
     </message>
     <message>
         <source>123</source>
@@ -751,87 +751,87 @@ Close First!</source>
     </message>
     <message>
         <source>Symbol</source>
-        <translation>Symbol</translation>
+        <translation>符号</translation>
     </message>
     <message>
         <source>Hand Input</source>
-        <translation>Hand Input</translation>
+        <translation>手写输入</translation>
     </message>
     <message>
         <source>PinYin Input</source>
-        <translation>PinYin Input</translation>
+        <translation>拼音输入</translation>
     </message>
     <message>
         <source>ABC Input</source>
-        <translation>ABC Input</translation>
+        <translation>大写字母输入</translation>
     </message>
     <message>
         <source>abc Input</source>
-        <translation>abc Input</translation>
+        <translation>小写字母输入</translation>
     </message>
     <message>
         <source>Number Input</source>
-        <translation>Number Input</translation>
+        <translation>数字输入</translation>
     </message>
     <message>
         <source>symbol Input</source>
-        <translation>symbol Input</translation>
+        <translation>符号输入</translation>
     </message>
 </context>
 <context>
     <name>CPMainFrame</name>
     <message>
         <source>Loading Data,Waitting...</source>
-        <translation>Loading Data,Waitting...</translation>
+        <translation>正在加载数据，请稍候...</translation>
     </message>
     <message>
         <source>Storage Card does not exist!</source>
-        <translation>Storage Card does not exist!</translation>
+        <translation>存储卡不存在！</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation>OK</translation>
+        <translation>确定</translation>
     </message>
     <message>
         <source>Sd Card has been pulled out,application will exit!</source>
-        <translation>Sd Card has been pulled out,application will exit!</translation>
+        <translation>存储卡已拔出，程序将退出！</translation>
     </message>
 </context>
 <context>
     <name>CPMapUserDataMgr</name>
     <message>
         <source>Default Point Layer</source>
-        <translation>Default Point Layer</translation>
+        <translation>默认点图层</translation>
     </message>
     <message>
         <source>Default Line Layer</source>
-        <translation>Default Line Layer</translation>
+        <translation>默认线图层</translation>
     </message>
     <message>
         <source>Default Area Layer</source>
-        <translation>Default Area Layer</translation>
+        <translation>默认面图层</translation>
     </message>
     <message>
         <source>WayPoint Layer</source>
-        <translation>WayPoint Layer</translation>
+        <translation>航点图层</translation>
     </message>
     <message>
         <source>Track Layer</source>
-        <translation>Track Layer</translation>
+        <translation>航迹图层</translation>
     </message>
 </context>
 <context>
     <name>CPMapView</name>
     <message>
         <source>Is Drawing...</source>
-        <translation>Is Drawing...</translation>
+        <translation>正在绘制...</translation>
     </message>
 </context>
 <context>
     <name>CPMsgDialog</name>
     <message>
         <source>Close</source>
-        <translation>Close</translation>
+        <translation>关闭</translation>
     </message>
     <message>
         <source>
@@ -867,15 +867,15 @@ Close First!</source>
     </message>
     <message>
         <source>DD</source>
-        <translation>DD</translation>
+        <translation>度</translation>
     </message>
     <message>
         <source>MM</source>
-        <translation>MM</translation>
+        <translation>分</translation>
     </message>
     <message>
         <source>SS</source>
-        <translation>SS</translation>
+        <translation>秒</translation>
     </message>
 </context>
 <context>

@@ -11,6 +11,7 @@
 #include "framework/widgets/CPTitleBar.h"
 #include "platform/PowerStatus.h"
 #include "tests/app/ShownMessage.h"
+#include "tests/support/ChineseChild.h"
 #include "tests/support/PageHarness.h"
 #include "tests/support/Patience.h"
 #include "tests/support/ProgramLog.h"
@@ -77,6 +78,23 @@ TEST(MsgDialogTest, ResultIsThePositionOfThePressedButton)
     closed.AddButton(QStringLiteral("OK"));
     QTimer::singleShot(0, &closed, &CPMsgDialog::OnCloseButton);
     EXPECT_EQ(closed.exec(), -1);
+}
+
+// In a Chinese session the button a box gets when it has none reads Chinese.
+TEST(MsgDialogChineseTest, TheAddedButtonIsChinese)
+{
+    if (sondrix::test::ranInChineseChild("MsgDialogChineseTest.TheAddedButtonIsChinese"))
+        return;
+    PageHarness harness; // the session's translations
+    harness.start(101);
+    CPMsgDialog plain(QStringLiteral("已保存。"));
+    QString shown;
+    QTimer::singleShot(0, &plain, [&plain, &shown] {
+        shown = plain.GetButton(0)->text();
+        plain.OnCloseButton();
+    });
+    plain.exec();
+    EXPECT_EQ(shown, QStringLiteral("关闭"));
 }
 
 TEST(MsgDialogTest, NestedExecIsRefused)

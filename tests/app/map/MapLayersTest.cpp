@@ -7,9 +7,11 @@
 #include "framework/mapview/CPMapUserLayer.h"
 #include "framework/mapview/record/CPGisRecordCtrl.h"
 #include "framework/widgets/CPMapLayerTableModel.h"
+#include "tests/support/ChineseChild.h"
 #include "tests/support/PageHarness.h"
 
 #include <QAbstractItemModelTester>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
@@ -250,6 +252,36 @@ TEST_F(MapLayersPageTest, ATapOnTheWordsOfACheckCellSwitchesItAsTheBoxDoes)
     QTest::qWait(50);
     EXPECT_TRUE(m_page->model().GetLayers()[r].visible);
     EXPECT_FALSE(m_page->model().GetLayers()[r].selectable) << "hiding the layer cleared it";
+}
+
+// In a Chinese session the page names the default layers in Chinese, each within its cell.
+TEST_F(MapLayersPageTest, DefaultLayersAreNamedInChinese)
+{
+    if (sondrix::test::ranInChineseChild("MapLayersPageTest.DefaultLayersAreNamedInChinese"))
+        return;
+    layers().GetDefaultTrackLayer();
+    layers().GetDefaultWayPointLayer();
+    m_page->slotBeforeShow();
+    const struct
+    {
+        int id;
+        const char* name;
+    } rows[] = {{0x2000001, "默认点图层"},
+                {0x2000002, "默认线图层"},
+                {0x2000003, "默认面图层"},
+                {0x2000004, "航迹图层"},
+                {0x2000007, "航点图层"}};
+    QTableView* view = m_page->layerView();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const int r = rowOf(row.id);
+        ASSERT_GE(r, 0);
+        const QModelIndex cell = view->model()->index(r, 0);
+        EXPECT_EQ(cell.data().toString(), QString::fromUtf8(row.name));
+        EXPECT_LE(QFontMetrics(view->font()).horizontalAdvance(cell.data().toString()),
+                  view->visualRect(cell).width());
+    }
+    m_harness->savePng(m_harness->grab(), QStringLiteral("layers-zh-240"));
 }
 
 } // namespace

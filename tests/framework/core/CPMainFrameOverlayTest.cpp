@@ -8,6 +8,7 @@
 #include "framework/widgets/CPSignalTitleItem.h"
 #include "framework/widgets/CPTitleBar.h"
 #include "framework/widgets/CPTitleItem.h"
+#include "tests/support/ChineseChild.h"
 #include "tests/support/PageHarness.h"
 
 #include <QApplication>
@@ -87,13 +88,9 @@ TEST(CPMainFrameOverlayTest, TitleClickOpensRawRecordingOnlyOnMachinesWithIt)
     frame.HideMyKeyboard();
 }
 
-TEST(CPMainFrameOverlayTest, PullingTheCardShowsTheMessageAndEndsTheLoopWithZero)
+// Runs the event loop while the card is taken out; the loop's exit code (99: never missed).
+int runUntilTheCardIsPulled(PageHarness& harness)
 {
-    PageHarness harness;
-    harness.start(101);
-    const int sampler = Barometer_Start();
-    ASSERT_GT(sampler, 0);
-    harness.answerNextBox(QStringLiteral("OK"));
     QTimer::singleShot(100, [&] {
         ASSERT_TRUE(
             QDir(harness.root().filePath(QStringLiteral("Storage Card"))).removeRecursively());
@@ -102,8 +99,17 @@ TEST(CPMainFrameOverlayTest, PullingTheCardShowsTheMessageAndEndsTheLoopWithZero
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
     guard.start(10000);
-    const int code = QApplication::exec();
-    EXPECT_EQ(code, 0);
+    return QApplication::exec();
+}
+
+TEST(CPMainFrameOverlayTest, PullingTheCardShowsTheMessageAndEndsTheLoopWithZero)
+{
+    PageHarness harness;
+    harness.start(101);
+    const int sampler = Barometer_Start();
+    ASSERT_GT(sampler, 0);
+    harness.answerNextBox(QStringLiteral("OK"));
+    EXPECT_EQ(runUntilTheCardIsPulled(harness), 0);
     ASSERT_TRUE(harness.boxAnswered());
     EXPECT_EQ(harness.seenBox().text,
               QStringLiteral("Sd Card has been pulled out,application will exit!"));
@@ -123,6 +129,30 @@ TEST(CPMainFrameOverlayTest, FileDialogWithoutCardSaysSoAndDoesNotOpen)
     EXPECT_EQ(harness.frame().ShowFileDialog(&dialog), 0);
     EXPECT_EQ(harness.seenBox().text, QStringLiteral("Storage Card does not exist!"));
     EXPECT_FALSE(dialog.isVisible());
+}
+
+// In a Chinese session the card's messages and their button read Chinese.
+TEST(CPMainFrameOverlayChineseTest, CardMessagesAreChinese)
+{
+    if (sondrix::test::ranInChineseChild("CPMainFrameOverlayChineseTest.CardMessagesAreChinese"))
+        return;
+    {
+        HarnessOptions noCard;
+        noCard.storageCard = false;
+        PageHarness harness(noCard);
+        harness.start(101);
+        harness.answerNextBox(QStringLiteral("确定"));
+        CPFileDialog dialog;
+        EXPECT_EQ(harness.frame().ShowFileDialog(&dialog), 0);
+        ASSERT_TRUE(harness.boxAnswered());
+        EXPECT_EQ(harness.seenBox().text, QStringLiteral("存储卡不存在！"));
+    }
+    PageHarness harness;
+    harness.start(101);
+    harness.answerNextBox(QStringLiteral("确定"));
+    EXPECT_EQ(runUntilTheCardIsPulled(harness), 0);
+    ASSERT_TRUE(harness.boxAnswered());
+    EXPECT_EQ(harness.seenBox().text, QStringLiteral("存储卡已拔出，程序将退出！"));
 }
 
 TEST(CPMainFrameOverlayTest, OverlaysBeforeTheFirstSwitchSitOnTheFrame)

@@ -3,6 +3,8 @@
 #include "FileSizeLimit.h"
 #include "framework/core/frameGlobal.h"
 #include "gnss/CPGpsInfo.h"
+#include "tests/support/ChineseChild.h"
+#include "tests/support/PageHarness.h"
 #include "tests/support/TempDeviceRoot.h"
 
 #include <QDir>
@@ -134,6 +136,35 @@ TEST(PhotoStamp, LineTextsTable)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(Probe::lines(stamp, c.fix, "Well 7").value(c.line), c.expected);
+    }
+}
+
+// A Chinese session stamps Chinese words; the numbers are as in English, the degrees apart.
+TEST(PhotoStampChinese, LineTextsTable)
+{
+    if (sondrix::test::ranInChineseChild("PhotoStampChinese.LineTextsTable"))
+        return;
+    sondrix::test::PageHarness harness; // the session's translations
+    harness.start(101);
+    const ShanghaiTime shanghai;
+    const QDrawTexts2Image stamp;
+    struct Case
+    {
+        CPGpsInfo fix;
+        int line;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {fixAt(0, 0, 0), 0, "名称: 井7"},
+        {fixAt(31.25, 121.5, 0), 1, "北纬: 31.2500000° 东经: 121.5000000° "},
+        {fixAt(-33.8568, -70.25, 0), 1, "南纬: 33.8568000° 西经: 70.2500000° "},
+        {fixAt(0, 0, -12.34), 2, "高程: -12.3"},
+        {fixAt(0, 0, 0), 3, "时间:2013-05-04 13-08-09"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(Probe::lines(stamp, c.fix, QStringLiteral("井7")).value(c.line),
+                  QString::fromUtf8(c.expected));
     }
 }
 

@@ -9,6 +9,7 @@
 #include "gnss/CGPSMan.h"
 #include "platform/Clock.h"
 #include "tests/framework/recorders/RecorderTestSupport.h"
+#include "tests/support/ChineseChild.h"
 #include "tests/support/PageHarness.h"
 
 #include <QtEndian>
@@ -154,6 +155,15 @@ TEST_F(LiveInfoTest, TextsOfTheLiveValues)
         row.setup(harness);
         EXPECT_EQ(CPRlTimeParamCalc::GetInfo(row.type), row.expected);
     }
+}
+
+// With no navigation a Chinese session says there is no target in Chinese.
+TEST_F(LiveInfoTest, NoTargetIsSaidInChinese)
+{
+    if (sondrix::test::ranInChineseChild("LiveInfoTest.NoTargetIsSaidInChinese"))
+        return;
+    for (const CPInfoType type : {InfoTarget, static_cast<CPInfoType>(26)})
+        EXPECT_EQ(CPRlTimeParamCalc::GetInfo(type), QStringLiteral("无")) << type;
 }
 
 TEST_F(LiveInfoTest, ValidFixGivesItsCourseNotTheCompass)

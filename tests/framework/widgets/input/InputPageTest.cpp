@@ -5,8 +5,12 @@
 #include "framework/widgets/CPLgPrsPushBtn.h"
 #include "framework/widgets/CPTitleBar.h"
 #include "framework/widgets/CPTitleItem.h"
+#include "framework/widgets/CPfrmPopupMenu.h"
+#include "tests/support/ChineseChild.h"
 
+#include <QFontMetrics>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -186,6 +190,58 @@ TEST(InputPageTest, TitleReturnsToThePageBelow)
         EXPECT_EQ(title(), f.input()->GetTitleName());
         QTest::mouseClick(leave, Qt::LeftButton);
         EXPECT_EQ(title(), below) << leave->objectName().toStdString();
+    }
+}
+
+// In a Chinese session the page's title, the keyboard button and the keyboard menu read
+// Chinese, and each text fits its button or row on both screens.
+TEST(InputPageChineseTest, TitleKeyboardButtonAndMenuAreChinese)
+{
+    if (sondrix::test::ranInChineseChild(
+            "InputPageChineseTest.TitleKeyboardButtonAndMenuAreChinese"))
+        return;
+    struct Keyboard
+    {
+        const char* entry;
+        const char* button;
+    };
+    // In the menu's order.
+    const Keyboard keyboards[] = {{"大写字母输入", "大写"}, {"小写字母输入", "小写"},
+                                  {"数字输入", "123"},      {"符号输入", "符号"},
+                                  {"手写输入", "手写"},     {"拼音输入", "拼音"}};
+    for (const QSize screen : {QSize(240, 320), QSize(480, 640)}) {
+        SCOPED_TRACE(screen.width());
+        InputPageFixture f(screen, 0);
+        f.tapField();
+        CPInputDialog* input = f.input();
+        EXPECT_EQ(f.harness->frame()
+                      .GetTitlebar()
+                      ->GetTitleItem(QStringLiteral("capture"))
+                      ->ShownString(),
+                  QStringLiteral("输入"));
+        QListWidget* list = input->Menu()->menuList();
+        for (int row = 0; row < static_cast<int>(std::size(keyboards)); ++row) {
+            const Keyboard& keyboard = keyboards[row];
+            SCOPED_TRACE(keyboard.button);
+            QTest::mouseClick(input->SwitchButton(), Qt::LeftButton);
+            ASSERT_TRUE(input->Menu()->isVisible());
+            ASSERT_EQ(list->count(), static_cast<int>(std::size(keyboards)));
+            QListWidgetItem* item = list->item(row);
+            EXPECT_EQ(item->text(), QString::fromUtf8(keyboard.entry));
+            EXPECT_LE(QFontMetrics(list->font()).horizontalAdvance(item->text()),
+                      list->visualItemRect(item).width());
+            if (row == 0)
+                f.harness->savePng(input->Menu()->grab().toImage(),
+                                   QStringLiteral("input-menu-zh-%1").arg(screen.width()));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualItemRect(item).center());
+            QPushButton* button = input->SwitchButton();
+            EXPECT_EQ(button->text(), QString::fromUtf8(keyboard.button));
+            EXPECT_LE(QFontMetrics(button->font()).horizontalAdvance(button->text()),
+                      button->contentsRect().width());
+        }
+        f.harness->savePng(f.harness->grab(),
+                           QStringLiteral("input-page-zh-%1").arg(screen.width()));
     }
 }
 

@@ -3,8 +3,10 @@
 #include "framework/widgets/CPMyLineEdit.h"
 #include "framework/widgets/WidgetPointInput.h"
 #include "tests/framework/core/ToolRun.h"
+#include "tests/support/ChineseChild.h"
 #include "tests/support/PageHarness.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -61,6 +63,22 @@ TEST_F(PointInputTest, DegreesMinutesSecondsShowAndComeBack)
 
 // South and west: the degrees carry the sign, minutes and seconds are shown unsigned, and the
 // fields agree with GeographicLib's own conversion.
+// A Chinese session names the angle's parts in Chinese, each within its square.
+TEST_F(PointInputTest, AngleUnitsAreChineseInAChineseSession)
+{
+    if (sondrix::test::ranInChineseChild("PointInputTest.AngleUnitsAreChineseInAChineseSession"))
+        return;
+    show(CoordGeographic, PoiDegreeMinuteSecond, {30.5125, 114.25, 10.0});
+    const QStringList units = {QStringLiteral("度"), QStringLiteral("分"), QStringLiteral("秒")};
+    for (int row = 0; row < 2; ++row) {
+        for (int i = 0; i < units.size(); ++i) {
+            const QLabel* label = input->UnitLabel(row, i);
+            EXPECT_EQ(label->text(), units[i]) << row;
+            EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()), label->width());
+        }
+    }
+}
+
 TEST_F(PointInputTest, SouthAndWestAnglesShowUnsignedParts)
 {
     show(CoordGeographic, PoiDegreeMinuteSecond, {-30.5125, -114.25, 0});
