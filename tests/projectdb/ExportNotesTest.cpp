@@ -357,8 +357,8 @@ TEST_P(ExportNotesBelowALink, AreKeptAndLoggedAndTheFolderIsRefused)
 
 // The links at the target mended, each leading to a folder of its own, so that the target is a
 // link to a folder, and what a cut-short commit of an earlier version left beside that link: a
-// complete export into the folder ends both notes, which are for that folder now, and takes
-// those leftovers.
+// complete export into the folder the link leads to (an export through the link is refused)
+// ends both notes, which are for that folder now, and takes those leftovers.
 class ExportNotesAtALinkMendedSince : public ExportNotesBelowALink
 {};
 
@@ -384,7 +384,10 @@ TEST_P(ExportNotesAtALinkMendedSince, EndWithACompleteExportAndSoDoTheirLeftover
                                 .arg(QFileInfo(m_target).fileName(), QLatin1String(role)),
                    role);
 
-    ASSERT_TRUE(exportSurvey(m_project, m_target));
+    // An export through a link is refused now; the user exports into the folder it leads to.
+    EXPECT_FALSE(exportSurvey(m_project, m_target));
+    const QString folder = QFileInfo(m_target).canonicalFilePath();
+    ASSERT_TRUE(exportSurvey(m_project, folder));
     EXPECT_TRUE(QFileInfo::exists(m_target + QStringLiteral("/Survey.kzx2")));
     EXPECT_EQ(StagingJournal::read().size(), 0) << readFile(journal()).constData();
     EXPECT_EQ(sondrix::test::hiddenEntries(beside), QStringList());
