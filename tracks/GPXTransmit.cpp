@@ -14,6 +14,7 @@
 #include <QTemporaryFile>
 
 #include <new>
+#include <unistd.h>
 
 namespace {
 
@@ -81,9 +82,10 @@ bool CGPXTransmit::WriteTrkFile(const std::u16string& path, bool replaceExisting
         return false;
     const QString target = HarnexNativePath(QString::fromStdU16String(path));
     if (!replaceExisting) {
-        // Written aside, then moved to a name that must still be free.
+        // Written aside and on the card, then moved to a name that must still be free: a
+        // write-back the card fails is seen before the file has its name.
         QTemporaryFile file(QFileInfo(target).absolutePath() + QStringLiteral("/.gpx-XXXXXX"));
-        if (!file.open() || !WriteTo(file) || !file.flush())
+        if (!file.open() || !WriteTo(file) || !file.flush() || ::fsync(file.handle()) != 0)
             return false;
         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                             QFileDevice::ReadGroup | QFileDevice::ReadOther);
