@@ -304,10 +304,13 @@ SONDRIX_CARD_TABLE(SaveAsBelowTheCardsRoot16To30, Export::SaveAs, Into::FolderBe
 #define SONDRIX_WRITE_TABLE(Name, kind, syscall, first, last)                                      \
     INSTANTIATE_TEST_SUITE_P(Name, ExportWithAFailingWrite,                                        \
                              testing::Values(OneWriteFails{kind, syscall, first, last}))
-SONDRIX_WRITE_TABLE(ShapefilesPwrite1To30, Export::Shapefiles, "pwrite64", 1, 30);
-SONDRIX_WRITE_TABLE(ShapefilesPwrite31To60, Export::Shapefiles, "pwrite64", 31, 60);
-SONDRIX_WRITE_TABLE(ShapefilesWrite1To30, Export::Shapefiles, "write", 1, 30);
-SONDRIX_WRITE_TABLE(ShapefilesWrite31To60, Export::Shapefiles, "write", 31, 60);
+// A Shapefile export under strace takes longer than Save As: its ranges are shorter.
+SONDRIX_WRITE_TABLE(ShapefilesPwrite1To20, Export::Shapefiles, "pwrite64", 1, 20);
+SONDRIX_WRITE_TABLE(ShapefilesPwrite21To40, Export::Shapefiles, "pwrite64", 21, 40);
+SONDRIX_WRITE_TABLE(ShapefilesPwrite41To60, Export::Shapefiles, "pwrite64", 41, 60);
+SONDRIX_WRITE_TABLE(ShapefilesWrite1To20, Export::Shapefiles, "write", 1, 20);
+SONDRIX_WRITE_TABLE(ShapefilesWrite21To40, Export::Shapefiles, "write", 21, 40);
+SONDRIX_WRITE_TABLE(ShapefilesWrite41To60, Export::Shapefiles, "write", 41, 60);
 SONDRIX_WRITE_TABLE(SaveAsCopyFileRange1To30, Export::SaveAs, "copy_file_range", 1, 30);
 SONDRIX_WRITE_TABLE(SaveAsCopyFileRange31To60, Export::SaveAs, "copy_file_range", 31, 60);
 SONDRIX_WRITE_TABLE(SaveAsWrite1To30, Export::SaveAs, "write", 1, 30);
