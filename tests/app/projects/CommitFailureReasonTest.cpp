@@ -267,7 +267,9 @@ TEST_P(CommitFailureTest, TheShapefileExportSaysWhyTheLayersFlushOrRenameFailed)
         int when = 0;
         int at = 0;
         for (const QString& line : traced.traced) {
-            if (!line.section(QLatin1Char(' '), 1).startsWith(syscall + QLatin1Char('(')))
+            // "<pid> <call>(", the pid padded with spaces.
+            if (!line.section(QLatin1Char(' '), 1, -1, QString::SectionSkipEmpty)
+                     .startsWith(syscall + QLatin1Char('(')))
                 continue;
             ++at;
             if (line.contains(call.names) && when == 0)
