@@ -628,15 +628,36 @@ void StagedFolder::writeFailed(int error)
 }
 
 // What name could not be written for: the reason's text where error (or, without one, the
-// folders) gives one, which becomes the failure; else text with name and the system's words.
+// folders) gives one; else text with name and the system's words. It becomes the failure.
 QString StagedFolder::failureOf(int error, const char* text, const QString& name)
 {
     const QString system =
         error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : systemError();
     writeFailed(error);
-    if (m_refusal != ExportRefusal::Reason::None)
-        return failure();
-    return translated(text).arg(name, system);
+    explain(text, name, system);
+    return failure();
+}
+
+// The failure where no reason is known yet: text with name and, where it takes them, the
+// system's words; in English for the log.
+void StagedFolder::explain(const char* text, const QString& name, const QString& system)
+{
+    if (m_refusal != ExportRefusal::Reason::None || !m_failed.isEmpty())
+        return;
+    const QString source = QString::fromUtf8(text);
+    m_failed = system.isEmpty() ? translated(text).arg(name) : translated(text).arg(name, system);
+    m_failedLogged = system.isEmpty() ? source.arg(name) : source.arg(name, system);
+}
+
+QString StagedFolder::failure() const
+{
+    return m_refusal != ExportRefusal::Reason::None ? ExportRefusal::text(m_refusal) : m_failed;
+}
+
+QString StagedFolder::loggedFailure() const
+{
+    return m_refusal != ExportRefusal::Reason::None ? ExportRefusal::logged(m_refusal)
+                                                    : m_failedLogged;
 }
 
 // The folders on the way to the target that are missing, made as a user expects ("Storage
@@ -945,34 +966,43 @@ bool StagedFolder::commit()
 {
     if (!isValid())
         return false;
+    const QString targetName = QFileInfo(m_target).fileName();
     if (!syncFileSystemOf(path())) {
-        writeFailed(errno);
+        failureOf(errno, "%1 could not be written: %2", targetName);
         return false;
     }
     bool moved = false;
     if (!moveWholeIfMissing(moved) || moved) {
         if (!moved)
-            writeFailed(0);
+            failureOf(errno, "%1 could not be made: %2", targetName);
         return moved;
     }
-    if (!QFileInfo(m_target).isDir())
+    if (!QFileInfo(m_target).isDir()) {
+        explain("%1: a file of that name is in the way", targetName);
         return false;
+    }
     const QStringList names = QDir(path()).entryList(QDir::AllEntries | QDir::Hidden |
                                                      QDir::NoDotAndDotDot | QDir::System);
-    if (!notePlan(names, {}))
+    if (!notePlan(names, {})) {
+        failureOf(errno, "%1 could not be written: %2", targetName);
         return false;
+    }
     // Entries the new ones replace wait here until all are in place; they go with this folder.
     const SetAsideFolder replaced(m_base, makeSetAsideFolder());
     if (!replaced.isValid()) {
-        writeFailed(errno);
+        failureOf(errno, "%1 could not be written: %2", targetName);
         return false;
     }
     QVector<Move> done;
     for (const QString& name : names) {
         if (!replaceEntry(name, replaced.path(), done)) {
-            qWarning() << "Could not move" << name << "into" << m_target << "; nothing was changed";
+            // The failed move's errno, before the undo's calls.
+            const int error = errno;
+            qWarning().noquote() << "Could not move" << name << "into" << m_target << ":"
+                                 << QString::fromLocal8Bit(std::strerror(error))
+                                 << "; nothing was changed";
             undo(done);
-            writeFailed(0);
+            failureOf(error, "%1 could not be replaced: %2", name);
             return false;
         }
     }
@@ -1021,11 +1051,12 @@ bool StagedFolder::commitFiles(QString& failure)
     bool moved = false;
     if (!moveWholeIfMissing(moved) || moved) {
         if (!moved)
-            failure = failureOf(0, "%1 could not be made: %2", name);
+            failure = failureOf(errno, "%1 could not be made: %2", name);
         return moved;
     }
     if (!QFileInfo(m_target).isDir()) {
-        failure = translated("%1: a file of that name is in the way").arg(name);
+        explain("%1: a file of that name is in the way", name);
+        failure = this->failure();
         return false;
     }
     QStringList files;
@@ -1038,7 +1069,7 @@ bool StagedFolder::commitFiles(QString& failure)
     for (const QString& file : files)
         appendMissingFolders(m_target, QFileInfo(file).path(), foldersToMake);
     if (!notePlan(files, foldersToMake)) {
-        failure = failureOf(0, "%1 could not be written: %2", name);
+        failure = failureOf(errno, "%1 could not be written: %2", name);
         return false;
     }
     const SetAsideFolder replaced(m_base, makeSetAsideFolder());
@@ -1080,20 +1111,21 @@ bool StagedFolder::placeFile(const QString& relative, const QString& replaced, Q
     if (occupied(existing)) {
         // A folder there is not a file of an earlier export: it is never moved.
         if (existing.isDir() && !existing.isSymLink()) {
-            failure = translated("%1: a folder of that name is in the way").arg(relative);
+            explain("%1: a folder of that name is in the way", relative);
+            failure = this->failure();
             return false;
         }
         // Under its own relative path, so that a run killed here can put it back.
         const QString aside = replaced + QLatin1Char('/') + relative;
         if (!QDir().mkpath(QFileInfo(aside).path()) || !move(destination, aside)) {
-            failure = failureOf(0, "%1 could not be replaced: %2", relative);
+            failure = failureOf(errno, "%1 could not be replaced: %2", relative);
             return false;
         }
         done.append({destination, aside});
     }
     const QString staged = path() + QLatin1Char('/') + relative;
     if (!move(staged, destination)) {
-        failure = failureOf(0, "%1 could not be replaced: %2", relative);
+        failure = failureOf(errno, "%1 could not be replaced: %2", relative);
         return false;
     }
     done.append({staged, destination});

@@ -43,10 +43,11 @@ public:
     // Why the export could not go on, for the user, where the reason is known (ExportRefusal):
     // the target is no export's, a link on its way is broken, its path is too long, its card
     // is full, not writable or gone (the staging folder with it), or the notes could not be
-    // written; else empty.
-    QString failure() const { return ExportRefusal::text(m_refusal); }
+    // written; else the entry a commit could not move with the system's words, or what stands
+    // in its way; else empty.
+    QString failure() const;
     // The same in the log's words, which do not follow the session's language.
-    QString loggedFailure() const { return ExportRefusal::logged(m_refusal); }
+    QString loggedFailure() const;
     // A write into the staging folder failed with that errno: its reason, or what the folder's
     // file system says, becomes the failure unless one is known already.
     void writeFailed(int error);
@@ -91,6 +92,7 @@ private:
     void refuse(ExportRefusal::Reason reason, const QString& shown);
     bool makeBase();
     QString failureOf(int error, const char* text, const QString& name);
+    void explain(const char* text, const QString& name, const QString& system = QString());
     QString makeSetAsideFolder();
     bool notePlan(const QStringList& relatives, const QStringList& foldersToMake);
     bool replaceEntry(const QString& name, const QString& replaced, QVector<Move>& done);
@@ -106,4 +108,7 @@ private:
     // Folders made on the way to the target, outermost first; removed again when still empty.
     QStringList m_madeOnTheWay;
     ExportRefusal::Reason m_refusal = ExportRefusal::Reason::None;
+    // Why a commit failed where no reason above is known (explain), for the user and the log.
+    QString m_failed;
+    QString m_failedLogged;
 };

@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -150,12 +152,20 @@ bool ShapefileParts::areWhole() const
     return true;
 }
 
-bool ShapefileParts::commit() const
+bool ShapefileParts::commit(int& error) const
 {
+    error = 0;
     const QStringList names = temporaryNames();
     bool flushed = !names.isEmpty();
-    for (const QString& name : names)
-        flushed = flushed && flushToCard(m_folder + QLatin1Char('/') + name);
+    for (const QString& name : names) {
+        const QString path = m_folder + QLatin1Char('/') + name;
+        if (!flushToCard(path)) {
+            error = errno;
+            qWarning() << "Could not write" << path << "out to the card:" << std::strerror(error);
+            flushed = false;
+            break;
+        }
+    }
     if (!flushed) {
         removeTemporary();
         return false;
@@ -168,7 +178,8 @@ bool ShapefileParts::commit() const
         // rename() replaces the previous file of that name in one step.
         if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) !=
             0) {
-            qWarning() << "Could not rename" << from << "to" << to;
+            error = errno;
+            qWarning() << "Could not rename" << from << "to" << to << ":" << std::strerror(error);
             removeTemporary();
             return false;
         }

@@ -36,9 +36,10 @@ public:
     // the projection and the code page not empty. The driver goes on past a file it could not write
     // whole (the .prj and .cpg it writes last), so this is checked before the commit.
     bool areWhole() const;
-    // Flushes the temporary files to the card and renames each over its final name. False when
-    // a file could not be flushed or renamed; the temporary files are then removed.
-    bool commit() const;
+    // Flushes the temporary files to the card and renames each over its final name. False, with
+    // the errno of the call that failed (0 when no file was written), when a file could not be
+    // flushed or renamed; the temporary files are then removed.
+    bool commit(int& error) const;
 
 private:
     QStringList temporaryNames() const;

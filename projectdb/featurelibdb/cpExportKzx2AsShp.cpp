@@ -62,6 +62,44 @@ struct FeatureDestroyer
 };
 using FeaturePtr = std::unique_ptr<OGRFeature, FeatureDestroyer>;
 
+// Keeps the driver's last failure while a layer is written, on this thread: the driver's last
+// message may be a warning about the data that says nothing of why the layer failed. Every
+// message still goes on to GDAL's default handler.
+class DriverFailures
+{
+public:
+    DriverFailures() { CPLPushErrorHandlerEx(&DriverFailures::handle, this); }
+    ~DriverFailures() { CPLPopErrorHandler(); }
+    DriverFailures(const DriverFailures&) = delete;
+    DriverFailures& operator=(const DriverFailures&) = delete;
+
+    // The driver's words for the last failure; where none passed here but its error state says
+    // it failed, the words that state keeps; else empty.
+    QString message() const
+    {
+        if (m_failed)
+            return m_message;
+        return CPLGetLastErrorType() >= CE_Failure
+                   ? QString::fromUtf8(CPLGetLastErrorMsg()).trimmed()
+                   : QString();
+    }
+    bool failed() const { return m_failed || CPLGetLastErrorType() >= CE_Failure; }
+
+private:
+    static void CPL_STDCALL handle(CPLErr type, CPLErrorNum number, const char* message)
+    {
+        auto* self = static_cast<DriverFailures*>(CPLGetErrorHandlerUserData());
+        if (self && type >= CE_Failure) {
+            self->m_failed = true;
+            self->m_message = QString::fromUtf8(message).trimmed();
+        }
+        CPLDefaultErrorHandler(type, number, message);
+    }
+
+    bool m_failed = false;
+    QString m_message;
+};
+
 GDALDriver* shapefileDriver()
 {
     static std::once_flag registered;
@@ -440,26 +478,31 @@ cpExportKzx2AsShp::Outcome cpExportKzx2AsShp::saveFeatureTypeToSHP(const QString
     }
     CPLErrorReset();
     WriteBackFile::clearLastFailure();
+    const DriverFailures driverFailures;
     const Outcome outcome = writeFeatureType(parts, item, projectId);
     // Errors of the driver's last writes (a full card) show only once the files are closed. The
     // driver does not fail the layer for a companion file it could not write, and its error
     // state may be reset after: every failed write out counts, and every file is checked.
-    const bool written = outcome == Outcome::Written && CPLGetLastErrorType() < CE_Failure &&
+    const bool written = outcome == Outcome::Written && !driverFailures.failed() &&
                          WriteBackFile::lastFailure() == 0 && parts.areWhole();
-    if (written && parts.commit())
+    int commitError = 0;
+    if (written && parts.commit(commitError))
         return Outcome::Written;
     parts.removeTemporary();
     if (outcome == Outcome::Cancelled)
         return outcome;
-    // The driver's words name the folder by the way it was handed, which the user never saw.
-    QString reason = parts.withFolderNamed(QString::fromUtf8(CPLGetLastErrorMsg()).trimmed(),
-                                           QFileInfo(shown).path());
-    // A companion file's failed write leaves no words of the driver's: the system's say why.
-    if (reason.isEmpty() && WriteBackFile::lastFailure() != 0)
-        reason = QString::fromLocal8Bit(std::strerror(WriteBackFile::lastFailure()));
-    // A full card or one that is not writable says so as "Save As" does; the driver's words
-    // name any other fault.
-    if (m_failure.isEmpty() && !refuseFor(WriteBackFile::lastFailure()))
+    // The driver's words for its failure name the folder by the way it was handed, which the
+    // user never saw.
+    QString reason = parts.withFolderNamed(driverFailures.message(), QFileInfo(shown).path());
+    // A companion file's failed write, or the flush or a rename of the commit, leaves no words
+    // of the driver's: the system's say why.
+    const int error =
+        WriteBackFile::lastFailure() != 0 ? WriteBackFile::lastFailure() : commitError;
+    if (reason.isEmpty() && error != 0)
+        reason = QString::fromLocal8Bit(std::strerror(error));
+    // A full card or one that is not writable or gone says so as "Save As" does; the driver's
+    // words name any other fault.
+    if (m_failure.isEmpty() && !refuseFor(error))
         m_failure = reason.isEmpty() ? translated("%1 could not be written.").arg(shown)
                                      : translated("%1 could not be written: %2").arg(shown, reason);
     return Outcome::Failed;
