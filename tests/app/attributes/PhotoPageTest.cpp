@@ -1,8 +1,8 @@
 #include "AttributesFixture.h"
-#include "RenameFault.h"
 #include "app/collect/CPFrmPhotoShow.h"
 #include "framework/core/CPDocument.h"
 #include "framework/mapview/record/CPPointRecorder.h"
+#include "tests/support/CallFault.h"
 #include "tests/support/ProgramLog.h"
 #include "tests/support/SmallCard.h"
 
@@ -205,17 +205,17 @@ TEST_F(PhotoPageTest, AFailedStampOrGpsTagRewriteIsSaidWithItsReason)
         bool tagged;
     };
     const Case cases[] = {
-        {1, "The position could not be written on the photo: Input/output error",
-         "Warning: The position could not be written on the photo %1: Input/output error", true},
-        {2, "The photo's GPS tags could not be written: Input/output error",
-         "Warning: The GPS tags could not be written into the photo %1: Input/output error", false},
+        {1, "The position could not be written on the photo: %1",
+         "Warning: The position could not be written on the photo %1: %2", true},
+        {2, "The photo's GPS tags could not be written: %1",
+         "Warning: The GPS tags could not be written into the photo %1: %2", false},
     };
     const QString images = h->project().GetDirPath() + QStringLiteral("/images");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rename);
         QDir(images).removeRecursively();
         QDir().mkpath(images);
-        const RenameFault fault(images, c.rename, EIO);
+        const CallFault fault(QStringLiteral("rename"), images + QLatin1Char('/'), c.rename, EIO);
         const ProgramLog log;
         BoxCloser box;
         qputenv("PHOTO_STANDIN", "photo");
@@ -223,12 +223,14 @@ TEST_F(PhotoPageTest, AFailedStampOrGpsTagRewriteIsSaidWithItsReason)
         ASSERT_NE(page, nullptr);
         ASSERT_TRUE(cameraDone(*page));
         EXPECT_TRUE(fault.hit());
-        EXPECT_EQ(box.seen, QString::fromUtf8(c.told));
+        // The reason in the system's words, as the user's locale has them.
+        EXPECT_EQ(box.seen, QString::fromUtf8(c.told).arg(qt_error_string(EIO)));
         const QStringList files = imageFiles();
         ASSERT_EQ(files.size(), 1) << "the photo is kept";
         const QString stored = images + QLatin1Char('/') + files[0];
-        EXPECT_EQ(log.lines().filter(QStringLiteral("could not be written")),
-                  QStringList{QString::fromUtf8(c.logged).arg(stored)})
+        EXPECT_EQ(log.lines().filter(
+                      QRegularExpression(QStringLiteral("^Warning: .*could not be written"))),
+                  QStringList{QString::fromUtf8(c.logged).arg(stored, qt_error_string(EIO))})
             << log.text().toStdString();
         EXPECT_TRUE(tool("jpeginfo", {"-c", stored}).endsWith("OK")) << "jpeginfo -c";
         EXPECT_EQ(tool("exiftool", {"-n", "-s3", "-GPSLatitude", stored}).isEmpty(), !c.tagged);

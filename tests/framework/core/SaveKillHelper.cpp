@@ -4,7 +4,8 @@
 // project Survey's images); "start <device root>" removes what killed saves left, as a start does;
 // "open <device root>" opens Survey as the program opens a project; "export <device root>" saves
 // Survey as the folder Export. All log into the program folder's log.txt as the program does.
-// Exit status 0 when the step ended and the save said it wrote the file.
+// Exit status 0 when the step ended and the save said it wrote the file. SONDRIX_CALL_FAULT, when
+// set, fails or kills one call of the step (tests/support/CallFault.h).
 #include "common/CPDebug.h"
 #include "framework/core/CPAppSettings.h"
 #include "framework/core/CPMachTypeConfig.h"
@@ -16,6 +17,7 @@
 #include "platform/DevicePaths.h"
 #include "platform/Registry.h"
 #include "projectdb/CPProject.h"
+#include "tests/support/CallFault.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -23,6 +25,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -119,6 +122,8 @@ int main(int argc, char** argv)
     // Read by the libraries' own path helpers.
     qputenv("SONDRIX_ROOT", QFile::encodeName(arguments.last()));
     CPDebug::Install();
+    const std::unique_ptr<sondrix::test::CallFault> fault(
+        sondrix::test::CallFault::fromText(qEnvironmentVariable("SONDRIX_CALL_FAULT")));
     if (arguments.at(1) == QLatin1String("start") && arguments.size() == 3) {
         platform::removeCutShortSaves();
         return 0;

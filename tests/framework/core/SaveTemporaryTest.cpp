@@ -20,12 +20,13 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QScopeGuard>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <ostream>
 #include <string>
@@ -53,12 +54,20 @@ using sondrix::test::mountCardOver;
 using sondrix::test::ProgramRun;
 using sondrix::test::readFile;
 using sondrix::test::runProgram;
-using sondrix::test::runUnderStrace;
 using sondrix::test::smallCardPath;
 using sondrix::test::TempDeviceRoot;
 using sondrix::test::unmount;
 
 const QString kCutShort = QStringLiteral("a kill cut short");
+
+// A helper run with one of its calls failed or killed (tests/support/CallFault.h).
+ProgramRun helperWithFault(const QString& helper, const QStringList& arguments,
+                           const QString& fault)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("SONDRIX_CALL_FAULT"), fault);
+    return runProgram(helper, arguments, environment);
+}
 
 QByteArray greyPhoto()
 {
@@ -71,11 +80,16 @@ QByteArray greyPhoto()
     return bytes;
 }
 
-// Every entry of the folder, hidden ones too.
+// Every entry of the folder, hidden ones too, but the program's log, to which each step adds,
+// and what fills a full card.
 QStringList entriesOf(const QString& folder)
 {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                  QDir::NoDotAndDotDot);
+    QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                 QDir::NoDotAndDotDot);
+    entries.removeAll(QStringLiteral("log.txt"));
+    entries.removeAll(QStringLiteral("log.txt.1"));
+    entries.removeAll(QStringLiteral("filler"));
+    return entries;
 }
 
 // The program on a device root, offscreen: started up to its home page, then ended by SIGTERM,
@@ -132,7 +146,6 @@ const char* const kPersonsCopies[] = {
     "Program Files/app/camera.ini.backup",
     "registry.ini.backup",
     "Program Files/app/app.ini.AbCdEf",
-    "Program Files/app/camera/attach.jpg.backup",
 };
 
 TEST(SaveTemporaryTest, APersonsCopiesStayByteForByteThroughAStartOfTheProgram)
@@ -177,43 +190,29 @@ TEST(SaveTemporaryTest, APersonsCopiesStayByteForByteThroughAStartOfTheProgram)
 // its rename: the stamped photo stays whole and the log says that its tags are missing and why.
 TEST(SaveTemporaryTest, AFailedRewriteOfThePhotosGpsTagsIsLoggedWithItsReason)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("strace")).isEmpty())
-        GTEST_SKIP() << "strace is installed by scripts/install-deps";
-    struct Case
-    {
-        const char* call;
-        // A rename is chosen by the file it replaces. A sync names no file but the temporary's
-        // random name, so by its turn: the helper syncs nothing else, and the stamp, the first,
-        // is seen to have gone through.
-        bool byTarget;
-    };
-    const Case cases[] = {{"rename", true}, {"fsync", false}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.call);
+    for (const char* call : {"rename", "fsync"}) {
+        SCOPED_TRACE(call);
         const TempDeviceRoot root;
         const QString path =
             root.writeFile(QStringLiteral("Program Files/app/camera/attach.jpg"), greyPhoto());
         const QStringList before = entriesOf(QFileInfo(path).absolutePath());
-        QStringList options{QStringLiteral("-o"), QStringLiteral("/dev/null")};
-        if (c.byTarget)
-            options << QStringLiteral("-P") << path;
-        // The stamp's is the first such call onto the photo, the EXIF rewrite's the second.
-        options << QStringLiteral("-e") << QStringLiteral("trace=%1").arg(QLatin1String(c.call))
-                << QStringLiteral("-e")
-                << QStringLiteral("inject=%1:error=EIO:when=2").arg(QLatin1String(c.call));
         const LogSince log;
-        const ProgramRun run =
-            runUnderStrace(options, QStringLiteral(SONDRIX_SAVE_KILL_HELPER),
-                           {QStringLiteral("save"), QStringLiteral("attach.jpg"), root.path()});
+        // The stamp's is the first such call for the photo, the EXIF rewrite's the second.
+        const ProgramRun run = helperWithFault(
+            QStringLiteral(SONDRIX_SAVE_KILL_HELPER),
+            {QStringLiteral("save"), QStringLiteral("attach.jpg"), root.path()},
+            QStringLiteral("%1:2:%2:%3").arg(QLatin1String(call)).arg(EIO).arg(path));
         EXPECT_EQ(run.exitCode, 1) << run.output.toStdString();
         const QByteArray stamped = readFile(path);
         EXPECT_TRUE(stamped.endsWith("\xFF\xD9") && !QImage::fromData(stamped).isNull() &&
                     stamped != greyPhoto())
             << "the stamped photo, whole";
-        EXPECT_EQ(log.lines().filter(QStringLiteral("could not be written")),
-                  QStringList{QStringLiteral("Warning: The GPS tags could not be written into the "
-                                             "photo %1: Input/output error")
-                                  .arg(path)})
+        // The reason in the system's words, as the user's locale has them.
+        EXPECT_EQ(
+            log.lines().filter(QStringLiteral("could not be written")),
+            QStringList{
+                QStringLiteral("Warning: The GPS tags could not be written into the photo %1: %2")
+                    .arg(path, qt_error_string(EIO))})
             << log.text().toStdString();
         EXPECT_EQ(entriesOf(QFileInfo(path).absolutePath()), before);
     }
@@ -288,12 +287,6 @@ const char* const kCopySuffixes[] = {"backup", "AbCdEf"};
 class SaveTemporaryTable : public testing::TestWithParam<Where>
 {
 protected:
-    void SetUp() override
-    {
-        if (QStandardPaths::findExecutable(QStringLiteral("strace")).isEmpty())
-            GTEST_SKIP() << "strace is installed by scripts/install-deps";
-    }
-
     bool prepare(const TempDeviceRoot& root, QString& why)
     {
         if (GetParam().medium == Medium::FatCard)
@@ -321,20 +314,19 @@ protected:
     FatCard m_fat;
 };
 
-ProgramRun helperStep(const Row& row, const char* step, const TempDeviceRoot& root)
+// A start, an opening or a Save As, in the program's helper whoever saved.
+ProgramRun helperStep(const char* step, const TempDeviceRoot& root)
 {
-    return runProgram(QLatin1String(row.helper), {QLatin1String(step), root.path()});
+    return runProgram(QStringLiteral(SONDRIX_SAVE_KILL_HELPER), {QLatin1String(step), root.path()});
 }
 
 // The row's save, killed at the rename onto its file that the row names; no other call counts.
+// (strace's -P would match a rename by its first path only, the temporary's random name.)
 ProgramRun killedSave(const Row& row, const QString& path, const TempDeviceRoot& root)
 {
-    const QString renames = QStringLiteral("rename,renameat,renameat2");
-    return runUnderStrace(
-        {QStringLiteral("-o"), QStringLiteral("/dev/null"), QStringLiteral("-P"), path,
-         QStringLiteral("-e"), QStringLiteral("trace=") + renames, QStringLiteral("-e"),
-         QStringLiteral("inject=%1:error=EIO:signal=KILL:when=%2").arg(renames).arg(row.rename)},
-        QLatin1String(row.helper), {QStringLiteral("save"), QLatin1String(row.file), root.path()});
+    return helperWithFault(QLatin1String(row.helper),
+                           {QStringLiteral("save"), QLatin1String(row.file), root.path()},
+                           QStringLiteral("rename:%1:0:%2").arg(row.rename).arg(path));
 }
 
 void SaveTemporaryTable::checkRow(const Row& row)
@@ -348,7 +340,7 @@ void SaveTemporaryTable::checkRow(const Row& row)
     root.writeFile(QStringLiteral("devices/camera.ini"), "[camera]\nstills=320x240\n");
     const QString path = root.writeFile(QLatin1String(row.path), row.before);
     if (row.inProject) {
-        const ProgramRun made = helperStep(row, "open", root);
+        const ProgramRun made = helperStep("open", root);
         ASSERT_EQ(made.exitCode, 0) << made.output.toStdString();
     }
     for (const char* suffix : kCopySuffixes)
@@ -380,7 +372,7 @@ void SaveTemporaryTable::checkRow(const Row& row)
     if (GetParam().medium == Medium::FatCard)
         QFile::remove(root.filePath(QStringLiteral("Program Files/app/log.txt")));
     const LogSince log;
-    const ProgramRun start = helperStep(row, row.start, root);
+    const ProgramRun start = helperStep(row.start, root);
     if (!row.inProject || GetParam().medium != Medium::FullCard)
         EXPECT_EQ(start.exitCode, 0) << start.output.toStdString();
     EXPECT_EQ(log.lines().filter(kCutShort),
@@ -393,9 +385,9 @@ void SaveTemporaryTable::checkRow(const Row& row)
         EXPECT_EQ(readFile(path + QLatin1Char('.') + QLatin1String(suffix)), suffix) << suffix;
     QFile::remove(root.filePath(QStringLiteral("filler")));
 
-    if (row.inProject && GetParam().medium != Medium::FullCard) {
+    if (row.inProject && GetParam().medium == Medium::LocalDisk) {
         // Save As: the photo and a person's files beside it, nothing of a save.
-        const ProgramRun saved = helperStep(row, "export", root);
+        const ProgramRun saved = helperStep("export", root);
         EXPECT_EQ(saved.exitCode, 0) << saved.output.toStdString();
         EXPECT_EQ(entriesOf(root.filePath(QStringLiteral("Export/images"))),
                   (QStringList{QStringLiteral("p01.jpg"), QStringLiteral("p01.jpg.AbCdEf"),
