@@ -2,8 +2,9 @@
 // person's copies beside the files it saves, in any other form, stay through a start of the
 // program byte for byte. Each save killed at its very rename (chosen by the rename's target, not
 // by its turn) leaves the file as it was, whole, and one temporary that the next start, or for a
-// photo of a project the project's next opening, removes and logs; Save As copies none into an
-// export. On a local disk, on a FAT32 card and on a small card filled after the kill.
+// photo of a project the project's next opening, removes and logs; Save As (on the local disk)
+// copies none into an export. On a local disk, on a FAT32 card and on a small card filled after
+// the kill. A failed rewrite of a photo's GPS tags is logged with its reason.
 
 #include "platform/FileNames.h"
 #include "platform/SaveFile.h"
