@@ -7,11 +7,10 @@
 #include "featurelib/QuillonFile.h"
 #include "featurelib/SafeFileWriter.h"
 #include "featurelib/TextCodec.h"
-#include "platform/FileCommit.h"
+#include "platform/SaveFile.h"
 
 #include <QDebug>
 #include <QFile>
-#include <QSaveFile>
 
 #include <climits>
 #include <cstdint>
@@ -68,13 +67,13 @@ bool saveXml(const QString& path, const std::string& name, const uint8_t* uuid,
              const FeatureItemList& list)
 {
     const std::string utf8 = GbToUtf8(CFeatureLibXML::FormatLibrary(name, uuid, list));
-    QSaveFile file(path);
+    platform::SaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     if (file.write(utf8.data(), static_cast<qint64>(utf8.size())) !=
         static_cast<qint64>(utf8.size()))
         return false;
-    return platform::commitSaveFile(file);
+    return file.commit();
 }
 
 bool saveBinary(const QString& path, Ending ending, int mode, const std::string& name,

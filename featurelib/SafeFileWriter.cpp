@@ -1,7 +1,5 @@
 #include "featurelib/SafeFileWriter.h"
 
-#include "platform/FileCommit.h"
-
 #include <unistd.h>
 
 SafeFileWriter::SafeFileWriter(const QString& path) : m_file(path)
@@ -37,5 +35,5 @@ bool SafeFileWriter::commit()
         m_file.cancelWriting();
         return false;
     }
-    return platform::commitSaveFile(m_file);
+    return m_file.commit();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QSaveFile>
+#include "platform/SaveFile.h"
+
 #include <QString>
 
 #include <cstdio>
@@ -21,6 +22,6 @@ public:
     bool commit();
 
 private:
-    QSaveFile m_file;
+    platform::SaveFile m_file;
     FILE* m_stream = nullptr;
 };

@@ -1,12 +1,11 @@
 #include "featurelib/TextCodec.h"
 
 #include "featurelib/Kinds.h"
-#include "platform/FileCommit.h"
+#include "platform/SaveFile.h"
 #include "platform/Text.h"
 
 #include <QByteArray>
 #include <QFile>
-#include <QSaveFile>
 #include <QString>
 
 #include <cstring>
@@ -88,13 +87,13 @@ bool FileToUTF8(const char* path)
     if (zero >= 0)
         text.truncate(zero);
     // No terminating zero byte: XML parsers reject one after the document.
-    QSaveFile out(name);
+    platform::SaveFile out(name);
     if (!out.open(QIODevice::WriteOnly))
         return false;
     const QByteArray utf8 = platform::fromGb(text).toUtf8();
     if (out.write(utf8) != utf8.size())
         return false;
-    return platform::commitSaveFile(out);
+    return out.commit();
 }
 
 int FeatureType(const std::string& name)

@@ -1,18 +1,18 @@
 #include "platform/CutShortSaves.h"
 
 #include "platform/DevicePaths.h"
-#include "platform/FileNames.h"
+#include "platform/SaveFile.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QtDebug>
 
-#include <algorithm>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 namespace {
-
-constexpr int kSuffixLength = 6;
 
 // Where the photo page has the camera program take its photo ("attach.jpg").
 QString cameraFolder()
@@ -39,34 +39,35 @@ bool isRealFolder(const QString& path)
     return info.isDir() && !info.isSymLink();
 }
 
-bool isTemporaryOf(const QString& name, const QString& saved)
+// The name of the file whose temporary entry is, one of names (any when empty); else empty.
+QString savedName(const QString& entry, const QStringList& names)
 {
-    const QString prefix = saved + QLatin1Char('.');
-    return name.size() == prefix.size() + kSuffixLength && name.startsWith(prefix) &&
-           std::all_of(name.cbegin() + prefix.size(), name.cend(), [](QChar c) {
-               return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-           });
+    if (names.isEmpty())
+        return isSaveTemporary(entry) ? entry.mid(1, entry.lastIndexOf(QLatin1Char('.')) - 1)
+                                      : QString();
+    for (const QString& name : names)
+        if (isSaveTemporaryOf(entry, name))
+            return name;
+    return QString();
 }
 
-void removeTemporariesOf(const SavedFile& saved)
+// Removes path when it is a regular file, never a link.
+bool removeTemporary(const QString& path, const QString& name)
 {
-    const QString folder = saved.folder();
-    if (!isRealFolder(folder))
-        return;
-    const QString name = QString::fromLatin1(saved.name);
-    const QFileInfoList entries = QDir(folder).entryInfoList(
-        {name + QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System);
-    for (const QFileInfo& entry : entries) {
-        if (entry.isSymLink() || !isTemporaryOf(entry.fileName(), name))
-            continue;
-        // Removed before its line is logged: in a full folder that line needs the room.
-        if (removeUnder(folder, entry.filePath()))
-            qInfo().noquote() << "Removing" << entry.filePath() + QLatin1Char(',') << "a write of"
-                              << name << "that a kill cut short";
-        else
-            qWarning().noquote() << "Could not remove" << entry.filePath() + QLatin1Char(',')
-                                 << "a write of" << name << "that a kill cut short";
+    const QByteArray native = QFile::encodeName(path);
+    struct stat info = {};
+    if (::lstat(native.constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    // Removed before its line is logged: in a full folder that line needs the room.
+    if (::unlink(native.constData()) != 0) {
+        const int error = errno;
+        qWarning().noquote() << "Could not remove" << path + QLatin1Char(',') << "a write of"
+                             << name << "that a kill cut short:" << qt_error_string(error);
+        return false;
     }
+    qInfo().noquote() << "Removing" << path + QLatin1Char(',') << "a write of" << name
+                      << "that a kill cut short";
+    return true;
 }
 
 } // namespace
@@ -74,7 +75,23 @@ void removeTemporariesOf(const SavedFile& saved)
 void removeCutShortSaves()
 {
     for (const SavedFile& saved : kSavedFiles)
-        removeTemporariesOf(saved);
+        removeSaveTemporaries(saved.folder(), {QString::fromLatin1(saved.name)});
+}
+
+int removeSaveTemporaries(const QString& folder, const QStringList& names)
+{
+    if (!isRealFolder(folder))
+        return 0;
+    int removed = 0;
+    const QStringList entries =
+        QDir(folder).entryList({QStringLiteral(".*.part-*")},
+                               QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QString& entry : entries) {
+        const QString name = savedName(entry, names);
+        if (!name.isEmpty() && removeTemporary(folder + QLatin1Char('/') + entry, name))
+            ++removed;
+    }
+    return removed;
 }
 
 } // namespace platform

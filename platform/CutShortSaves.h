@@ -1,12 +1,21 @@
 #pragma once
 
-// The program replaces some of its own files through a temporary file beside each, named
-// "<file>.XXXXXX" (six random letters, as QSaveFile names it), renamed over the file once
-// complete. A kill before that rename leaves the temporary for good; a start removes it.
+#include <QString>
+#include <QStringList>
+
+// The program replaces its files through a temporary file beside each, named as only it names
+// one (".<file>.part-XXXXXX", platform/SaveFile.h), renamed over the file once complete. A kill
+// before that rename leaves the temporary for good; a start removes it. Names of another form,
+// whoever made them, stay.
 namespace platform {
 
-// Removes every such temporary of the files the program saves in its own folders (regular files
-// only, never a link, nothing in a folder that is a link) and logs each it removes.
+// Removes every such temporary of the files the program saves in its own folders and logs each
+// it removes.
 void removeCutShortSaves();
+
+// Removes in folder the temporaries of the files named, or of any file when names is empty:
+// regular files only, never a link, nothing when folder is a link. Logs each; returns how many
+// it removed.
+int removeSaveTemporaries(const QString& folder, const QStringList& names = {});
 
 } // namespace platform

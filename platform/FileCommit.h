@@ -7,6 +7,9 @@
 
 namespace platform {
 
+// For the build tools, which link no platform library; the program's own saves go through
+// platform::SaveFile, whose temporaries a start can tell from a person's files.
+//
 // Commits a safe write only when every byte reached the card. Qt 6.4's QSaveFile::commit() looks
 // at the result of neither its final flush nor its sync: on a full card, or one that reports a
 // failed write-back only at the sync (EIO), it renames the cut temporary file over the target and

@@ -1,6 +1,6 @@
 #include "platform/IniFileWriter.h"
 
-#include "platform/FileCommit.h"
+#include "platform/SaveFile.h"
 #include "platform/StoredVariantScreen.h"
 
 #include <QDataStream>
@@ -11,7 +11,6 @@
 #include <QMap>
 #include <QPoint>
 #include <QRect>
-#include <QSaveFile>
 #include <QSettings>
 #include <QSize>
 #include <QStringEncoder>
@@ -323,10 +322,10 @@ bool IniFileWriter::commit() const
     const QDateTime oldTime = before.exists() ? before.lastModified() : QDateTime();
     if (!QDir().mkpath(before.absolutePath()))
         return false;
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
-        !commitSaveFile(file)) {
-        qWarning() << "Failed to save settings file" << m_path << file.errorString();
+    QString reason;
+    if (!saveWhole(m_path, bytes, &reason)) {
+        qWarning().noquote() << "Failed to save settings file" << m_path + QLatin1Char(':')
+                             << reason;
         return false;
     }
     // QSettings keeps the files it read in memory and reads one again only when its size or

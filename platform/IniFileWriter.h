@@ -9,7 +9,7 @@ namespace platform {
 
 // The one writer of the program's settings files. It writes Qt's INI format, byte for byte as
 // QSettings writes the same keys onto the same file, through one temporary file that is written
-// whole and flushed before it is renamed over the file (commitSaveFile). QSettings itself is only
+// whole and synced before it is renamed over the file (SaveFile). QSettings itself is only
 // a reader: its save first makes a lock file, and when that takes the last free block its
 // commit renames an empty temporary file over the settings and reports success.
 //

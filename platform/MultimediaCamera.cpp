@@ -1,11 +1,10 @@
 #include "platform/MultimediaCamera.h"
-#include "platform/FileCommit.h"
+#include "platform/SaveFile.h"
 
 #include <QEventLoop>
 #include <QImageWriter>
 #include <QMediaDevices>
 #include <QPainter>
-#include <QSaveFile>
 #include <QTimer>
 #include <QVideoFrame>
 #include <QWidget>
@@ -145,12 +144,12 @@ bool MultimediaCamera::captureStill(const QString& path, int timeoutMs)
     QObject::disconnect(failed);
     if (still.isNull())
         return false;
-    QSaveFile file(path);
+    platform::SaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     QImageWriter writer(&file, "jpeg");
     writer.setQuality(kJpegQuality);
-    return writer.write(still) && platform::commitSaveFile(file);
+    return writer.write(still) && file.commit();
 }
 
 int MultimediaCamera::autoFocus()

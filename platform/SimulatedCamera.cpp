@@ -2,7 +2,7 @@
 
 #include "platform/CameraScript.h"
 #include "platform/DevicePaths.h"
-#include "platform/FileCommit.h"
+#include "platform/SaveFile.h"
 #include "platform/StoredVariantScreen.h"
 
 #include <QDir>
@@ -10,7 +10,6 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSettings>
 #include <QThread>
 #include <QTimer>
@@ -216,7 +215,7 @@ bool SimulatedCamera::captureStill(const QString& path, int timeoutMs)
     if (m_stillDelayMs > 0)
         QThread::msleep(static_cast<unsigned long>(m_stillDelayMs));
 
-    QSaveFile file(path);
+    platform::SaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     if (!m_stillJpeg.isEmpty()) {
@@ -232,7 +231,7 @@ bool SimulatedCamera::captureStill(const QString& path, int timeoutMs)
         if (!writer.write(drawFrame(size, 0)))
             return false;
     }
-    return platform::commitSaveFile(file);
+    return file.commit();
 }
 
 int SimulatedCamera::setZoom(int value)

@@ -1,12 +1,11 @@
 #include "platform/StoredVariantScreen.h"
 
-#include "platform/FileCommit.h"
 #include "platform/FileNames.h"
+#include "platform/SaveFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSettings>
 #include <QTemporaryFile>
 
@@ -203,12 +202,7 @@ bool readSectionHeader(const QByteArray& line, QString& section)
 // did not reach the disk (why says what failed).
 bool rewrite(const QString& path, const QByteArray& contents, QString& why)
 {
-    QSaveFile rewritten(path);
-    if (rewritten.open(QIODevice::WriteOnly) && rewritten.write(contents) == contents.size() &&
-        commitSaveFile(rewritten))
-        return true;
-    why = rewritten.errorString();
-    return false;
+    return saveWhole(path, contents, &why);
 }
 
 // What becomes of a file whose rejected lines stay in it, as its log line ends.

@@ -1,7 +1,7 @@
 #include "projectdb/CPDBConnProject.h"
 
 #include "platform/Clock.h"
-#include "platform/FileCommit.h"
+#include "platform/SaveFile.h"
 #include "projectdb/Attachment.h"
 #include "projectdb/SchemaSql.h"
 
@@ -12,7 +12,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
-#include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -81,13 +80,13 @@ bool writePicture(const QByteArray& blob, const QString& target)
     QImageReader reader(&buffer);
     if (!reader.canRead())
         return false;
-    if (reader.format() == "jpeg") {
-        QSaveFile file(target);
-        return file.open(QIODevice::WriteOnly) && file.write(blob) == blob.size() &&
-               platform::commitSaveFile(file);
-    }
+    if (reader.format() == "jpeg")
+        return platform::saveWhole(target, blob);
     const QImage image = reader.read();
-    return !image.isNull() && image.save(target, "JPG");
+    QByteArray jpeg;
+    QBuffer encoded(&jpeg);
+    encoded.open(QIODevice::WriteOnly);
+    return !image.isNull() && image.save(&encoded, "JPG") && platform::saveWhole(target, jpeg);
 }
 
 } // namespace

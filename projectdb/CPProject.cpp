@@ -1,6 +1,7 @@
 #include "projectdb/CPProject.h"
 
 #include "featurelib/FeatureItem.h"
+#include "platform/CutShortSaves.h"
 #include "platform/FileNames.h"
 #include "projectdb/SqlHelpers.h"
 
@@ -46,6 +47,8 @@ bool CPProject::Load()
 
 bool CPProject::Load(const QString& path)
 {
+    // A rewrite of a photo (stamp, EXIF, upgrade) that a kill cut short left its temporary there.
+    platform::removeSaveTemporaries(QFileInfo(path).absolutePath() + QStringLiteral("/images"));
     if (!CPGisStore::Load(path))
         return false;
     m_libMgr.SetDataBase(GetDabaBase());

@@ -2,6 +2,7 @@
 
 #include "featurelib/FeatureLib.h"
 #include "platform/FileDescriptor.h"
+#include "platform/SaveFile.h"
 #include "projectdb/CPProjectMgr.h"
 #include "projectdb/SqlHelpers.h"
 #include "projectdb/StagedFolder.h"
@@ -26,6 +27,12 @@ void deleteLibs(QVector<FeatureLib*>& libs)
 {
     qDeleteAll(libs);
     libs.clear();
+}
+
+// A temporary of the program's own saves that a kill left (platform/SaveFile.h).
+bool isLeftTemporary(const QFileInfo& entry)
+{
+    return entry.isFile() && platform::isSaveTemporary(entry.fileName());
 }
 
 // A new file with the bytes and the permission bits of from, copied in the kernel; false with
@@ -67,8 +74,9 @@ bool copyFolder(const QString& from, const QString& to, int& error)
     }
     const QFileInfoList entries = QDir(from).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot);
     for (const QFileInfo& entry : entries) {
-        // As at the top: a link may lead back into the project or anywhere on the device.
-        if (entry.isSymLink())
+        // As at the top: a link may lead back into the project or anywhere on the device. A
+        // rewrite of a photo that a kill cut short is none of the project's.
+        if (entry.isSymLink() || isLeftTemporary(entry))
             continue;
         const QString destination = to + QLatin1Char('/') + entry.fileName();
         if (!(entry.isDir() ? copyFolder(entry.filePath(), destination, error)
@@ -295,7 +303,7 @@ bool CPProject::copyProjectFolder(const QString& source, const QString& copy, in
         const int dot = name.lastIndexOf(QLatin1Char('.'));
         const QString extension = dot < 0 ? QString() : name.mid(dot);
         if ((extension == projectFileSuffix && name != m_fileName) ||
-            extension == badPrjFileSuffix || entry.isSymLink())
+            extension == badPrjFileSuffix || entry.isSymLink() || isLeftTemporary(entry))
             continue;
         const QString to = copy + QLatin1Char('/') + name;
         const bool copied = entry.isDir() ? copyFolder(entry.filePath(), to, error)

@@ -1,7 +1,7 @@
 #include "tracks/GPXTransmit.h"
 
-#include "platform/FileCommit.h"
 #include "platform/FileMove.h"
+#include "platform/SaveFile.h"
 #include "tracks/GpxTrackReader.h"
 #include "tracks/GpxTrackWriter.h"
 #include "tracks/TrackHelpers.h"
@@ -9,7 +9,6 @@
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QString>
 #include <QTemporaryFile>
 
@@ -94,14 +93,14 @@ bool CGPXTransmit::WriteTrkFile(const std::u16string& path, bool replaceExisting
         file.setAutoRemove(false);
         return true;
     }
-    QSaveFile file(target);
+    platform::SaveFile file(target);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     if (!WriteTo(file)) {
         file.cancelWriting();
         return false;
     }
-    return platform::commitSaveFile(file);
+    return file.commit();
 }
 
 bool CGPXTransmit::ReadTrkFile(const std::u16string& path, TckInfo* info)

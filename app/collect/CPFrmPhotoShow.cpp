@@ -412,12 +412,13 @@ void CPFrmPhotoShow::AttachNewPhoto()
     CPGpsInfo fix;
     if (doc && doc->GetGpsMain())
         doc->GetGpsMain()->GetGPSInfo(fix);
+    QStringList unstamped;
     if (fix.IsValidGpsData()) {
         attachment.lat = QString::number(fix.dLat, 'f', 7);
         attachment.lon = QString::number(fix.dLon, 'f', 7);
         QDrawTexts2Image stamp;
         if (!stamp.WritingStavrin(&fix, path, m_strDataName))
-            qDebug() << "Write text to image failed!";
+            unstamped = stampFailures(stamp);
     } else {
         attachment.lat = QStringLiteral("___");
         attachment.lon = QStringLiteral("___");
@@ -431,6 +432,19 @@ void CPFrmPhotoShow::AttachNewPhoto()
     }
     m_vecAttachIds.append(attachment.id);
     m_iCurIndex = m_vecAttachIds.size() - 1;
+    // The photo is kept; what it lacks is said.
+    if (!unstamped.isEmpty())
+        showMessage(unstamped.join(QLatin1Char('\n')));
+}
+
+QStringList CPFrmPhotoShow::stampFailures(const QDrawTexts2Image& stamp)
+{
+    QStringList lines;
+    if (!stamp.StampFailure().isEmpty())
+        lines << tr("The position could not be written on the photo: %1").arg(stamp.StampFailure());
+    if (!stamp.GpsFailure().isEmpty())
+        lines << tr("The photo's GPS tags could not be written: %1").arg(stamp.GpsFailure());
+    return lines;
 }
 
 void CPFrmPhotoShow::DoMenu()

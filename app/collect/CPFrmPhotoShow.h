@@ -3,11 +3,13 @@
 #include "framework/core/CPFormBase.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 class Attachment;
 class CPProject;
 class CPfrmPopupMenu;
+class QDrawTexts2Image;
 class QLabel;
 class QPushButton;
 
@@ -75,6 +77,8 @@ private:
     void showMessage(const QString& text);
     static CPProject* currentProject();
     static QString imagesFolder(const CPProject& project);
+    // What the stamp could not write on a photo, with why, one line each.
+    static QStringList stampFailures(const QDrawTexts2Image& stamp);
 
     QString m_cameraFile;
     QLabel* m_dataNameLabel = nullptr;

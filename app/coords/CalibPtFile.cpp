@@ -1,10 +1,11 @@
 #include "app/coords/CalibPtFile.h"
 
+#include "platform/SaveFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 #include <QtDebug>
 
 #include <cmath>
@@ -102,7 +103,7 @@ QString nextFreePath(const QString& folder)
 
 bool writeFile(const QString& path, const std::vector<CalibPtPair>& pairs)
 {
-    QSaveFile file(path);
+    platform::SaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         qWarning() << "CalibPtFile: cannot create" << path << file.errorString();
         return false;
@@ -114,12 +115,6 @@ bool writeFile(const QString& path, const std::vector<CalibPtPair>& pairs)
             file.cancelWriting();
             return false;
         }
-    }
-    // The buffered bytes reach the disk here; commit alone renames even when that failed.
-    if (!file.flush()) {
-        qWarning() << "CalibPtFile: write failed" << path << file.errorString();
-        file.cancelWriting();
-        return false;
     }
     if (!file.commit()) {
         qWarning() << "CalibPtFile: cannot finish" << path << file.errorString();

@@ -1,8 +1,8 @@
 #include "app/coords/DatumFile.h"
 
 #include "framework/core/CAvrenta.h"
+#include "platform/SaveFile.h"
 
-#include <QSaveFile>
 #include <QtDebug>
 
 #include <algorithm>
@@ -47,18 +47,12 @@ bool write(const QString& path, const std::vector<ST_CTRLPT>& points, const ST_B
     QByteArray document;
     if (!renderDocument(points, params, residuals, document))
         return false;
-    QSaveFile file(path);
+    platform::SaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         qWarning() << "DatumFile: cannot create" << path << file.errorString();
         return false;
     }
     if (file.write(document) != document.size()) {
-        qWarning() << "DatumFile: write failed" << path << file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    // The buffered bytes reach the disk here; commit alone renames even when that failed.
-    if (!file.flush()) {
         qWarning() << "DatumFile: write failed" << path << file.errorString();
         file.cancelWriting();
         return false;

@@ -1,14 +1,13 @@
 #include "app/tools/TrackFiles.h"
 
-#include "platform/FileCommit.h"
 #include "platform/FileNames.h"
+#include "platform/SaveFile.h"
 #include "platform/Text.h"
 #include "tracks/TrackMan.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtDebug>
 
 namespace TrackFiles {
@@ -36,7 +35,7 @@ bool SameFolder(const QString& a, const QString& b)
 namespace {
 
 // Streams the source into the save file; false on any read or write error.
-bool copyInto(QFile& source, QSaveFile& target)
+bool copyInto(QFile& source, platform::SaveFile& target)
 {
     constexpr qint64 kChunk = 64 * 1024;
     while (!source.atEnd()) {
@@ -77,14 +76,13 @@ ExportResult Export(const ExportRequest& request, QString* targetPath)
         qWarning() << "Track export: cannot read" << request.sourceFile;
         return ExportResult::Failed;
     }
-    QSaveFile out(target);
-    out.setDirectWriteFallback(false);
+    platform::SaveFile out(target);
     if (!out.open(QIODevice::WriteOnly) || !copyInto(source, out)) {
         qWarning() << "Track export: cannot write" << target;
         out.cancelWriting();
         return ExportResult::Failed;
     }
-    return platform::commitSaveFile(out) ? ExportResult::Exported : ExportResult::Failed;
+    return out.commit() ? ExportResult::Exported : ExportResult::Failed;
 }
 
 } // namespace TrackFiles

@@ -3426,6 +3426,14 @@ Recording stopped.</translation>
         <translation>The photo could not be saved in the project!</translation>
     </message>
     <message>
+        <source>The position could not be written on the photo: %1</source>
+        <translation>The position could not be written on the photo: %1</translation>
+    </message>
+    <message>
+        <source>The photo's GPS tags could not be written: %1</source>
+        <translation>The photo's GPS tags could not be written: %1</translation>
+    </message>
+    <message>
         <source>%1 cannot be read or decoded.</source>
         <translation>%1 cannot be read or decoded.</translation>
     </message>

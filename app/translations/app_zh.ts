@@ -3427,6 +3427,14 @@ Recording stopped.</source>
         <translation>照片无法保存到工程中！</translation>
     </message>
     <message>
+        <source>The position could not be written on the photo: %1</source>
+        <translation>位置无法写到照片上：%1</translation>
+    </message>
+    <message>
+        <source>The photo's GPS tags could not be written: %1</source>
+        <translation>照片的GPS标签无法写入：%1</translation>
+    </message>
+    <message>
         <source>%1 cannot be read or decoded.</source>
         <translation>%1 无法读取或解码。</translation>
     </message>

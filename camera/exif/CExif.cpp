@@ -3,14 +3,14 @@
 #include "camera/exif/GpsDirectoryWriter.h"
 #include "camera/exif/GpsPosition.h"
 #include "camera/exif/JpegSegments.h"
-#include "platform/FileCommit.h"
+#include "platform/SaveFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QString>
 #include <QtDebug>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -158,17 +158,17 @@ QByteArray rebuiltPhoto(const QByteArray& photo, const jpeg::Layout& layout,
     return photo.left(layout.exif.at) + segment + photo.mid(layout.exif.end());
 }
 
-// Replaces the file through a temporary file beside it: flushed, then renamed over it.
+// A failure that no call reported: errno says none.
+bool unusable()
+{
+    errno = 0;
+    return false;
+}
+
+// Replaces the file through a temporary file beside it: synced, then renamed over it.
 bool replaceFile(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return platform::commitSaveFile(file);
+    return platform::saveWhole(path, bytes);
 }
 
 } // namespace
@@ -256,12 +256,14 @@ void CExif::readGpsEntries(const TiffBlock& block, const TiffIfd& gps, GPSDATAIN
 bool CExif::WriteGPSInfo(const wchar_t* path, float longitude, float latitude)
 {
     if (!path || !gps::validLatitude(latitude) || !gps::validLongitude(longitude))
-        return false;
+        return unusable();
     const QString name = QString::fromWCharArray(path);
     QFile file(name);
     jpeg::Layout layout;
-    if (!file.open(QIODevice::ReadOnly) || !jpeg::readLayout(file, layout) || !file.seek(0))
+    if (!file.open(QIODevice::ReadOnly))
         return false;
+    if (!jpeg::readLayout(file, layout) || !file.seek(0))
+        return unusable();
     const QByteArray photo = file.readAll();
     if (photo.size() != file.size())
         return false;
@@ -275,7 +277,7 @@ bool CExif::WriteGPSInfo(const wchar_t* path, float longitude, float latitude)
     std::optional<TiffBlock> block =
         TiffBlock::parse(photo.mid(tiffAt, layout.exif.end() - tiffAt));
     if (!block || !writer.write(*block) || block->size() > kMaxTiffSize)
-        return false;
+        return unusable();
     m_bigEndian = block->bigEndian();
     return replaceFile(name, rebuiltPhoto(photo, layout, jpeg::exifSegment(block->bytes())));
 }

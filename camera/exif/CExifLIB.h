@@ -53,7 +53,8 @@ public:
 
     // True when both latitude and longitude were read.
     virtual bool ReadGPSInfo(const std::wstring& path, GPSDATAINFO* info) = 0;
-    // Writes the position into the GPS directory; false, with the photo unchanged, on any failure.
+    // Writes the position into the GPS directory; false, with the photo unchanged, on any failure:
+    // errno then tells the call that failed, 0 for a photo whose JPEG or EXIF data is unusable.
     virtual bool WriteGPSInfo(const wchar_t* path, float longitude, float latitude) = 0;
     virtual bool HasGPSInfo(const std::wstring& path) = 0;
     // Width and height from the baseline start-of-frame segment, both 0 on failure.

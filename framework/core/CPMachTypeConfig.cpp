@@ -1,11 +1,10 @@
 #include "framework/core/CPMachTypeConfig.h"
 
 #include "platform/DevicePaths.h"
-#include "platform/FileCommit.h"
+#include "platform/SaveFile.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <QtDebug>
@@ -112,7 +111,7 @@ bool CPMachTypeConfig::Save()
 {
     // Written beside the old file and renamed over it, so a failed write keeps the old one.
     QDir().mkpath(m_folder);
-    QSaveFile file(GetFileFullPath());
+    platform::SaveFile file(GetFileFullPath());
     bool ok = file.open(QIODevice::WriteOnly);
     if (ok) {
         QXmlStreamWriter writer(&file);
@@ -125,7 +124,7 @@ bool CPMachTypeConfig::Save()
         }
         writer.writeEndElement();
         writer.writeEndDocument();
-        ok = !writer.hasError() && platform::commitSaveFile(file);
+        ok = !writer.hasError() && file.commit();
     }
     if (!ok)
         qWarning() << "Error: Failed to save machine config file " << file.fileName()

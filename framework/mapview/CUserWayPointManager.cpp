@@ -1,13 +1,12 @@
 #include "framework/mapview/CUserWayPointManager.h"
 
 #include "platform/Clock.h"
-#include "platform/FileCommit.h"
+#include "platform/SaveFile.h"
 #include "tracks/TrackHelpers.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <algorithm>
@@ -231,9 +230,8 @@ bool CUserWayPointManager::WriteFile()
         QFile::remove(filePath());
         return true;
     }
-    QSaveFile file(filePath());
-    // Unbuffered: a short write (disk full, size limit) shows in the count write returns, which a
-    // buffered QSaveFile swallows at commit.
+    platform::SaveFile file(filePath());
+    // Unbuffered: a short write (disk full, size limit) shows in the count write returns.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     const int count = static_cast<int>(m_list.size());
@@ -258,7 +256,7 @@ bool CUserWayPointManager::WriteFile()
         file.cancelWriting();
         return false;
     }
-    return platform::commitSaveFile(file);
+    return file.commit();
 }
 
 bool CUserWayPointManager::ClearVec()

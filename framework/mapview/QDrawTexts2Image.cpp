@@ -3,7 +3,7 @@
 #include "camera/exif/CExifLIB.h"
 #include "framework/core/frameGlobal.h"
 #include "gnss/CPGpsInfo.h"
-#include "platform/FileCommit.h"
+#include "platform/SaveFile.h"
 
 #include <QBuffer>
 #include <QDataStream>
@@ -14,10 +14,10 @@
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
-#include <QSaveFile>
 #include <QtDebug>
 
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -38,24 +38,19 @@ QString degreesText(double degrees)
     return QString::number(std::fabs(degrees), 'f', 7) + QObject::tr("DD2");
 }
 
-// Encodes first and writes the bytes unbuffered through a temporary file: a short write shows
-// in the count, and the photo is replaced only by a complete picture.
-bool saveReplacing(const QImage& image, const QString& path, int quality)
+// Encodes first and writes the bytes through a temporary file: the photo is replaced only by a
+// complete picture. why: the reason of a failure.
+bool saveReplacing(const QImage& image, const QString& path, int quality, QString& why)
 {
     QByteArray encoded;
     QBuffer buffer(&encoded);
     buffer.open(QIODevice::WriteOnly);
     const QByteArray format = QFileInfo(path).suffix().toLatin1();
-    if (!image.save(&buffer, format.isEmpty() ? nullptr : format.constData(), quality))
-        return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
-    if (file.write(encoded) != encoded.size()) {
-        file.cancelWriting();
+    if (!image.save(&buffer, format.isEmpty() ? nullptr : format.constData(), quality)) {
+        why = QObject::tr("it could not be encoded");
         return false;
     }
-    return platform::commitSaveFile(file);
+    return platform::saveWhole(path, encoded, &why);
 }
 
 } // namespace
@@ -66,13 +61,23 @@ bool QDrawTexts2Image::WritingStavrin(CPGpsInfo* fix, const QString& photoPath, 
     const int width = QImageReader(photoPath).size().width();
     QStringList lines;
     createTexts(lines, fix, name);
+    m_stampFailure.clear();
+    m_gpsFailure.clear();
     const bool stamped = WritingStavrin(width, kMargin, lines, photoPath);
-    if (exif) {
-        const std::wstring widePath = photoPath.toStdWString();
-        exif->WriteGPSInfo(widePath.c_str(), static_cast<float>(fix->dLon),
-                           static_cast<float>(fix->dLat));
+    if (!stamped)
+        qWarning().noquote() << "The position could not be written on the photo"
+                             << photoPath + QLatin1Char(':') << m_stampFailure;
+    errno = 0;
+    const std::wstring widePath = photoPath.toStdWString();
+    if (!exif || !exif->WriteGPSInfo(widePath.c_str(), static_cast<float>(fix->dLon),
+                                     static_cast<float>(fix->dLat))) {
+        const int error = exif ? errno : ENOMEM;
+        m_gpsFailure =
+            error != 0 ? qt_error_string(error) : QObject::tr("its EXIF data is not readable");
+        qWarning().noquote() << "The GPS tags could not be written into the photo"
+                             << photoPath + QLatin1Char(':') << m_gpsFailure;
     }
-    return stamped;
+    return stamped && m_gpsFailure.isEmpty();
 }
 
 bool QDrawTexts2Image::WritingStavrin(int imageWidth, int margin, QStringList& lines,
@@ -134,15 +139,17 @@ void QDrawTexts2Image::calcStringsPosToWrite(QStringList& lines, int pixelSize, 
                         fontOfSize(pixelSize), lines[i], QColor(255, 255, 255, 255)});
 }
 
-bool QDrawTexts2Image::WriteText2File() const
+bool QDrawTexts2Image::WriteText2File()
 {
     qDebug("WriteText2File...");
     QImage image;
-    if (!image.load(m_fileName))
+    if (!image.load(m_fileName)) {
+        m_stampFailure = QObject::tr("the photo cannot be read or decoded");
         return false;
+    }
     qDebug("img.load(filename))...");
     WriteText(image);
-    const bool saved = saveReplacing(image, m_fileName, kJpegQuality);
+    const bool saved = saveReplacing(image, m_fileName, kJpegQuality, m_stampFailure);
     qDebug("img.save(filename))...");
     return saved;
 }

@@ -30,9 +30,12 @@ class KELVANE_EXPORT QDrawTexts2Image
 public:
     static int version; // of the serialised form
 
-    // True when the photo was read, stamped and saved; a failed save leaves the photo as it was.
-    // The GPS tags are written in every case.
+    // True when the photo was read, stamped and saved and its GPS tags written; a failed save
+    // leaves the photo as it was. The GPS tags are written in every case. Each failure is logged.
     bool WritingStavrin(CPGpsInfo* fix, const QString& photoPath, const QString& name);
+    // Why the last WritingStavrin wrote no stamp, or no GPS tags; empty when it did.
+    const QString& StampFailure() const { return m_stampFailure; }
+    const QString& GpsFailure() const { return m_gpsFailure; }
 
 private:
     friend struct QDrawTexts2ImageProbe; // the tests' view of the fitted lines
@@ -47,7 +50,7 @@ private:
     void calcFitFontSizeAndPosToWrite(int imageWidth, QStringList& lines, int& pixelSize,
                                       int& x) const;
     void calcStringsPosToWrite(QStringList& lines, int pixelSize, int x, int margin);
-    bool WriteText2File() const;
+    bool WriteText2File();
     void WriteText(QImage& image) const;
     bool WriteToBuffer(QByteArray& buffer) const;
     bool LoadFromBuffer(const QByteArray& buffer);
@@ -55,4 +58,6 @@ private:
     QString m_fileName;
     QColor m_outlineColour;
     QVector<TextInfo> m_texts;
+    QString m_stampFailure;
+    QString m_gpsFailure;
 };

@@ -639,6 +639,18 @@ Close First!</translation>
         <translation>Name: </translation>
     </message>
     <message>
+        <source>it could not be encoded</source>
+        <translation>it could not be encoded</translation>
+    </message>
+    <message>
+        <source>the photo cannot be read or decoded</source>
+        <translation>the photo cannot be read or decoded</translation>
+    </message>
+    <message>
+        <source>its EXIF data is not readable</source>
+        <translation>its EXIF data is not readable</translation>
+    </message>
+    <message>
         <source>North: </source>
         <translation>N: </translation>
     </message>

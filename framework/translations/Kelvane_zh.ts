@@ -632,6 +632,18 @@ Close First!</source>
         <translation>名称: </translation>
     </message>
     <message>
+        <source>it could not be encoded</source>
+        <translation>无法编码</translation>
+    </message>
+    <message>
+        <source>the photo cannot be read or decoded</source>
+        <translation>照片无法读取或解码</translation>
+    </message>
+    <message>
+        <source>its EXIF data is not readable</source>
+        <translation>其EXIF数据无法读取</translation>
+    </message>
+    <message>
         <source>North: </source>
         <translation>北纬: </translation>
     </message>

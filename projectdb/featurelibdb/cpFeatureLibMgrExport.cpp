@@ -2,7 +2,7 @@
 // database, and the attachments of an object as XML with their pictures.
 #include "projectdb/featurelibdb/cpFeatureLibMgr.h"
 
-#include "platform/FileCommit.h"
+#include "platform/SaveFile.h"
 #include "projectdb/featurelibdb/ExportNames.h"
 
 #include "platform/FileNames.h"
@@ -214,11 +214,9 @@ bool cpFeatureLibMgr::exportAttchmentPic(const Attachment& attachment)
     const QString path =
         platform::joinSafe(m_exportFolder + QStringLiteral("/images"),
                            GetAttachmentName(attachment.id, safeFileType(attachment.file_type)));
-    QSaveFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::WriteOnly)) {
+    if (path.isEmpty()) {
         qWarning() << "can not open file for writing";
         return false;
     }
-    file.write(attachment.picBlob);
-    return platform::commitSaveFile(file);
+    return platform::saveWhole(path, attachment.picBlob);
 }

@@ -2,6 +2,8 @@
 #include "app/collect/CPFrmPhotoShow.h"
 #include "framework/core/CPDocument.h"
 #include "framework/mapview/record/CPPointRecorder.h"
+#include "tests/support/CallFault.h"
+#include "tests/support/ProgramLog.h"
 #include "tests/support/SmallCard.h"
 
 #include <QDir>
@@ -177,6 +179,69 @@ TEST_F(PhotoPageTest, APhotoWithAFixIsStampedTaggedAndMovesToTheSavedPoint)
                         "where g.Name='Well 7'"),
               QStringList{"1"})
         << "the row moves to the point on save";
+}
+
+// The stamp's rewrite of the photo, or the rewrite of its GPS tags after it, fails on the card:
+// the photo is kept whole and the page and the log say what it lacks and why.
+TEST_F(PhotoPageTest, AFailedStampOrGpsTagRewriteIsSaidWithItsReason)
+{
+    if (!AttributesHarness::hasSqlite3() || !has("exiftool") || !has("jpeginfo"))
+        GTEST_SKIP()
+            << "sqlite3, exiftool or jpeginfo missing (scripts/install-deps installs them)";
+    Receiver receiver(*h);
+    receiver.feed({[] {
+        WalkFix fix;
+        fix.lat = 30.2612345;
+        fix.lon = 120.1712345;
+        fix.altitude = 12;
+        return fix;
+    }()});
+    ASSERT_EQ(receiver.published.size(), 1);
+    struct Case
+    {
+        int rename; // onto the photo: the stamp's first, the GPS tags' second
+        const char* told;
+        const char* logged;
+        bool tagged;
+    };
+    const Case cases[] = {
+        {1, "The position could not be written on the photo: %1",
+         "Warning: The position could not be written on the photo %1: %2", true},
+        {2, "The photo's GPS tags could not be written: %1",
+         "Warning: The GPS tags could not be written into the photo %1: %2", false},
+    };
+    const QString images = h->project().GetDirPath() + QStringLiteral("/images");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rename);
+        QDir(images).removeRecursively();
+        QDir().mkpath(images);
+        const CallFault fault(QStringLiteral("rename"), images + QLatin1Char('/'), c.rename, EIO);
+        const ProgramLog log;
+        BoxCloser box;
+        qputenv("PHOTO_STANDIN", "photo");
+        CPFrmPhotoShow* page = openFor(-1, QStringLiteral("Well 7"));
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(cameraDone(*page));
+        EXPECT_TRUE(fault.hit());
+        // The reason in the system's words, as the user's locale has them.
+        EXPECT_EQ(box.seen, QString::fromUtf8(c.told).arg(qt_error_string(EIO)));
+        const QStringList files = imageFiles();
+        ASSERT_EQ(files.size(), 1) << "the photo is kept";
+        const QString stored = images + QLatin1Char('/') + files[0];
+        EXPECT_EQ(log.lines().filter(
+                      QRegularExpression(QStringLiteral("^Warning: .*could not be written"))),
+                  QStringList{QString::fromUtf8(c.logged).arg(stored, qt_error_string(EIO))})
+            << log.text().toStdString();
+        EXPECT_TRUE(tool("jpeginfo", {"-c", stored}).endsWith("OK")) << "jpeginfo -c";
+        EXPECT_EQ(tool("exiftool", {"-n", "-s3", "-GPSLatitude", stored}).isEmpty(), !c.tagged);
+        EXPECT_EQ(QDir(images).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  files)
+            << "no temporary left";
+        EXPECT_EQ(rows(-1), 1);
+        QTest::mouseClick(page->backButton(), Qt::LeftButton);
+        ASSERT_TRUE(AttributesHarness::settle());
+        h->sqlite(QStringLiteral("delete from Attachment"));
+    }
 }
 
 // The camera program's own photo shows on the page once the camera has ended. On a display

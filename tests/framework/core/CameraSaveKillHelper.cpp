@@ -2,11 +2,13 @@
 // <file> <device root>" with file camera.ini (another picture size) or attach.jpg.part (the still
 // the simulated camera takes), each where the program starts the camera, in its folder. It logs
 // into the program folder's log.txt as the program does. Exit status 0 when the save said it
-// wrote the file.
+// wrote the file. SONDRIX_CALL_FAULT, when set, fails or kills one call of the save
+// (tests/support/CallFault.h).
 #include "camera/program/CPAppSettings.h"
 #include "common/CPDebug.h"
 #include "platform/DevicePaths.h"
 #include "platform/SimulatedCamera.h"
+#include "tests/support/CallFault.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,6 +17,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -48,6 +51,8 @@ int main(int argc, char** argv)
     // Read by the libraries' own path helpers.
     qputenv("SONDRIX_ROOT", QFile::encodeName(arguments.at(3)));
     CPDebug::Install();
+    const std::unique_ptr<sondrix::test::CallFault> fault(
+        sondrix::test::CallFault::fromText(qEnvironmentVariable("SONDRIX_CALL_FAULT")));
     if (!QDir::setCurrent(platform::programFolder()))
         return 2;
     return saves.at(arguments.at(2))() ? 0 : 1;

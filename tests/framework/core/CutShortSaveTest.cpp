@@ -126,11 +126,12 @@ ProgramRun killedSave(const Row& row, const TempDeviceRoot& root)
                           {QStringLiteral("save"), QLatin1String(row.file), root.path()});
 }
 
-// Entries beside the file named like it.
+// Entries beside the file named like it, and its hidden temporaries (".<file>.part-...").
 QStringList besides(const QString& path)
 {
     const QFileInfo file(path);
-    return file.dir().entryList({file.fileName() + QStringLiteral(".*")},
+    return file.dir().entryList({file.fileName() + QStringLiteral(".*"),
+                                 QLatin1Char('.') + file.fileName() + QStringLiteral(".*")},
                                 QDir::AllEntries | QDir::Hidden | QDir::System);
 }
 

@@ -1,8 +1,11 @@
 // Saves one file the program replaces through a temporary beside it, in a process of its own that
 // a test kills inside the save: "save <file> <device root>" with file one of app.ini, travel.ini,
-// registry.ini, mahtype.xml, attach.jpg (the photo's stamp); "start <device root>" removes what
-// killed saves left, as a start does. Both log into the program folder's log.txt as the program
-// does. Exit status 0 when the step ended and the save said it wrote the file.
+// registry.ini, mahtype.xml, attach.jpg (the photo's stamp), p01.jpg (the stamp of a photo in the
+// project Survey's images); "start <device root>" removes what killed saves left, as a start does;
+// "open <device root>" opens Survey as the program opens a project; "export <device root>" saves
+// Survey as the folder Export. All log into the program folder's log.txt as the program does.
+// Exit status 0 when the step ended and the save said it wrote the file. SONDRIX_CALL_FAULT, when
+// set, fails or kills one call of the step (tests/support/CallFault.h).
 #include "common/CPDebug.h"
 #include "framework/core/CPAppSettings.h"
 #include "framework/core/CPMachTypeConfig.h"
@@ -13,6 +16,8 @@
 #include "platform/CutShortSaves.h"
 #include "platform/DevicePaths.h"
 #include "platform/Registry.h"
+#include "projectdb/CPProject.h"
+#include "tests/support/CallFault.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -20,6 +25,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -55,7 +61,7 @@ bool saveMachines()
     return true;
 }
 
-bool stampPhoto()
+bool stamp(const QString& path)
 {
     CPGpsInfo fix;
     fix.nFixMode = 3;
@@ -66,9 +72,43 @@ bool stampPhoto()
     fix.tmUtc.tm_mon = 6;
     fix.tmUtc.tm_mday = 3;
     QDrawTexts2Image stamp;
-    return stamp.WritingStavrin(&fix,
-                                platform::programFolder() + QStringLiteral("/camera/attach.jpg"),
-                                QStringLiteral("Pole 7"));
+    return stamp.WritingStavrin(&fix, path, QStringLiteral("Pole 7"));
+}
+
+bool stampPhoto()
+{
+    return stamp(platform::programFolder() + QStringLiteral("/camera/attach.jpg"));
+}
+
+QString surveyFolder()
+{
+    return platform::deviceRoot() + QStringLiteral("/Survey");
+}
+
+bool stampProjectPhoto()
+{
+    return stamp(surveyFolder() + QStringLiteral("/images/p01.jpg"));
+}
+
+bool loadSurvey(CPProject& project)
+{
+    project.SetDirPath(surveyFolder());
+    project.SetFileName(QStringLiteral("Survey.kzx2"));
+    project.SetName(QStringLiteral("Survey"));
+    return project.Load();
+}
+
+bool openSurvey()
+{
+    CPProject project;
+    return loadSurvey(project);
+}
+
+bool exportSurvey()
+{
+    CPProject project;
+    QString target = platform::deviceRoot() + QStringLiteral("/Export");
+    return loadSurvey(project) && project.ExportProject(target);
 }
 
 } // namespace
@@ -82,16 +122,23 @@ int main(int argc, char** argv)
     // Read by the libraries' own path helpers.
     qputenv("SONDRIX_ROOT", QFile::encodeName(arguments.last()));
     CPDebug::Install();
+    const std::unique_ptr<sondrix::test::CallFault> fault(
+        sondrix::test::CallFault::fromText(qEnvironmentVariable("SONDRIX_CALL_FAULT")));
     if (arguments.at(1) == QLatin1String("start") && arguments.size() == 3) {
         platform::removeCutShortSaves();
         return 0;
     }
+    if (arguments.at(1) == QLatin1String("open") && arguments.size() == 3)
+        return openSurvey() ? 0 : 1;
+    if (arguments.at(1) == QLatin1String("export") && arguments.size() == 3)
+        return exportSurvey() ? 0 : 1;
     const std::map<QString, std::function<bool()>> saves{
         {QStringLiteral("app.ini"), saveApp},
         {QStringLiteral("travel.ini"), saveTravel},
         {QStringLiteral("registry.ini"), saveRegistry},
         {QStringLiteral("mahtype.xml"), saveMachines},
-        {QStringLiteral("attach.jpg"), stampPhoto}};
+        {QStringLiteral("attach.jpg"), stampPhoto},
+        {QStringLiteral("p01.jpg"), stampProjectPhoto}};
     if (arguments.at(1) != QLatin1String("save") || arguments.size() != 4 ||
         saves.count(arguments.at(2)) == 0)
         return 2;
