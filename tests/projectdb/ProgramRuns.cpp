@@ -60,9 +60,9 @@ ProgramRun runKilledAt(const QString& program, const QString& syscall, int n,
 }
 
 ProgramRun runKilledAtRenameOnto(const QString& target, const QString& program,
-                                 const QStringList& arguments)
+                                 const QStringList& arguments, int nth)
 {
-    const QStringList command = killedAtRenameOnto(target, program, arguments);
+    const QStringList command = killedAtRenameOnto(target, program, arguments, nth);
     return runProgram(command.first(), command.mid(1), traceableEnvironment());
 }
 

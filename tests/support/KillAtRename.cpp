@@ -1,9 +1,10 @@
-// Kills a program at its first rename onto one path, before the file takes that name: a test of
-// a save cut short chooses the save by its file, whatever else the program renames meanwhile (a
-// timer's save, the log, a library's cache). strace's -P matches rename(2) by its first path only,
-// the temporary's, whose name is random.
-//   kill_at_rename <path> -- <program> [<argument>...]   runs the program
-//   kill_at_rename <path> -p <pid>                       the running program; prints "attached"
+// Kills a program at its first (or n-th) rename onto one path, before the file takes that name: a
+// test of a save cut short chooses the save by its file, whatever else the program renames
+// meanwhile (a timer's save, the log, a library's cache). strace's -P matches rename(2) by its
+// first path only, the temporary's, whose name is random.
+//   kill_at_rename [-n <n>] <path> -- <program> [<argument>...]   runs the program
+//   kill_at_rename [-n <n>] <path> -p <pid>       the running program; prints "attached"
+// -n: at the n-th rename onto the path (the earlier ones are made), 1 when not given.
 // Every thread and child is followed. Exit status: the program's as a shell gives it (137 when
 // killed); with -p, 0 when it was killed at the rename and 1 when it ended without one.
 #include <fcntl.h>
@@ -174,9 +175,10 @@ struct Outcome
 
 // Follows every tracee until none is left; started: threads whose first stop was seen, so that
 // the stop a new thread starts with is not passed on as a signal.
-Outcome follow(pid_t program, const std::string& target, std::set<pid_t> started)
+Outcome follow(pid_t program, const std::string& target, int nth, std::set<pid_t> started)
 {
     Outcome outcome;
+    int renames = 0;
     for (;;) {
         int status = 0;
         const pid_t tid = ::waitpid(-1, &status, __WALL);
@@ -195,7 +197,7 @@ Outcome follow(pid_t program, const std::string& target, std::set<pid_t> started
         const int signal = WSTOPSIG(status);
         int passed = 0;
         if (signal == (SIGTRAP | 0x80)) {
-            if (!outcome.killed && renamedOnto(tid) == target) {
+            if (!outcome.killed && renamedOnto(tid) == target && ++renames == nth) {
                 // A thread in a call's entry stop that is killed never makes the call.
                 ::kill(processOf(tid), SIGKILL);
                 outcome.killed = true;
@@ -220,9 +222,16 @@ Outcome follow(pid_t program, const std::string& target, std::set<pid_t> started
 
 int main(int argc, char** argv)
 {
-    if (argc < 4 || argv[1][0] != '/') {
-        std::fprintf(stderr, "usage: %s <path> (-- <program> [<argument>...] | -p <pid>)\n",
-                     argv[0]);
+    int nth = 1;
+    if (argc > 2 && std::strcmp(argv[1], "-n") == 0) {
+        nth = std::atoi(argv[2]);
+        argc -= 2;
+        argv += 2;
+    }
+    if (argc < 4 || argv[1][0] != '/' || nth < 1) {
+        std::fprintf(
+            stderr,
+            "usage: kill_at_rename [-n <n>] <path> (-- <program> [<argument>...] | -p <pid>)\n");
         return 2;
     }
     const std::string target = resolved(argv[1]);
@@ -236,7 +245,7 @@ int main(int argc, char** argv)
         std::printf("attached\n");
         std::fflush(stdout);
         // A seized thread's first stop is the interrupt's, which carries no signal.
-        return follow(pid, target, seized).killed ? 0 : 1;
+        return follow(pid, target, nth, seized).killed ? 0 : 1;
     }
     if (std::strcmp(argv[2], "--") != 0)
         return 2;
@@ -245,5 +254,5 @@ int main(int argc, char** argv)
         std::perror("kill_at_rename: start");
         return 2;
     }
-    return follow(child, target, {child}).status;
+    return follow(child, target, nth, {child}).status;
 }

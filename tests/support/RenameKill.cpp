@@ -7,9 +7,13 @@
 namespace sondrix::test {
 
 QStringList killedAtRenameOnto(const QString& target, const QString& program,
-                               const QStringList& arguments)
+                               const QStringList& arguments, int nth)
 {
-    return QStringList{QStringLiteral(SONDRIX_KILL_AT_RENAME), target, QStringLiteral("--"),
+    return QStringList{QStringLiteral(SONDRIX_KILL_AT_RENAME),
+                       QStringLiteral("-n"),
+                       QString::number(nth),
+                       target,
+                       QStringLiteral("--"),
                        program} +
            arguments;
 }

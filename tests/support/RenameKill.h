@@ -14,10 +14,10 @@
 namespace sondrix::test {
 
 // The command (kill_at_rename, then its arguments) that runs program with arguments and kills
-// it at its first rename onto target, an absolute path. The command exits with the program's
-// status as a shell gives it: 137 when it was killed.
+// it at its nth rename onto target, an absolute path (the renames before it are made). The
+// command exits with the program's status as a shell gives it: 137 when it was killed.
 QStringList killedAtRenameOnto(const QString& target, const QString& program,
-                               const QStringList& arguments);
+                               const QStringList& arguments, int nth = 1);
 
 // The environment for a program under kill_at_rename: the leak check at exit stops the process
 // with ptrace, which the tool already holds.
