@@ -74,9 +74,9 @@ const char* const kToldNothingExported =
 
 // When the helper's program folder is filled (SIGUSR1): after the fillAtCall-th call of
 // fillAfter, one that writes the notes (a new journal is linked in, one that stands is renamed
-// over); when it is killed: at the n-th move (0: never), or at the n-th rename of the notes, which
-// is not done, so that the file written for it stays (0: never). fallocateError: what every
-// fallocate fails with instead (an errno's name), as on a file system that keeps no room.
+// over); when it is killed: at the n-th move (0: never), or at the n-th rename onto the notes,
+// which is not done, so that the file written for it stays (0: never; alone). fallocateError: what
+// every fallocate fails with instead (an errno's name), as on a file system that keeps no room.
 struct Injected
 {
     const char* fillAfter = nullptr;
@@ -86,8 +86,22 @@ struct Injected
     const char* fallocateError = nullptr;
 };
 
+QString journalPath()
+{
+    return platform::programFolder() + QStringLiteral("/staging.lst");
+}
+
 ProgramRun helperRun(const Injected& injected, const QStringList& arguments)
 {
+    const QString helper = QStringLiteral(SONDRIX_PROJECT_EXPORT_KILL_HELPER);
+    // A rename of the notes is chosen by its file, whatever else the helper renames.
+    if (injected.killAtNotesRename > 0) {
+        EXPECT_TRUE(injected.killAtMove == 0 && injected.fillAfter == nullptr &&
+                    injected.fallocateError == nullptr)
+            << "a kill at a rename of the notes goes alone";
+        return sondrix::test::runKilledAtRenameOnto(journalPath(), helper, arguments,
+                                                    injected.killAtNotesRename);
+    }
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     // The leak check at exit stops the process with ptrace, which strace already holds.
     environment.insert(QStringLiteral("ASAN_OPTIONS"),
@@ -106,23 +120,12 @@ ProgramRun helperRun(const Injected& injected, const QStringList& arguments)
                << QStringLiteral("inject=%1:signal=USR1:when=%2")
                       .arg(QLatin1String(injected.fillAfter))
                       .arg(injected.fillAtCall);
-    if (injected.killAtNotesRename > 0)
-        strace << QStringLiteral("-e")
-               << QStringLiteral("inject=rename:error=EIO:signal=KILL:when=%1")
-                      .arg(injected.killAtNotesRename);
     if (injected.fallocateError != nullptr)
         strace << QStringLiteral("-e")
                << QStringLiteral("inject=fallocate:error=%1")
                       .arg(QLatin1String(injected.fallocateError));
-    return runProgram(QStringLiteral("strace"),
-                      strace + QStringList{QStringLiteral(SONDRIX_PROJECT_EXPORT_KILL_HELPER)} +
-                          arguments,
+    return runProgram(QStringLiteral("strace"), strace + QStringList{helper} + arguments,
                       environment);
-}
-
-QString journalPath()
-{
-    return platform::programFolder() + QStringLiteral("/staging.lst");
 }
 
 QStringList journalFiles()

@@ -15,7 +15,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -32,8 +31,8 @@ using sondrix::test::FatCard;
 using sondrix::test::LogSince;
 using sondrix::test::ProgramRun;
 using sondrix::test::readFile;
+using sondrix::test::runKilledAtRenameOnto;
 using sondrix::test::runProgram;
-using sondrix::test::runUnderStrace;
 using sondrix::test::TempDeviceRoot;
 using sondrix::test::writeBytes;
 using sondrix::test::writeSurveyPhotos;
@@ -63,8 +62,6 @@ class AStartAfterAWriteOfTheNotesCutShort : public ::testing::TestWithParam<Prog
 protected:
     void SetUp() override
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("strace")).isEmpty())
-            GTEST_SKIP() << "strace is installed by scripts/install-deps";
         m_project = m_root.makeFolder(QStringLiteral("My Documents/Tervalink/Projects/Survey"));
         m_out = m_root.makeFolder(QStringLiteral("Storage Card/out"));
         m_folder = m_root.makeFolder(QStringLiteral("Program Files/app"));
@@ -84,16 +81,14 @@ protected:
                                         QDir::Files | QDir::Hidden | QDir::System);
     }
 
-    // The helper's export, killed at its first rename: the write of the staging folder's note.
+    // The helper's export, killed at its first rename onto the notes: the write of the staging
+    // folder's note.
     ProgramRun exportKilledAtTheNotesRename() const
     {
-        return runUnderStrace({QStringLiteral("-o"), QStringLiteral("/dev/null"),
-                               QStringLiteral("-e"), QStringLiteral("trace=rename"),
-                               QStringLiteral("-e"),
-                               QStringLiteral("inject=rename:error=EIO:signal=KILL:when=1")},
-                              QStringLiteral(SONDRIX_PROJECT_EXPORT_KILL_HELPER),
-                              {QStringLiteral("export"), m_root.path(), m_project,
-                               QStringLiteral("Survey.kzx2"), m_out + QStringLiteral("/Survey")});
+        return runKilledAtRenameOnto(
+            inFolder("staging.lst"), QStringLiteral(SONDRIX_PROJECT_EXPORT_KILL_HELPER),
+            {QStringLiteral("export"), m_root.path(), m_project, QStringLiteral("Survey.kzx2"),
+             m_out + QStringLiteral("/Survey")});
     }
 
     TempDeviceRoot m_root;

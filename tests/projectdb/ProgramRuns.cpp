@@ -1,5 +1,7 @@
 #include "tests/projectdb/ProgramRuns.h"
 
+#include "tests/support/RenameKill.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -55,6 +57,13 @@ ProgramRun runKilledAt(const QString& program, const QString& syscall, int n,
                            QStringLiteral("trace=") + syscall, QStringLiteral("-e"),
                            QStringLiteral("inject=%1:signal=KILL:when=%2").arg(syscall).arg(n)},
                           program, arguments);
+}
+
+ProgramRun runKilledAtRenameOnto(const QString& target, const QString& program,
+                                 const QStringList& arguments, int nth)
+{
+    const QStringList command = killedAtRenameOnto(target, program, arguments, nth);
+    return runProgram(command.first(), command.mid(1), traceableEnvironment());
 }
 
 void copyKeepingTimes(const QString& from, const QString& to)

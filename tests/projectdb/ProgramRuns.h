@@ -27,6 +27,11 @@ ProgramRun runUnderStrace(const QStringList& options, const QString& program,
 ProgramRun runKilledAt(const QString& program, const QString& syscall, int n,
                        const QStringList& arguments);
 
+// Runs program, killed at its nth rename onto target (an absolute path) before the file takes
+// that name, whatever else it renames (tests/support/RenameKill.h).
+ProgramRun runKilledAtRenameOnto(const QString& target, const QString& program,
+                                 const QStringList& arguments, int nth = 1);
+
 // Copies with times kept: what a killed commit noted of its files must still match them.
 void copyKeepingTimes(const QString& from, const QString& to);
 

@@ -134,7 +134,11 @@ TEST_F(StartAfterKilledExportTest, RemovingAWriteOfTheNotesCutShortIsLogged)
 {
     sondrix::test::writeBytes(m_folder + QStringLiteral("/staging.lst"),
                               m_out.toUtf8() + "/Elsewhere\n");
-    const ProgramRun killed = exportKilledAt(QStringLiteral("rename"), 1);
+    const ProgramRun killed =
+        sondrix::test::runKilledAtRenameOnto(m_folder + QStringLiteral("/staging.lst"),
+                                             QStringLiteral(SONDRIX_PROJECT_EXPORT_KILL_HELPER),
+                                             {QStringLiteral("export"), m_root.path(), m_project,
+                                              QStringLiteral("Survey.kzx2"), target()});
     ASSERT_TRUE(killed.killed) << killed.output.toStdString();
     const QStringList written =
         QDir(m_folder).entryList({QStringLiteral("staging.lst.*")}, QDir::Files | QDir::Hidden);

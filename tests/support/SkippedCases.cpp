@@ -38,8 +38,14 @@ void SkippedCases::OnTestEnd(const testing::TestInfo&)
 
 void SkippedCases::OnTestProgramEnd(const testing::UnitTest&)
 {
+    if (m_lines.empty())
+        return;
+    // On a line of their own, whatever was printed before without an end of line.
+    std::fflush(stderr);
+    std::string text = "\n";
     for (const std::string& line : m_lines)
-        std::printf("%s\n", line.c_str());
+        text += line + '\n';
+    std::fputs(text.c_str(), stdout);
     std::fflush(stdout);
 }
 

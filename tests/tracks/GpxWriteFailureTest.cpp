@@ -79,11 +79,21 @@ TEST_P(GpxWriteFailure, ExportFailsAndLeavesTheFolderAsItWas)
     const QStringList before = entries(dir.path());
 
     const QString call = QLatin1String(row.syscall);
-    const ProgramRun run =
-        exportTrack(row.mode, target,
-                    {QStringLiteral("-o"), QStringLiteral("/dev/null"), QStringLiteral("-e"),
-                     QStringLiteral("trace=") + call, QStringLiteral("-e"),
-                     QStringLiteral("inject=%1:error=EIO:when=1").arg(call)});
+    // The helper writes nothing else (no log, no thread): its first such call is the file's,
+    // which the trace shows by the descriptor's path.
+    QTemporaryDir trace;
+    const QString log = trace.filePath(QStringLiteral("trace"));
+    const ProgramRun run = exportTrack(
+        row.mode, target,
+        {QStringLiteral("-o"), log, QStringLiteral("-y"), QStringLiteral("-e"),
+         QStringLiteral("signal=none"), QStringLiteral("-e"), QStringLiteral("trace=") + call,
+         QStringLiteral("-e"), QStringLiteral("inject=%1:error=EIO:when=1").arg(call)});
+    const QStringList failed = QString::fromUtf8(readFile(log))
+                                   .split(QLatin1Char('\n'))
+                                   .filter(QStringLiteral("(INJECTED)"));
+    ASSERT_EQ(failed.size(), 1) << readFile(log).toStdString();
+    EXPECT_TRUE(failed.first().contains(QLatin1Char('<') + dir.path() + QLatin1Char('/')))
+        << "the call failed is not one on the track's file: " << failed.first().toStdString();
     EXPECT_EQ(run.exitCode, 1) << "the export says it failed: " << run.output.toStdString();
     if (replace) {
         EXPECT_EQ(readFile(target), kOlder);

@@ -2,7 +2,8 @@
 // its own, onto a card with 0 to 30 blocks free, into the folder the card is mounted on and into
 // a folder below it, and with one write failing (EIO) at each of their first writes: each run
 // is either refused with its reason, the older export untouched and nothing left beside it, or
-// leaves every file equal to the export made with room.
+// leaves every file equal to the export made with room. Last a Shapefile export one file of which
+// comes out short though each of its writes said it was done: it is refused.
 
 #include "projectdb/CPProject.h"
 #include "tests/app/projects/ProjectPagesFixture.h"
@@ -14,8 +15,11 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 
 #ifndef SONDRIX_SHP_EXPORT_KILL_HELPER
@@ -286,6 +290,106 @@ TEST_P(ExportWithAFailingWrite, IsRefusedOrWrittenWhole)
         expectWholeOrNothing(run, target, m_older, where);
     }
 }
+
+// One file of the layer (by its extension) comes out short though every write of it said it was
+// done whole, as on a card that acknowledges a write it never made: the write that gives the
+// file its end (the only one of the projection and the code page) returns its whole count
+// without writing. No write failed, so only the check of each file's length refuses it.
+class ExportWithAShortFile : public ExportWriteFixture,
+                             public testing::WithParamInterface<const char*>
+{
+protected:
+    // A pwrite64 call of the export, its file named by the end of its path.
+    struct Write
+    {
+        int ordinal = 0; // among the export's pwrite64 calls, from 1
+        QString file;
+        qint64 bytes = 0;
+        qint64 offset = 0;
+        bool injected = false;
+    };
+
+    // The export into target under strace with options, and its pwrite64 calls.
+    QVector<Write> exportTraced(const QString& target, const QStringList& options, HelperRun* run)
+    {
+        QTemporaryDir trace;
+        const QString log = trace.filePath(QStringLiteral("trace"));
+        *run = runHelper(Export::Shapefiles, arguments(Export::Shapefiles, target),
+                         QStringList{QStringLiteral("-o"), log, QStringLiteral("-y"),
+                                     QStringLiteral("-s"), QStringLiteral("0"),
+                                     QStringLiteral("-e"), QStringLiteral("signal=none"),
+                                     QStringLiteral("-e"), QStringLiteral("trace=pwrite64")} +
+                             options);
+        // 1234 pwrite64(8</…/.A.part-x/Default/.Point.part.shp>, ""..., 108, 100) = 108
+        static const QRegularExpression call(QStringLiteral(
+            R"(^(?:\d+\s+)?pwrite64\(\d+<(.*)>, .*, (\d+), (\d+)\)\s+= (\d+)( \(INJECTED\))?$)"));
+        QVector<Write> writes;
+        for (const QString& line : QString::fromUtf8(readFile(log)).split(QLatin1Char('\n'))) {
+            const QRegularExpressionMatch match = call.match(line);
+            if (match.hasMatch())
+                writes.append({static_cast<int>(writes.size()) + 1, match.captured(1),
+                               match.captured(2).toLongLong(), match.captured(3).toLongLong(),
+                               !match.captured(5).isEmpty()});
+        }
+        return writes;
+    }
+};
+
+TEST_P(ExportWithAShortFile, IsRefused)
+{
+    ASSERT_NO_FATAL_FAILURE(exportOlderAndNewer(Export::Shapefiles));
+    const QString target = cardFolder(QStringLiteral("Out/A"));
+    const QString extension = QLatin1String(GetParam());
+    const QStringList names = m_newer.keys();
+    const auto layer = std::find_if(names.begin(), names.end(), [&](const QString& name) {
+        return name.endsWith(QLatin1Char('.') + extension) &&
+               name == QString::fromLatin1(name.toLatin1());
+    });
+    ASSERT_NE(layer, names.end()) << "no ." << GetParam() << " file in the export";
+    // The end of the path the export writes it by, in a folder of its own beside the target.
+    const QFileInfo file(*layer);
+    const QString written = QLatin1Char('/') + file.path() + QStringLiteral("/.") +
+                            file.completeBaseName() + QStringLiteral(".part.") + extension;
+
+    // The export's writes are the same in every run: the one that gives the file its end is
+    // learnt from one with room.
+    ASSERT_NO_FATAL_FAILURE(putOlderAt(target));
+    HelperRun run;
+    Write ending;
+    for (const Write& write : exportTraced(target, {}, &run)) {
+        if (write.file.endsWith(written) &&
+            write.offset + write.bytes > ending.offset + ending.bytes)
+            ending = write;
+    }
+    ASSERT_EQ(run.exitCode, 0) << run.told.toStdString();
+    ASSERT_GT(ending.ordinal, 0) << "no write of " << written.toStdString();
+
+    ASSERT_NO_FATAL_FAILURE(putOlderAt(target));
+    const QVector<Write> writes = exportTraced(
+        target,
+        {QStringLiteral("-e"),
+         QStringLiteral("inject=pwrite64:retval=%1:when=%2").arg(ending.bytes).arg(ending.ordinal)},
+        &run);
+    const auto injected = std::find_if(writes.begin(), writes.end(),
+                                       [](const Write& write) { return write.injected; });
+    ASSERT_NE(injected, writes.end()) << "no write was cut";
+    ASSERT_TRUE(injected->file.endsWith(written) && injected->bytes == ending.bytes)
+        << "the write cut was one of " << injected->file.toStdString();
+    EXPECT_EQ(run.exitCode, 1) << "exported with its ." << GetParam() << " file cut short";
+    EXPECT_FALSE(run.told.isEmpty()) << "refused without a reason";
+    std::printf(".%s cut short: refused: %s\n", GetParam(), run.told.toUtf8().constData());
+    const FolderHashes there = exportedFiles(target);
+    EXPECT_TRUE(there == m_older) << "the folder changed: " << differences(target, there, m_older);
+    EXPECT_EQ(hiddenEntries(target), QStringList());
+    EXPECT_EQ(hiddenEntries(QFileInfo(target).path()), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(ShapefilesWithAFileCutShort, ExportWithAShortFile,
+                         // A main file or index cut short the driver finds corrupt itself.
+                         testing::Values("dbf", "prj", "cpg"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
 
 // Each range a suite of its own, so that the tables run side by side, each within its time.
 #define SONDRIX_CARD_TABLE(Name, kind, into, first, last)                                          \

@@ -11,6 +11,7 @@
 #include "tests/support/CardFiles.h"
 #include "tests/support/ProgramLog.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/RenameKill.h"
 #include "tests/support/SmallCard.h"
 #include "tests/support/TempDeviceRoot.h"
 
@@ -21,7 +22,6 @@
 #include <QImage>
 #include <QProcess>
 #include <QScopeGuard>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -52,8 +52,9 @@ using sondrix::test::LogSince;
 using sondrix::test::mountCardOver;
 using sondrix::test::ProgramRun;
 using sondrix::test::readFile;
+using sondrix::test::RenameKill;
+using sondrix::test::runKilledAtRenameOnto;
 using sondrix::test::runProgram;
-using sondrix::test::runUnderStrace;
 using sondrix::test::smallCardPath;
 using sondrix::test::TempDeviceRoot;
 using sondrix::test::unmount;
@@ -116,14 +117,11 @@ ProgramRun helper(const QStringList& arguments)
     return runProgram(QStringLiteral(SONDRIX_SAVE_KILL_HELPER), arguments);
 }
 
-// The save of the row's file on root, killed at its first rename.
+// The save of the row's file on root, killed at its rename onto the file.
 ProgramRun killedSave(const Row& row, const TempDeviceRoot& root)
 {
-    return runUnderStrace({QStringLiteral("-o"), QStringLiteral("/dev/null"), QStringLiteral("-e"),
-                           QStringLiteral("trace=rename"), QStringLiteral("-e"),
-                           QStringLiteral("inject=rename:error=EIO:signal=KILL:when=1")},
-                          QLatin1String(row.helper),
-                          {QStringLiteral("save"), QLatin1String(row.file), root.path()});
+    return runKilledAtRenameOnto(root.filePath(QLatin1String(row.path)), QLatin1String(row.helper),
+                                 {QStringLiteral("save"), QLatin1String(row.file), root.path()});
 }
 
 // Entries beside the file named like it, and its hidden temporaries (".<file>.part-...").
@@ -136,14 +134,7 @@ QStringList besides(const QString& path)
 }
 
 class CutShortSaveTest : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        if (QStandardPaths::findExecutable(QStringLiteral("strace")).isEmpty())
-            GTEST_SKIP() << "strace is installed by scripts/install-deps";
-    }
-};
+{};
 
 class CutShortSaveTable : public CutShortSaveTest, public testing::WithParamInterface<Where>
 {
@@ -370,44 +361,6 @@ private:
     QProcess m_process;
 };
 
-bool traced(pid_t pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return false;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("TracerPid:"))
-            return line.mid(10).trimmed() != "0";
-    }
-    return false;
-}
-
-// strace on the running program, which kills it at its next rename.
-class KillAtTheNextRename
-{
-public:
-    explicit KillAtTheNextRename(pid_t pid)
-    {
-        m_strace.setProcessChannelMode(QProcess::ForwardedChannels);
-        m_strace.start(QStringLiteral("strace"),
-                       {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"),
-                        QStringLiteral("/dev/null"), QStringLiteral("-e"),
-                        QStringLiteral("trace=rename"), QStringLiteral("-e"),
-                        QStringLiteral("inject=rename:error=EIO:signal=KILL:when=1"),
-                        QStringLiteral("-p"), QString::number(pid)});
-        while (m_strace.state() != QProcess::NotRunning && !traced(pid))
-            m_strace.waitForFinished(20);
-    }
-    ~KillAtTheNextRename() { m_strace.waitForFinished(-1); }
-    KillAtTheNextRename(const KillAtTheNextRename&) = delete;
-    KillAtTheNextRename& operator=(const KillAtTheNextRename&) = delete;
-
-    bool attached() const { return m_strace.state() == QProcess::Running; }
-
-private:
-    QProcess m_strace;
-};
-
 // The program saves app.ini as it ends: killed at that rename, the next start removes the
 // temporary and logs it, and app.ini is the one before, whole.
 TEST_F(CutShortSaveTest, TheProgramKilledAtItsSaveOfTheSettingsIsCleanedUpByItsNextStart)
@@ -418,9 +371,11 @@ TEST_F(CutShortSaveTest, TheProgramKilledAtItsSaveOfTheSettingsIsCleanedUpByItsN
     {
         Program program(root);
         ASSERT_TRUE(program.startHome());
-        KillAtTheNextRename kill(program.pid());
+        // Its other saves (travel.ini's, every few seconds) go through.
+        RenameKill kill(path, program.pid());
         ASSERT_TRUE(kill.attached());
         EXPECT_FALSE(program.end()) << "the program ended before its save";
+        EXPECT_TRUE(kill.killed());
     }
     EXPECT_EQ(readFile(path), before);
     const QStringList left = besides(path);
