@@ -369,11 +369,13 @@ private:
     bool m_in = false;
 };
 
-// A helper under strace, stopped after each call of calls. At the first stop after a call whose
-// strace line pullHere() takes, pull() runs, and the helper goes on. Its output.
-QString runPullingAt(const QString& helper, const QStringList& arguments, const QString& calls,
+// A helper under strace with options that stop it after calls (an injected SIGSTOP). At the
+// first stop after a call whose strace line pullHere() takes, pull() runs with the helper's
+// process id, and the helper goes on. Its output.
+QString runPullingAt(const QString& helper, const QStringList& arguments,
+                     const QStringList& options,
                      const std::function<bool(const QString&)>& pullHere,
-                     const std::function<void()>& pull)
+                     const std::function<void(pid_t)>& pull)
 {
     QProcess strace;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -385,10 +387,8 @@ QString runPullingAt(const QString& helper, const QStringList& arguments, const 
     strace.setProcessChannelMode(QProcess::MergedChannels);
     strace.start(QStringLiteral("strace"),
                  QStringList{QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-y"),
-                             QStringLiteral("-s"), QStringLiteral("4096"), QStringLiteral("-e"),
-                             QStringLiteral("trace=") + calls, QStringLiteral("-e"),
-                             QStringLiteral("inject=%1:signal=STOP").arg(calls), helper} +
-                     arguments);
+                             QStringLiteral("-s"), QStringLiteral("4096")} +
+                     options + QStringList{helper} + arguments);
     // "--- SIGSTOP {" when the stop is taken, then "--- stopped by SIGSTOP ---".
     static const QRegularExpression stopped(QStringLiteral(R"(--- stopped by SIGSTOP ---)"));
     static const QRegularExpression taken(QStringLiteral(R"(--- SIGSTOP \{)"));
@@ -411,11 +411,6 @@ QString runPullingAt(const QString& helper, const QStringList& arguments, const 
                 continue;
             }
             stopTaken = false;
-            if (!pulled && pullHere(call)) {
-                pull();
-                pulled = true;
-            }
-            call.clear();
             QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(strace.processId()));
             const pid_t child =
                 children.open(QIODevice::ReadOnly) ? children.readAll().trimmed().toInt() : 0;
@@ -425,6 +420,11 @@ QString runPullingAt(const QString& helper, const QStringList& arguments, const 
                 strace.waitForFinished(-1);
                 return output;
             }
+            if (!pulled && pullHere(call)) {
+                pull(child);
+                pulled = true;
+            }
+            call.clear();
             ::kill(child, SIGCONT);
         }
     }
@@ -461,6 +461,11 @@ enum class Export
     SaveAs,
     Shapefiles
 };
+
+void PrintTo(Export kind, std::ostream* out)
+{
+    *out << (kind == Export::SaveAs ? "Save As" : "the Shapefile export");
+}
 
 std::string exportName(const testing::TestParamInfo<Export>& info)
 {
@@ -563,9 +568,8 @@ protected:
         return exitCode;
     }
 
-    // The export over the older one, the card pulled at pull; false when the export made fewer
-    // moves than that and was not pulled.
-    bool exportPulledAt(const Pull& pull)
+    // The card holds the older export alone, and there are no notes.
+    void restoreOlder()
     {
         QFile::remove(platform::programFolder() + QStringLiteral("/staging.lst"));
         for (const QString& name : QDir(card()).entryList(QDir::AllEntries | QDir::Hidden |
@@ -574,25 +578,39 @@ protected:
                 runTool(QStringLiteral("rm"), {QStringLiteral("-rf"), card() + '/' + name});
         }
         copyTree(m_images.filePath(QStringLiteral("older")), out());
-        // The commit's moves name "Out" or its set-aside folder on the card; the staging
-        // folder's own writes do not.
+    }
+
+    // The commit's moves name "Out" or its set-aside folder on the card; the staging folder's
+    // own writes do not.
+    bool isCommitMove(const QString& call)
+    {
         const QString into = QLatin1Char('"') + out() + QLatin1Char('/');
         const QString whole = QLatin1Char('"') + out() + QLatin1Char('"');
         const QString aside = QLatin1Char('"') + card() + QStringLiteral("/.Out.old-");
+        return call.contains(into) || call.contains(whole) || call.contains(aside);
+    }
+
+    // The export over the older one, the card pulled at pull; false when the export made fewer
+    // moves than that and was not pulled.
+    bool exportPulledAt(const Pull& pull)
+    {
+        restoreOlder();
         int moves = 0;
         bool pulled = false;
+        const QString calls = QStringLiteral("syncfs,rename,renameat,renameat2");
         const QString output = runPullingAt(
-            helper(), arguments(out()), QStringLiteral("syncfs,rename,renameat,renameat2"),
+            helper(), arguments(out()),
+            {QStringLiteral("-e"), QStringLiteral("trace=") + calls, QStringLiteral("-e"),
+             QStringLiteral("inject=%1:signal=STOP").arg(calls)},
             [&](const QString& call) {
                 if (pull.commitMove == 0)
                     return call.contains(QLatin1String("syncfs(")) &&
                            call.contains(card() + QStringLiteral("/.Out.part-"));
-                if (call.contains(QLatin1String("syncfs(")) ||
-                    !(call.contains(into) || call.contains(whole) || call.contains(aside)))
+                if (call.contains(QLatin1String("syncfs(")) || !isCommitMove(call))
                     return false;
                 return ++moves == pull.commitMove;
             },
-            [&] {
+            [&](pid_t) {
                 pulled = m_card.pullOut();
                 EXPECT_TRUE(pulled);
             });
@@ -662,6 +680,45 @@ TEST_P(CardPulledAtEachMoveTest, AStartActsOnlyWithTheCardBack)
     // The commit made a move into "Out" or aside for each entry at least.
     EXPECT_GT(move, 2);
     std::printf("pulled at the flush and after each of %d moves\n", move - 1);
+}
+
+// Where the card's file system has no rename that refuses to replace (ext4 made to refuse the
+// flag), each move of a file is a link and an unlink: the export killed between the two of each
+// move of its commit, then a start: the older export or the newer, whole, and nothing beside it.
+TEST_P(CardPulledAtEachMoveTest, AMoveKilledBetweenItsLinkAndItsUnlinkIsFinishedAtTheStart)
+{
+    int link = 1;
+    for (; link < 200 && !HasFatalFailure(); ++link) {
+        const std::string where = "killed after link " + std::to_string(link);
+        restoreOlder();
+        int links = 0;
+        bool killed = false;
+        runPullingAt(
+            helper(), arguments(out()),
+            {QStringLiteral("-e"), QStringLiteral("trace=renameat2,link,linkat"),
+             QStringLiteral("-e"), QStringLiteral("inject=renameat2:error=EINVAL"),
+             QStringLiteral("-e"), QStringLiteral("inject=link,linkat:signal=STOP")},
+            [&](const QString& call) {
+                return call.contains(QLatin1String("link")) && isCommitMove(call) &&
+                       ++links == link;
+            },
+            [&](pid_t helper) { killed = ::kill(helper, SIGKILL) == 0; });
+        if (!killed)
+            break;
+        const LogSince log;
+        CPProjectMgr::RecoverInterruptedExports();
+        const Contents after = contentsOf(out());
+        EXPECT_TRUE(after == m_older || after == m_newer)
+            << where << ": " << after.entries.join(' ').toStdString() << "\n"
+            << log.text().toStdString();
+        EXPECT_EQ(layerThatDoesNotOpen(out()), QString()) << where;
+        EXPECT_EQ(hiddenEntries(card()), QStringList()) << where << "\n"
+                                                        << log.text().toStdString();
+        EXPECT_FALSE(QFileInfo::exists(platform::programFolder() + QStringLiteral("/staging.lst")))
+            << where;
+    }
+    EXPECT_GT(link, 1);
+    std::printf("killed after each of %d links\n", link - 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ext4, CardPulledAtEachMoveTest,
