@@ -473,10 +473,13 @@ std::string exportName(const testing::TestParamInfo<Export>& info)
 }
 
 // Where the card is pulled: after a call of the export's commit that moves an entry into "Out" or
-// aside (the n-th), or after the copy, at the flush before the commit.
+// aside (the n-th); or during the copy, once the first file of the staging folder is made; or
+// after the copy, at the flush before the commit.
 struct Pull
 {
-    int commitMove = 0; // 0: at the flush
+    static constexpr int kCopying = -1;
+    static constexpr int kFlushing = 0;
+    int commitMove = kFlushing;
 };
 
 // Project "A" exported (in a process of its own) into "Out" on an ext4 card, the older export;
@@ -597,15 +600,19 @@ protected:
         restoreOlder();
         int moves = 0;
         bool pulled = false;
-        const QString calls = QStringLiteral("syncfs,rename,renameat,renameat2");
+        const QString calls = pull.commitMove == Pull::kCopying
+                                  ? QStringLiteral("openat")
+                                  : QStringLiteral("syncfs,rename,renameat,renameat2");
+        const QString staging = card() + QStringLiteral("/.Out.part-");
         const QString output = runPullingAt(
             helper(), arguments(out()),
             {QStringLiteral("-e"), QStringLiteral("trace=") + calls, QStringLiteral("-e"),
              QStringLiteral("inject=%1:signal=STOP").arg(calls)},
             [&](const QString& call) {
-                if (pull.commitMove == 0)
-                    return call.contains(QLatin1String("syncfs(")) &&
-                           call.contains(card() + QStringLiteral("/.Out.part-"));
+                if (pull.commitMove == Pull::kCopying)
+                    return call.contains(staging) && call.contains(QLatin1String("O_CREAT"));
+                if (pull.commitMove == Pull::kFlushing)
+                    return call.contains(QLatin1String("syncfs(")) && call.contains(staging);
                 if (call.contains(QLatin1String("syncfs(")) || !isCommitMove(call))
                     return false;
                 return ++moves == pull.commitMove;
@@ -672,14 +679,16 @@ protected:
 
 TEST_P(CardPulledAtEachMoveTest, AStartActsOnlyWithTheCardBack)
 {
-    ASSERT_TRUE(exportPulledAt(Pull{0})) << m_output.right(3000).toStdString();
+    ASSERT_TRUE(exportPulledAt(Pull{Pull::kCopying})) << m_output.right(3000).toStdString();
+    expectStartsToWaitForTheCard("pulled during the copy");
+    ASSERT_TRUE(exportPulledAt(Pull{Pull::kFlushing})) << m_output.right(3000).toStdString();
     expectStartsToWaitForTheCard("pulled at the flush before the commit");
     int move = 1;
     for (; !HasFatalFailure() && exportPulledAt(Pull{move}); ++move)
         expectStartsToWaitForTheCard("pulled after move " + std::to_string(move));
     // The commit made a move into "Out" or aside for each entry at least.
     EXPECT_GT(move, 2);
-    std::printf("pulled at the flush and after each of %d moves\n", move - 1);
+    std::printf("pulled during the copy, at the flush and after each of %d moves\n", move - 1);
 }
 
 // Where the card's file system has no rename that refuses to replace (ext4 made to refuse the
