@@ -897,14 +897,16 @@ QByteArray volumeOf(const QString& folder)
     const platform::FileDescriptor fd(
         ::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     struct statfs system = {};
-    if (fd.get() < 0 || ::fstatfs(fd.get(), &system) != 0)
+    // A folder that cannot be opened (no leave to read it) is still looked at by its path.
+    if (fd.get() < 0 ? ::statfs(encoded(folder).constData(), &system) != 0
+                     : ::fstatfs(fd.get(), &system) != 0)
         return QByteArray();
     const auto type = static_cast<quint32>(system.f_type);
     QByteArray volume = QByteArray::number(type, 16) + ':';
     if (type == MSDOS_SUPER_MAGIC) {
         // Its id in statfs is the slot's device: another card there has the same.
         __u32 serial = 0;
-        if (::ioctl(fd.get(), FAT_IOCTL_GET_VOLUME_ID, &serial) == 0)
+        if (fd.get() >= 0 && ::ioctl(fd.get(), FAT_IOCTL_GET_VOLUME_ID, &serial) == 0)
             volume += QByteArray::number(serial, 16);
         return volume;
     }
