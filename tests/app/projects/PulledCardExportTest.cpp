@@ -3,10 +3,10 @@
 // emptied at once, and a FAT card taken out by a lazy unmount. The user is told
 // why in the session's language; the hidden folder the export left on the card stays noted while
 // the card is out, and the first start with the card back removes it and says so in the log,
-// leaving the older export as it was. Then an ext4 card pulled by a lazy unmount at each move of
-// the commit of both exports, each run in a process of its own: a start with the card out and one
-// with another card in its place act on nothing and keep the note; the start with the card back
-// leaves the older export or the newer, whole.
+// leaving the older export as it was. Then an ext4 card (and a FAT card) pulled by a lazy unmount
+// during the copy and after each move of the commit of both exports, each run in a process of its
+// own: a start with the card out and one with another card in its place act on nothing and keep
+// the note; the start with the card back leaves the older export or the newer, whole.
 
 #include "app/projects/CPCurProSetFrm.h"
 #include "framework/core/CPDocument.h"
@@ -498,14 +498,14 @@ protected:
             if (!toolPresent(QLatin1String(tool)))
                 GTEST_SKIP() << tool << " is installed by scripts/install-deps";
         ASSERT_TRUE(m_images.isValid());
-        for (const QString& why : {m_card.make(m_images.filePath(QStringLiteral("card.img"))),
-                                   m_other.make(m_images.filePath(QStringLiteral("other.img")))})
-            if (!why.isEmpty())
-                GTEST_SKIP() << why.toStdString();
         writeBytes(platform::devicesFolder() + QStringLiteral("/cards"),
                    "Storage Card\nSecond Card\n");
         ASSERT_TRUE(QDir().mkpath(card()));
-        ASSERT_TRUE(m_card.putIn(card()));
+        if (const QString why = putCardsIn(); !why.isEmpty())
+            GTEST_SKIP() << why.toStdString();
+        // There already: fusefat loses what a folder held when the folder is renamed, as the
+        // commit of a folder that is not there yet renames the staging folder.
+        ASSERT_TRUE(QDir().mkpath(out()) && QDir().mkpath(card() + QStringLiteral("/Ref")));
 
         m_project = makeProject(QStringLiteral("A"), 3);
         ASSERT_NE(m_project, nullptr);
@@ -535,10 +535,29 @@ protected:
 
     void TearDown() override
     {
-        m_card.takeOut();
-        m_other.takeOut();
+        takeCardsOut();
         ProjectPages::TearDown();
     }
+
+    // The card made and put in over card(), the other card made; empty, else why they are not.
+    virtual QString putCardsIn()
+    {
+        for (const QString& why : {m_card.make(m_images.filePath(QStringLiteral("card.img"))),
+                                   m_other.make(m_images.filePath(QStringLiteral("other.img")))})
+            if (!why.isEmpty())
+                return why;
+        return m_card.putIn(card()) ? QString() : QStringLiteral("the card was not mounted");
+    }
+    virtual void takeCardsOut()
+    {
+        m_card.takeOut();
+        m_other.takeOut();
+    }
+    // As "umount -l" takes it out.
+    virtual bool pullCard() { return m_card.pullOut(); }
+    virtual bool putCardBack() { return m_card.putIn(card()); }
+    virtual bool putOtherCardIn() { return m_other.putIn(card()); }
+    virtual void takeOtherCardOut() { m_other.takeOut(); }
 
     QString card() { return harness().root().filePath(QStringLiteral("Second Card")); }
     QString out() { return card() + QStringLiteral("/Out"); }
@@ -547,7 +566,7 @@ protected:
     {
         QDir(to).removeRecursively();
         int exitCode = -1;
-        runTool(QStringLiteral("cp"), {QStringLiteral("-a"), from, to}, &exitCode);
+        runTool(QStringLiteral("cp"), {QStringLiteral("-R"), from, to}, &exitCode);
         ASSERT_EQ(exitCode, 0) << from.toStdString();
     }
 
@@ -618,7 +637,7 @@ protected:
                 return ++moves == pull.commitMove;
             },
             [&](pid_t) {
-                pulled = m_card.pullOut();
+                pulled = pullCard();
                 EXPECT_TRUE(pulled);
             });
         if (!pulled)
@@ -642,16 +661,16 @@ protected:
                 << where << " (card out)";
         }
         {
-            ASSERT_TRUE(m_other.putIn(card()));
+            ASSERT_TRUE(putOtherCardIn());
             const Contents before = contentsOf(card());
             const LogSince log;
             CPProjectMgr::RecoverInterruptedExports();
             EXPECT_TRUE(log.contains(waiting)) << where << " (another card)\n"
                                                << log.text().toStdString();
             EXPECT_TRUE(contentsOf(card()) == before) << where << " (another card)";
-            m_other.takeOut();
+            takeOtherCardOut();
         }
-        ASSERT_TRUE(m_card.putIn(card()));
+        ASSERT_TRUE(putCardBack());
         const LogSince log;
         CPProjectMgr::RecoverInterruptedExports();
         const Contents after = contentsOf(out());
@@ -668,6 +687,21 @@ protected:
             << log.text().toStdString();
     }
 
+    // The card pulled at each step of the export, each pull followed by the three starts.
+    void pullAtEveryStep()
+    {
+        ASSERT_TRUE(exportPulledAt(Pull{Pull::kCopying})) << m_output.right(3000).toStdString();
+        expectStartsToWaitForTheCard("pulled during the copy");
+        ASSERT_TRUE(exportPulledAt(Pull{Pull::kFlushing})) << m_output.right(3000).toStdString();
+        expectStartsToWaitForTheCard("pulled at the flush before the commit");
+        int move = 1;
+        for (; !HasFatalFailure() && exportPulledAt(Pull{move}); ++move)
+            expectStartsToWaitForTheCard("pulled after move " + std::to_string(move));
+        // The commit made a move into "Out" or aside for each entry at least.
+        EXPECT_GT(move, 2);
+        std::printf("pulled during the copy, at the flush and after each of %d moves\n", move - 1);
+    }
+
     QTemporaryDir m_images;
     Ext4Card m_card;
     Ext4Card m_other;
@@ -679,16 +713,33 @@ protected:
 
 TEST_P(CardPulledAtEachMoveTest, AStartActsOnlyWithTheCardBack)
 {
-    ASSERT_TRUE(exportPulledAt(Pull{Pull::kCopying})) << m_output.right(3000).toStdString();
-    expectStartsToWaitForTheCard("pulled during the copy");
-    ASSERT_TRUE(exportPulledAt(Pull{Pull::kFlushing})) << m_output.right(3000).toStdString();
-    expectStartsToWaitForTheCard("pulled at the flush before the commit");
-    int move = 1;
-    for (; !HasFatalFailure() && exportPulledAt(Pull{move}); ++move)
-        expectStartsToWaitForTheCard("pulled after move " + std::to_string(move));
-    // The commit made a move into "Out" or aside for each entry at least.
-    EXPECT_GT(move, 2);
-    std::printf("pulled during the copy, at the flush and after each of %d moves\n", move - 1);
+    pullAtEveryStep();
+}
+
+// The same on FAT cards (fusefat), whose file system carries no volume the system tells: the
+// export's own folders beside "Out" tell its card. Save As is left out: fusefat loses what a
+// folder held when the folder is renamed, and its commit moves folders.
+class FatCardPulledAtEachMoveTest : public CardPulledAtEachMoveTest
+{
+protected:
+    QString putCardsIn() override { return m_fat.mountOver(card()); }
+    void takeCardsOut() override
+    {
+        m_otherFat.unmount();
+        m_fat.unmount();
+    }
+    bool pullCard() override { return m_fat.pullOut(); }
+    bool putCardBack() override { return m_fat.putBack(); }
+    bool putOtherCardIn() override { return m_otherFat.mountOver(card()).isEmpty(); }
+    void takeOtherCardOut() override { m_otherFat.unmount(); }
+
+    FatCard m_fat;
+    FatCard m_otherFat;
+};
+
+TEST_P(FatCardPulledAtEachMoveTest, AStartActsOnlyWithTheCardBack)
+{
+    pullAtEveryStep();
 }
 
 // Where the card's file system has no rename that refuses to replace (ext4 made to refuse the
@@ -732,6 +783,8 @@ TEST_P(CardPulledAtEachMoveTest, AMoveKilledBetweenItsLinkAndItsUnlinkIsFinished
 
 INSTANTIATE_TEST_SUITE_P(Ext4, CardPulledAtEachMoveTest,
                          testing::Values(Export::SaveAs, Export::Shapefiles), exportName);
+INSTANTIATE_TEST_SUITE_P(Fat, FatCardPulledAtEachMoveTest, testing::Values(Export::Shapefiles),
+                         exportName);
 
 INSTANTIATE_TEST_SUITE_P(SmallScreen, PulledCardExportTest, testing::Values(QSize(240, 320)),
                          screenName);
