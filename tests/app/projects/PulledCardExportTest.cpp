@@ -632,7 +632,9 @@ protected:
                     return call.contains(staging) && call.contains(QLatin1String("O_CREAT"));
                 if (pull.commitMove == Pull::kFlushing)
                     return call.contains(QLatin1String("syncfs(")) && call.contains(staging);
-                if (call.contains(QLatin1String("syncfs(")) || !isCommitMove(call))
+                // A rename refused for its flag (FAT) changed nothing: the rename after it moves.
+                if (call.contains(QLatin1String("syncfs(")) || !isCommitMove(call) ||
+                    call.contains(QLatin1String("= -1 EINVAL")))
                     return false;
                 return ++moves == pull.commitMove;
             },
@@ -745,7 +747,11 @@ TEST_P(FatCardPulledAtEachMoveTest, AStartActsOnlyWithTheCardBack)
 // Where the card's file system has no rename that refuses to replace (ext4 made to refuse the
 // flag), each move of a file is a link and an unlink: the export killed between the two of each
 // move of its commit, then a start: the older export or the newer, whole, and nothing beside it.
-TEST_P(CardPulledAtEachMoveTest, AMoveKilledBetweenItsLinkAndItsUnlinkIsFinishedAtTheStart)
+// A suite of its own, to run beside the pulls within its own time limit.
+class MoveKilledBetweenItsLinkAndItsUnlinkTest : public CardPulledAtEachMoveTest
+{};
+
+TEST_P(MoveKilledBetweenItsLinkAndItsUnlinkTest, IsFinishedAtTheStart)
 {
     int link = 1;
     for (; link < 200 && !HasFatalFailure(); ++link) {
@@ -782,6 +788,8 @@ TEST_P(CardPulledAtEachMoveTest, AMoveKilledBetweenItsLinkAndItsUnlinkIsFinished
 }
 
 INSTANTIATE_TEST_SUITE_P(Ext4, CardPulledAtEachMoveTest,
+                         testing::Values(Export::SaveAs, Export::Shapefiles), exportName);
+INSTANTIATE_TEST_SUITE_P(Ext4, MoveKilledBetweenItsLinkAndItsUnlinkTest,
                          testing::Values(Export::SaveAs, Export::Shapefiles), exportName);
 INSTANTIATE_TEST_SUITE_P(Fat, FatCardPulledAtEachMoveTest, testing::Values(Export::Shapefiles),
                          exportName);
