@@ -260,6 +260,13 @@ bool holdsEveryMovedEntry(const StagingRecord& record)
         });
 }
 
+// Two notes for the same folder were written for the same card: a folder of that name on
+// another card is another folder.
+bool onTheSameVolume(const StagingRecord& one, const StagingRecord& other)
+{
+    return one.volume.isEmpty() || other.volume.isEmpty() || one.volume == other.volume;
+}
+
 // A commit into the same target noted after the record at index, complete, or one that moved in
 // everything it noted, which the target still holds: what the earlier commit left there was
 // replaced by a complete export. identities: those of the records' targets.
@@ -269,6 +276,7 @@ bool endedByLaterExport(const QVector<StagingRecord>& records, const QStringList
     for (qsizetype i = index + 1; i < records.size(); ++i) {
         const StagingRecord& newer = records.at(i);
         if (!newer.earlierVersion && identities.at(i) == identities.at(index) &&
+            onTheSameVolume(newer, records.at(index)) &&
             (newer.complete || (!newer.moved.isEmpty() && holdsEveryMovedEntry(newer))))
             return true;
     }
@@ -286,6 +294,43 @@ bool everythingPutBack(const QString& setAside)
     qWarning().noquote() << kept.size() << "files could not be put back from" << setAside
                          << "; it is kept";
     return false;
+}
+
+bool isSameFile(const QString& path, const QString& other)
+{
+    struct stat one = {};
+    struct stat two = {};
+    return ::lstat(QFile::encodeName(path).constData(), &one) == 0 &&
+           ::lstat(QFile::encodeName(other).constData(), &two) == 0 && S_ISREG(one.st_mode) &&
+           S_ISREG(two.st_mode) && one.st_dev == two.st_dev && one.st_ino == two.st_ino;
+}
+
+// A move made as a link and an unlink (where the file system has no rename that refuses to
+// replace) and cut short between the two left the file under both names: the move happened,
+// and its first name goes, so that the roll-back finds each entry in one place. Whichever way
+// the move went (in, aside, or back in an undo), either name going leaves a state it knows.
+void finishHalfMoves(const StagingRecord& record, const QString& staging, const QString& setAside)
+{
+    for (const StagingRecord::MovedIn& entry : record.moved) {
+        const QString destination = record.target + QLatin1Char('/') + entry.relative;
+        if (platform::isLinkOrOutside(destination, record.target))
+            continue;
+        const QString staged = staging + QLatin1Char('/') + entry.relative;
+        const QString aside =
+            setAside.isEmpty() ? QString() : setAside + QLatin1Char('/') + entry.relative;
+        QString source;
+        if (isSameFile(staged, destination))
+            source = staged;
+        else if (!aside.isEmpty() && isSameFile(destination, aside))
+            source = destination;
+        if (source.isEmpty())
+            continue;
+        const QString other = source == staged ? destination : aside;
+        qInfo().noquote() << "Finishing the move of" << source << "to" << other
+                          << ", cut short between its link and its unlink";
+        if (::unlink(QFile::encodeName(source).constData()) != 0)
+            qWarning().noquote() << "Could not remove" << source << ":" << systemError();
+    }
 }
 
 // A commit that had not moved everything in: the target goes back to what it held before.
@@ -332,6 +377,7 @@ bool recoverRecord(StagingRecord record, const QString& movedInto, bool endedByL
         // A folder's put-back moves the one moved in back where it was staged.
         if (!present(staging))
             ::mkdir(QFile::encodeName(staging).constData(), 0700);
+        finishHalfMoves(record, staging, setAside);
         if (!rollBack(record, staging, setAside))
             return false;
     }
@@ -477,6 +523,26 @@ ExportRefusal::Reason unresolvedReason(int error)
                                  : ExportRefusal::Reason::BrokenLink;
 }
 
+// The record in its folder (inItsFolder) lies on the file system it was written for. A card
+// taken out leaves its folder empty on the internal disk, and another card may be put in its
+// place: a folder of the same name, which no note of the first card is acted on in.
+bool onItsVolume(const StagingRecord& record)
+{
+    const QString base = QFileInfo(record.target).absolutePath();
+    const auto made = [&](const QString& name) {
+        return !name.isEmpty() && isRealFolder(base + QLatin1Char('/') + name);
+    };
+    return StagingJournal::isNotedVolume(record.volume, StagingJournal::volumeOf(base),
+                                         made(record.staging) || made(record.setAside));
+}
+
+void logNotOnItsVolume(const StagingRecord& record)
+{
+    qWarning().noquote() << "Not acting yet on the note for" << record.target
+                         << ": the file system there is not the one it was written for (a card "
+                            "that is out, or another in its place); the note is kept";
+}
+
 // The record with its target in the folder it lies in as the disk knows it, links on the way
 // followed, under the name the note gives it, after which its run named its folders beside it.
 // An earlier build noted the target as the user wrote it, also through a link.
@@ -596,9 +662,11 @@ StagedFolder::StagedFolder(const QString& target)
 StagedFolder::~StagedFolder()
 {
     if (isValid()) {
-        // Gone without a commit that moved it in, it went with its card: it is still there
-        // for the start that finds the card back.
-        if (present(path()) ? !platform::removeUnder(m_base, path()) : !m_record.complete)
+        // Gone but moved in whole, it went with its card, and so did its set-aside folder after
+        // a complete commit: still there for the start that finds the card back.
+        const bool gone = !present(path());
+        if (gone ? !m_record.complete || !present(m_target)
+                 : !platform::removeUnder(m_base, path()))
             return; // noted, for the next start
         StagingJournal::forget(m_record, m_identities);
     }
@@ -699,6 +767,7 @@ void StagedFolder::makeStagingFolder()
         StagingRecord record;
         record.target = m_target;
         record.staging = rolePrefix(m_target, "part") + randomSuffix();
+        record.volume = StagingJournal::volumeOf(m_base);
         const QString folder = besideTarget(record.staging);
         if (present(folder))
             continue;
@@ -752,6 +821,9 @@ void StagedFolder::recoverNotedTargets()
                                  << ": its folder is not there (a card that is out); the note "
                                     "is kept";
             stays[i] = true;
+        } else if (!onItsVolume(record)) {
+            logNotOnItsVolume(record);
+            stays[i] = true;
         } else if (!isWithinTheDevice(record, targets.at(i))) {
             qWarning().noquote() << "Not looking beside" << record.target
                                  << ": a link or outside the device's folders";
@@ -786,10 +858,16 @@ bool StagedFolder::recoverLeftovers(const QString& target,
     bool whole = true;
     // Newest first, as at start.
     for (qsizetype i = records.size() - 1; i >= 0; --i) {
-        if (!identity.isEmpty() && targets.at(i) == identity) {
-            stays[i] = !recover(inItsFolder(records.at(i), identities), records, targets, i);
-            whole = whole && !stays.at(i);
+        if (identity.isEmpty() || targets.at(i) != identity)
+            continue;
+        const StagingRecord record = inItsFolder(records.at(i), identities);
+        if (onItsVolume(record)) {
+            stays[i] = !recover(record, records, targets, i);
+        } else {
+            // The folder on this card is another than the one the note is for.
+            logNotOnItsVolume(record);
         }
+        whole = whole && !stays.at(i);
     }
     StagingJournal::keepEndingRecords(records, identities, stays);
     QVector<StagingRecord> stay;
@@ -879,7 +957,8 @@ void StagedFolder::endOlderRecords()
     for (auto record = records.cbegin(); record != records.cend(); ++record) {
         if (record == own) {
             written << m_record;
-        } else if (record < own && m_identities.of(record->target) == m_target) {
+        } else if (record < own && m_identities.of(record->target) == m_target &&
+                   onItsVolume(inItsFolder(*record, m_identities))) {
             // Beside its target as its note names it, which may be a link to this one.
             const QVector<StagingRecord> leftovers =
                 record->earlierVersion

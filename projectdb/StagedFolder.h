@@ -21,7 +21,9 @@
 // a later commit into the target completes: that one ends every older note for the target, so
 // that no start undoes what it moved in, and takes the program's own hidden folders beside the
 // target that no readable note names (a note cut short). Nothing else that was not noted is
-// touched.
+// touched. Each note names the file system the target's folder lay on: a start that finds
+// another there (the card taken out, another card in its place) keeps the note without acting on
+// it, for the start the card is back.
 //
 // What cannot be noted is not done: without room for its note in the program's folder there is
 // no staging folder, and a commit whose completion cannot be noted is undone at once. Each note

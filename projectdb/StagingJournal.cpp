@@ -18,11 +18,16 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <linux/msdos_fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 #include <xxhash.h>
 
@@ -160,6 +165,19 @@ bool isIdentity(const QByteArray& identity)
     return true;
 }
 
+// "<type>:<volume>" or "<type>:", in lower-case hex (volumeOf).
+bool isVolume(const QByteArray& volume)
+{
+    const qsizetype colon = volume.indexOf(':');
+    if (volume.size() > 64 || colon <= 0)
+        return false;
+    return std::all_of(volume.cbegin(), volume.cend(),
+                       [](char c) {
+                           return c == ':' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+                       }) &&
+           volume.count(':') == 1;
+}
+
 QJsonObject toJson(const StagingRecord& record)
 {
     QJsonArray moved;
@@ -172,6 +190,8 @@ QJsonObject toJson(const StagingRecord& record)
                      {QStringLiteral("staging"), record.staging}};
     if (!record.setAside.isEmpty())
         json.insert(QStringLiteral("setAside"), record.setAside);
+    if (!record.volume.isEmpty())
+        json.insert(QStringLiteral("volume"), QString::fromLatin1(record.volume));
     if (!moved.isEmpty())
         json.insert(QStringLiteral("moved"), moved);
     if (!record.madeFolders.isEmpty())
@@ -373,8 +393,11 @@ QString fromJson(const QJsonObject& json, StagingRecord& record)
     record.staging = json.value(QStringLiteral("staging")).toString();
     record.setAside = json.value(QStringLiteral("setAside")).toString();
     record.complete = json.value(QStringLiteral("complete")).toBool();
+    record.volume = json.value(QStringLiteral("volume")).toString().toLatin1();
     if (const QString fault = targetFault(record.target); !fault.isEmpty())
         return fault;
+    if (json.contains(QStringLiteral("volume")) && !isVolume(record.volume))
+        return QStringLiteral("the file system it names is unreadable");
     if (!isLeftoverName(record.staging, rolePrefix(record.target, "part")) ||
         (!record.setAside.isEmpty() &&
          (!isLeftoverName(record.setAside, rolePrefix(record.target, "old")) ||
@@ -826,6 +849,7 @@ void keepEndingRecords(const QVector<StagingRecord>& records, TargetIdentities& 
         return;
     // The targets of the records that stay, oldest first.
     QSet<QString> staying;
+    qsizetype firstUnresolved = records.size();
     for (qsizetype i = 0; i < records.size(); ++i) {
         // A target that has no identity is the same as none.
         const QString identity = identities.of(records.at(i).target);
@@ -833,6 +857,20 @@ void keepEndingRecords(const QVector<StagingRecord>& records, TargetIdentities& 
             stays[i] = true;
         if (stays.at(i) && !identity.isEmpty())
             staying.insert(identity);
+        if (stays.at(i) && identity.isEmpty())
+            firstUnresolved = std::min(firstUnresolved, i);
+    }
+    // An older note that has none now may lead to any target once its links are mended: the
+    // newest completion of each target stays to end it then.
+    QSet<QString> completed;
+    for (qsizetype i = records.size() - 1; i > firstUnresolved; --i) {
+        const QString identity = identities.of(records.at(i).target);
+        if (identity.isEmpty() || !records.at(i).complete)
+            continue;
+        if (going(i) && !completed.contains(identity))
+            stays[i] = true;
+        if (stays.at(i))
+            completed.insert(identity);
     }
 }
 
@@ -852,6 +890,47 @@ void forget(const StagingRecord& record, TargetIdentities& identities)
     }
     if (kept.size() != records.size())
         write(kept);
+}
+
+QByteArray volumeOf(const QString& folder)
+{
+    const platform::FileDescriptor fd(
+        ::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    struct statfs system = {};
+    // A folder that cannot be opened (no leave to read it) is still looked at by its path.
+    if (fd.get() < 0 ? ::statfs(encoded(folder).constData(), &system) != 0
+                     : ::fstatfs(fd.get(), &system) != 0)
+        return QByteArray();
+    const auto type = static_cast<quint32>(system.f_type);
+    QByteArray volume = QByteArray::number(type, 16) + ':';
+    if (type == MSDOS_SUPER_MAGIC) {
+        // Its id in statfs is the slot's device: another card there has the same.
+        __u32 serial = 0;
+        if (fd.get() >= 0 && ::ioctl(fd.get(), FAT_IOCTL_GET_VOLUME_ID, &serial) == 0)
+            volume += QByteArray::number(serial, 16);
+        return volume;
+    }
+    // These make the id in statfs from the volume's UUID (tmpfs: a new one at each mount).
+    if (type != EXT4_SUPER_MAGIC && type != BTRFS_SUPER_MAGIC && type != TMPFS_MAGIC)
+        return volume;
+    quint64 id = 0;
+    static_assert(sizeof system.f_fsid == sizeof id, "fsid is two 32-bit words");
+    std::memcpy(&id, &system.f_fsid, sizeof id);
+    if (id != 0)
+        volume += QByteArray::number(id, 16);
+    return volume;
+}
+
+bool isNotedVolume(const QByteArray& noted, const QByteArray& volume, bool ownFolderThere)
+{
+    if (noted.isEmpty())
+        return true;
+    if (volume.isEmpty() || noted.left(noted.indexOf(':')) != volume.left(volume.indexOf(':')))
+        return false;
+    // Without a volume of its own, one card of that kind is like another.
+    if (noted.endsWith(':') || volume.endsWith(':'))
+        return ownFolderThere;
+    return noted == volume;
 }
 
 QByteArray EntryIdentities::of(const QString& path)

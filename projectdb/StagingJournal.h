@@ -21,8 +21,11 @@ struct StagingRecord
         QByteArray identity;   // of the entry moved in (StagingJournal::identityOf)
     };
 
-    QString target;   // absolute and clean
-    QString staging;  // name of the staging folder beside the target
+    QString target;  // absolute and clean
+    QString staging; // name of the staging folder beside the target
+    // The file system the target's folder lay on when the note was first written
+    // (StagingJournal::volumeOf); empty in the notes of earlier builds.
+    QByteArray volume;
     QString setAside; // name of the set-aside folder; empty until a commit
     QVector<MovedIn> moved;
     QStringList madeFolders; // relative folders the commit makes under the target
@@ -140,9 +143,23 @@ bool note(const StagingRecord& record);
 // ends.
 void forget(const StagingRecord& record, TargetIdentities& identities);
 // Sets stays for each complete record that would go while an older record for its target
-// stays: that one's note is ended only by the completion.
+// stays: that one's note is ended only by the completion. While an older record stays whose
+// target has no identity now (a link in a circle), the newest completion of each target stays
+// too: that note may lead to it once the link is mended.
 void keepEndingRecords(const QVector<StagingRecord>& records, TargetIdentities& identities,
                        QVector<bool>& stays);
+
+// The file system folder lies on, as a note keeps it: "<type>:<volume>", the volume as the
+// file system itself carries it across a remount (an ext4 or btrfs UUID, a FAT serial), or
+// "<type>:" where it carries none the system tells (a FUSE or exFAT card). Empty when folder
+// cannot be looked at.
+QByteArray volumeOf(const QString& folder);
+
+// Whether a note's target folder, found with volume now (volumeOf), lies on the file system the
+// note was written for (noted): a note of an earlier build says nothing of it and is taken as
+// written there. Where the file system carries no volume of its own, only a folder the note's
+// run made there (ownFolderThere: its staging or set-aside folder beside the target) tells.
+bool isNotedVolume(const QByteArray& noted, const QByteArray& volume, bool ownFolderThere);
 
 // What tells the entry at path apart from any other written there later, by what it holds: for
 // a file its size and a 128-bit hash of its bytes; for a folder the same of every entry under

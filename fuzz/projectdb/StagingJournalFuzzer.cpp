@@ -4,6 +4,8 @@
 // and each record's target is worked out under it as a start and an export do: whatever the
 // links, that ends, and an identity is its own identity.
 //
+// Records may name the file system their target lay on ("volume"), which is kept as read.
+//
 // The entries are separated by spaces: "a/b" a folder, "a/l>to" a link to "to" (a path that
 // begins with "/" leads into the tree's folder). Nothing is made through a link.
 #include "platform/DevicePaths.h"
@@ -144,6 +146,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QVector<StagingRecord> again = StagingJournal::parse(StagingJournal::format(records));
     if (again.size() != records.size())
         std::abort();
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        // The file system a note names is kept as read, and is the one it names.
+        const QByteArray& volume = records.at(i).volume;
+        if (again.at(i).volume != volume || !StagingJournal::isNotedVolume(volume, volume, true) ||
+            (!volume.isEmpty() && StagingJournal::isNotedVolume(volume, QByteArray(), true)))
+            std::abort();
+    }
     if (tree.isEmpty())
         return 0;
     const InputFolder folder;
@@ -153,5 +162,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     platform::setDeviceRoot(path);
     makeTree(folder.bytes(), tree);
     workOutTargets(path, records);
+    // The tree's own file system is the one a note written there names.
+    const QByteArray volume = StagingJournal::volumeOf(path);
+    if (volume.isEmpty() || !StagingJournal::isNotedVolume(volume, volume, true))
+        std::abort();
     return 0;
 }

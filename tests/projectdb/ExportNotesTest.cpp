@@ -345,14 +345,21 @@ TEST_P(ExportNotesBelowALink, AreKeptAndLoggedAndTheFolderIsRefused)
         const QString other = platform::deviceRoot() + QStringLiteral("/Storage Card/out/S");
         ASSERT_TRUE(exportSurvey(m_project, other));
         EXPECT_TRUE(QFileInfo::exists(other + QStringLiteral("/Survey.kzx2")));
-        EXPECT_EQ(StagingJournal::format(StagingJournal::parse(readFile(journal()))), m_notes);
+        // Its completion stays too: those notes may lead to it once their links are mended.
+        QVector<StagingRecord> records = StagingJournal::parse(readFile(journal()));
+        ASSERT_EQ(records.size(), 3);
+        EXPECT_TRUE(records.last().complete && records.last().target == other);
+        records.removeLast();
+        EXPECT_EQ(StagingJournal::format(records), m_notes);
     }
+    const QByteArray notes = readFile(journal());
     const FolderHashes before = device();
     QString failure;
     EXPECT_FALSE(exportSurvey(m_project, m_target, &failure));
     EXPECT_EQ(failure, QLatin1String(kLinkLeadsNowhereLogged));
     EXPECT_EQ(device(), before);
-    EXPECT_EQ(StagingJournal::format(StagingJournal::parse(readFile(journal()))), m_notes);
+    EXPECT_EQ(StagingJournal::format(StagingJournal::parse(readFile(journal()))),
+              StagingJournal::format(StagingJournal::parse(notes)));
 }
 
 // The links at the target mended, each leading to a folder of its own, so that the target is a
@@ -413,6 +420,42 @@ INSTANTIATE_TEST_SUITE_P(Forms, ExportNotesBelowALink, testing::ValuesIn(unfollo
                          [](const testing::TestParamInfo<UnfollowableLink>& info) {
                              return std::string(info.param.name);
                          });
+
+// An earlier build's note for "out", a link that leads round in a circle now, with what its
+// cut-short commit set aside beside the link (older photos): a start keeps it. A complete export
+// then goes into the folder the link led to, and the link is mended to lead there again: the
+// next start finds the note ended by that export, puts nothing back over it and takes the
+// leftovers.
+TEST(ExportNotesBehindALinkMendedAfterACompleteExport, AreEndedByIt)
+{
+    const TempDeviceRoot place;
+    platform::setDeviceRoot(place.makeFolder(QStringLiteral("device")));
+    QDir().mkpath(platform::programFolder());
+    const QString project =
+        place.makeFolder(QStringLiteral("device/My Documents/Tervalink/Projects/Survey"));
+    ASSERT_TRUE(writeSurveyPhotos(project + QStringLiteral("/Media"), 0, 2));
+    const QString card = place.makeFolder(QStringLiteral("device/Storage Card"));
+    const QString link = card + QStringLiteral("/out");
+    const QString folder = card + QStringLiteral("/real");
+    ASSERT_TRUE(QFile::link(link, link));
+    writeBytes(card + QStringLiteral("/.out.old-abcdef/Media/p01.jpg"), "an older photo");
+    writeBytes(card + QStringLiteral("/.out.part-abcdef/Media/p02.jpg"), "a photo still staged");
+    const QString journal = platform::programFolder() + QStringLiteral("/staging.lst");
+    writeBytes(journal, link.toUtf8() + '\n');
+    CPProjectMgr::RecoverInterruptedExports();
+    ASSERT_EQ(StagingJournal::read().size(), 1);
+
+    ASSERT_TRUE(writeSurveyPhotos(project + QStringLiteral("/Media"), 1, 2));
+    ASSERT_TRUE(exportSurvey(project, folder));
+    const FolderHashes complete = hashFiles(folder);
+    ASSERT_TRUE(QFile::remove(link) && QFile::link(folder, link));
+
+    const ProgramLog log;
+    CPProjectMgr::RecoverInterruptedExports();
+    EXPECT_EQ(hashFiles(folder), complete) << log.text().toStdString();
+    EXPECT_EQ(sondrix::test::hiddenEntries(card), QStringList()) << log.text().toStdString();
+    EXPECT_EQ(StagingJournal::read().size(), 0) << readFile(journal).constData();
+}
 
 // A note for a card that is out is kept for the start the card is back, and the log says so.
 TEST(ExportNotesForACardThatIsOut, AreKeptAndLogged)

@@ -30,6 +30,8 @@
 #include <ostream>
 #include <string>
 
+#include <sys/stat.h>
+
 #ifndef SONDRIX_PROJECT_EXPORT_KILL_HELPER
 #error "the helper program's path is given by the build"
 #endif
@@ -262,6 +264,51 @@ protected:
 TEST_F(ProjectExportAddingAFolderKilledAtEveryMove, LeavesExactlyTheOlderExport)
 {
     EXPECT_GE(killAtEveryMove(false), 4);
+}
+
+bool sameFile(const QString& path, const QString& other)
+{
+    struct stat one = {};
+    struct stat two = {};
+    return ::lstat(QFile::encodeName(path).constData(), &one) == 0 &&
+           ::lstat(QFile::encodeName(other).constData(), &two) == 0 && one.st_dev == two.st_dev &&
+           one.st_ino == two.st_ino;
+}
+
+// On a card whose file system has no rename that refuses to replace, a move is a link and an
+// unlink; the export killed between the two of the database's move aside (ext4 made to refuse
+// the flag for that one path) leaves the file under both names. The start finishes the move and
+// puts the older export back whole, nothing kept beside it.
+TEST_F(ProjectExportKillTest, AMoveCutShortBetweenItsLinkAndItsUnlinkIsFinishedAtTheStart)
+{
+    const QString database = m_out + QStringLiteral("/Survey/Survey.kzx2");
+    restoreOlder();
+    // Only the calls that name the database's path are traced: its move aside, then the unlink
+    // of its name there, killed before it is made.
+    const ProgramRun run = sondrix::test::runUnderStrace(
+        {QStringLiteral("-o"), QStringLiteral("/dev/null"), QStringLiteral("-P"), database,
+         QStringLiteral("-e"), QStringLiteral("trace=renameat2,unlink,unlinkat"),
+         QStringLiteral("-e"), QStringLiteral("inject=renameat2:error=EINVAL:when=1"),
+         QStringLiteral("-e"), QStringLiteral("inject=unlink,unlinkat:signal=KILL:when=1")},
+        QStringLiteral(SONDRIX_PROJECT_EXPORT_KILL_HELPER),
+        {QStringLiteral("export"), m_root.path(), m_project, QStringLiteral("Survey.kzx2"),
+         m_out + QStringLiteral("/Survey")});
+    ASSERT_TRUE(run.killed) << run.output.toStdString();
+    // The file under both names: the target's and one in the set-aside folder beside it.
+    int names = 0;
+    for (const QString& hidden : hiddenEntries(m_out))
+        names +=
+            sameFile(database, m_out + QLatin1Char('/') + hidden + QStringLiteral("/Survey.kzx2"));
+    ASSERT_EQ(names, 1);
+    {
+        const ProgramLog log;
+        CPProjectMgr::RecoverInterruptedExports();
+        EXPECT_TRUE(log.contains(QStringLiteral("cut short between its link and its unlink")))
+            << log.text().toStdString();
+        expectExactly("older", "after a start");
+    }
+    CPProjectMgr::RecoverInterruptedExports();
+    expectExactly("older", "after another start");
 }
 
 // Killed at each move of its commit, with the last line of the notes then cut short (a card

@@ -3,20 +3,31 @@
 // emptied at once, and a FAT card taken out by a lazy unmount. The user is told
 // why in the session's language; the hidden folder the export left on the card stays noted while
 // the card is out, and the first start with the card back removes it and says so in the log,
-// leaving the older export as it was.
+// leaving the older export as it was. Then an ext4 card (and a FAT card) pulled by a lazy unmount
+// during the copy and after each move of the commit of both exports, each run in a process of its
+// own: a start with the card out and one with another card in its place act on nothing and keep
+// the note; the start with the card back leaves the older export or the newer, whole.
 
 #include "app/projects/CPCurProSetFrm.h"
 #include "framework/core/CPDocument.h"
+#include "framework/mapview/record/CPGisRecordCtrl.h"
 #include "platform/DevicePaths.h"
+#include "projectdb/CPGpsPoint.h"
 #include "projectdb/CPProject.h"
 #include "projectdb/CPProjectMgr.h"
 #include "tests/app/projects/ProjectPagesFixture.h"
 #include "tests/projectdb/FatCard.h"
 #include "tests/support/CardFiles.h"
+#include "tests/support/ProgramLog.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <atomic>
 #include <functional>
@@ -24,11 +35,17 @@
 
 #include <cstdio>
 
+#include <csignal>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/fanotify.h>
+#include <sys/mount.h>
 #include <unistd.h>
+
+#ifndef SONDRIX_SHP_EXPORT_KILL_HELPER
+#error "the helpers' paths are given by the build"
+#endif
 
 namespace PulledCardExportTest_cpp {
 
@@ -292,6 +309,490 @@ TEST_P(PulledFatCardExportTest, TheShapefileExportSaysTheCardWentAndItsFolderGoe
     expectToldAndClearedAtStart(kShapefiles, QStringLiteral("Export Sucessed"),
                                 [this] { return shapefilesPullingTheCard(); }, {kSessions[0]});
 }
+
+// An ext4 card on a loop device of its own (the slot), mounted over a folder, taken out by a lazy
+// unmount as "umount -l" does and put back by mounting it again.
+class Ext4Card
+{
+public:
+    Ext4Card() = default;
+    ~Ext4Card()
+    {
+        takeOut();
+        if (!m_device.isEmpty())
+            runTool(QStringLiteral("losetup"), {QStringLiteral("-d"), m_device});
+    }
+    Ext4Card(const Ext4Card&) = delete;
+    Ext4Card& operator=(const Ext4Card&) = delete;
+
+    // Empty when the image is made and on a loop device, else why not.
+    QString make(const QString& image)
+    {
+        const QString mkfs = QStandardPaths::findExecutable(
+            QStringLiteral("mkfs.ext4"), {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
+        if (mkfs.isEmpty() || !toolPresent(QStringLiteral("losetup")))
+            return QStringLiteral("mkfs.ext4 and losetup are installed by scripts/install-deps");
+        int exitCode = -1;
+        runTool(QStringLiteral("truncate"), {QStringLiteral("-s"), QStringLiteral("32M"), image},
+                &exitCode);
+        if (exitCode == 0)
+            runTool(mkfs, {QStringLiteral("-q"), QStringLiteral("-F"), image}, &exitCode);
+        if (exitCode != 0)
+            return QStringLiteral("mkfs.ext4 could not make the image");
+        m_device = runTool(QStringLiteral("losetup"),
+                           {QStringLiteral("--find"), QStringLiteral("--show"), image}, &exitCode)
+                       .trimmed();
+        if (exitCode != 0 || m_device.isEmpty()) {
+            m_device.clear();
+            return QStringLiteral("no loop device: the tests need the administrator's capability");
+        }
+        return QString();
+    }
+    bool putIn(const QString& folder)
+    {
+        m_folder = folder;
+        m_in = ::mount(QFile::encodeName(m_device).constData(),
+                       QFile::encodeName(folder).constData(), "ext4", 0, nullptr) == 0;
+        return m_in;
+    }
+    // Its folder is empty at once; the file system ends once the last file open on it closes.
+    bool pullOut()
+    {
+        m_in = m_in && ::umount2(QFile::encodeName(m_folder).constData(), MNT_DETACH) != 0;
+        return !m_in;
+    }
+    void takeOut() { pullOut(); }
+
+private:
+    QString m_device;
+    QString m_folder;
+    bool m_in = false;
+};
+
+// A helper under strace with options that stop it after calls (an injected SIGSTOP). At the
+// first stop after a call whose strace line pullHere() takes, pull() runs with the helper's
+// process id, and the helper goes on. Its output.
+QString runPullingAt(const QString& helper, const QStringList& arguments,
+                     const QStringList& options,
+                     const std::function<bool(const QString&)>& pullHere,
+                     const std::function<void(pid_t)>& pull)
+{
+    QProcess strace;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // The leak check at exit stops the process with ptrace, which strace already holds.
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       environment.value(QStringLiteral("ASAN_OPTIONS")) +
+                           QStringLiteral(":detect_leaks=0"));
+    strace.setProcessEnvironment(environment);
+    strace.setProcessChannelMode(QProcess::MergedChannels);
+    strace.start(QStringLiteral("strace"),
+                 QStringList{QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-y"),
+                             QStringLiteral("-s"), QStringLiteral("4096")} +
+                     options + QStringList{helper} + arguments);
+    // "--- SIGSTOP {" when the stop is taken, then "--- stopped by SIGSTOP ---".
+    static const QRegularExpression stopped(QStringLiteral(R"(--- stopped by SIGSTOP ---)"));
+    static const QRegularExpression taken(QStringLiteral(R"(--- SIGSTOP \{)"));
+    QString call;
+    QString output;
+    bool pulled = false;
+    bool stopTaken = false;
+    // No limit of its own: a helper that never ends is ended with the suite by CTest.
+    while (strace.canReadLine() || strace.waitForReadyRead(-1)) {
+        while (strace.canReadLine()) {
+            const QString line = QString::fromUtf8(strace.readLine());
+            output += line;
+            if (taken.match(line).hasMatch()) {
+                stopTaken = true;
+                continue;
+            }
+            if (!stopTaken || !stopped.match(line).hasMatch()) {
+                if (!line.startsWith(QLatin1String("---")))
+                    call += line;
+                continue;
+            }
+            stopTaken = false;
+            QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(strace.processId()));
+            const pid_t child =
+                children.open(QIODevice::ReadOnly) ? children.readAll().trimmed().toInt() : 0;
+            if (child <= 0) {
+                ADD_FAILURE() << "the helper under strace is not found";
+                strace.kill();
+                strace.waitForFinished(-1);
+                return output;
+            }
+            if (!pulled && pullHere(call)) {
+                pull(child);
+                pulled = true;
+            }
+            call.clear();
+            ::kill(child, SIGCONT);
+        }
+    }
+    strace.waitForFinished(-1);
+    return output;
+}
+
+// The files and folders under a folder and the hash of every file.
+struct Contents
+{
+    QStringList entries;
+    FolderHashes hashes;
+
+    bool operator==(const Contents& other) const
+    {
+        return entries == other.entries && hashes == other.hashes;
+    }
+};
+
+Contents contentsOf(const QString& folder)
+{
+    Contents contents;
+    contents.entries =
+        runTool(QStringLiteral("find"), {folder, QStringLiteral("-mindepth"), QStringLiteral("1"),
+                                         QStringLiteral("-printf"), QStringLiteral("%P\\n")})
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    contents.entries.sort();
+    contents.hashes = hashFiles(folder);
+    return contents;
+}
+
+enum class Export
+{
+    SaveAs,
+    Shapefiles
+};
+
+void PrintTo(Export kind, std::ostream* out)
+{
+    *out << (kind == Export::SaveAs ? "Save As" : "the Shapefile export");
+}
+
+std::string exportName(const testing::TestParamInfo<Export>& info)
+{
+    return info.param == Export::SaveAs ? "SaveAs" : "Shapefiles";
+}
+
+// Where the card is pulled: after a call of the export's commit that moves an entry into "Out" or
+// aside (the n-th); or during the copy, once the first file of the staging folder is made; or
+// after the copy, at the flush before the commit.
+struct Pull
+{
+    static constexpr int kCopying = -1;
+    static constexpr int kFlushing = 0;
+    int commitMove = kFlushing;
+};
+
+// Project "A" exported (in a process of its own) into "Out" on an ext4 card, the older export;
+// then the project changes and the export into "Out" again is pulled out at one call of its own,
+// chosen by its path; a start with the card out, one with another card in its place, one with the
+// card back.
+class CardPulledAtEachMoveTest : public ProjectPages, public testing::WithParamInterface<Export>
+{
+protected:
+    QSize screen() const override { return QSize(240, 320); }
+
+    void SetUp() override
+    {
+        ProjectPages::SetUp();
+        for (const char* tool : {"strace", "ogrinfo", "find", "cp", "losetup"})
+            if (!toolPresent(QLatin1String(tool)))
+                GTEST_SKIP() << tool << " is installed by scripts/install-deps";
+        ASSERT_TRUE(m_images.isValid());
+        writeBytes(platform::devicesFolder() + QStringLiteral("/cards"),
+                   "Storage Card\nSecond Card\n");
+        ASSERT_TRUE(QDir().mkpath(card()));
+        if (const QString why = putCardsIn(); !why.isEmpty())
+            GTEST_SKIP() << why.toStdString();
+        // There already: fusefat loses what a folder held when the folder is renamed, as the
+        // commit of a folder that is not there yet renames the staging folder.
+        ASSERT_TRUE(QDir().mkpath(out()) && QDir().mkpath(card() + QStringLiteral("/Ref")));
+
+        m_project = makeProject(QStringLiteral("A"), 3);
+        ASSERT_NE(m_project, nullptr);
+        const QString photo = m_project->GetDirPath() + QStringLiteral("/images/1.jpg");
+        writeBytes(photo, randomBytes(256 * 1024));
+        ASSERT_EQ(runExport(out()), 0);
+        m_older = contentsOf(out());
+        ASSERT_NO_FATAL_FAILURE(copyTree(out(), m_images.filePath(QStringLiteral("older"))));
+
+        // The project changes: a point more, a photo taken again.
+        CPGpsPoint point;
+        point.m_name = QStringLiteral("N1");
+        point.m_projectId = m_project->GetID();
+        point.m_libId = 1;
+        point.m_featureTypeId = ctrl().GetDefaultPointFeatureID();
+        point.m_pos.dLon = 114.01;
+        point.m_pos.dLat = 30.01;
+        ASSERT_TRUE(m_project->InsertPoint(point, true));
+        writeBytes(photo, randomBytes(256 * 1024));
+        const QString reference = card() + QStringLiteral("/Ref");
+        ASSERT_EQ(runExport(reference), 0);
+        m_newer = contentsOf(reference);
+        ASSERT_FALSE(m_newer == m_older);
+        ASSERT_TRUE(QDir(reference).removeRecursively());
+        EXPECT_EQ(layerThatDoesNotOpen(out()), QString());
+    }
+
+    void TearDown() override
+    {
+        takeCardsOut();
+        ProjectPages::TearDown();
+    }
+
+    // The card made and put in over card(), the other card made; empty, else why they are not.
+    virtual QString putCardsIn()
+    {
+        for (const QString& why : {m_card.make(m_images.filePath(QStringLiteral("card.img"))),
+                                   m_other.make(m_images.filePath(QStringLiteral("other.img")))})
+            if (!why.isEmpty())
+                return why;
+        return m_card.putIn(card()) ? QString() : QStringLiteral("the card was not mounted");
+    }
+    virtual void takeCardsOut()
+    {
+        m_card.takeOut();
+        m_other.takeOut();
+    }
+    // As "umount -l" takes it out.
+    virtual bool pullCard() { return m_card.pullOut(); }
+    virtual bool putCardBack() { return m_card.putIn(card()); }
+    virtual bool putOtherCardIn() { return m_other.putIn(card()); }
+    virtual void takeOtherCardOut() { m_other.takeOut(); }
+
+    QString card() { return harness().root().filePath(QStringLiteral("Second Card")); }
+    QString out() { return card() + QStringLiteral("/Out"); }
+
+    static void copyTree(const QString& from, const QString& to)
+    {
+        QDir(to).removeRecursively();
+        int exitCode = -1;
+        runTool(QStringLiteral("cp"), {QStringLiteral("-R"), from, to}, &exitCode);
+        ASSERT_EQ(exitCode, 0) << from.toStdString();
+    }
+
+    QString helper() const
+    {
+        return GetParam() == Export::SaveAs ? QStringLiteral(SONDRIX_PROJECT_EXPORT_KILL_HELPER)
+                                            : QStringLiteral(SONDRIX_SHP_EXPORT_KILL_HELPER);
+    }
+    QStringList arguments(const QString& target)
+    {
+        QStringList arguments{harness().root().path(), m_project->GetDirPath(),
+                              QStringLiteral("A.kzx2"), target};
+        if (GetParam() == Export::SaveAs)
+            arguments.prepend(QStringLiteral("export"));
+        return arguments;
+    }
+    int runExport(const QString& target)
+    {
+        int exitCode = -1;
+        runTool(helper(), arguments(target), &exitCode);
+        return exitCode;
+    }
+
+    // The card holds the older export alone, and there are no notes.
+    void restoreOlder()
+    {
+        QFile::remove(platform::programFolder() + QStringLiteral("/staging.lst"));
+        for (const QString& name : QDir(card()).entryList(QDir::AllEntries | QDir::Hidden |
+                                                          QDir::System | QDir::NoDotAndDotDot)) {
+            if (name != QLatin1String("lost+found"))
+                runTool(QStringLiteral("rm"), {QStringLiteral("-rf"), card() + '/' + name});
+        }
+        copyTree(m_images.filePath(QStringLiteral("older")), out());
+    }
+
+    // The commit's moves name "Out" or its set-aside folder on the card; the staging folder's
+    // own writes do not.
+    bool isCommitMove(const QString& call)
+    {
+        const QString into = QLatin1Char('"') + out() + QLatin1Char('/');
+        const QString whole = QLatin1Char('"') + out() + QLatin1Char('"');
+        const QString aside = QLatin1Char('"') + card() + QStringLiteral("/.Out.old-");
+        return call.contains(into) || call.contains(whole) || call.contains(aside);
+    }
+
+    // The export over the older one, the card pulled at pull; false when the export made fewer
+    // moves than that and was not pulled.
+    bool exportPulledAt(const Pull& pull)
+    {
+        restoreOlder();
+        int moves = 0;
+        bool pulled = false;
+        const QString calls = pull.commitMove == Pull::kCopying
+                                  ? QStringLiteral("openat")
+                                  : QStringLiteral("syncfs,rename,renameat,renameat2");
+        const QString staging = card() + QStringLiteral("/.Out.part-");
+        const QString output = runPullingAt(
+            helper(), arguments(out()),
+            {QStringLiteral("-e"), QStringLiteral("trace=") + calls, QStringLiteral("-e"),
+             QStringLiteral("inject=%1:signal=STOP").arg(calls)},
+            [&](const QString& call) {
+                if (pull.commitMove == Pull::kCopying)
+                    return call.contains(staging) && call.contains(QLatin1String("O_CREAT"));
+                if (pull.commitMove == Pull::kFlushing)
+                    return call.contains(QLatin1String("syncfs(")) && call.contains(staging);
+                // A rename refused for its flag (FAT) changed nothing: the rename after it moves.
+                if (call.contains(QLatin1String("syncfs(")) || !isCommitMove(call) ||
+                    call.contains(QLatin1String("= -1 EINVAL")))
+                    return false;
+                return ++moves == pull.commitMove;
+            },
+            [&](pid_t) {
+                pulled = pullCard();
+                EXPECT_TRUE(pulled);
+            });
+        if (!pulled)
+            return false;
+        m_output = output;
+        return true;
+    }
+
+    // The starts after the pull: the card out, another card in, the card back.
+    void expectStartsToWaitForTheCard(const std::string& where)
+    {
+        const QString waiting = QStringLiteral("Not acting yet on the note for %1").arg(out());
+        {
+            const LogSince log;
+            CPProjectMgr::RecoverInterruptedExports();
+            EXPECT_TRUE(log.contains(waiting)) << where << " (card out)\n"
+                                               << log.text().toStdString();
+            EXPECT_EQ(QDir(card()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                             QDir::NoDotAndDotDot),
+                      QStringList())
+                << where << " (card out)";
+        }
+        {
+            ASSERT_TRUE(putOtherCardIn());
+            const Contents before = contentsOf(card());
+            const LogSince log;
+            CPProjectMgr::RecoverInterruptedExports();
+            EXPECT_TRUE(log.contains(waiting)) << where << " (another card)\n"
+                                               << log.text().toStdString();
+            EXPECT_TRUE(contentsOf(card()) == before) << where << " (another card)";
+            takeOtherCardOut();
+        }
+        ASSERT_TRUE(putCardBack());
+        const LogSince log;
+        CPProjectMgr::RecoverInterruptedExports();
+        const Contents after = contentsOf(out());
+        EXPECT_TRUE(after == m_older || after == m_newer)
+            << where << ": " << after.entries.join(' ').toStdString() << "\n"
+            << log.text().toStdString();
+        EXPECT_EQ(layerThatDoesNotOpen(out()), QString()) << where;
+        EXPECT_EQ(hiddenEntries(card()), QStringList()) << where << "\n"
+                                                        << log.text().toStdString();
+        EXPECT_FALSE(QFileInfo::exists(platform::programFolder() + QStringLiteral("/staging.lst")))
+            << where;
+        EXPECT_TRUE(log.contains(QStringLiteral("Removing %1/.Out.").arg(card())))
+            << where << "\n"
+            << log.text().toStdString();
+    }
+
+    // The card pulled at each step of the export, each pull followed by the three starts.
+    void pullAtEveryStep()
+    {
+        ASSERT_TRUE(exportPulledAt(Pull{Pull::kCopying})) << m_output.right(3000).toStdString();
+        expectStartsToWaitForTheCard("pulled during the copy");
+        ASSERT_TRUE(exportPulledAt(Pull{Pull::kFlushing})) << m_output.right(3000).toStdString();
+        expectStartsToWaitForTheCard("pulled at the flush before the commit");
+        int move = 1;
+        for (; !HasFatalFailure() && exportPulledAt(Pull{move}); ++move)
+            expectStartsToWaitForTheCard("pulled after move " + std::to_string(move));
+        // The commit made a move into "Out" or aside for each entry at least.
+        EXPECT_GT(move, 2);
+        std::printf("pulled during the copy, at the flush and after each of %d moves\n", move - 1);
+    }
+
+    QTemporaryDir m_images;
+    Ext4Card m_card;
+    Ext4Card m_other;
+    CPProject* m_project = nullptr;
+    Contents m_older;
+    Contents m_newer;
+    QString m_output;
+};
+
+TEST_P(CardPulledAtEachMoveTest, AStartActsOnlyWithTheCardBack)
+{
+    pullAtEveryStep();
+}
+
+// The same on FAT cards (fusefat), whose file system carries no volume the system tells: the
+// export's own folders beside "Out" tell its card. Save As is left out: fusefat loses what a
+// folder held when the folder is renamed, and its commit moves folders.
+class FatCardPulledAtEachMoveTest : public CardPulledAtEachMoveTest
+{
+protected:
+    QString putCardsIn() override { return m_fat.mountOver(card()); }
+    void takeCardsOut() override
+    {
+        m_otherFat.unmount();
+        m_fat.unmount();
+    }
+    bool pullCard() override { return m_fat.pullOut(); }
+    bool putCardBack() override { return m_fat.putBack(); }
+    bool putOtherCardIn() override { return m_otherFat.mountOver(card()).isEmpty(); }
+    void takeOtherCardOut() override { m_otherFat.unmount(); }
+
+    FatCard m_fat;
+    FatCard m_otherFat;
+};
+
+TEST_P(FatCardPulledAtEachMoveTest, AStartActsOnlyWithTheCardBack)
+{
+    pullAtEveryStep();
+}
+
+// Where the card's file system has no rename that refuses to replace (ext4 made to refuse the
+// flag), each move of a file is a link and an unlink: the export killed between the two of each
+// move of its commit, then a start: the older export or the newer, whole, and nothing beside it.
+// A suite of its own, to run beside the pulls within its own time limit.
+class MoveKilledBetweenItsLinkAndItsUnlinkTest : public CardPulledAtEachMoveTest
+{};
+
+TEST_P(MoveKilledBetweenItsLinkAndItsUnlinkTest, IsFinishedAtTheStart)
+{
+    int link = 1;
+    for (; link < 200 && !HasFatalFailure(); ++link) {
+        const std::string where = "killed after link " + std::to_string(link);
+        restoreOlder();
+        int links = 0;
+        bool killed = false;
+        runPullingAt(
+            helper(), arguments(out()),
+            {QStringLiteral("-e"), QStringLiteral("trace=renameat2,link,linkat"),
+             QStringLiteral("-e"), QStringLiteral("inject=renameat2:error=EINVAL"),
+             QStringLiteral("-e"), QStringLiteral("inject=link,linkat:signal=STOP")},
+            [&](const QString& call) {
+                return call.contains(QLatin1String("link")) && isCommitMove(call) &&
+                       ++links == link;
+            },
+            [&](pid_t helper) { killed = ::kill(helper, SIGKILL) == 0; });
+        if (!killed)
+            break;
+        const LogSince log;
+        CPProjectMgr::RecoverInterruptedExports();
+        const Contents after = contentsOf(out());
+        EXPECT_TRUE(after == m_older || after == m_newer)
+            << where << ": " << after.entries.join(' ').toStdString() << "\n"
+            << log.text().toStdString();
+        EXPECT_EQ(layerThatDoesNotOpen(out()), QString()) << where;
+        EXPECT_EQ(hiddenEntries(card()), QStringList()) << where << "\n"
+                                                        << log.text().toStdString();
+        EXPECT_FALSE(QFileInfo::exists(platform::programFolder() + QStringLiteral("/staging.lst")))
+            << where;
+    }
+    EXPECT_GT(link, 1);
+    std::printf("killed after each of %d links\n", link - 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ext4, CardPulledAtEachMoveTest,
+                         testing::Values(Export::SaveAs, Export::Shapefiles), exportName);
+INSTANTIATE_TEST_SUITE_P(Ext4, MoveKilledBetweenItsLinkAndItsUnlinkTest,
+                         testing::Values(Export::SaveAs, Export::Shapefiles), exportName);
+INSTANTIATE_TEST_SUITE_P(Fat, FatCardPulledAtEachMoveTest, testing::Values(Export::Shapefiles),
+                         exportName);
 
 INSTANTIATE_TEST_SUITE_P(SmallScreen, PulledCardExportTest, testing::Values(QSize(240, 320)),
                          screenName);
