@@ -21,10 +21,13 @@ FolderHashes hashFiles(const QString& folder)
     while (it.hasNext()) {
         const QString path = it.next();
         QFile file(path);
-        QCryptographicHash hash(QCryptographicHash::Sha256);
-        if (file.open(QIODevice::ReadOnly))
-            hash.addData(&file);
-        hashes.insert(QDir(folder).relativeFilePath(path), hash.result().toHex());
+        QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        // A .dbf header's bytes 1 to 3 are the day it was written: two exports of the same
+        // data either side of midnight are the same export.
+        if (path.endsWith(QLatin1String(".dbf"), Qt::CaseInsensitive) && bytes.size() >= 4)
+            bytes.replace(1, 3, QByteArray(3, '\0'));
+        const QByteArray hash = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+        hashes.insert(QDir(folder).relativeFilePath(path), hash.toHex());
     }
     return hashes;
 }

@@ -8,7 +8,8 @@
 // What the full-card tests compare: every file under a folder with its hash.
 namespace sondrix::test {
 
-// Relative path of every file under folder (hidden ones too) mapped to its SHA-256.
+// Relative path of every file under folder (hidden ones too) mapped to its SHA-256, a .dbf's
+// day of writing left out.
 using FolderHashes = QMap<QString, QByteArray>;
 FolderHashes hashFiles(const QString& folder);
 // The same without the program's log of the current device root (log.txt and its older copy),
