@@ -472,6 +472,27 @@ std::string exportName(const testing::TestParamInfo<Export>& info)
     return info.param == Export::SaveAs ? "SaveAs" : "Shapefiles";
 }
 
+// An export and the steps of it at which the card is pulled, from first to last (Pull's steps:
+// the copy, the flush, then the commit's moves), so that a long table runs as suites of a range
+// each, side by side and each far inside CTest's limit on a busy machine.
+struct PullRange
+{
+    Export kind;
+    int first;
+    int last;
+};
+
+void PrintTo(const PullRange& range, std::ostream* out)
+{
+    PrintTo(range.kind, out);
+    *out << ", steps " << range.first << " to " << range.last;
+}
+
+std::string rangeName(const testing::TestParamInfo<PullRange>& info)
+{
+    return exportName(testing::TestParamInfo<Export>(info.param.kind, info.index));
+}
+
 // Where the card is pulled: after a call of the export's commit that moves an entry into "Out" or
 // aside (the n-th); or during the copy, once the first file of the staging folder is made; or
 // after the copy, at the flush before the commit.
@@ -486,7 +507,7 @@ struct Pull
 // then the project changes and the export into "Out" again is pulled out at one call of its own,
 // chosen by its path; a start with the card out, one with another card in its place, one with the
 // card back.
-class CardPulledAtEachMoveTest : public ProjectPages, public testing::WithParamInterface<Export>
+class CardPulledAtEachMoveTest : public ProjectPages, public testing::WithParamInterface<PullRange>
 {
 protected:
     QSize screen() const override { return QSize(240, 320); }
@@ -572,14 +593,15 @@ protected:
 
     QString helper() const
     {
-        return GetParam() == Export::SaveAs ? QStringLiteral(SONDRIX_PROJECT_EXPORT_KILL_HELPER)
-                                            : QStringLiteral(SONDRIX_SHP_EXPORT_KILL_HELPER);
+        return GetParam().kind == Export::SaveAs
+                   ? QStringLiteral(SONDRIX_PROJECT_EXPORT_KILL_HELPER)
+                   : QStringLiteral(SONDRIX_SHP_EXPORT_KILL_HELPER);
     }
     QStringList arguments(const QString& target)
     {
         QStringList arguments{harness().root().path(), m_project->GetDirPath(),
                               QStringLiteral("A.kzx2"), target};
-        if (GetParam() == Export::SaveAs)
+        if (GetParam().kind == Export::SaveAs)
             arguments.prepend(QStringLiteral("export"));
         return arguments;
     }
@@ -689,19 +711,30 @@ protected:
             << log.text().toStdString();
     }
 
-    // The card pulled at each step of the export, each pull followed by the three starts.
+    static std::string stepName(int step)
+    {
+        if (step == Pull::kCopying)
+            return "pulled during the copy";
+        if (step == Pull::kFlushing)
+            return "pulled at the flush before the commit";
+        return "pulled after move " + std::to_string(step);
+    }
+
+    // The card pulled at each step of the range that the export makes, each pull followed by the
+    // three starts. The copy, the flush and the range's first step are always made.
     void pullAtEveryStep()
     {
-        ASSERT_TRUE(exportPulledAt(Pull{Pull::kCopying})) << m_output.right(3000).toStdString();
-        expectStartsToWaitForTheCard("pulled during the copy");
-        ASSERT_TRUE(exportPulledAt(Pull{Pull::kFlushing})) << m_output.right(3000).toStdString();
-        expectStartsToWaitForTheCard("pulled at the flush before the commit");
-        int move = 1;
-        for (; !HasFatalFailure() && exportPulledAt(Pull{move}); ++move)
-            expectStartsToWaitForTheCard("pulled after move " + std::to_string(move));
-        // The commit made a move into "Out" or aside for each entry at least.
-        EXPECT_GT(move, 2);
-        std::printf("pulled during the copy, at the flush and after each of %d moves\n", move - 1);
+        const PullRange range = GetParam();
+        int step = range.first;
+        for (; step <= range.last && !HasFatalFailure(); ++step) {
+            if (!exportPulledAt(Pull{step})) {
+                ASSERT_GT(step, std::max(range.first, 1)) << stepName(step) << ": not made\n"
+                                                          << m_output.right(3000).toStdString();
+                break;
+            }
+            expectStartsToWaitForTheCard(stepName(step));
+        }
+        std::printf("pulled at steps %d to %d\n", range.first, step - 1);
     }
 
     QTemporaryDir m_images;
@@ -787,12 +820,25 @@ TEST_P(MoveKilledBetweenItsLinkAndItsUnlinkTest, IsFinishedAtTheStart)
     std::printf("killed after each of %d links\n", link - 1);
 }
 
+constexpr int kEveryMove = 200;
+
 INSTANTIATE_TEST_SUITE_P(Ext4, CardPulledAtEachMoveTest,
-                         testing::Values(Export::SaveAs, Export::Shapefiles), exportName);
+                         testing::Values(PullRange{Export::SaveAs, Pull::kCopying, kEveryMove},
+                                         PullRange{Export::Shapefiles, Pull::kCopying, 15}),
+                         rangeName);
+INSTANTIATE_TEST_SUITE_P(Ext4Moves16On, CardPulledAtEachMoveTest,
+                         testing::Values(PullRange{Export::Shapefiles, 16, kEveryMove}), rangeName);
 INSTANTIATE_TEST_SUITE_P(Ext4, MoveKilledBetweenItsLinkAndItsUnlinkTest,
-                         testing::Values(Export::SaveAs, Export::Shapefiles), exportName);
-INSTANTIATE_TEST_SUITE_P(Fat, FatCardPulledAtEachMoveTest, testing::Values(Export::Shapefiles),
-                         exportName);
+                         testing::Values(PullRange{Export::SaveAs, 1, kEveryMove},
+                                         PullRange{Export::Shapefiles, 1, kEveryMove}),
+                         rangeName);
+INSTANTIATE_TEST_SUITE_P(Fat, FatCardPulledAtEachMoveTest,
+                         testing::Values(PullRange{Export::Shapefiles, Pull::kCopying, 8}),
+                         rangeName);
+INSTANTIATE_TEST_SUITE_P(FatMoves9To19, FatCardPulledAtEachMoveTest,
+                         testing::Values(PullRange{Export::Shapefiles, 9, 19}), rangeName);
+INSTANTIATE_TEST_SUITE_P(FatMoves20On, FatCardPulledAtEachMoveTest,
+                         testing::Values(PullRange{Export::Shapefiles, 20, kEveryMove}), rangeName);
 
 INSTANTIATE_TEST_SUITE_P(SmallScreen, PulledCardExportTest, testing::Values(QSize(240, 320)),
                          screenName);
