@@ -6,6 +6,7 @@
 // file, and its next start.
 
 #include "platform/FileNames.h"
+#include "tests/framework/core/ProgramAtHome.h"
 #include "tests/projectdb/FatCard.h"
 #include "tests/projectdb/ProgramRuns.h"
 #include "tests/support/CardFiles.h"
@@ -50,6 +51,7 @@ using sondrix::test::FatCard;
 using sondrix::test::leaveRoom;
 using sondrix::test::LogSince;
 using sondrix::test::mountCardOver;
+using sondrix::test::ProgramAtHome;
 using sondrix::test::ProgramRun;
 using sondrix::test::readFile;
 using sondrix::test::RenameKill;
@@ -316,51 +318,6 @@ INSTANTIATE_TEST_SUITE_P(FullCardTwoBlocksFree, CutShortSaveTable,
                          testing::Values(Where{"AfterTheKill", Medium::FullCard, 2, kAllFiles}),
                          nameOf);
 
-// The program on a device root, offscreen: started up to its home page, then ended by SIGTERM,
-// as the system ends it.
-class Program
-{
-public:
-    explicit Program(const TempDeviceRoot& root)
-    {
-        ::chmod(QFile::encodeName(m_runtime.path()).constData(), 0700);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("SONDRIX_ROOT"), root.path());
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.remove(QStringLiteral("SONDRIX_SCREEN"));
-        m_process.setProcessEnvironment(env);
-        m_process.setProcessChannelMode(QProcess::ForwardedChannels);
-    }
-
-    // False when it ended before its home page.
-    bool startHome()
-    {
-        const LogSince log;
-        m_process.start(QStringLiteral(SONDRIX_PROGRAM),
-                        {QStringLiteral("--screen"), QStringLiteral("240x320")});
-        // No limit of its own: a program that never gets home is ended with the suite by CTest.
-        while (m_process.state() != QProcess::NotRunning &&
-               !log.contains(QStringLiteral("SwitchToMainPg use")))
-            m_process.waitForFinished(20);
-        return m_process.state() == QProcess::Running;
-    }
-
-    pid_t pid() const { return static_cast<pid_t>(m_process.processId()); }
-
-    // True when it exited by itself with status 0.
-    bool end()
-    {
-        ::kill(pid(), SIGTERM);
-        m_process.waitForFinished(-1);
-        return m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
-    }
-
-private:
-    QTemporaryDir m_runtime;
-    QProcess m_process;
-};
-
 // The program saves app.ini as it ends: killed at that rename, the next start removes the
 // temporary and logs it, and app.ini is the one before, whole.
 TEST_F(CutShortSaveTest, TheProgramKilledAtItsSaveOfTheSettingsIsCleanedUpByItsNextStart)
@@ -369,7 +326,7 @@ TEST_F(CutShortSaveTest, TheProgramKilledAtItsSaveOfTheSettingsIsCleanedUpByItsN
     const QByteArray before = "[gps]\nMachine=1\n";
     const QString path = root.writeFile(QStringLiteral("Program Files/app/app.ini"), before);
     {
-        Program program(root);
+        ProgramAtHome program(QStringLiteral(SONDRIX_PROGRAM), root);
         ASSERT_TRUE(program.startHome());
         // Its other saves (travel.ini's, every few seconds) go through.
         RenameKill kill(path, program.pid());
@@ -383,7 +340,7 @@ TEST_F(CutShortSaveTest, TheProgramKilledAtItsSaveOfTheSettingsIsCleanedUpByItsN
     const QString temporary = QFileInfo(path).dir().filePath(left.first());
 
     const LogSince log;
-    Program next(root);
+    ProgramAtHome next(QStringLiteral(SONDRIX_PROGRAM), root);
     ASSERT_TRUE(next.startHome()) << log.text().toStdString();
     EXPECT_TRUE(next.end());
     EXPECT_TRUE(log.lines().contains(

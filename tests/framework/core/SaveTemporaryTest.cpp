@@ -8,6 +8,7 @@
 
 #include "platform/FileNames.h"
 #include "platform/SaveFile.h"
+#include "tests/framework/core/ProgramAtHome.h"
 #include "tests/projectdb/FatCard.h"
 #include "tests/projectdb/ProgramRuns.h"
 #include "tests/support/ProgramLog.h"
@@ -52,6 +53,7 @@ using sondrix::test::FatCard;
 using sondrix::test::leaveRoom;
 using sondrix::test::LogSince;
 using sondrix::test::mountCardOver;
+using sondrix::test::ProgramAtHome;
 using sondrix::test::ProgramRun;
 using sondrix::test::readFile;
 using sondrix::test::runProgram;
@@ -93,49 +95,6 @@ QStringList entriesOf(const QString& folder)
     return entries;
 }
 
-// The program on a device root, offscreen: started up to its home page, then ended by SIGTERM,
-// as the system ends it.
-class Program
-{
-public:
-    explicit Program(const TempDeviceRoot& root)
-    {
-        ::chmod(QFile::encodeName(m_runtime.path()).constData(), 0700);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("SONDRIX_ROOT"), root.path());
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.remove(QStringLiteral("SONDRIX_SCREEN"));
-        m_process.setProcessEnvironment(env);
-        m_process.setProcessChannelMode(QProcess::ForwardedChannels);
-    }
-
-    // False when it ended before its home page.
-    bool startHome()
-    {
-        const LogSince log;
-        m_process.start(QStringLiteral(SONDRIX_PROGRAM),
-                        {QStringLiteral("--screen"), QStringLiteral("240x320")});
-        // No limit of its own: a program that never gets home is ended with the suite by CTest.
-        while (m_process.state() != QProcess::NotRunning &&
-               !log.contains(QStringLiteral("SwitchToMainPg use")))
-            m_process.waitForFinished(20);
-        return m_process.state() == QProcess::Running;
-    }
-
-    // True when it exited by itself with status 0.
-    bool end()
-    {
-        ::kill(static_cast<pid_t>(m_process.processId()), SIGTERM);
-        m_process.waitForFinished(-1);
-        return m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
-    }
-
-private:
-    QTemporaryDir m_runtime;
-    QProcess m_process;
-};
-
 // Copies a technician makes before changing a setting, under the device root, and one of the
 // form of the temporaries that earlier builds left: none of them the program's.
 const char* const kPersonsCopies[] = {
@@ -172,7 +131,7 @@ TEST(SaveTemporaryTest, APersonsCopiesStayByteForByteThroughAStartOfTheProgram)
 
     const LogSince log;
     {
-        Program program(root);
+        ProgramAtHome program(QStringLiteral(SONDRIX_PROGRAM), root);
         ASSERT_TRUE(program.startHome()) << log.text().toStdString();
         EXPECT_TRUE(program.end());
     }
@@ -374,8 +333,9 @@ void SaveTemporaryTable::checkRow(const Row& row)
         QFile::remove(root.filePath(QStringLiteral("Program Files/app/log.txt")));
     const LogSince log;
     const ProgramRun start = helperStep(row.start, root);
-    if (!row.inProject || GetParam().medium != Medium::FullCard)
+    if (!row.inProject || GetParam().medium != Medium::FullCard) {
         EXPECT_EQ(start.exitCode, 0) << start.output.toStdString();
+    }
     EXPECT_EQ(log.lines().filter(kCutShort),
               QStringList{QStringLiteral("Debug: Removing %1, a write of %2 that a kill cut short")
                               .arg(temporary, QLatin1String(row.file))})
