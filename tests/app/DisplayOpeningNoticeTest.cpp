@@ -5,6 +5,7 @@
 // calibrates, Back leaves. At both screen sizes, and at 240 x 320 in a Chinese session.
 
 #include "app/shell/CPMainPage.h"
+#include "app/shell/CPSettingListModel.h"
 #include "app/shell/CPfrmSet.h"
 #include "app/shell/FrmSetCalib.h"
 #include "app/shell/TouchStyle.h"
@@ -13,6 +14,7 @@
 #include "framework/widgets/CPImageItem.h"
 #include "framework/widgets/CPMsgDialog.h"
 #include "tests/app/DisplayedProgram.h"
+#include "tests/support/CardFiles.h"
 #include "tests/support/ChineseChild.h"
 #include "tests/support/PageHarness.h"
 
@@ -73,6 +75,24 @@ QImage shownFrame(PageHarness& harness)
     return harness.frame().grab().toImage();
 }
 
+// A point on the middle line of the progress bar, near its right end, that the full bar shows in
+// another colour than the empty one; the bar's fill is shaded from top to bottom, so the point
+// is only alike its neighbours along the line.
+SeenPixel fullBar(const QImage& empty, const QImage& full, const QRect& bar)
+{
+    const int y = bar.center().y();
+    for (int x = bar.right() - 4; x > bar.left() + 2; --x) {
+        const QPoint point(x, y);
+        bool alike = full.pixel(point) != empty.pixel(point);
+        for (int dx = -2; dx <= 2 && alike; ++dx)
+            alike = full.pixel(point + QPoint(dx, 0)) == full.pixel(point) &&
+                    empty.pixel(point + QPoint(dx, 0)) == empty.pixel(point);
+        if (alike)
+            return {point, full.pixelColor(point)};
+    }
+    return {};
+}
+
 NoticeLayout noticeLayout(const QSize& screen, const QByteArray& language)
 {
     sondrix::test::HarnessOptions options;
@@ -101,10 +121,10 @@ NoticeLayout noticeLayout(const QSize& screen, const QByteArray& language)
     QListView* list = settings->listView();
     const QRect row = list->visualRect(settings->model()->index(kCalibrationRow, 0));
     layout.rowTap = list->viewport()->mapTo(&frame, row.center());
-    const QImage settingsShown = shownFrame(harness);
-    layout.calibrationRow = {layout.rowTap, settingsShown.pixelColor(layout.rowTap)};
-    if (layout.calibrationRow.colour == home.pixelColor(layout.rowTap))
-        layout.calibrationRow = seenAt(settingsShown, &frame, list->viewport(), QPoint(2, 2));
+    // Within the row: the list's current row may be drawn otherwise on the screen.
+    layout.calibrationRow =
+        changedPoint(home, shownFrame(harness),
+                     QRect(list->viewport()->mapTo(&frame, row.topLeft()), row.size()));
 
     frame.SwitchToView(kCalibrationPage, CPPageMgr::NoEffect, false);
     CPImageItem* compass = nullptr;
@@ -145,9 +165,9 @@ NoticeLayout noticeLayout(const QSize& screen, const QByteArray& language)
     PageHarness::tap(page->startButton());
     if (!PageHarness::waitFor([page] { return !page->isRunning(); }))
         return layout;
-    QProgressBar* bar = page->progress();
-    layout.calibrated = changedPoint(pageShown, shownFrame(harness),
-                                     QRect(bar->mapTo(&frame, QPoint(0, 0)), bar->size()));
+    layout.calibrated =
+        fullBar(pageShown, shownFrame(harness),
+                QRect(page->progress()->mapTo(&frame, QPoint(0, 0)), page->progress()->size()));
     return layout;
 }
 
