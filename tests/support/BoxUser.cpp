@@ -52,14 +52,19 @@ void BoxUser::poll()
         m_box = nullptr;
         return;
     }
-    if (m_seen)
-        return;
     for (QWidget* widget : QApplication::allWidgets()) {
         auto* box = qobject_cast<CPMsgDialog*>(widget);
-        if (box && box->isRunning()) {
+        if (!box || !box->isRunning())
+            continue;
+        if (!m_seen) {
             answer(box);
             return;
         }
+        // A box the answer brought (a tap that fell on the page under the box): closed, so that
+        // the first one can end.
+        m_laterTexts << box->Text();
+        box->OnCloseButton();
+        return;
     }
 }
 
@@ -73,18 +78,26 @@ void BoxUser::answer(CPMsgDialog* box)
     QWidget* window = box->window();
     m_screen = window->grab().toImage();
     for (QPushButton* button : box->Buttons()) {
-        for (const QPoint& point : pointsAcross(*button)) {
+        const QList<QPoint> points = pointsAcross(*button);
+        int lost = 0;
+        QString first;
+        for (const QPoint& point : points) {
             const QWidget* found = window->childAt(point);
-            if (!isOrInside(found, button)) {
-                m_lostPoints << QStringLiteral("\"%1\" at %2,%3 under %4")
-                                    .arg(button->text())
-                                    .arg(point.x())
-                                    .arg(point.y())
-                                    .arg(found
-                                             ? QString::fromLatin1(found->metaObject()->className())
-                                             : QStringLiteral("nothing"));
-            }
+            if (isOrInside(found, button))
+                continue;
+            if (lost++ == 0)
+                first = QStringLiteral("%1,%2 under %3")
+                            .arg(point.x())
+                            .arg(point.y())
+                            .arg(found ? QString::fromLatin1(found->metaObject()->className())
+                                       : QStringLiteral("nothing"));
         }
+        if (lost > 0)
+            m_lostPoints << QStringLiteral("\"%1\": %2 of %3 points lost, first at %4")
+                                .arg(button->text())
+                                .arg(lost)
+                                .arg(points.size())
+                                .arg(first);
     }
     QPushButton* first = box->GetButton(0);
     if (first)

@@ -14,7 +14,8 @@ namespace sondrix::test {
 
 // The user before the next message box that runs: a finger on its first button (the window finds
 // what lies under the point, so a button that another widget covers there misses the tap, as on
-// the screen), or a key on the window. What the box showed and what the answer did are kept.
+// the screen), or a key on the window. What the box showed and what the answer did are kept; a
+// box the answer left running, and any box after it, is closed without a button.
 class BoxUser
 {
 public:
@@ -39,7 +40,9 @@ public:
     // The class of the widget the box lay on, and whether that widget was on screen.
     QString hostClass() const { return m_hostClass; }
     bool hostShown() const { return m_hostShown; }
-    // Points across the box's buttons where the window finds another widget, one text each.
+    // The texts of boxes that ran after the first; each was closed without a button.
+    const QStringList& laterTexts() const { return m_laterTexts; }
+    // Per button of the box, the points across it where the window finds another widget.
     const QStringList& lostPoints() const { return m_lostPoints; }
     // The window as the user saw it with the box running.
     const QImage& screen() const { return m_screen; }
@@ -60,6 +63,7 @@ private:
     QString m_hostClass;
     bool m_hostShown = false;
     QStringList m_lostPoints;
+    QStringList m_laterTexts;
     QImage m_screen;
     QRect m_firstButton;
 };
