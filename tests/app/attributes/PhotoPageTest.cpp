@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <memory>
 
 namespace sondrix::test::PhotoPageTest_cpp {
 namespace {
@@ -409,15 +410,16 @@ TEST_F(PhotoPageTest, FullCardStartsNoCamera)
     ASSERT_NE(project, nullptr);
     ASSERT_TRUE(project->GetIsStoredInSd());
     qputenv("PHOTO_STANDIN", "photo");
-    sondrix::test::BoxUser box(sondrix::test::BoxUser::Answer::Tap);
+    auto box = std::make_unique<sondrix::test::BoxUser>(sondrix::test::BoxUser::Answer::Tap);
     CPFrmPhotoShow* page = openFor(-1, QStringLiteral("P1"));
     ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(PageHarness::waitFor([&] { return box.seen(); }));
-    EXPECT_EQ(box.text(), "Sd Card no enough space!");
+    ASSERT_TRUE(PageHarness::waitFor([&] { return box->seen(); }));
+    EXPECT_EQ(box->text(), "Sd Card no enough space!");
     // Said as the page opens: over the page, and OK takes a finger's tap.
-    EXPECT_EQ(box.hostClass(), QStringLiteral("CPFrmPhotoShow"));
-    EXPECT_EQ(box.lostPoints().join(QStringLiteral("; ")).toStdString(), "");
-    EXPECT_TRUE(box.closed()) << "a tap on OK left the box up";
+    EXPECT_EQ(box->hostClass(), QStringLiteral("CPFrmPhotoShow"));
+    EXPECT_EQ(box->lostPoints().join(QStringLiteral("; ")).toStdString(), "");
+    EXPECT_TRUE(box->closed()) << "a tap on OK left the box up";
+    box.reset(); // the boxes after it are the take button's
     // The page no longer waits and says why no camera came.
     EXPECT_EQ(page->photoView()->text(),
               QStringLiteral("No Photos\nNo photo was taken: Sd Card no enough space!"));
