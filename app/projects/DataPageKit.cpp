@@ -247,7 +247,9 @@ void leaveAfterSwitch(CPFormBase* page, const QString& message, const QStringLis
             if (!guarded || !g_MainFrm || g_MainFrm->GetCurrentView() != guarded)
                 return;
             projects::showMessage(message, buttons);
-            g_MainFrm->GoBack(true);
+            // The box may have come while another switch was under way, which ended under it.
+            if (guarded && g_MainFrm->GetCurrentView() == guarded)
+                g_MainFrm->GoBack(true);
         });
     };
     if (g_MainFrm->IsSwitching())

@@ -248,13 +248,23 @@ bool CPMainFrame::SwitchToView(CPFormBase* page, CPPageMgr::SwitchEffect)
         m_currentPage->slotBeforeHide();
         m_currentPage->setVisible(false);
     }
+    m_switchShown = true;
     processPendingEvents();
     page->slotFinishShow();
-    page->repaint();
+    EndShownSwitch();
+    return true;
+}
+
+void CPMainFrame::EndShownSwitch()
+{
+    if (!m_switchShown)
+        return;
+    m_switchShown = false;
+    if (m_nextPage)
+        m_nextPage->repaint();
     if (m_currentPage)
         m_currentPage->slotFinishHide();
     OnSwitchfinished();
-    return true;
 }
 
 void CPMainFrame::OnSwitchfinished()
@@ -401,6 +411,8 @@ void CPMainFrame::TitleClicked(int index)
 
 QWidget* CPMainFrame::OverlayHost()
 {
+    if (m_switchShown && m_nextPage)
+        return m_nextPage;
     return m_currentPage ? static_cast<QWidget*>(m_currentPage) : this;
 }
 
@@ -408,6 +420,9 @@ int CPMainFrame::ShowMessageBox(CPMsgDialog* box)
 {
     if (!box)
         return 0;
+    // A box the page shows as it opens would hold the switch open under its loop, on the page
+    // left: the page is on screen, so the switch ends first and the box stands over that page.
+    EndShownSwitch();
     m_modal = true;
     QWidget* host = OverlayHost();
     const bool hostWasVisible = host->isVisible();
@@ -417,6 +432,7 @@ int CPMainFrame::ShowMessageBox(CPMsgDialog* box)
     if (m_inputPage)
         m_inputPage->hide();
     box->setParent(host);
+    box->raise();
     box->setFocus();
     box->move((host->rect().width() - box->rect().width()) / 2,
               (host->rect().height() - box->rect().height()) / 2);
@@ -434,6 +450,7 @@ int CPMainFrame::ShowFileDialog(CPFileDialog* dialog)
 {
     if (!dialog)
         return 0;
+    EndShownSwitch(); // as for a message box: the dialog's loop holds no switch open
     // Every file dialog opens on the card: said and logged only when it is not there.
     const QString card = g_SysFunc.GetSdCardPth();
     if (card.isEmpty() || !QFileInfo(platform::nativePath(card)).isDir()) {
@@ -495,6 +512,7 @@ int CPMainFrame::hideProgressBox(CPProgressDialog* box)
 
 void CPMainFrame::ShowMyKeyboard()
 {
+    EndShownSwitch(); // the keyboard page replaces the page on screen, not the one left
     m_modal = true;
     GetMyKeyBoard();
     m_inputPage->setGeometry(PageArea());

@@ -66,7 +66,9 @@ public:
     void UpdataTitleName(const QString& name);
     void UpdateTitle();
 
-    // Runs the box modally over the current page; always 0 (read CPMsgDialog::Result).
+    // Runs the box modally over the page on screen, above its widgets; a switch whose page
+    // already shows ends first, so the page works as usual once the box is closed. Always 0
+    // (read CPMsgDialog::Result).
     int ShowMessageBox(CPMsgDialog* box);
     int ShowFileDialog(CPFileDialog* dialog);
     int ShowProgressBox(CPProgressDialog* box);
@@ -146,8 +148,11 @@ private:
     void ShowNextNotice();
     void PutNoticeBack();
     void StartNoticeCountdown();
-    // The widget overlays sit on: the current page, or the frame before the first switch.
+    // The widget overlays sit on: the page on screen, or the frame before the first switch.
     QWidget* OverlayHost();
+    // Ends the switch under way once its page is on screen (its old page hidden); nothing
+    // otherwise. A modal overlay calls it first, so its loop never holds a switch open.
+    void EndShownSwitch();
 
     CPTitleBar* m_titleBar = nullptr;
     CPFormBase* m_currentPage = nullptr;
@@ -157,6 +162,8 @@ private:
     int m_screenHeight = 0;
     CPDocument* m_doc = nullptr;
     int m_switching = 0;
+    // The page switched to is on screen and the old one hidden; the switch is not yet ended.
+    bool m_switchShown = false;
     int m_titleBarHeight = 0;
     CPPageMgr m_pageMgr;
     bool m_removeOldPage = false;

@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -169,6 +170,37 @@ void CPMsgDialog::OnButtonsClicked()
 void CPMsgDialog::OnCloseButton()
 {
     m_loop.exit(0);
+}
+
+void CPMsgDialog::keyPressEvent(QKeyEvent* event)
+{
+    if (!m_loop.isRunning()) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        const QList<QPushButton*> buttons = Buttons();
+        QPushButton* pressed = nullptr;
+        for (QPushButton* button : buttons) {
+            if (button->hasFocus())
+                pressed = button;
+        }
+        if (!pressed && buttons.size() == 1)
+            pressed = buttons.first();
+        if (pressed)
+            pressed->click();
+        break;
+    }
+    case Qt::Key_Escape:
+        OnCloseButton();
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
 }
 
 QString CPMsgDialog::ReSetText(const QString& text) const

@@ -11,6 +11,7 @@
 class QFontMetrics;
 class QGroupBox;
 class QHBoxLayout;
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 
@@ -52,6 +53,9 @@ public slots:
     void OnCloseButton();
 
 protected:
+    // Return or Enter presses the button with the focus, or the box's only button; Escape leaves
+    // the box without a button (a cancel).
+    void keyPressEvent(QKeyEvent* event) override;
     void AddButton(QPushButton* button);
     // Rewraps the text for the label's current width (less a 20 px margin).
     QString ReSetText(const QString& text) const;

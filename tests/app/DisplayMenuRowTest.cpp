@@ -72,32 +72,6 @@ QImage withMenu(CPMainFrame& frame, CPfrmPopupMenu* menu)
     return seen;
 }
 
-bool uniformAround(const QImage& image, const QPoint& point)
-{
-    for (int dy = -2; dy <= 2; ++dy) {
-        for (int dx = -2; dx <= 2; ++dx) {
-            if (image.pixel(point + QPoint(dx, dy)) != image.pixel(point))
-                return false;
-        }
-    }
-    return true;
-}
-
-// A point of the area where after shows another colour than before, in the middle of a patch of
-// its colour so that a pixel's rounding does not matter.
-SeenPixel changedPoint(const QImage& before, const QImage& after, const QRect& area)
-{
-    for (int y = area.top() + 2; y <= area.bottom() - 2; ++y) {
-        for (int x = area.left() + 2; x <= area.right() - 2; ++x) {
-            const QPoint point(x, y);
-            if (before.pixel(point) != after.pixel(point) && uniformAround(after, point) &&
-                uniformAround(before, point))
-                return {point, after.pixelColor(point)};
-        }
-    }
-    return {};
-}
-
 MenuLayout menuLayout(const QSize& screen)
 {
     sondrix::test::HarnessOptions options;

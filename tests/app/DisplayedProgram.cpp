@@ -8,6 +8,35 @@
 
 #include <sys/stat.h>
 
+namespace DisplayedProgram_cpp {
+
+bool uniformAround(const QImage& image, const QPoint& point)
+{
+    for (int dy = -2; dy <= 2; ++dy) {
+        for (int dx = -2; dx <= 2; ++dx) {
+            if (image.pixel(point + QPoint(dx, dy)) != image.pixel(point))
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace DisplayedProgram_cpp
+
+SeenPixel changedPoint(const QImage& before, const QImage& after, const QRect& area)
+{
+    for (int y = area.top() + 2; y <= area.bottom() - 2; ++y) {
+        for (int x = area.left() + 2; x <= area.right() - 2; ++x) {
+            const QPoint point(x, y);
+            if (before.pixel(point) != after.pixel(point) &&
+                DisplayedProgram_cpp::uniformAround(after, point) &&
+                DisplayedProgram_cpp::uniformAround(before, point))
+                return {point, after.pixelColor(point)};
+        }
+    }
+    return {};
+}
+
 DisplayedProgram::DisplayedProgram(const QSize& screen) : m_screen(screen)
 {
     m_root.makeFolder(QStringLiteral("Storage Card"));
@@ -30,6 +59,11 @@ QString DisplayedProgram::missingTool()
             return QString::fromLatin1(tool);
     }
     return QString();
+}
+
+void DisplayedProgram::writeFile(const QString& path, const QByteArray& bytes) const
+{
+    m_root.writeFile(path, bytes);
 }
 
 QString DisplayedProgram::start()

@@ -3,9 +3,12 @@
 #include "tests/support/TempDeviceRoot.h"
 #include "tests/support/XDisplay.h"
 
+#include <QByteArray>
 #include <QColor>
+#include <QImage>
 #include <QPoint>
 #include <QProcess>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QTemporaryDir>
@@ -18,6 +21,10 @@ struct SeenPixel
     QPoint point;
     QColor colour;
 };
+
+// A point of the area where after shows another colour than before, in the middle of a patch of
+// its colour so that a pixel's rounding does not matter; invalid colour when there is none.
+SeenPixel changedPoint(const QImage& before, const QImage& after, const QRect& area);
 
 // The program `sondrix` on a virtual X display through Qt's xcb platform, at one screen size, on
 // a device root of its own with a storage card; a user's finger and eyes on it. The program is
@@ -32,6 +39,8 @@ public:
 
     // The tool a display needs that is not installed; empty when all are.
     static QString missingTool();
+    // Writes a file of the program's device root (a path under it), before the start.
+    void writeFile(const QString& path, const QByteArray& bytes) const;
     // Starts the display and the program on it; empty when both run, else why not.
     QString start();
 

@@ -2,6 +2,7 @@
 #include "app/collect/CPFrmPhotoShow.h"
 #include "framework/core/CPDocument.h"
 #include "framework/mapview/record/CPPointRecorder.h"
+#include "tests/support/BoxUser.h"
 #include "tests/support/CallFault.h"
 #include "tests/support/ProgramLog.h"
 #include "tests/support/SmallCard.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <memory>
 
 namespace sondrix::test::PhotoPageTest_cpp {
 namespace {
@@ -394,16 +396,26 @@ TEST_F(PhotoPageTest, APhotoTheProjectRefusesSaysSoAndLeavesNoFile)
     EXPECT_EQ(page->photoView()->text(), "No Photos");
 }
 
+// The page says so as it opens: the box stands over the page, OK takes a finger's tap, and then
+// the page is current and Back leaves it.
 TEST_F(PhotoPageTest, NoCameraProgramSaysSo)
 {
     QTemporaryDir empty;
     h->harness().document().SetCameraFolder(empty.path());
-    BoxCloser box;
+    sondrix::test::BoxUser box(sondrix::test::BoxUser::Answer::Tap);
     CPFrmPhotoShow* page = openFor(-1, QStringLiteral("P1"));
     ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(PageHarness::waitFor([&] { return !box.seen.isEmpty(); }));
-    EXPECT_EQ(box.seen, "Camera failed to init...");
+    ASSERT_TRUE(PageHarness::waitFor([&] { return box.seen(); }));
+    EXPECT_EQ(box.text(), "Camera failed to init...");
+    EXPECT_EQ(box.hostClass(), QStringLiteral("CPFrmPhotoShow"));
+    EXPECT_TRUE(box.hostShown());
+    EXPECT_EQ(box.lostPoints().join(QStringLiteral("; ")).toStdString(), "");
+    EXPECT_TRUE(box.closed()) << "a tap on OK left the box up";
     EXPECT_EQ(page->countLabel()->text(), "___");
+    CPMainFrame& frame = h->harness().frame();
+    EXPECT_EQ(frame.GetCurrentView(), page);
+    EXPECT_TRUE(frame.GoBack(false)) << "Back after the box";
+    EXPECT_NE(frame.GetCurrentView(), page);
 }
 
 // The camera program brings no whole still: the page says so and keeps what it stored.
@@ -463,11 +475,16 @@ TEST_F(PhotoPageTest, FullCardStartsNoCamera)
     ASSERT_NE(project, nullptr);
     ASSERT_TRUE(project->GetIsStoredInSd());
     qputenv("PHOTO_STANDIN", "photo");
-    BoxCloser box;
+    auto box = std::make_unique<sondrix::test::BoxUser>(sondrix::test::BoxUser::Answer::Tap);
     CPFrmPhotoShow* page = openFor(-1, QStringLiteral("P1"));
     ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(PageHarness::waitFor([&] { return !box.seen.isEmpty(); }));
-    EXPECT_EQ(box.seen, "Sd Card no enough space!");
+    ASSERT_TRUE(PageHarness::waitFor([&] { return box->seen(); }));
+    EXPECT_EQ(box->text(), "Sd Card no enough space!");
+    // Said as the page opens: over the page, and OK takes a finger's tap.
+    EXPECT_EQ(box->hostClass(), QStringLiteral("CPFrmPhotoShow"));
+    EXPECT_EQ(box->lostPoints().join(QStringLiteral("; ")).toStdString(), "");
+    EXPECT_TRUE(box->closed()) << "a tap on OK left the box up";
+    box.reset(); // the boxes after it are the take button's
     // The page no longer waits and says why no camera came.
     EXPECT_EQ(page->photoView()->text(),
               QStringLiteral("No Photos\nNo photo was taken: Sd Card no enough space!"));

@@ -66,7 +66,13 @@ void BoxAnswerer::poll()
         }
         for (QPushButton* button : box->Buttons()) {
             if (answer.isEmpty() || button->text() == answer) {
-                button->click();
+                // A finger: the window finds what lies under the button's middle.
+                PageHarness::tap(button);
+                if (box->isRunning()) {
+                    ADD_FAILURE() << "a tap on " << button->text().toStdString()
+                                  << " left the box up: " << box->Text().toStdString();
+                    box->OnCloseButton();
+                }
                 return;
             }
         }

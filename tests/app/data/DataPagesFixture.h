@@ -23,7 +23,7 @@ namespace sondrix::test {
 
 // Answers the message boxes the pages run, as a user would: each box's text is kept; a box
 // gets the next queued answer (a button's text, or kCloseBox to close it without a button),
-// or its first button.
+// or its first button, tapped where it shows, so that a box under another widget fails.
 class BoxAnswerer : public QObject
 {
 public:

@@ -4,7 +4,9 @@
 // page with a blank button, a cut or clipped text, texts that run together, a Chinese text of
 // ours while English is chosen, or list rows or combo box drop-down rows too low for a finger.
 // Every shown control of every page is also tapped at a grid of points across it: a point where
-// the window finds another widget is a tap the user loses.
+// the window finds another widget is a tap the user loses. The tap check's settings make a page
+// say something in a box as it opens (the compass calibration's unreadable count): such a box is
+// checked as a page is, and must stand over the page it opens on.
 
 #include "app/collect/PageHandOver.h"
 #include "app/shell/PageRegistry.h"
@@ -199,10 +201,28 @@ struct ShownPage
 // A box or file dialog shown while the pages are opened, before it is closed.
 using DialogCheck = std::function<void(PageHarness&, QWidget*)>;
 
+// registry.ini with a calibration count that does not read: the compass calibration page says so
+// in a box as it opens. Joins the section of a registry.ini the root has.
+void unreadableCalibrationCount(PageHarness& harness)
+{
+    const QString path = harness.root().filePath(QStringLiteral("registry.ini"));
+    const QByteArray section = "[HKEY_LOCAL_MACHINE]\n";
+    const QByteArray line = "Drivers\\BuiltIn\\Compass\\Calibration_Horizontal="
+                            "@Variant(\\0\\0\\0\\t\\xff\\xff\\xff\\xf0)\n";
+    QByteArray bytes = QFile::exists(path) ? sondrix::test::readFile(path) : QByteArray();
+    const qsizetype at = bytes.indexOf(section);
+    if (at < 0)
+        bytes += "\n" + section + line;
+    else
+        bytes.insert(at + section.size(), line);
+    harness.root().writeFile(QStringLiteral("registry.ini"), bytes);
+}
+
 // Opens every registered page on screen, each on what it shows (the demo root with
 // SONDRIX_GALLERY_ROOT), and hands it to check; beforeClosing sees each box and file dialog.
+// With notices, the settings hold what the pages that say so as they open say.
 void openEveryPage(const QSize& screen, const std::function<void(const ShownPage&)>& check,
-                   const DialogCheck& beforeClosing = nullptr)
+                   const DialogCheck& beforeClosing = nullptr, bool notices = false)
 {
     HarnessOptions options;
     options.screen = screen;
@@ -210,6 +230,8 @@ void openEveryPage(const QSize& screen, const std::function<void(const ShownPage
     const QString demoRoot = qEnvironmentVariable("SONDRIX_GALLERY_ROOT");
     if (!demoRoot.isEmpty())
         copyRoot(demoRoot, harness.root().path(), screen);
+    if (notices)
+        unreadableCalibrationCount(harness);
     harness.start(0);
     PageRegistry::RegisterForms();
     int count = 0;
@@ -338,9 +360,14 @@ void tapAcrossEveryControl(const QSize& screen)
                 ? QString::fromLatin1(dialog->parentWidget()->metaObject()->className())
                 : QStringLiteral("nothing");
         PageHarness::settle();
-        windowsOf(harness).check(
-            dialog->window(), dialog,
-            QStringLiteral("%1 %2 over %3").arg(sessionName(harness, screen), kind, over));
+        OpenedWindows& opened = windowsOf(harness);
+        const QString name =
+            QStringLiteral("%1 %2 over %3").arg(sessionName(harness, screen), kind, over);
+        const int before = int(opened.findings().size());
+        opened.check(dialog->window(), dialog, name);
+        // A box that shows as a page opens is checked here: the page's check comes after it.
+        EXPECT_EQ(opened.findings().mid(before).join(QLatin1Char('\n')).toStdString(), "")
+            << name.toStdString();
     };
     openEveryPage(
         screen,
@@ -361,10 +388,11 @@ void tapAcrossEveryControl(const QSize& screen)
             EXPECT_EQ(opened.findings().mid(before).join(QLatin1Char('\n')).toStdString(), "")
                 << where.toStdString();
         },
-        checkDialog);
+        checkDialog, true);
     ASSERT_TRUE(windows);
     const QStringList checked = windows->checked();
-    for (const char* kind : {" menu of ", " input page keyboard menu", " file dialog"}) {
+    for (const char* kind :
+         {" menu of ", " input page keyboard menu", " file dialog", " over FrmCompassCalibrate"}) {
         EXPECT_FALSE(checked.filter(QLatin1String(kind)).isEmpty())
             << "no window checked of the kind \"" << kind << "\"";
     }

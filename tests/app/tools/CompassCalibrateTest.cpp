@@ -1,7 +1,7 @@
 // The compass calibration page with the simulated "CPS1:" driver: both phases, the values into
 // the settings, a driver that leaves no values, a silent or absent driver, extreme counts, a
-// stop mid-run, registry.ini or calibration.ini holding a value that names a huge container, and
-// a registry.ini that takes no write.
+// stop mid-run, registry.ini or calibration.ini holding a value that names a huge container (its
+// notice, shown as the page opens, taken by a tap on OK), and a registry.ini that takes no write.
 
 #include "app/tools/FrmCompassCalibrate.h"
 #include "framework/core/CPAppSettings.h"
@@ -12,6 +12,7 @@
 #include "platform/Registry.h"
 #include "tests/app/tools/RepeatAroundSwitch.h"
 #include "tests/app/tools/ToolsTestSupport.h"
+#include "tests/support/BoxUser.h"
 #include "tests/support/CardFiles.h"
 #include "tests/support/ChineseChild.h"
 #include "tests/support/KeptAside.h"
@@ -518,6 +519,77 @@ TEST(CompassCalibrateChineseTest, TheNoticeNamesTheKeyAsTheFileHoldsIt)
         QStringLiteral("registry.ini：HKEY_LOCAL_MACHINE\\Drivers\\BuiltIn\\Compass\\"
                        "Calibration_Horizontal 无法读取")))
         << boxes.texts()[0].toStdString();
+}
+
+// registry.ini holds a value that does not read: the page says so as it opens. The notice stands
+// over the page, a finger on OK closes it wherever on OK it lands, and then the page works as
+// without a notice: Start calibrates, Back leaves.
+void noticeThenStartAndBack(const QSize& screen, const QString& language)
+{
+    HarnessOptions options;
+    options.screen = screen;
+    PageHarness harness(options);
+    const QString app = harness.root().filePath(QStringLiteral("Program Files/app/app.ini"));
+    sondrix::test::writeBytes(app, sondrix::test::readFile(app) + "\n[Language]\nlanguage=" +
+                                       (language == QLatin1String("zh") ? "0" : "1") + "\n");
+    harness.registerPage(kCalibratePage, [] { return new FrmCompassCalibrate(); });
+    harness.start(101);
+    FrmCompassCalibrate::SetSignalTimeoutMs(sondrix::test::kPatienceMs);
+    const auto resetTimeout = qScopeGuard([] { FrmCompassCalibrate::SetSignalTimeoutMs(0); });
+    harness.root().writeFile(QStringLiteral("devices/CPS1/calibration.ini"),
+                             "[Calibration]\nStep=50\nIntervalMs=1\nX=7\nY=8\nZ=9\n");
+    harness.root().writeFile(QStringLiteral("registry.ini"),
+                             "[HKEY_LOCAL_MACHINE]\nDrivers\\BuiltIn\\Compass\\Calibration_"
+                             "Horizontal=@Variant(\\0\\0\\0\\t\\xff\\xff\\xff\\xf0)\n");
+    CPMainFrame& frame = harness.frame();
+    sondrix::test::BoxUser user(sondrix::test::BoxUser::Answer::Tap);
+    frame.SwitchToView(kCalibratePage, CPPageMgr::SwitchEffect(2), false);
+    ASSERT_TRUE(PageHarness::waitFor([&] { return user.seen() && !frame.IsSwitching(); }));
+    const QString name = QStringLiteral("compass-notice-%1x%2-%3")
+                             .arg(screen.width())
+                             .arg(screen.height())
+                             .arg(language);
+    harness.savePng(user.screen(), name);
+    EXPECT_TRUE(user.text().contains(QStringLiteral("Calibration_Horizontal")))
+        << user.text().toStdString();
+    EXPECT_EQ(user.hostClass(), QStringLiteral("FrmCompassCalibrate"));
+    EXPECT_TRUE(user.hostShown());
+    EXPECT_EQ(user.lostPoints().join(QStringLiteral("; ")).toStdString(), "");
+    EXPECT_TRUE(user.closed()) << "a tap on OK left the notice up";
+
+    auto* page = qobject_cast<FrmCompassCalibrate*>(frame.GetCurrentView());
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(page->isRunning()) << "the tap on OK started a calibration";
+    PageHarness::tap(page->startButton());
+    ASSERT_TRUE(page->isRunning()) << "Start after the notice";
+    ASSERT_TRUE(PageHarness::waitFor([page] { return !page->isRunning(); }));
+    EXPECT_EQ(page->progress()->value(), 100);
+    EXPECT_EQ(harness.document().GetSettings().GetCompassCalibZ(), 9);
+    harness.savePng(harness.grab(), name + QStringLiteral("-calibrated"));
+    PageHarness::tap(page->backButton());
+    EXPECT_TRUE(PageHarness::waitFor([&frame] {
+        return !frame.IsSwitching() && frame.GetCurrentView() &&
+               !qobject_cast<FrmCompassCalibrate*>(frame.GetCurrentView());
+    })) << "Back after the notice";
+    EXPECT_TRUE(harness.logLines().filter(QStringLiteral("refused")).isEmpty())
+        << harness.logLines().filter(QStringLiteral("refused")).join(u'\n').toStdString();
+}
+
+TEST_P(CompassCalibrateTest, TheNoticeOnOpeningTakesATapOnOkAndThePageWorksAfterIt)
+{
+    harness.reset(); // a harness of its own
+    noticeThenStartAndBack(GetParam(), QStringLiteral("en"));
+}
+
+TEST(CompassCalibrateChineseTest, TheNoticeOnOpeningTakesATapOnOkAndThePageWorksAfterIt)
+{
+    if (sondrix::test::ranInChineseChild(
+            "CompassCalibrateChineseTest.TheNoticeOnOpeningTakesATapOnOkAndThePageWorksAfterIt"))
+        return;
+    for (const QSize& screen : {QSize(240, 320), QSize(480, 640)}) {
+        SCOPED_TRACE(screen.width());
+        noticeThenStartAndBack(screen, QStringLiteral("zh"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, CompassCalibrateTest,
