@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <csignal>
 #include <functional>
+#include <optional>
 #include <unistd.h>
 
 namespace CPDocumentCameraTest_cpp {
@@ -103,31 +104,30 @@ static bool cameraProgramRuns()
     });
 }
 
+// The camera program's own tests may run beside this one: a camera seen just before or after the
+// question makes the answer meaningless, so it is asked again once no camera program runs.
 TEST(CPDocumentCameraTest, StillPhotoProgramIsNoCamera)
 {
-    if (CPDocument::IsCameraRuning())
-        GTEST_SKIP() << "another camera program of this user runs on this machine";
     qputenv("CAMERA_STANDIN", "wait");
     CameraFolder programs(QStringLiteral("Fotrand"));
-    QProcess stillPhoto;
     const QString photo = programs.path(QStringLiteral("s.jpg"));
-    stillPhoto.start(programs.path(QStringLiteral("Fotrand")), {photo, QStringLiteral("0")});
-    ASSERT_TRUE(stillPhoto.waitForStarted(kProgramMs));
-    EXPECT_TRUE(PageHarness::waitFor([&] { return QFile::exists(photo + ".pid"); }));
-    // The camera program's own tests may run beside this one: a camera seen just before or
-    // after the question makes the answer meaningless.
-    const bool cameraBefore = cameraProgramRuns();
-    const bool running = CPDocument::IsCameraRuning();
-    if (cameraBefore || cameraProgramRuns()) {
+    std::optional<bool> running;
+    while (!running) {
+        ASSERT_TRUE(PageHarness::waitFor([] { return !cameraProgramRuns(); }));
+        QFile::remove(photo + ".pid");
+        QProcess stillPhoto;
+        stillPhoto.start(programs.path(QStringLiteral("Fotrand")), {photo, QStringLiteral("0")});
+        ASSERT_TRUE(stillPhoto.waitForStarted(kProgramMs));
+        EXPECT_TRUE(PageHarness::waitFor([&] { return QFile::exists(photo + ".pid"); }));
+        const bool cameraBefore = cameraProgramRuns();
+        const bool answer = CPDocument::IsCameraRuning();
+        if (!cameraBefore && !cameraProgramRuns())
+            running = answer;
         stillPhoto.kill();
         stillPhoto.waitForFinished(kProgramMs);
-        qunsetenv("CAMERA_STANDIN");
-        GTEST_SKIP() << "a camera program of this user started beside the test";
     }
-    EXPECT_FALSE(running);
-    stillPhoto.kill();
-    stillPhoto.waitForFinished(kProgramMs);
     qunsetenv("CAMERA_STANDIN");
+    EXPECT_FALSE(*running);
 }
 
 TEST(CPDocumentCameraTest, WhyNoStillCameGoesToTheLog)
