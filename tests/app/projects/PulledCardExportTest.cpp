@@ -786,8 +786,9 @@ class MoveKilledBetweenItsLinkAndItsUnlinkTest : public CardPulledAtEachMoveTest
 
 TEST_P(MoveKilledBetweenItsLinkAndItsUnlinkTest, IsFinishedAtTheStart)
 {
-    int link = 1;
-    for (; link < 200 && !HasFatalFailure(); ++link) {
+    const PullRange range = GetParam();
+    int link = range.first;
+    for (; link <= range.last && !HasFatalFailure(); ++link) {
         const std::string where = "killed after link " + std::to_string(link);
         restoreOlder();
         int links = 0;
@@ -816,8 +817,8 @@ TEST_P(MoveKilledBetweenItsLinkAndItsUnlinkTest, IsFinishedAtTheStart)
         EXPECT_FALSE(QFileInfo::exists(platform::programFolder() + QStringLiteral("/staging.lst")))
             << where;
     }
-    EXPECT_GT(link, 1);
-    std::printf("killed after each of %d links\n", link - 1);
+    EXPECT_GT(link, range.first) << "no link of the range was made";
+    std::printf("killed after links %d to %d\n", range.first, link - 1);
 }
 
 constexpr int kEveryMove = 200;
@@ -830,8 +831,10 @@ INSTANTIATE_TEST_SUITE_P(Ext4Moves16On, CardPulledAtEachMoveTest,
                          testing::Values(PullRange{Export::Shapefiles, 16, kEveryMove}), rangeName);
 INSTANTIATE_TEST_SUITE_P(Ext4, MoveKilledBetweenItsLinkAndItsUnlinkTest,
                          testing::Values(PullRange{Export::SaveAs, 1, kEveryMove},
-                                         PullRange{Export::Shapefiles, 1, kEveryMove}),
+                                         PullRange{Export::Shapefiles, 1, 15}),
                          rangeName);
+INSTANTIATE_TEST_SUITE_P(Ext4Links16On, MoveKilledBetweenItsLinkAndItsUnlinkTest,
+                         testing::Values(PullRange{Export::Shapefiles, 16, kEveryMove}), rangeName);
 INSTANTIATE_TEST_SUITE_P(Fat, FatCardPulledAtEachMoveTest,
                          testing::Values(PullRange{Export::Shapefiles, Pull::kCopying, 8}),
                          rangeName);
