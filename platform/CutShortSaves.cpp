@@ -2,6 +2,8 @@
 
 #include "platform/DevicePaths.h"
 #include "platform/SaveFile.h"
+#include "platform/SaveFolders.h"
+#include "platform/StorageCards.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -70,12 +72,42 @@ bool removeTemporary(const QString& path, const QString& name)
     return true;
 }
 
+// Where a save of the file at path renames to when path is a link: the file the link leads to,
+// whose folder gets the temporary. Empty when path is no link.
+QString linkedFile(const QString& path)
+{
+    const QFileInfo link(path);
+    if (!link.isSymLink())
+        return QString();
+    const QString real = link.canonicalFilePath();
+    return real.isEmpty() ? QFileInfo(link.symLinkTarget()).absoluteFilePath() : real;
+}
+
 } // namespace
 
 void removeCutShortSaves()
 {
-    for (const SavedFile& saved : kSavedFiles)
-        removeSaveTemporaries(saved.folder(), {QString::fromLatin1(saved.name)});
+    // Each folder once, however it is spelled.
+    QStringList seen;
+    const auto once = [&seen](const QString& folder, const QStringList& names) {
+        const QString real = QFileInfo(folder).canonicalFilePath();
+        const QString key = names.isEmpty() ? real : real + QLatin1Char('/') + names.join(u'/');
+        if (real.isEmpty() || seen.contains(key))
+            return;
+        seen << key;
+        removeSaveTemporaries(folder, names);
+    };
+    for (const SavedFile& saved : kSavedFiles) {
+        const QString name = QString::fromLatin1(saved.name);
+        once(saved.folder(), {name});
+        // A file the program keeps that a person made a link: its saves land where it leads.
+        const QString real = linkedFile(saved.folder() + QLatin1Char('/') + name);
+        if (!real.isEmpty())
+            once(QFileInfo(real).absolutePath(), {QFileInfo(real).fileName()});
+    }
+    for (const QString& folder : notedSaveFolders())
+        if (!isLinkOrOutsideDevice(folder))
+            once(folder, {});
 }
 
 int removeSaveTemporaries(const QString& folder, const QStringList& names)

@@ -1,6 +1,7 @@
 #include "platform/SaveFile.h"
 
 #include "platform/FileDescriptor.h"
+#include "platform/SaveFolders.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -90,6 +91,8 @@ bool SaveFile::open(OpenMode mode)
         return false;
     }
     const QFileInfo target(m_target);
+    // Noted before the temporary exists, so that a kill at any later step leaves it findable.
+    noteSaveFolder(target.absolutePath());
     const QString prefix =
         target.absolutePath() + QLatin1Char('/') + saveTemporaryPrefix(target.fileName());
     for (int attempt = 0; attempt < kMaxNameAttempts && m_fd < 0; ++attempt) {

@@ -2,6 +2,7 @@
 
 #include "platform/FileMove.h"
 #include "platform/SaveFile.h"
+#include "platform/SaveFolders.h"
 #include "tracks/GpxTrackReader.h"
 #include "tracks/GpxTrackWriter.h"
 #include "tracks/TrackHelpers.h"
@@ -83,7 +84,7 @@ bool CGPXTransmit::WriteTrkFile(const std::u16string& path, bool replaceExisting
     if (!replaceExisting) {
         // Written aside and on the card, then moved to a name that must still be free: a
         // write-back the card fails is seen before the file has its name.
-        QTemporaryFile file(QFileInfo(target).absolutePath() + QStringLiteral("/.gpx-XXXXXX"));
+        QTemporaryFile file(platform::saveTemporaryTemplate(target));
         if (!file.open() || !WriteTo(file) || !file.flush() || ::fsync(file.handle()) != 0)
             return false;
         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |

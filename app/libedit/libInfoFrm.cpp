@@ -12,6 +12,7 @@
 #include "framework/widgets/CPMsgDialog.h"
 #include "framework/widgets/CPProgressDialog.h"
 #include "framework/widgets/CPfrmPopupMenu.h"
+#include "platform/SaveFolders.h"
 #include "projectdb/CPProject.h"
 #include "projectdb/ListRecords.h"
 #include "projectdb/featurelibdb/cpFeatureLibMgr.h"
@@ -243,8 +244,7 @@ bool libInfoFrm::ExportToFolder(const QString& folder)
         return false;
     // Written beside the target under a hidden name, so the old file stays until the new one is
     // complete, and a cancelled or failed export leaves nothing behind.
-    QTemporaryFile part(folder + QStringLiteral("/.export-XXXXXX") +
-                        cpFeatureLibMgr::libFileSuffix);
+    QTemporaryFile part(platform::saveTemporaryTemplate(target));
     if (!part.open()) {
         showMessage(tr("Export Failed!"));
         return false;

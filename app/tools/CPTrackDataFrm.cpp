@@ -728,7 +728,8 @@ void CPTrackDataFrm::ExportTrack()
     }
     request.confirmReplace = [this] { return AskOk(tr("File Exists, Cover it?")); };
     QString target;
-    switch (TrackFiles::Export(request, &target)) {
+    QString reason;
+    switch (TrackFiles::Export(request, &target, &reason)) {
     case TrackFiles::ExportResult::Exported:
         ShowMessage(tr("Track export to\n") + QDir::toNativeSeparators(target), {tr("OK")});
         break;
@@ -738,8 +739,10 @@ void CPTrackDataFrm::ExportTrack()
     case TrackFiles::ExportResult::Cancelled:
         break;
     case TrackFiles::ExportResult::BadName:
-    case TrackFiles::ExportResult::Failed:
         ShowMessage(tr("Track export failed!"), {tr("OK")});
+        break;
+    case TrackFiles::ExportResult::Failed:
+        ShowMessage(tr("Track export failed!") + QLatin1Char('\n') + reason, {tr("OK")});
         break;
     }
 }

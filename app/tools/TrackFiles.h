@@ -42,8 +42,10 @@ struct ExportRequest
 };
 
 // Copies the track's file into a temporary file beside the target and renames it over the
-// target only when the copy is complete; targetPath receives the target's path.
-ExportResult Export(const ExportRequest& request, QString* targetPath = nullptr);
+// target only when the copy is complete; targetPath receives the target's path. On Failed,
+// reason (when given) receives why, for the user in the session's language.
+ExportResult Export(const ExportRequest& request, QString* targetPath = nullptr,
+                    QString* reason = nullptr);
 
 // Both folders name the same existing folder, however spelled.
 bool SameFolder(const QString& a, const QString& b);

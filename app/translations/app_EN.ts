@@ -3684,4 +3684,15 @@ Recording stopped.</translation>
         <translation>Static recording stops; its file stays in this project.</translation>
     </message>
 </context>
+<context>
+    <name>TrackFiles</name>
+    <message>
+        <source>%1 could not be written: %2</source>
+        <translation>%1 could not be written: %2</translation>
+    </message>
+    <message>
+        <source>The track&apos;s file could not be read: %1</source>
+        <translation>The track&apos;s file could not be read: %1</translation>
+    </message>
+</context>
 </TS>

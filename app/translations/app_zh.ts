@@ -3592,4 +3592,15 @@ Recording stopped.</source>
         <translation>静态记录将停止，其文件保留在本项目中。</translation>
     </message>
 </context>
+<context>
+    <name>TrackFiles</name>
+    <message>
+        <source>%1 could not be written: %2</source>
+        <translation>%1 无法写入：%2</translation>
+    </message>
+    <message>
+        <source>The track&apos;s file could not be read: %1</source>
+        <translation>无法读取航迹文件：%1</translation>
+    </message>
+</context>
 </TS>

@@ -14,6 +14,7 @@
 #include "tests/app/tools/ToolsTestSupport.h"
 #include "tests/support/FileOpens.h"
 #include "tests/support/PageHarness.h"
+#include "tests/support/SmallCard.h"
 #include "tests/tracks/HarnexTestSupport.h"
 #include "tracks/TrackHelpers.h"
 #include "tracks/TrackMan.h"
@@ -34,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace TrackPagesTest_cpp {
@@ -574,6 +576,63 @@ TEST_P(TrackPagesTest, ExportCopiesTheTracksOwnFileAndKeepsAnOldTargetUnlessConf
         EXPECT_EQ(boxes.texts()[0], QStringLiteral("Can not save to this directory!"));
     }
     EXPECT_EQ(QDir(cardTrackFolder()).entryList(QDir::Files).size(), 1);
+}
+
+// An export the folder cannot take says why, pressed as the user presses it, and leaves the
+// folder as it was.
+TEST_P(TrackPagesTest, AnExportThatCannotBeWrittenSaysWhy)
+{
+    SONDRIX_RUN_ON_SMALL_CARD(1024 * 1024);
+    storeTrack(QStringLiteral("Walk"), 50);
+    const QString card = QFileInfo(cardTrackFolder()).absolutePath();
+    struct Case
+    {
+        const char* what;
+        const char* folder;
+        std::function<bool(const QString&)> prepare;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a folder of the track's file name", "InTheWay",
+         [](const QString& folder) { return QDir().mkpath(folder + QStringLiteral("/Walk.gpx")); },
+         "Walk.gpx: a file of that name is in the way"},
+        {"a full card", "Full",
+         [](const QString& folder) {
+             return sondrix::test::mountCardOver(folder) &&
+                    sondrix::test::fillUp(folder, QStringLiteral("filler"));
+         },
+         "Nothing was exported: there is no room left where that folder lies. Free some room, "
+         "then export again."},
+        {"a read-only card", "Locked",
+         [](const QString& folder) { return sondrix::test::mountReadOnly(folder); },
+         "Nothing was exported: the card or that folder cannot be written (read-only or locked). "
+         "Choose another folder."},
+    };
+    CPTrackDataFrm* page = openData(1, QStringLiteral("Walk"));
+    ASSERT_NE(page, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = card + QLatin1Char('/') + QLatin1String(c.folder);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(c.prepare(folder));
+        const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden |
+                                                          QDir::System | QDir::NoDotAndDotDot);
+        FileDialogDriver dialog(folder);
+        BoxAnswers boxes(harness->frame(), {QStringLiteral("OK")});
+        QTest::mouseClick(page->menuButton(), Qt::LeftButton);
+        QListWidget* entries = page->popupMenu()->menuList();
+        const QList<QListWidgetItem*> saveAs = entries->findItems("Save As", Qt::MatchExactly);
+        ASSERT_EQ(saveAs.size(), 1);
+        QTest::mouseClick(entries->viewport(), Qt::LeftButton, {},
+                          entries->visualItemRect(saveAs.front()).center());
+        ASSERT_TRUE(PageHarness::waitFor([&] { return !boxes.texts().isEmpty(); }));
+        EXPECT_TRUE(dialog.ran());
+        EXPECT_EQ(boxes.texts(),
+                  QStringList{QStringLiteral("Track export failed!\n") + QLatin1String(c.reason)});
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                         QDir::NoDotAndDotDot),
+                  before);
+    }
 }
 
 TEST_P(TrackPagesTest, ATrackInInternalMemoryExports)

@@ -1,28 +1,42 @@
 // Saves one file the program replaces through a temporary beside it, in a process of its own that
 // a test kills inside the save: "save <file> <device root>" with file one of app.ini, travel.ini,
 // registry.ini, mahtype.xml, attach.jpg (the photo's stamp), p01.jpg (the stamp of a photo in the
-// project Survey's images); "start <device root>" removes what killed saves left, as a start does;
-// "open <device root>" opens Survey as the program opens a project; "export <device root>" saves
-// Survey as the folder Export. All log into the program folder's log.txt as the program does.
-// Exit status 0 when the step ended and the save said it wrote the file. SONDRIX_CALL_FAULT, when
-// set, fails or kills one call of the step (tests/support/CallFault.h).
+// project Survey's images), or a file saved in a folder of the card a person chose:
+// waypoints.dat (in "Storage Card/Waypoints"), Roads.kzx2 (a library, "Storage Card/Libs"),
+// Datum1.xml (a datum, "Storage Card/Datum"), calibrationpts1.csv ("Storage Card/Calib"),
+// Walk.gpx (a track exported into "Storage Card/F" over the file there); "start <device root>"
+// removes what killed saves left, as a start does; "open <device root>" opens Survey as the program
+// opens a project; "export <device root>" saves Survey as the folder Export. All log into the
+// program folder's log.txt as the program does. Exit status 0 when the step ended and the save said
+// it wrote the file. SONDRIX_CALL_FAULT, when set, fails or kills one call of the step
+// (tests/support/CallFault.h).
+#include "app/coords/CalibPtFile.h"
+#include "app/coords/DatumFile.h"
+#include "app/libedit/LibExportPath.h"
+#include "app/tools/TrackFiles.h"
 #include "common/CPDebug.h"
+#include "featurelib/FeatureLibFiles.h"
 #include "framework/core/CPAppSettings.h"
 #include "framework/core/CPMachTypeConfig.h"
 #include "framework/core/CPTravelSettings.h"
+#include "framework/mapview/CUserWayPointManager.h"
 #include "framework/mapview/QDrawTexts2Image.h"
 #include "gnss/CPGpsInfo.h"
 #include "platform/CompassDriver.h"
 #include "platform/CutShortSaves.h"
 #include "platform/DevicePaths.h"
 #include "platform/Registry.h"
+#include "platform/SaveFolders.h"
 #include "projectdb/CPProject.h"
 #include "tests/support/CallFault.h"
 
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QStringList>
+#include <QTemporaryFile>
 
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -111,6 +125,72 @@ bool exportSurvey()
     return loadSurvey(project) && project.ExportProject(target);
 }
 
+QString cardFolder(const char* name)
+{
+    const QString folder =
+        platform::deviceRoot() + QStringLiteral("/Storage Card/") + QLatin1String(name);
+    QDir().mkpath(folder);
+    return folder;
+}
+
+bool saveWaypoint()
+{
+    CUserWayPointManager* store = CUserWayPointManager::GetInstance();
+    StUserWayPoint point;
+    std::strcpy(point.name, "Gate");
+    const bool saved = store->Init(cardFolder("Waypoints")) && store->Add(point);
+    CUserWayPointManager::ReleaseInstance();
+    return saved;
+}
+
+// As the library page exports: into a temporary beside the target, then in its place.
+bool saveLibrary()
+{
+    const uint8_t uuid[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    const QString target = libedit::exportTargetPath(cardFolder("Libs"), QStringLiteral("Roads"));
+    QTemporaryFile part(platform::saveTemporaryTemplate(target));
+    if (!part.open())
+        return false;
+    part.close();
+    const bool saved = SaveFeatureToFile(QFile::encodeName(part.fileName()).constData(), "Roads",
+                                         uuid, {}, 0, nullptr, nullptr) &&
+                       libedit::replaceWith(part.fileName(), target);
+    if (saved)
+        part.setAutoRemove(false);
+    return saved;
+}
+
+bool saveDatum()
+{
+    const ST_CTRLPT point(44.07, -121.31, 1100.0, 5000.0, 6000.0, 1100.0);
+    return DatumFile::write(DatumFile::pathFor(cardFolder("Datum"), QStringLiteral("Datum1")),
+                            {point, point, point}, ST_BURSA_PARA{}, {});
+}
+
+bool saveCalibration()
+{
+    CalibPtPair pair;
+    pair.B = 44.07;
+    pair.L = -121.31;
+    return CalibPtFile::writeFile(cardFolder("Calib") + QStringLiteral("/calibrationpts1.csv"),
+                                  {pair});
+}
+
+bool exportTrack()
+{
+    const QString source = platform::deviceRoot() + QStringLiteral("/Walk-source.gpx");
+    QFile file(source);
+    if (!file.open(QIODevice::WriteOnly) || file.write("<gpx/>\n") != 7)
+        return false;
+    file.close();
+    TrackFiles::ExportRequest request;
+    request.sourceFile = source;
+    request.targetDir = cardFolder("F");
+    request.trackName = QStringLiteral("Walk");
+    request.confirmReplace = [] { return true; };
+    return TrackFiles::Export(request) == TrackFiles::ExportResult::Exported;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -138,7 +218,12 @@ int main(int argc, char** argv)
         {QStringLiteral("registry.ini"), saveRegistry},
         {QStringLiteral("mahtype.xml"), saveMachines},
         {QStringLiteral("attach.jpg"), stampPhoto},
-        {QStringLiteral("p01.jpg"), stampProjectPhoto}};
+        {QStringLiteral("p01.jpg"), stampProjectPhoto},
+        {QStringLiteral("waypoints.dat"), saveWaypoint},
+        {QStringLiteral("Roads.kzx2"), saveLibrary},
+        {QStringLiteral("Datum1.xml"), saveDatum},
+        {QStringLiteral("calibrationpts1.csv"), saveCalibration},
+        {QStringLiteral("Walk.gpx"), exportTrack}};
     if (arguments.at(1) != QLatin1String("save") || arguments.size() != 4 ||
         saves.count(arguments.at(2)) == 0)
         return 2;

@@ -189,6 +189,9 @@ struct Row
     const char* start =
         "start";            // the helper's step that comes next: a start, or the project opened
     bool inProject = false; // a photo of the project Survey, which Save As then exports
+    // The program's file at this place under the device root is a link to path, which then lies
+    // outside the device (in a folder of the test's own).
+    const char* linkAt = nullptr;
 };
 
 std::vector<Row> settingsRows()
@@ -218,6 +221,33 @@ std::vector<Row> photoRows()
     };
 }
 
+// Files saved in folders of the card a person chose, which no start looked in.
+std::vector<Row> chosenFolderRows()
+{
+    return {
+        {"waypoints.dat", "Storage Card/Waypoints/waypoints.dat", "old waypoints"},
+        {"Roads.kzx2", "Storage Card/Libs/Roads.kzx2", "old library"},
+        {"Datum1.xml", "Storage Card/Datum/Datum1.xml", "<old/>"},
+        {"calibrationpts1.csv", "Storage Card/Calib/calibrationpts1.csv", "1,2,3,4,5,6\n"},
+        {"Walk.gpx", "Storage Card/F/Walk.gpx", "<gpx/>"},
+    };
+}
+
+// The settings files, each a link a person made to a file outside the device: the save lands
+// where the link leads.
+std::vector<Row> linkedSettingsRows()
+{
+    std::vector<Row> rows;
+    for (Row row : settingsRows()) {
+        if (std::string(row.helper) != SONDRIX_SAVE_KILL_HELPER)
+            continue;
+        row.linkAt = row.path;
+        row.path = row.file;
+        rows.push_back(row);
+    }
+    return rows;
+}
+
 enum class Medium
 {
     LocalDisk,
@@ -232,6 +262,8 @@ struct Where
     int freeBlocks;
     bool settings;
     bool photos;
+    bool chosenFolders = false;
+    bool links = false; // the file system holds links
 };
 
 void PrintTo(const Where& where, std::ostream* out)
@@ -298,13 +330,26 @@ void SaveTemporaryTable::checkRow(const Row& row)
     const auto released = qScopeGuard([&] { release(root); });
     root.makeFolder(QStringLiteral("Program Files/app"));
     root.writeFile(QStringLiteral("devices/camera.ini"), "[camera]\nstills=320x240\n");
-    const QString path = root.writeFile(QLatin1String(row.path), row.before);
+    QTemporaryDir outside;
+    const auto place = [&](const QString& relative, const QByteArray& bytes) {
+        if (!row.linkAt)
+            return root.writeFile(relative, bytes);
+        const QString file = outside.filePath(relative);
+        QFile out(file);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size());
+        return file;
+    };
+    const QString path = place(QLatin1String(row.path), row.before);
+    if (row.linkAt) {
+        root.makeFolder(QFileInfo(QLatin1String(row.linkAt)).path());
+        ASSERT_TRUE(QFile::link(path, root.filePath(QLatin1String(row.linkAt))));
+    }
     if (row.inProject) {
         const ProgramRun made = helperStep("open", root);
         ASSERT_EQ(made.exitCode, 0) << made.output.toStdString();
     }
     for (const char* suffix : kCopySuffixes)
-        root.writeFile(QLatin1String(row.path) + QLatin1Char('.') + QLatin1String(suffix), suffix);
+        place(QLatin1String(row.path) + QLatin1Char('.') + QLatin1String(suffix), suffix);
     const QString folder = QFileInfo(path).absolutePath();
     const QStringList before = entriesOf(folder);
 
@@ -367,6 +412,12 @@ TEST_P(SaveTemporaryTable, AKilledSaveLeavesTheFileWholeAndItsNextStartRemovesTh
     if (GetParam().photos)
         for (const Row& row : photoRows())
             rows.push_back(row);
+    if (GetParam().chosenFolders)
+        for (const Row& row : chosenFolderRows())
+            rows.push_back(row);
+    if (GetParam().links)
+        for (const Row& row : linkedSettingsRows())
+            rows.push_back(row);
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.file) + " killed at rename " + std::to_string(row.rename));
         checkRow(row);
@@ -389,14 +440,25 @@ INSTANTIATE_TEST_SUITE_P(FatCardSettings, SaveTemporaryTable,
                          nameOf);
 INSTANTIATE_TEST_SUITE_P(FatCardPhotos, SaveTemporaryTable,
                          testing::Values(Where{"Photos", Medium::FatCard, 0, false, true}), nameOf);
+INSTANTIATE_TEST_SUITE_P(LocalDiskElsewhere, SaveTemporaryTable,
+                         testing::Values(Where{"ChosenFoldersAndLinks", Medium::LocalDisk, 0, false,
+                                               false, true, true}),
+                         nameOf);
+INSTANTIATE_TEST_SUITE_P(FatCardElsewhere, SaveTemporaryTable,
+                         testing::Values(Where{"ChosenFolders", Medium::FatCard, 0, false, false,
+                                               true, false}),
+                         nameOf);
 INSTANTIATE_TEST_SUITE_P(FullCardNoBlockFree, SaveTemporaryTable,
-                         testing::Values(Where{"AllSaves", Medium::FullCard, 0, true, true}),
+                         testing::Values(Where{"AllSaves", Medium::FullCard, 0, true, true, true,
+                                               true}),
                          nameOf);
 INSTANTIATE_TEST_SUITE_P(FullCardOneBlockFree, SaveTemporaryTable,
-                         testing::Values(Where{"AllSaves", Medium::FullCard, 1, true, true}),
+                         testing::Values(Where{"AllSaves", Medium::FullCard, 1, true, true, true,
+                                               true}),
                          nameOf);
 INSTANTIATE_TEST_SUITE_P(FullCardTwoBlocksFree, SaveTemporaryTable,
-                         testing::Values(Where{"AllSaves", Medium::FullCard, 2, true, true}),
+                         testing::Values(Where{"AllSaves", Medium::FullCard, 2, true, true, true,
+                                               true}),
                          nameOf);
 
 } // namespace
