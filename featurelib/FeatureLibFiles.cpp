@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -30,9 +31,21 @@ enum class Ending
     Kzw2
 };
 
-Ending endingOf(const char* path)
+// The program's own temporary of a library file (".<name>.part-XXXXXX", written before it takes
+// the file's place) has the format of the file it is for.
+std::string formatName(const char* path)
 {
-    const size_t length = path ? std::strlen(path) : 0;
+    const QString name = QFile::decodeName(path).section(QLatin1Char('/'), -1);
+    if (!platform::isSaveTemporary(name))
+        return path;
+    return QFile::encodeName(name.mid(1, name.lastIndexOf(QLatin1Char('.')) - 1)).toStdString();
+}
+
+Ending endingOf(const char* given)
+{
+    const std::string name = given ? formatName(given) : std::string();
+    const char* path = name.c_str();
+    const size_t length = name.size();
     if (length < 4)
         return Ending::Unknown;
     const QByteArray ending = QByteArray(path + length - 4).toLower();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "morvask_export.h"
+
 #include <QString>
 
 // Why an export into a folder wrote nothing, as one reason with one text: the same for "Save As"
@@ -40,7 +42,7 @@ Reason ofFolder(const QString& folder);
 // What a call that failed with error in a folder the export made itself says: the card is gone
 // when the folder is (or cannot be looked at), whatever the call said; else ofError's reason, or
 // what the folder says of itself.
-Reason ofMadeFolder(const QString& folder, int error);
+MORVASK_EXPORT Reason ofMadeFolder(const QString& folder, int error);
 
 // The folder leads out of the device's folders: it is a link itself, or the part of it that is
 // there already lies outside the device root and every card's folder. Nothing is written there:
@@ -50,7 +52,7 @@ bool leadsOutsideDevice(const QString& folder);
 QString outsideDeviceText(const QString& folder);
 
 // For the user, translated; empty for None.
-QString text(Reason reason);
+MORVASK_EXPORT QString text(Reason reason);
 // For the log; empty for None.
 QString logged(Reason reason);
 

@@ -2,7 +2,7 @@
 // a test kills inside the save: "save <file> <device root>" with file one of app.ini, travel.ini,
 // registry.ini, mahtype.xml, attach.jpg (the photo's stamp), p01.jpg (the stamp of a photo in the
 // project Survey's images), or a file saved in a folder of the card a person chose:
-// waypoints.dat (in "Storage Card/Waypoints"), Roads.kzx2 (a library, "Storage Card/Libs"),
+// waypoints.dat (in "Storage Card/Waypoints"), Roads.kzw2 (a library, "Storage Card/Libs"),
 // Datum1.xml (a datum, "Storage Card/Datum"), calibrationpts1.csv ("Storage Card/Calib"),
 // Walk.gpx (a track exported into "Storage Card/F" over the file there); "start <device root>"
 // removes what killed saves left, as a start does; "open <device root>" opens Survey as the program
@@ -220,7 +220,7 @@ int main(int argc, char** argv)
         {QStringLiteral("attach.jpg"), stampPhoto},
         {QStringLiteral("p01.jpg"), stampProjectPhoto},
         {QStringLiteral("waypoints.dat"), saveWaypoint},
-        {QStringLiteral("Roads.kzx2"), saveLibrary},
+        {QStringLiteral("Roads.kzw2"), saveLibrary},
         {QStringLiteral("Datum1.xml"), saveDatum},
         {QStringLiteral("calibrationpts1.csv"), saveCalibration},
         {QStringLiteral("Walk.gpx"), exportTrack}};

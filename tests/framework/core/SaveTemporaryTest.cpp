@@ -226,7 +226,7 @@ std::vector<Row> chosenFolderRows()
 {
     return {
         {"waypoints.dat", "Storage Card/Waypoints/waypoints.dat", "old waypoints"},
-        {"Roads.kzx2", "Storage Card/Libs/Roads.kzx2", "old library"},
+        {"Roads.kzw2", "Storage Card/Libs/Roads.kzw2", "old library"},
         {"Datum1.xml", "Storage Card/Datum/Datum1.xml", "<old/>"},
         {"calibrationpts1.csv", "Storage Card/Calib/calibrationpts1.csv", "1,2,3,4,5,6\n"},
         {"Walk.gpx", "Storage Card/F/Walk.gpx", "<gpx/>"},
@@ -448,9 +448,11 @@ INSTANTIATE_TEST_SUITE_P(FatCardElsewhere, SaveTemporaryTable,
                          testing::Values(Where{"ChosenFolders", Medium::FatCard, 0, false, false,
                                                true, false}),
                          nameOf);
+// No link rows: a temporary where a link leads lies off the card, so its removal frees no room
+// on it for the log's line.
 INSTANTIATE_TEST_SUITE_P(FullCardNoBlockFree, SaveTemporaryTable,
                          testing::Values(Where{"AllSaves", Medium::FullCard, 0, true, true, true,
-                                               true}),
+                                               false}),
                          nameOf);
 INSTANTIATE_TEST_SUITE_P(FullCardOneBlockFree, SaveTemporaryTable,
                          testing::Values(Where{"AllSaves", Medium::FullCard, 1, true, true, true,
