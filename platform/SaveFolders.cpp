@@ -10,6 +10,8 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <algorithm>
+
 namespace platform {
 namespace {
 
@@ -29,6 +31,13 @@ bool isProgramsOwn(const QString& folder)
     const QString program = QDir::cleanPath(programFolder());
     return folder == program || folder == program + QStringLiteral("/camera") ||
            folder == QDir::cleanPath(deviceRoot());
+}
+
+// A folder an export stages under the program's temporary form: its notes undo what a kill left.
+bool isStaged(const QString& folder)
+{
+    const QStringList names = folder.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    return std::any_of(names.cbegin(), names.cend(), isSaveTemporary);
 }
 
 QStringList readList(const QString& path)
@@ -62,7 +71,7 @@ QByteArray listText(const QStringList& folders)
 void noteSaveFolder(const QString& folder)
 {
     const QString cleaned = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
-    if (isProgramsOwn(cleaned))
+    if (isProgramsOwn(cleaned) || isStaged(cleaned))
         return;
     QMutexLocker lock(&g_mutex);
     const QString path = listPath();

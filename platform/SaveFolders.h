@@ -14,7 +14,8 @@ namespace platform {
 constexpr int kMaxSaveFolders = 32;
 
 // Notes folder before a save there makes its temporary. Nothing for the program's own folders
-// (a start looks there anyway) and nothing for a folder outside the device or reached through a
+// (a start looks there anyway), nothing inside a folder an export stages (its notes undo a kill)
+// and nothing for a folder outside the device or reached through a
 // link that is not the device's: a start removes nothing there.
 void noteSaveFolder(const QString& folder);
 

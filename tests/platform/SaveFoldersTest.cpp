@@ -61,9 +61,10 @@ protected:
 TEST_F(SaveFoldersTest, OnlyFoldersOfTheDeviceOutsideTheProgramsOwnAreNotedAtMostThirtyTwo)
 {
     QTemporaryDir outside;
-    const QStringList notNoted = {root.path(), root.filePath(QStringLiteral("Program Files/app")),
-                                  root.makeFolder(QStringLiteral("Program Files/app/camera")),
-                                  outside.path()};
+    const QStringList notNoted = {
+        root.path(), root.filePath(QStringLiteral("Program Files/app")),
+        root.makeFolder(QStringLiteral("Program Files/app/camera")),
+        root.makeFolder(QStringLiteral("Storage Card/.Out.part-AbC123/images")), outside.path()};
     for (const QString& folder : notNoted)
         ASSERT_TRUE(platform::saveWhole(folder + QStringLiteral("/x.txt"), "x"))
             << folder.toStdString();
