@@ -385,6 +385,8 @@ void CPRecorderPage::SetStartLook(bool collecting)
 void CPRecorderPage::UpdateStartButton()
 {
     const bool inProgress = ObjectInProgress();
+    if (inProgress && InProgressLogLine())
+        qDebug("%s", InProgressLogLine());
     if (SaveNeedsObject())
         m_saveBtn->setEnabled(inProgress);
     m_bCollecting = (inProgress || !SaveNeedsObject()) && CPGisRecorder::threadBelong == Own();
@@ -469,9 +471,9 @@ void CPRecorderPage::PauseOrStart()
     clock.start();
     if (!frameGlobal::checkSpace(project && project->GetIsStoredInSd(), true))
         return;
-    qDebug() << "check space " << clock.restart();
+    qDebug().nospace() << "check space " << clock.restart();
     const ERR_THREAD started = recorder->Start();
-    qDebug() << "start collect " << clock.elapsed();
+    qDebug().nospace() << "start collect " << clock.elapsed();
     if (started != ERR_THREAD_OK)
         return;
     m_bCollecting = true;

@@ -105,6 +105,8 @@ protected:
     virtual void RunMenuCode(int code, const QStringList& entries) = 0;
     // The point page saves without an object in progress (the current or typed position).
     virtual bool SaveNeedsObject() const { return true; }
+    // The debug line a refresh of the start button writes while an object is in progress.
+    virtual const char* InProgressLogLine() const { return nullptr; }
 
     // Steps shared by the pages.
     void FillFeatureTypes();
