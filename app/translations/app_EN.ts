@@ -1936,6 +1936,10 @@ Close First!</translation>
         <translation>OK</translation>
     </message>
     <message>
+        <source>Creating new project will cancel all collectting!</source>
+        <translation>Creating new project will cancel all collectting!</translation>
+    </message>
+    <message>
         <source>Create the new project?</source>
         <translation>Create the new project?</translation>
     </message>
@@ -2176,6 +2180,10 @@ Close First!</translation>
     <message>
         <source>Please select Project!</source>
         <translation>Please select Project!</translation>
+    </message>
+    <message>
+        <source>Changing project will cancel all collectting!</source>
+        <translation>Changing project will cancel all collectting!</translation>
     </message>
     <message>
         <source>Change project?</source>
