@@ -37,6 +37,7 @@ protected:
     QStringList MenuEntries() const override;
     void RunMenuCode(int code, const QStringList& entries) override;
     bool SaveNeedsObject() const override { return false; }
+    int FormBarHeight() const override { return 37; }
 
 private:
     // The icon of the number, else the default icon; false when neither has a bitmap.

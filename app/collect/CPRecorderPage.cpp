@@ -12,6 +12,7 @@
 #include "framework/widgets/CPMyLineEdit.h"
 #include "framework/widgets/CPfrmPopupMenu.h"
 #include "gnss/CGPSMan.h"
+#include "platform/ScreenSize.h"
 #include "projectdb/CPProject.h"
 
 #include <QComboBox>
@@ -246,7 +247,10 @@ void CPRecorderPage::ResizeForm(QWidget* styleControl)
     }
     m_timeBtn->setFixedHeight(h(66));
     m_timeBtn->setIconSize(QSize(w(28), h(28)));
-    m_bottomFrame->setFixedHeight(Globe::IsScreen320240() ? 37 : h(40));
+    // On the design screen the button bar keeps its form's height; the device's screen is the
+    // window's, whatever the host's screen is.
+    const bool designScreen = platform::screenSize() == QSize(240, 320);
+    m_bottomFrame->setFixedHeight(designScreen ? FormBarHeight() : h(40));
     for (QPushButton* button : {m_returnBtn, m_menuBtn, m_saveBtn})
         button->setFixedSize(w(78), h(37));
 }

@@ -107,6 +107,8 @@ protected:
     virtual bool SaveNeedsObject() const { return true; }
     // The debug line a refresh of the start button writes while an object is in progress.
     virtual const char* InProgressLogLine() const { return nullptr; }
+    // The button bar's height in the page's form, kept on the 240 x 320 screen.
+    virtual int FormBarHeight() const { return 40; }
 
     // Steps shared by the pages.
     void FillFeatureTypes();

@@ -10,6 +10,7 @@
 #include "framework/widgets/CPRenderArea.h"
 #include "tests/app/collect/CollectPages.h"
 
+#include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 
@@ -57,6 +58,12 @@ TEST_P(PageLayoutTest, PageButtonsAndSampleTakeTheScaledSizes)
         const QRect onPage(button->mapTo(page, QPoint(0, 0)), button->size());
         EXPECT_TRUE(page->rect().contains(onPage)) << button->objectName().toStdString();
     }
+    // The button bar: the point page's form holds it 37 high on the 240 x 320 screen, the line
+    // and area pages' forms 40; every page holds it 40 scaled on a larger screen.
+    const auto* bar = page->findChild<QFrame*>(QStringLiteral("frame"));
+    ASSERT_NE(bar, nullptr);
+    const bool designScreen = c.screen == QSize(240, 320);
+    EXPECT_EQ(bar->height(), designScreen && c.pageId == 103 ? 37 : harness.sy(40));
     const QImage shot = harness.grab();
     harness.savePng(shot, QStringLiteral("collect-%1-%2").arg(c.pageId).arg(c.screen.width()));
     // The return button is drawn in its green.
