@@ -3692,4 +3692,27 @@ Recording stopped.</translation>
         <translation>Static recording stops; its file stays in this project.</translation>
     </message>
 </context>
+<context>
+    <name>formSelectLib</name>
+    <message>
+        <source>Action</source>
+        <translation>Action</translation>
+    </message>
+    <message>
+        <source>Sel</source>
+        <translation>Sel</translation>
+    </message>
+    <message>
+        <source>Lib</source>
+        <translation>Lib</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+</context>
 </TS>

@@ -3600,4 +3600,27 @@ Recording stopped.</source>
         <translation>静态记录将停止，其文件保留在本项目中。</translation>
     </message>
 </context>
+<context>
+    <name>formSelectLib</name>
+    <message>
+        <source>Action</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <source>Sel</source>
+        <translation>选择</translation>
+    </message>
+    <message>
+        <source>Lib</source>
+        <translation>特征库</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取 消</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>确 定</translation>
+    </message>
+</context>
 </TS>
