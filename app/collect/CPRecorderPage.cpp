@@ -239,17 +239,23 @@ void CPRecorderPage::ResizeForm(QWidget* styleControl)
     m_photoBtn->setFixedSize(w(28), h(28));
     m_photoBtn->setIconSize(QSize(w(28), h(28)));
     styleControl->setFixedSize(w(28), h(28));
-    if (m_hNameLabel) {
+    // The device's screen is the window's, whatever the host's screen is. On the design screen
+    // each page's form sizes the height and PDOP row its own way; a larger screen fixes the four
+    // widths on every page.
+    const bool designScreen = platform::screenSize() == QSize(240, 320);
+    const FormRow row = designScreen ? FormHeightRow() : FormRow::Fixed;
+    if (m_hNameLabel && row == FormRow::Fixed) {
         m_hNameLabel->setFixedWidth(w(55));
         m_heightLabel->setFixedWidth(w(100));
         m_precisionNameLabel->setFixedWidth(w(55));
         m_precisionLabel->setFixedWidth(w(30));
+    } else if (m_hNameLabel && row == FormRow::CaptionsAtMost65) {
+        m_hNameLabel->setMaximumWidth(65);
+        m_precisionNameLabel->setMaximumWidth(65);
     }
     m_timeBtn->setFixedHeight(h(66));
     m_timeBtn->setIconSize(QSize(w(28), h(28)));
-    // On the design screen the button bar keeps its form's height; the device's screen is the
-    // window's, whatever the host's screen is.
-    const bool designScreen = platform::screenSize() == QSize(240, 320);
+    // On the design screen the button bar keeps its form's height too.
     m_bottomFrame->setFixedHeight(designScreen ? FormBarHeight() : h(40));
     for (QPushButton* button : {m_returnBtn, m_menuBtn, m_saveBtn})
         button->setFixedSize(w(78), h(37));

@@ -109,6 +109,15 @@ protected:
     virtual const char* InProgressLogLine() const { return nullptr; }
     // The button bar's height in the page's form, kept on the 240 x 320 screen.
     virtual int FormBarHeight() const { return 40; }
+    // How the page's form sizes the height and PDOP row, kept on the 240 x 320 screen: the four
+    // widths fixed as on a larger screen, left free, or the two captions at most 65 wide.
+    enum class FormRow
+    {
+        Fixed,
+        Free,
+        CaptionsAtMost65
+    };
+    virtual FormRow FormHeightRow() const { return FormRow::Free; }
 
     // Steps shared by the pages.
     void FillFeatureTypes();
