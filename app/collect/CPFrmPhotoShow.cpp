@@ -417,8 +417,10 @@ void CPFrmPhotoShow::AttachNewPhoto()
         attachment.lat = QString::number(fix.dLat, 'f', 7);
         attachment.lon = QString::number(fix.dLon, 'f', 7);
         QDrawTexts2Image stamp;
-        if (!stamp.WritingStavrin(&fix, path, m_strDataName))
+        if (!stamp.WritingStavrin(&fix, path, m_strDataName)) {
+            qDebug("Write text to image failed!");
             unstamped = stampFailures(stamp);
+        }
     } else {
         attachment.lat = QStringLiteral("___");
         attachment.lon = QStringLiteral("___");

@@ -222,10 +222,10 @@ void CPFrmPropertyMenu::onCBSel(int level)
             ++matches;
         }
     }
+    // Without exactly one match the levels below stay as ClearLevels left them: their lists
+    // cleared and hidden, their titles as they were.
     if (matches == 1)
         FillLevels(level + 1, match);
-    else
-        HideLevels(level + 1);
 }
 
 void CPFrmPropertyMenu::onBtnOk()

@@ -30,6 +30,7 @@ public:
     void SetMenuSource(AttributeMenu* menu, const QString& value);
 
     QComboBox* levelCombo(int level) const { return m_combos[level]; }
+    QLabel* levelLabel(int level) const { return m_labels[level]; }
     QPushButton* okButton() const { return m_saveBtn; }
     QPushButton* backButton() const { return m_backBtn; }
 

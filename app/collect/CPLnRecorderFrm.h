@@ -36,6 +36,7 @@ protected:
     void ShowStyle() override { updateLineColComponent(); }
     QString DefaultTypeText() const override;
     QStringList MenuEntries() const override;
+    const char* InProgressLogLine() const override { return "ShowRecorderStatus"; }
     void RunMenuCode(int code, const QStringList& entries) override;
 
 private:

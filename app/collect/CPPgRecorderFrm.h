@@ -37,6 +37,7 @@ protected:
     QString DefaultTypeText() const override;
     QStringList MenuEntries() const override;
     void RunMenuCode(int code, const QStringList& entries) override;
+    FormRow FormHeightRow() const override { return FormRow::CaptionsAtMost65; }
 
 private:
     void CancelCollectClicked();

@@ -37,6 +37,8 @@ protected:
     QStringList MenuEntries() const override;
     void RunMenuCode(int code, const QStringList& entries) override;
     bool SaveNeedsObject() const override { return false; }
+    int FormBarHeight() const override { return 37; }
+    FormRow FormHeightRow() const override { return FormRow::Fixed; }
 
 private:
     // The icon of the number, else the default icon; false when neither has a bitmap.

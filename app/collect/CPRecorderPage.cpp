@@ -12,6 +12,7 @@
 #include "framework/widgets/CPMyLineEdit.h"
 #include "framework/widgets/CPfrmPopupMenu.h"
 #include "gnss/CGPSMan.h"
+#include "platform/ScreenSize.h"
 #include "projectdb/CPProject.h"
 
 #include <QComboBox>
@@ -238,15 +239,24 @@ void CPRecorderPage::ResizeForm(QWidget* styleControl)
     m_photoBtn->setFixedSize(w(28), h(28));
     m_photoBtn->setIconSize(QSize(w(28), h(28)));
     styleControl->setFixedSize(w(28), h(28));
-    if (m_hNameLabel) {
+    // The device's screen is the window's, whatever the host's screen is. On the design screen
+    // each page's form sizes the height and PDOP row its own way; a larger screen fixes the four
+    // widths on every page.
+    const bool designScreen = platform::screenSize() == QSize(240, 320);
+    const FormRow row = designScreen ? FormHeightRow() : FormRow::Fixed;
+    if (m_hNameLabel && row == FormRow::Fixed) {
         m_hNameLabel->setFixedWidth(w(55));
         m_heightLabel->setFixedWidth(w(100));
         m_precisionNameLabel->setFixedWidth(w(55));
         m_precisionLabel->setFixedWidth(w(30));
+    } else if (m_hNameLabel && row == FormRow::CaptionsAtMost65) {
+        m_hNameLabel->setMaximumWidth(65);
+        m_precisionNameLabel->setMaximumWidth(65);
     }
     m_timeBtn->setFixedHeight(h(66));
     m_timeBtn->setIconSize(QSize(w(28), h(28)));
-    m_bottomFrame->setFixedHeight(Globe::IsScreen320240() ? 37 : h(40));
+    // On the design screen the button bar keeps its form's height too.
+    m_bottomFrame->setFixedHeight(designScreen ? FormBarHeight() : h(40));
     for (QPushButton* button : {m_returnBtn, m_menuBtn, m_saveBtn})
         button->setFixedSize(w(78), h(37));
 }
@@ -385,6 +395,8 @@ void CPRecorderPage::SetStartLook(bool collecting)
 void CPRecorderPage::UpdateStartButton()
 {
     const bool inProgress = ObjectInProgress();
+    if (inProgress && InProgressLogLine())
+        qDebug("%s", InProgressLogLine());
     if (SaveNeedsObject())
         m_saveBtn->setEnabled(inProgress);
     m_bCollecting = (inProgress || !SaveNeedsObject()) && CPGisRecorder::threadBelong == Own();
@@ -469,9 +481,9 @@ void CPRecorderPage::PauseOrStart()
     clock.start();
     if (!frameGlobal::checkSpace(project && project->GetIsStoredInSd(), true))
         return;
-    qDebug() << "check space " << clock.restart();
+    qDebug().nospace() << "check space " << clock.restart();
     const ERR_THREAD started = recorder->Start();
-    qDebug() << "start collect " << clock.elapsed();
+    qDebug().nospace() << "start collect " << clock.elapsed();
     if (started != ERR_THREAD_OK)
         return;
     m_bCollecting = true;

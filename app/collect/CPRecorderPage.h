@@ -105,6 +105,19 @@ protected:
     virtual void RunMenuCode(int code, const QStringList& entries) = 0;
     // The point page saves without an object in progress (the current or typed position).
     virtual bool SaveNeedsObject() const { return true; }
+    // The debug line a refresh of the start button writes while an object is in progress.
+    virtual const char* InProgressLogLine() const { return nullptr; }
+    // The button bar's height in the page's form, kept on the 240 x 320 screen.
+    virtual int FormBarHeight() const { return 40; }
+    // How the page's form sizes the height and PDOP row, kept on the 240 x 320 screen: the four
+    // widths fixed as on a larger screen, left free, or the two captions at most 65 wide.
+    enum class FormRow
+    {
+        Fixed,
+        Free,
+        CaptionsAtMost65
+    };
+    virtual FormRow FormHeightRow() const { return FormRow::Free; }
 
     // Steps shared by the pages.
     void FillFeatureTypes();

@@ -10,6 +10,7 @@
 #include "projectdb/CPProject.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -47,17 +48,17 @@ CPSelectLibFrm::~CPSelectLibFrm() = default;
 void CPSelectLibFrm::BuildLayout()
 {
     setObjectName(QStringLiteral("formSelectLib"));
-    auto* label = new QLabel(QStringLiteral("Action"), this);
-    label->setObjectName(QStringLiteral("label"));
-    label->setAlignment(Qt::AlignCenter);
-    label->setTextInteractionFlags(Qt::NoTextInteraction);
+    m_actionLabel = new QLabel(this);
+    m_actionLabel->setObjectName(QStringLiteral("label"));
+    m_actionLabel->setAlignment(Qt::AlignCenter);
+    m_actionLabel->setTextInteractionFlags(Qt::NoTextInteraction);
     m_cbType = new QComboBox(this);
     m_cbType->setObjectName(QStringLiteral("cb_cbType"));
 
     m_list = new QTableWidget(this);
     m_list->setObjectName(QStringLiteral("list"));
     m_list->setColumnCount(2);
-    m_list->setHorizontalHeaderLabels({QStringLiteral("Sel"), QStringLiteral("Lib")});
+    m_list->setHorizontalHeaderLabels({QString(), QString()});
     m_list->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     m_list->setAutoScroll(false);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -80,10 +81,9 @@ void CPSelectLibFrm::BuildLayout()
     auto* buttons = new QGridLayout(frame);
     buttons->setSpacing(0);
     buttons->setContentsMargins(0, 0, 0, 0);
-    m_returnpushBtn =
-        projects::bottomButton(QStringLiteral("returnpushBtn"), QStringLiteral("Cancel"), frame);
+    m_returnpushBtn = projects::bottomButton(QStringLiteral("returnpushBtn"), QString(), frame);
     m_menuBtn = projects::bottomButton(QStringLiteral("menuBtn"), QString(), frame);
-    m_OkBtn = projects::bottomButton(QStringLiteral("OkBtn"), QStringLiteral("Ok"), frame);
+    m_OkBtn = projects::bottomButton(QStringLiteral("OkBtn"), QString(), frame);
     buttons->addWidget(m_returnpushBtn, 0, 0);
     buttons->addWidget(m_menuBtn, 0, 1);
     buttons->addWidget(m_OkBtn, 0, 2);
@@ -91,11 +91,21 @@ void CPSelectLibFrm::BuildLayout()
     auto* page = new QGridLayout(this);
     page->setSpacing(3);
     page->setContentsMargins(3, 3, 3, 3);
-    page->addWidget(label, 0, 0);
+    page->addWidget(m_actionLabel, 0, 0);
     page->addWidget(m_cbType, 0, 1);
     page->addWidget(m_list, 1, 0, 1, 2);
     page->addWidget(frame, 2, 0, 1, 2);
     projects::fixScaled(this, 240, 300);
+    SetLayoutTexts();
+}
+
+void CPSelectLibFrm::SetLayoutTexts()
+{
+    m_actionLabel->setText(QCoreApplication::translate("formSelectLib", "Action"));
+    m_list->horizontalHeaderItem(0)->setText(QCoreApplication::translate("formSelectLib", "Sel"));
+    m_list->horizontalHeaderItem(1)->setText(QCoreApplication::translate("formSelectLib", "Lib"));
+    m_returnpushBtn->setText(QCoreApplication::translate("formSelectLib", "Cancel"));
+    m_OkBtn->setText(QCoreApplication::translate("formSelectLib", "Ok"));
 }
 
 QString CPSelectLibFrm::GetTitleName()
@@ -105,6 +115,7 @@ QString CPSelectLibFrm::GetTitleName()
 
 void CPSelectLibFrm::slotBeforeShow()
 {
+    SetLayoutTexts();
     InitActionCombo();
     InitLibLists();
     ConnectSignals(true);

@@ -7,6 +7,7 @@
 #include <QVector>
 
 class QComboBox;
+class QLabel;
 class QPushButton;
 class QTableWidget;
 
@@ -56,6 +57,8 @@ public slots:
 
 private:
     void BuildLayout();
+    // The form's words, in the session's language; again on every show.
+    void SetLayoutTexts();
     void ConnectSignals(bool on);
     void InitActionCombo();
     void InitLibLists();
@@ -66,6 +69,7 @@ private:
     void DeleteChosen();
     void UpdateChosen();
 
+    QLabel* m_actionLabel;
     QComboBox* m_cbType;
     QTableWidget* m_list;
     QPushButton* m_returnpushBtn;

@@ -1936,6 +1936,10 @@ Close First!</translation>
         <translation>OK</translation>
     </message>
     <message>
+        <source>Creating new project will cancel all collectting!</source>
+        <translation>Creating new project will cancel all collectting!</translation>
+    </message>
+    <message>
         <source>Create the new project?</source>
         <translation>Create the new project?</translation>
     </message>
@@ -2176,6 +2180,10 @@ Close First!</translation>
     <message>
         <source>Please select Project!</source>
         <translation>Please select Project!</translation>
+    </message>
+    <message>
+        <source>Changing project will cancel all collectting!</source>
+        <translation>Changing project will cancel all collectting!</translation>
     </message>
     <message>
         <source>Change project?</source>
@@ -3693,6 +3701,29 @@ Recording stopped.</translation>
     <message>
         <source>The track&apos;s file could not be read: %1</source>
         <translation>The track&apos;s file could not be read: %1</translation>
+    </message>
+</context>
+<context>
+    <name>formSelectLib</name>
+    <message>
+        <source>Action</source>
+        <translation>Action</translation>
+    </message>
+    <message>
+        <source>Sel</source>
+        <translation>Sel</translation>
+    </message>
+    <message>
+        <source>Lib</source>
+        <translation>Lib</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
     </message>
 </context>
 </TS>

@@ -1936,6 +1936,10 @@ Close First!</source>
         <translation>确定</translation>
     </message>
     <message>
+        <source>Creating new project will cancel all collectting!</source>
+        <translation>新建项目将取消所有采集！</translation>
+    </message>
+    <message>
         <source>Create the new project?</source>
         <translation>确定新建项目吗？</translation>
     </message>
@@ -2173,6 +2177,10 @@ Close First!</source>
     <message>
         <source>Please select Project!</source>
         <translation>请选择项目！</translation>
+    </message>
+    <message>
+        <source>Changing project will cancel all collectting!</source>
+        <translation>切换项目将取消所有采集！</translation>
     </message>
     <message>
         <source>Change project?</source>
@@ -3601,6 +3609,29 @@ Recording stopped.</source>
     <message>
         <source>The track&apos;s file could not be read: %1</source>
         <translation>无法读取航迹文件：%1</translation>
+    </message>
+</context>
+<context>
+    <name>formSelectLib</name>
+    <message>
+        <source>Action</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <source>Sel</source>
+        <translation>选择</translation>
+    </message>
+    <message>
+        <source>Lib</source>
+        <translation>特征库</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取 消</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>确 定</translation>
     </message>
 </context>
 </TS>

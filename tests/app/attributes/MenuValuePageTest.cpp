@@ -1,7 +1,9 @@
 #include "AttributesFixture.h"
 #include "app/collect/CPFrmPropertyMenu.h"
+#include "featurelib/AttrValue.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -147,6 +149,30 @@ TEST(MenuValuePageTest, ChangingALevelRefillsTheLevelsBelow)
     ASSERT_TRUE(AttributesHarness::settle());
     EXPECT_EQ(returned.count(), 0) << "Back returns nothing";
     EXPECT_EQ(h.currentId(), 101);
+}
+
+// A choice that names no single item of its level (two items of the same text) fills nothing
+// below: the lists there are cleared and hidden, their titles stay as they were.
+TEST(MenuValuePageTest, AChoiceOfNoSingleItemClearsTheListsBelowAndKeepsTheirTitles)
+{
+    AttributesHarness h;
+    AttributeMenu menu;
+    setTree(menu, {node("A", {node("B")}), node("A", {node("C")}), node("X", {node("Y")})});
+    CPFrmPropertyMenu* page = openMenu(h, &menu, QStringLiteral("X:Y"));
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(shown(*page).selections, (QStringList{"X", "Y"}));
+    ASSERT_TRUE(page->levelLabel(1)->isVisible());
+
+    page->levelCombo(0)->setCurrentIndex(0); // one of the two A
+    EXPECT_EQ(shown(*page).levels, 1);
+    EXPECT_EQ(page->levelCombo(1)->count(), 0);
+    EXPECT_EQ(page->levelCombo(2)->count(), 0);
+    EXPECT_TRUE(page->levelLabel(1)->isVisible()) << "the second level's title stays";
+
+    QSignalSpy returned(page, &CPFrmPropertyMenu::returnStr);
+    QTest::mouseClick(page->okButton(), Qt::LeftButton);
+    ASSERT_EQ(returned.count(), 1);
+    EXPECT_EQ(MenuChoice(returned.first().first().toString().toStdString()), "A");
 }
 
 } // namespace

@@ -234,6 +234,10 @@ TEST_F(PhotoPageTest, AFailedStampOrGpsTagRewriteIsSaidWithItsReason)
                       QRegularExpression(QStringLiteral("^Warning: .*could not be written"))),
                   QStringList{QString::fromUtf8(c.logged).arg(stored, qt_error_string(EIO))})
             << log.text().toStdString();
+        // The stamp's own line stays beside the reasons.
+        EXPECT_EQ(log.lines().filter(QStringLiteral("Write text to image failed!")),
+                  QStringList{QStringLiteral("Debug: Write text to image failed!")})
+            << log.text().toStdString();
         EXPECT_TRUE(tool("jpeginfo", {"-c", stored}).endsWith("OK")) << "jpeginfo -c";
         EXPECT_EQ(tool("exiftool", {"-n", "-s3", "-GPSLatitude", stored}).isEmpty(), !c.tagged);
         EXPECT_EQ(QDir(images).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),

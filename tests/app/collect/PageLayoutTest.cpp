@@ -10,6 +10,7 @@
 #include "framework/widgets/CPRenderArea.h"
 #include "tests/app/collect/CollectPages.h"
 
+#include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 
@@ -56,6 +57,37 @@ TEST_P(PageLayoutTest, PageButtonsAndSampleTakeTheScaledSizes)
         EXPECT_EQ(button->size(), QSize(harness.sx(78), harness.sy(37)));
         const QRect onPage(button->mapTo(page, QPoint(0, 0)), button->size());
         EXPECT_TRUE(page->rect().contains(onPage)) << button->objectName().toStdString();
+    }
+    // The button bar: the point page's form holds it 37 high on the 240 x 320 screen, the line
+    // and area pages' forms 40; every page holds it 40 scaled on a larger screen.
+    const auto* bar = page->findChild<QFrame*>(QStringLiteral("frame"));
+    ASSERT_NE(bar, nullptr);
+    const bool designScreen = c.screen == QSize(240, 320);
+    EXPECT_EQ(bar->height(), designScreen && c.pageId == 103 ? 37 : harness.sy(40));
+    // The height and PDOP row: fixed at 55, 100, 55 and 30 on a larger screen and in the point
+    // page's form; the line page's form leaves them free, the area page's holds the two
+    // captions at most 65 wide.
+    struct RowLabel
+    {
+        const char* name;
+        int width;
+        bool caption;
+    };
+    const RowLabel rowLabels[] = {{"hNameLabel", 55, true},
+                                  {"heightLabel", 100, false},
+                                  {"precisionNameLabel", 55, true},
+                                  {"precisionLabel", 30, false}};
+    for (const RowLabel& row : rowLabels) {
+        const auto* label = page->findChild<QLabel*>(QLatin1String(row.name));
+        ASSERT_NE(label, nullptr) << row.name;
+        int minimum = harness.sx(row.width);
+        int maximum = minimum;
+        if (designScreen && c.pageId != 103) {
+            minimum = 0;
+            maximum = c.pageId == 105 && row.caption ? 65 : QWIDGETSIZE_MAX;
+        }
+        EXPECT_EQ(label->minimumWidth(), minimum) << row.name;
+        EXPECT_EQ(label->maximumWidth(), maximum) << row.name;
     }
     const QImage shot = harness.grab();
     harness.savePng(shot, QStringLiteral("collect-%1-%2").arg(c.pageId).arg(c.screen.width()));

@@ -12,6 +12,7 @@
 #include "tests/app/projects/ProjectPagesFixture.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -107,6 +108,37 @@ TEST_P(SelectLibTest, AnUpdateThatChangesAKindIsUnticked)
               QStringList{
                   "there's exist same name but different type feature ,can not update this lib!"});
     EXPECT_EQ(page->table()->item(0, 0)->checkState(), Qt::Unchecked);
+}
+
+// The page's own words ("Action", the column heads and the two buttons) are the session's
+// language: English as the page names them, Chinese in a Chinese session.
+TEST_P(SelectLibTest, LayoutWordsFollowTheLanguage)
+{
+    makeProject(QStringLiteral("A"));
+    for (const LanguageType language : {LanguageEnglish, LanguageChinese}) {
+        const bool chinese = language == LanguageChinese;
+        SCOPED_TRACE(chinese ? "Chinese" : "English");
+        harness().document().setLanguageType(language);
+        CPSelectLibFrm* page = openSelection();
+        ASSERT_NE(page, nullptr);
+        const auto* action = page->findChild<QLabel*>(QStringLiteral("label"));
+        ASSERT_NE(action, nullptr);
+        const QStringList shown{action->text(), page->table()->horizontalHeaderItem(0)->text(),
+                                page->table()->horizontalHeaderItem(1)->text(),
+                                page->cancelButton()->text(), page->okButton()->text()};
+        const QStringList english{"Action", "Sel", "Lib", "Cancel", "Ok"};
+        if (chinese) {
+            for (int i = 0; i < english.size(); ++i)
+                EXPECT_NE(shown.at(i), english.at(i)) << "not translated";
+        } else {
+            EXPECT_EQ(shown, english);
+        }
+        QTest::mouseClick(page->cancelButton(), Qt::LeftButton);
+        waitIdle();
+    }
+    // Back to the session's own language.
+    harness().document().setLanguageType(
+        harness().document().GetSettings().GetLanguage() == 0 ? LanguageChinese : LanguageEnglish);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothScreens, SelectLibTest,

@@ -86,10 +86,14 @@ enum class There
 const char* const kExitPlain = "Are You Sure To Exit Collection Terminal?";
 const char* const kExitCollecting =
     "The feature being collected stays in its project, paused.\n\nExit Application?";
-const char* const kChanging =
-    "The feature being collected stays in this project, paused.\n\nChange project?";
-const char* const kCreating =
-    "The feature being collected stays in this project, paused.\n\nCreate the new project?";
+// The question's first line is the one the user has always been given; the lines after it say
+// what becomes of the feature.
+const char* const kChanging = "Changing project will cancel all collectting!\n"
+                              "The feature being collected stays in this project, paused.\n\n"
+                              "Change project?";
+const char* const kCreating = "Creating new project will cancel all collectting!\n"
+                              "The feature being collected stays in this project, paused.\n\n"
+                              "Create the new project?";
 const char* const kDeleteAsk = "Delete feature library will delete the associated data "
                                "acquisition, are you sure you want to delete?";
 const char* const kDeleteRefused = "Recording,Can not delete lib!";
