@@ -4,12 +4,11 @@
 #include "platform/DevicePaths.h"
 #include "platform/DiskSpace.h"
 #include "platform/FileNames.h"
+#include "platform/ScreenSize.h"
 
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QScreen>
 
 #include <algorithm>
 
@@ -152,8 +151,8 @@ bool Globe::ZoomForQPixmap(QPixmap& target, const QPixmap& source, const QSize& 
 
 bool Globe::IsScreen320240()
 {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    m_bScreen320240 = screen && screen->size() == QSize(240, 320);
+    // The device's screen is the program's one window, whatever the desktop under it.
+    m_bScreen320240 = platform::screenSize() == QSize(240, 320);
     return m_bScreen320240;
 }
 

@@ -1,4 +1,5 @@
 #include "common/Globe.h"
+#include "platform/ScreenSize.h"
 
 #include "platform/SystemTime.h"
 #include "tests/support/TempDeviceRoot.h"
@@ -146,6 +147,12 @@ TEST(GlobeTest, SmallConversions)
     EXPECT_TRUE(Globe::ZoomForQPixmap(target, source, QSize(40, 40)));
     EXPECT_EQ(target.size(), QSize(40, 20)); // the aspect ratio is kept
     EXPECT_EQ(Globe::IsScreen320240(), Globe::m_bScreen320240);
+    // The device's screen is the program's window, chosen by the option or the setting.
+    for (const char* size : {"240x320", "480x640"}) {
+        ASSERT_TRUE(platform::setScreenOverride(QLatin1String(size)));
+        EXPECT_EQ(Globe::IsScreen320240(), std::string(size) == "240x320") << size;
+    }
+    platform::setScreenOverride(QString());
 
     struct tm utc = {};
     utc.tm_year = 140; // 2040
