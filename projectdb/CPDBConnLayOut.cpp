@@ -33,10 +33,6 @@ CPDBConnection::Check_Result CPDBConnLayOut::CheckDB(int& version, QSqlDatabase&
 
 bool CPDBConnLayOut::UpgradeDB(int version, QSqlDatabase& db)
 {
-    if (version > CurrentVersion) {
-        qDebug() << "stake-out database of version" << version << "is newer than this program";
-        return false;
-    }
     return inTransaction(db, [&] { return CreateDb(db); });
 }
 

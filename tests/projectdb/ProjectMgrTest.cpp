@@ -104,6 +104,31 @@ TEST_F(ProjectMgrTest, DamagedDatabasesAreSetAside)
     EXPECT_EQ(manager.GetSinglePro(b)->GetFileName(), "old.kzx2");
 }
 
+// Version rows of 7 and -1 stand in projects from the field: such a project is listed and opens,
+// its row rewritten to 3, and nothing is set aside.
+TEST_F(ProjectMgrTest, ProjectsOfAnUnknownVersionAreListedNotSetAside)
+{
+    makeProject(false, "Seven");
+    makeProject(true, "Minus");
+    const QString seven = device + "/Seven/Seven.kzx2";
+    const QString minus = card + "/Minus/Minus.kzx2";
+    sondrix::test::runSqlOnFile(seven, {"update GisDBVer set VER=7"});
+    sondrix::test::runSqlOnFile(minus, {"update GisDBVer set VER=-1"});
+
+    TestManager manager;
+    manager.Init(card, device);
+    EXPECT_TRUE(manager.GetUnopenedProjects().isEmpty());
+    for (const QString& name : {QStringLiteral("Seven"), QStringLiteral("Minus")}) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_NE(manager.GetSinglePro(name), nullptr);
+    }
+    for (const QString& path : {seven, minus}) {
+        EXPECT_TRUE(QFile::exists(path));
+        EXPECT_FALSE(QFile::exists(path + ".bad"));
+        EXPECT_EQ(sqliteOutput(path, "select group_concat(VER) from GisDBVer"), "3");
+    }
+}
+
 // Damage past the header opens as if healthy; the integrity check finds it. The file is kept
 // byte for byte and the manager says which project and why.
 TEST_F(ProjectMgrTest, DatabaseDamagedPastItsHeaderIsKeptAndReported)
