@@ -212,6 +212,37 @@ TEST_F(ProjectMgrTest, DuplicateNamesAreNumberedOnceAndForAll)
     }
 }
 
+// Names of more than 31 bytes keep their last 31 at the next start, folder and file with them,
+// whether or not another project bears the name; a needed suffix takes room from the name.
+TEST_F(ProjectMgrTest, LongNamesAreCutToTheirLast31Bytes)
+{
+    const QString longName = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789ABCD");
+    ASSERT_EQ(longName.size(), 40);
+    const QString last31 = longName.right(31);
+    const QString last29 = longName.right(29);
+
+    makeProject(false, longName);
+    {
+        TestManager manager;
+        manager.Init(card, device);
+        EXPECT_EQ(manager.GetSinglePro(longName), nullptr);
+        ASSERT_NE(manager.GetSinglePro(last31), nullptr);
+    }
+    EXPECT_FALSE(QFileInfo::exists(device + "/" + longName));
+    const QString kept = device + "/" + last31 + "/" + last31 + ".kzx2";
+    ASSERT_TRUE(QFile::exists(kept));
+    EXPECT_EQ(sqliteOutput(kept, "select NAME from Project"), last31);
+
+    makeProject(true, longName);
+    TestManager manager;
+    manager.Init(card, device);
+    ASSERT_NE(manager.GetSinglePro(last31), nullptr);
+    EXPECT_FALSE(manager.GetSinglePro(last31)->GetIsStoredInSd());
+    ASSERT_NE(manager.GetSinglePro(last29 + "_1"), nullptr);
+    EXPECT_TRUE(manager.GetSinglePro(last29 + "_1")->GetIsStoredInSd());
+    EXPECT_TRUE(QFile::exists(card + "/" + last29 + "_1/" + last29 + "_1.kzx2"));
+}
+
 TEST_F(ProjectMgrTest, UnsafeNamesChangeNothingOnDisk)
 {
     TestManager manager;
