@@ -115,6 +115,28 @@ TEST_F(ProjectTest, ProjectRowRoundTripsItsUtcTimes)
     EXPECT_EQ(sql("select NAME, CREATE_TIME from Project"), "Renamed row|2013-05-01 08:30:00");
 }
 
+// The log lines the project's reads and writes leave: the name read from the row, and a
+// statement that cannot be prepared as a warning.
+TEST_F(ProjectTest, RowReadAndRefusedStatementAreLogged)
+{
+    runSqlOnFile(folder + "/Survey.kzx2", {"drop table Attachment"});
+    const ProgramLog log;
+    CPProject again;
+    ASSERT_TRUE(again.Load(folder + "/Survey.kzx2"));
+    ASSERT_TRUE(again.GetProjectInfo());
+    EXPECT_TRUE(log.lines().contains("Debug: project name Survey")) << log.text().toStdString();
+
+    Attachment photo;
+    photo.name = "0001.jpg";
+    photo.dataId = -1;
+    EXPECT_FALSE(again.InsertAttachment(photo));
+    EXPECT_EQ(photo.id, 0);
+    bool warned = false;
+    for (const QString& line : log.lines())
+        warned = warned || line.startsWith("Warning: Unable to prepare query");
+    EXPECT_TRUE(warned) << log.text().toStdString();
+}
+
 TEST_F(ProjectTest, AttributeValuesFollowTheTemplates)
 {
     addTemplates();
