@@ -2,7 +2,6 @@
 
 #include "projectdb/SchemaSql.h"
 
-#include <QDebug>
 #include <QSqlDatabase>
 
 namespace {
@@ -31,7 +30,7 @@ CPDBConnection::Check_Result CPDBConnLayOut::CheckDB(int& version, QSqlDatabase&
     return checkVersionRow(db, version);
 }
 
-bool CPDBConnLayOut::UpgradeDB(int version, QSqlDatabase& db)
+bool CPDBConnLayOut::UpgradeDB(int /*version*/, QSqlDatabase& db)
 {
     return inTransaction(db, [&] { return CreateDb(db); });
 }

@@ -2,7 +2,6 @@
 
 #include "projectdb/SchemaSql.h"
 
-#include <QDebug>
 #include <QSqlDatabase>
 
 bool CPDBConnLib::createConnection(const QString& path)
@@ -31,7 +30,7 @@ CPDBConnection::Check_Result CPDBConnLib::CheckDB(int& version, QSqlDatabase& db
     return CHECK_BAD_VERSION;
 }
 
-bool CPDBConnLib::UpgradeDB(int version, QSqlDatabase& db)
+bool CPDBConnLib::UpgradeDB(int /*version*/, QSqlDatabase& db)
 {
     // Any version but the current one, 7 and -1 included, is brought to it; the index takes the
     // group column, which older files gain here.
