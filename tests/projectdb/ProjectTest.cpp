@@ -448,6 +448,15 @@ TEST_F(ProjectTest, LibrariesComeFromTheLibraryDatabase)
     CPProjectMgr::m_pLibMgr = &library;
     ASSERT_TRUE(project.ImportLib(wanted));
     ASSERT_TRUE(project.ImportLib(wanted)); // same UUID: nothing new
+    // A name the library database does not hold: said in the log, nothing changes.
+    const QString before = sql("select group_concat(ID || NAME || UUID) from LIB");
+    const ProgramLog log;
+    FeatureLibList missing{"Rivers", 1};
+    EXPECT_FALSE(project.UpdateLib(missing));
+    EXPECT_TRUE(log.lines().contains(
+        "Warning: Library update: the library database holds no library named Rivers"))
+        << log.text().toStdString();
+    EXPECT_EQ(sql("select group_concat(ID || NAME || UUID) from LIB"), before);
     CPProjectMgr::m_pLibMgr = nullptr;
     EXPECT_EQ(sql("select group_concat(NAME) from LIB"), "Default,Roads");
 
