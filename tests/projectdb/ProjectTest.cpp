@@ -157,8 +157,12 @@ TEST_F(ProjectTest, AttributeValuesFollowTheTemplates)
               "3.14||hello|a");
 
     AttrValueList typed;
+    const ProgramLog log;
     ASSERT_TRUE(project.SetAttrValueV1(typed, QString::number(line.m_id)));
-    ASSERT_EQ(typed.size(), 3u); // the group's own row is skipped, not the end
+    // The group's own row is said in the log and skipped, not the end.
+    EXPECT_TRUE(log.lines().contains("Debug: Error: An invalid Attribute type:14 for object "))
+        << log.text().toStdString();
+    ASSERT_EQ(typed.size(), 3u);
     EXPECT_DOUBLE_EQ(typed[0].GetNum(), 3.14);
     EXPECT_EQ(typed[1].GetText(), "hello");
     EXPECT_EQ(typed[2].GetMenuSel(), "a");
