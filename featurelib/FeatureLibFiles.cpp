@@ -183,10 +183,9 @@ bool LoadFeatureFromFile(const char* path, std::string& name, uint8_t* uuid, Fea
         return false;
     if (ending == Ending::Kzw && IsFeatureLibV3(file.get()))
         return LoadFeatureFromFileV3(file.get(), name, uuid, list);
-    const bool magic =
-        ending == Ending::Kzx
-            ? readMagic(file.get(), {olderformat::DataMagicRead, olderformat::DataMagicWritten})
-            : readMagic(file.get(), {olderformat::LibraryMagic});
+    // A data file is read only under its older label: the one this writer gives it is refused.
+    const bool magic = readMagic(file.get(), {ending == Ending::Kzx ? olderformat::DataMagicRead
+                                                                    : olderformat::LibraryMagic});
     return magic && LoadFeatureFromFile(file.get(), name, uuid, list, nullptr, nullptr);
 }
 

@@ -1,5 +1,6 @@
 #include "featurelib/FeatureListFunctions.h"
 
+#include "featurelib/AttributeGroup.h"
 #include "featurelib/AttributeMenu.h"
 #include "featurelib/AttributeNumber.h"
 #include "featurelib/AttributeText.h"
@@ -172,6 +173,9 @@ AttributeItem* CopyAttributeItem(AttributeItem* source)
     *copy = *source;
     copy->SetAid(0);
     copy->SetHidden(false);
+    // A group is copied as a new, empty group: its members stay with the source.
+    if (copy->GetAttributeType() == attrkind::Group)
+        *static_cast<AttributeGroup*>(copy->GetAttributeData()) = AttributeGroup();
     return copy;
 }
 

@@ -9,7 +9,9 @@
 
 namespace {
 
-constexpr double kKnotsToMetresPerSecond = 1.852 / 3.6;
+// Knots to metres per second with the factor 1.85 (not 1.852): the speeds of every track and
+// record already stored were taken with it.
+constexpr double kKnotFactor = 1.85;
 
 const char* skipSpace(const char* p)
 {
@@ -416,7 +418,7 @@ void CNmeaParse::ParseRMC(const char* text, int32_t len, CPGpsInfo& info)
                 ended = true;
             break;
         case 7:
-            info.dSpeed = leadingNumber(field) * kKnotsToMetresPerSecond;
+            info.dSpeed = leadingNumber(field) * (kKnotFactor / 3.6);
             break;
         case 8:
             info.dCourse = leadingNumber(field);

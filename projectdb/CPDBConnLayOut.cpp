@@ -2,7 +2,6 @@
 
 #include "projectdb/SchemaSql.h"
 
-#include <QDebug>
 #include <QSqlDatabase>
 
 namespace {
@@ -31,12 +30,8 @@ CPDBConnection::Check_Result CPDBConnLayOut::CheckDB(int& version, QSqlDatabase&
     return checkVersionRow(db, version);
 }
 
-bool CPDBConnLayOut::UpgradeDB(int version, QSqlDatabase& db)
+bool CPDBConnLayOut::UpgradeDB(int /*version*/, QSqlDatabase& db)
 {
-    if (version > CurrentVersion) {
-        qDebug() << "stake-out database of version" << version << "is newer than this program";
-        return false;
-    }
     return inTransaction(db, [&] { return CreateDb(db); });
 }
 

@@ -11,8 +11,8 @@ public:
 
 protected:
     Check_Result CheckDB(int& version, QSqlDatabase& db) override;
-    // Any older or unknown version gets the missing objects and version 3 in one transaction; a
-    // newer version is refused.
+    // Any other version, above the current one included, gets the missing objects and version 3
+    // in one transaction.
     bool UpgradeDB(int version, QSqlDatabase& db) override;
     bool CreateDb(QSqlDatabase& db) override;
     bool CreateIndexes(QSqlDatabase& db) override;

@@ -2,7 +2,6 @@
 
 #include "projectdb/SchemaSql.h"
 
-#include <QDebug>
 #include <QSqlDatabase>
 
 bool CPDBConnLib::createConnection(const QString& path)
@@ -31,13 +30,10 @@ CPDBConnection::Check_Result CPDBConnLib::CheckDB(int& version, QSqlDatabase& db
     return CHECK_BAD_VERSION;
 }
 
-bool CPDBConnLib::UpgradeDB(int version, QSqlDatabase& db)
+bool CPDBConnLib::UpgradeDB(int /*version*/, QSqlDatabase& db)
 {
-    if (version > CurrentVersion) {
-        qDebug() << "library database of version" << version << "is newer than this program";
-        return false;
-    }
-    // The index takes the group column, which older files gain here.
+    // Any version but the current one, 7 and -1 included, is brought to it; the index takes the
+    // group column, which older files gain here.
     return inTransaction(db, [&] {
         return CPDBConnection::CreateDb(db) && addGroupColumn(db) && CreateIndexes(db);
     });

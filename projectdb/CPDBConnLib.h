@@ -14,8 +14,8 @@ public:
 protected:
     Check_Result CheckDB(int& version, QSqlDatabase& db) override;
     // Brings any older, unknown or partial library schema to the current version: missing
-    // objects are created and the version row rewritten, in one transaction. A newer version is
-    // refused and nothing is written.
+    // objects are created and the version row rewritten, in one transaction. A stored version
+    // above the current one (7 stands in files from the field) is rewritten like any other.
     bool UpgradeDB(int version, QSqlDatabase& db) override;
     bool CreateDb(QSqlDatabase& db) override;
     bool CreateIndexes(QSqlDatabase& db) override;

@@ -120,10 +120,6 @@ CPDBConnection::Check_Result CPDBConnProject::CheckDB(int& version, QSqlDatabase
 
 bool CPDBConnProject::UpgradeDB(int version, QSqlDatabase& db)
 {
-    if (version > CurrentVersion) {
-        qDebug() << "project database of version" << version << "is newer than this program";
-        return false;
-    }
     if (version == 0) {
         if (!upgradeFrom0(db))
             return false;
@@ -136,7 +132,9 @@ bool CPDBConnProject::UpgradeDB(int version, QSqlDatabase& db)
     }
     if (version == 2)
         return upgradeFrom2(db);
-    return inTransaction(db, [&] { return completeSchema(db); });
+    // A version no step knows (7 and -1 stand in files from the field): the file holds the
+    // current objects under another number, so only its version row is rewritten.
+    return UpgradeDBVer(CurrentVersion);
 }
 
 bool CPDBConnProject::CreateDb(QSqlDatabase& db)

@@ -9,7 +9,8 @@ class Attachment;
 // Connection to a project database (".kzx2"): the library schema plus projects, objects,
 // geometry, attribute values, attachments, the project-library view and the delete triggers.
 // Older files (versions 0, 1 and 2) are upgraded step by step; each step commits together with
-// its version row, and the last step adds whatever current object an old file lacks.
+// its version row, and the last step adds whatever current object an old file lacks. A version
+// no step knows (7, -1) has only its version row rewritten.
 class MORVASK_EXPORT CPDBConnProject : public CPDBConnection
 {
 public:

@@ -67,8 +67,9 @@ protected:
     // Reads the stored version ("select ver from GisDBVer"); false when there is no row or the
     // table cannot be read. A VER that is empty or not a number reads as 0.
     static bool readVersion(QSqlDatabase& db, int& version);
-    // Classifies the version row: current, older (1 or 2) or anything else (no row, an unknown
-    // or a newer version). version receives the stored value, or 1 when there is no row.
+    // Classifies the version row: current, older (1 or 2) or anything else (no row or a version
+    // no upgrade step knows, such as 7 or -1). version receives the stored value, or 1 when there
+    // is no row.
     static Check_Result checkVersionRow(QSqlDatabase& db, int& version);
     // Column names of a table (empty when it does not exist).
     static QStringList columnNames(QSqlDatabase& db, const QString& table);

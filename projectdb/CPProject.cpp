@@ -71,7 +71,7 @@ bool CPProject::GetProjectInfo()
         return false;
     m_id = q.value(0).toInt();
     m_name = q.value(1).toString();
-    qDebug() << "project name " << m_name;
+    qDebug().noquote() << QStringLiteral("project name ") + m_name;
     m_remark = q.value(2).toString();
     m_createTime = sqlhelp::parseTime(q.value(3).toString());
     m_modifiedTime = sqlhelp::parseTime(q.value(4).toString());

@@ -296,9 +296,12 @@ void CPProject::appendTypedValues(QSqlQuery& q, AttrValueList& values)
         } else if (kind == MenuKind) {
             value.SetMenuSel(platform::toGbString(text));
         } else {
-            // A group's own row carries no value; its members are rows of their own.
-            if (kind != GroupKind)
-                qDebug() << "Error: An invalid Attribute type:" << kind << " for object " << text;
+            qDebug().noquote() << QStringLiteral(
+                                      "Error: An invalid Attribute type:%1 for object %2")
+                                      .arg(kind)
+                                      .arg(text);
+            // The rows after it are still read: a group's own row carries no value (its members
+            // are rows of their own), and ending here would drop every later attribute's value.
             continue;
         }
         values.push_back(value);

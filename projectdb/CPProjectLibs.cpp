@@ -172,8 +172,11 @@ bool CPProject::UpdateLib(FeatureLibList& lib)
     if (!isDbOpen() || !CPProjectMgr::m_pLibMgr)
         return false;
     const std::unique_ptr<FeatureLib> source(CPProjectMgr::m_pLibMgr->GetLib(lib.name));
-    if (!source)
+    if (!source) {
+        qWarning().noquote() << "Library update: the library database holds no library named"
+                             << lib.name;
         return false;
+    }
     return sqlhelp::transaction(*GetDabaBase(),
                                 [&] { return m_libMgr.UpdateLib(lib.id, source.get()); });
 }

@@ -260,7 +260,8 @@ bool CPProjectMgr::CheckSameProjectAndRename(CPProject* project, QString& name) 
         return false;
     const int index = GetProIndex(project);
     const QString root = rootOf(project->GetIsStoredInSd());
-    QString candidate = project->GetName();
+    // A name longer than the handheld allowed keeps its last 31 bytes, duplicate or not.
+    QString candidate = cutToBytes(project->GetName(), kMaxNameBytes);
     QString path = root + QLatin1Char('/') + candidate;
     for (int n = 1; CheckProjectExist(candidate, index, FIND_PRJ_BY_NAME) ||
                     CheckProjectExist(path, index, FIND_PRJ_BY_PATH);

@@ -33,7 +33,7 @@ bool prepare(QSqlQuery& query, const QString& sql)
 {
     if (query.prepare(sql))
         return true;
-    qDebug() << "Unable to prepare query" << query.lastError().text();
+    qWarning() << "Unable to prepare query" << query.lastError().text();
     return false;
 }
 

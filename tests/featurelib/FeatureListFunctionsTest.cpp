@@ -85,20 +85,16 @@ TEST(FeatureListFunctionsTest, MenuLookupAndRemoval)
     DeleteMenuAttribute(nullptr, "x");
 }
 
-TEST(FeatureListFunctionsTest, CopiesDropIdAndHiddenButKeepGroups)
+TEST(FeatureListFunctionsTest, CopiesDropIdAndHidden)
 {
-    AttributeItem source(14);
+    AttributeItem source(12);
+    source.SetTitle("note");
     source.SetAid(7);
     source.SetHidden(true);
-    auto* member = new AttributeItem(12);
-    member->SetTitle("note");
-    static_cast<AttributeGroup*>(source.GetAttributeData())->m_members.push_back(member);
     std::unique_ptr<AttributeItem> copy(CopyAttributeItem(&source));
     EXPECT_EQ(copy->GetAid(), 0);
     EXPECT_FALSE(copy->GetHidden());
-    const auto* group = static_cast<AttributeGroup*>(copy->GetAttributeData());
-    ASSERT_EQ(group->m_members.size(), 1u);
-    EXPECT_EQ(group->m_members[0]->GetTitle(), "note");
+    EXPECT_EQ(copy->GetTitle(), "note");
 
     FeatureItem feature(2);
     feature.SetTitle("road");
@@ -114,6 +110,52 @@ TEST(FeatureListFunctionsTest, CopiesDropIdAndHiddenButKeepGroups)
     EXPECT_FALSE(featureCopy->GetAttributeItem(0)->GetHidden());
     EXPECT_EQ(itemTexts(menuOf(featureCopy->GetAttributeItem(1))),
               std::vector<std::string>{"asphalt"});
+}
+
+// A copy of a group attribute is a group without members, whichever function makes it.
+TEST(FeatureListFunctionsTest, GroupMembersAreNotCopied)
+{
+    const auto makeGroup = [] {
+        AttributeItem* group = CreateAttribute("pipe", 14, false, false);
+        auto* data = static_cast<AttributeGroup*>(group->GetAttributeData());
+        data->m_repeat = true;
+        data->m_members.push_back(CreateAttribute("diameter", 11, false, false));
+        data->m_members.push_back(makeMenu("material", {"steel", "cast iron"}));
+        return group;
+    };
+    const auto members = [](AttributeItem* item) {
+        EXPECT_EQ(item->GetAttributeType(), 14u);
+        EXPECT_EQ(item->GetTitle(), "pipe");
+        const auto* group = static_cast<AttributeGroup*>(item->GetAttributeData());
+        EXPECT_FALSE(group->m_repeat);
+        return group->m_members.size();
+    };
+
+    std::unique_ptr<AttributeItem> source(makeGroup());
+    std::unique_ptr<AttributeItem> copy(CopyAttributeItem(source.get()));
+    EXPECT_EQ(members(copy.get()), 0u);
+    EXPECT_EQ(static_cast<AttributeGroup*>(source->GetAttributeData())->m_members.size(), 2u)
+        << "the source keeps its members";
+
+    AttributeList copies;
+    CopyAttributeList(AttributeList{source.get()}, copies);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(members(copies[0]), 0u);
+    DeleteAttributeList(copies);
+
+    FeatureItem feature(2);
+    feature.SetTitle("sewer");
+    feature.AddAttributeItem(makeGroup());
+    std::unique_ptr<FeatureItem> featureCopy(CopyFeatureItem(&feature));
+    ASSERT_EQ(featureCopy->GetAttributeListSize(), 1);
+    EXPECT_EQ(members(featureCopy->GetAttributeItem(0)), 0u);
+
+    ListGuard target, from;
+    from.list.push_back(CopyFeatureItem(&feature));
+    static_cast<AttributeGroup*>(from.list[0]->GetAttributeItem(0)->GetAttributeData())
+        ->m_members.push_back(CreateAttribute("depth", 11, false, false));
+    ASSERT_TRUE(CombineFeatureList(target.list, from.list, false));
+    EXPECT_EQ(members(target.list[0]->GetAttributeItem(0)), 0u);
 }
 
 TEST(FeatureListFunctionsTest, InPlaceCopyAndListCopy)

@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EXPECT_EQ(i.tmUtc.tm_mon, 2);
                       EXPECT_EQ(i.tmUtc.tm_year, 114);
                       EXPECT_TRUE(i.bRmcValid);
-                      EXPECT_DOUBLE_EQ(i.dSpeed, 10 * 1.852 / 3.6);
+                      EXPECT_DOUBLE_EQ(i.dSpeed, 10 * 1.85 / 3.6); // the factor 1.85, not 1.852
                       EXPECT_DOUBLE_EQ(i.dCourse, 84.4);
                       EXPECT_DOUBLE_EQ(i.dMagVar, -3.1); // direction W in the last field
                   }},

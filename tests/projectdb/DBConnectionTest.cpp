@@ -88,7 +88,7 @@ struct LibCase
 class LibUpgradeTest : public DBConnectionTest, public ::testing::WithParamInterface<LibCase>
 {};
 
-TEST_P(LibUpgradeTest, OlderUnknownAndPartialSchemasAreRepairedNewerRefused)
+TEST_P(LibUpgradeTest, OlderUnknownAndPartialSchemasAreRepaired)
 {
     const LibCase& c = GetParam();
     const QString path = file("Lib.dat");
@@ -124,9 +124,9 @@ INSTANTIATE_TEST_SUITE_P(
         LibCase{"VersionText",
                 kOldLibTables + QStringList{kVerTable, "insert into GisDBVer values(1,'abc')"},
                 true, "3", kAllLibObjects},
-        LibCase{"NewerVersionRefused",
-                kOldLibTables + QStringList{kVerTable, "insert into GisDBVer values(1,7)"}, false,
-                "7", "ATTR_TYPE,Feature_TYPE,GisDBVer,LIB"},
+        LibCase{"Version7",
+                kOldLibTables + QStringList{kVerTable, "insert into GisDBVer values(1,7)"}, true,
+                "3", kAllLibObjects},
         LibCase{"LibWithoutFeatureType",
                 {"create table LIB (ID INTEGER PRIMARY KEY, NAME TEXT, UUID TEXT)",
                  "insert into LIB values (5, 'Roads', '')"},
@@ -140,6 +140,40 @@ INSTANTIATE_TEST_SUITE_P(
                 "3",
                 kAllLibObjects}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A library this program keeps, whose version row holds 7 or -1 as files from the field do: the
+// row becomes 3 and nothing else of the file changes, as sqlite3 reads it before and after.
+TEST_F(DBConnectionTest, LibraryOfAnUnknownVersionGetsRowThreeAndNothingElse)
+{
+    for (const char* stored : {"7", "-1"}) {
+        SCOPED_TRACE(stored);
+        const QString path = file(QStringLiteral("Lib%1.dat").arg(QLatin1String(stored)));
+        {
+            CPDBConnLib conn;
+            ASSERT_TRUE(conn.createConnection(path));
+            ASSERT_TRUE(conn.intiDb());
+        }
+        runSqlOnFile(path,
+                     {"insert into LIB values (5, 'Roads', '00112233445566778899aabbccddeeff')",
+                      "insert into Feature_TYPE values (7, 'Road', 2, 'width:1', 5)",
+                      "insert into ATTR_TYPE values (9, 'Lanes', 11, '', 7, 0)",
+                      QStringLiteral("update GisDBVer set VER=%1").arg(QLatin1String(stored))});
+        const QString before = sqliteOutput(path, ".dump");
+        ASSERT_TRUE(before.contains(
+            QStringLiteral("INSERT INTO GisDBVer VALUES(1,%1);").arg(QLatin1String(stored))));
+
+        CPDBConnLib conn;
+        ASSERT_TRUE(conn.createConnection(path));
+        EXPECT_TRUE(conn.intiDb());
+        conn.RemoveDataBase();
+        EXPECT_EQ(version(path), "3");
+        QString expected = before;
+        expected.replace(
+            QStringLiteral("INSERT INTO GisDBVer VALUES(1,%1);").arg(QLatin1String(stored)),
+            QStringLiteral("INSERT INTO GisDBVer VALUES(1,3);"));
+        EXPECT_EQ(sqliteOutput(path, ".dump"), expected);
+    }
+}
 
 TEST_F(DBConnectionTest, LibraryWithoutGroupColumnGetsItWithZero)
 {
@@ -261,9 +295,9 @@ INSTANTIATE_TEST_SUITE_P(
                    kOldTargets + QStringList{kVerTable, "insert into GisDBVer values(1,2)"}, true,
                    "3"},
         LayOutCase{"EmptyVersion", kOldTargets + QStringList{kVerTable}, true, "3"},
-        LayOutCase{"NewerRefused",
-                   kOldTargets + QStringList{kVerTable, "insert into GisDBVer values(1,9)"}, false,
-                   "9"}),
+        LayOutCase{"Version9",
+                   kOldTargets + QStringList{kVerTable, "insert into GisDBVer values(1,9)"}, true,
+                   "3"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DBConnectionTest, NewStakeOutFileHasOnlyItsOwnTables)

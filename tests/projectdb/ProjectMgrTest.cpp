@@ -104,6 +104,31 @@ TEST_F(ProjectMgrTest, DamagedDatabasesAreSetAside)
     EXPECT_EQ(manager.GetSinglePro(b)->GetFileName(), "old.kzx2");
 }
 
+// Version rows of 7 and -1 stand in projects from the field: such a project is listed and opens,
+// its row rewritten to 3, and nothing is set aside.
+TEST_F(ProjectMgrTest, ProjectsOfAnUnknownVersionAreListedNotSetAside)
+{
+    makeProject(false, "Seven");
+    makeProject(true, "Minus");
+    const QString seven = device + "/Seven/Seven.kzx2";
+    const QString minus = card + "/Minus/Minus.kzx2";
+    sondrix::test::runSqlOnFile(seven, {"update GisDBVer set VER=7"});
+    sondrix::test::runSqlOnFile(minus, {"update GisDBVer set VER=-1"});
+
+    TestManager manager;
+    manager.Init(card, device);
+    EXPECT_TRUE(manager.GetUnopenedProjects().isEmpty());
+    for (const QString& name : {QStringLiteral("Seven"), QStringLiteral("Minus")}) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_NE(manager.GetSinglePro(name), nullptr);
+    }
+    for (const QString& path : {seven, minus}) {
+        EXPECT_TRUE(QFile::exists(path));
+        EXPECT_FALSE(QFile::exists(path + ".bad"));
+        EXPECT_EQ(sqliteOutput(path, "select group_concat(VER) from GisDBVer"), "3");
+    }
+}
+
 // Damage past the header opens as if healthy; the integrity check finds it. The file is kept
 // byte for byte and the manager says which project and why.
 TEST_F(ProjectMgrTest, DatabaseDamagedPastItsHeaderIsKeptAndReported)
@@ -185,6 +210,37 @@ TEST_F(ProjectMgrTest, DuplicateNamesAreNumberedOnceAndForAll)
         EXPECT_EQ(sqliteOutput(card + "/Survey_1/Survey_1.kzx2", "select NAME from Project"),
                   "Survey_1");
     }
+}
+
+// Names of more than 31 bytes keep their last 31 at the next start, folder and file with them,
+// whether or not another project bears the name; a needed suffix takes room from the name.
+TEST_F(ProjectMgrTest, LongNamesAreCutToTheirLast31Bytes)
+{
+    const QString longName = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789ABCD");
+    ASSERT_EQ(longName.size(), 40);
+    const QString last31 = longName.right(31);
+    const QString last29 = longName.right(29);
+
+    makeProject(false, longName);
+    {
+        TestManager manager;
+        manager.Init(card, device);
+        EXPECT_EQ(manager.GetSinglePro(longName), nullptr);
+        ASSERT_NE(manager.GetSinglePro(last31), nullptr);
+    }
+    EXPECT_FALSE(QFileInfo::exists(device + "/" + longName));
+    const QString kept = device + "/" + last31 + "/" + last31 + ".kzx2";
+    ASSERT_TRUE(QFile::exists(kept));
+    EXPECT_EQ(sqliteOutput(kept, "select NAME from Project"), last31);
+
+    makeProject(true, longName);
+    TestManager manager;
+    manager.Init(card, device);
+    ASSERT_NE(manager.GetSinglePro(last31), nullptr);
+    EXPECT_FALSE(manager.GetSinglePro(last31)->GetIsStoredInSd());
+    ASSERT_NE(manager.GetSinglePro(last29 + "_1"), nullptr);
+    EXPECT_TRUE(manager.GetSinglePro(last29 + "_1")->GetIsStoredInSd());
+    EXPECT_TRUE(QFile::exists(card + "/" + last29 + "_1/" + last29 + "_1.kzx2"));
 }
 
 TEST_F(ProjectMgrTest, UnsafeNamesChangeNothingOnDisk)

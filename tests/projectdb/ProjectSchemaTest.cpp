@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -280,12 +281,49 @@ INSTANTIATE_TEST_SUITE_P(
         UpgradeCase{
             "StoredZeroRunsAllSteps", {kVer, "insert into GisDBVer values (1, 'x')"}, true, "3"},
         UpgradeCase{
-            "NewerVersionRefused", {kVer, "insert into GisDBVer values (1, 7)"}, false, "7"},
+            "VersionSevenRewritten", {kVer, "insert into GisDBVer values (1, 7)"}, true, "3"},
         UpgradeCase{"NegativeVersionOnlyCompleted",
                     {kVer, "insert into GisDBVer values (1, -1)"},
                     true,
                     "3"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Files from the field hold 7 or -1 in their version row over a current schema: the row becomes
+// 3 and every other object and row stays as it was, as sqlite3 reads them before and after.
+TEST_F(ProjectSchemaTest, UnknownVersionRowBecomesThreeAndNothingElseChanges)
+{
+    for (const char* stored : {"7", "-1"}) {
+        SCOPED_TRACE(stored);
+        QFile::remove(path);
+        ASSERT_TRUE(open());
+        runSqlOnFile(
+            path,
+            {"drop index Geometry_Gis_Data_ID", "drop index Gis_Data_NAME",
+             "insert into Project values (1, '2013-05-01 08:30:00', '2013-05-01 08:30:00', 1, "
+             "'', 'P')",
+             "insert into LIB values (1, 'Default', '00112233445566778899aabbccddeeff')",
+             "insert into Feature_TYPE values (1, 'Pole', 1, '103', 1)",
+             "insert into ATTR_TYPE values (1, 'Height', 11, '', 1, 0)",
+             "insert into Gis_Data (ID, STATE, TYPE, NAME, PROJECT_ID, FEATURE_TYPE_ID) values "
+             "(5, 0, 1, 'P1', 1, 1)",
+             "insert into Geometry values (1, 5, 1, 1, x'00')",
+             "insert into ATTR_VALUE values ('7.5', 1, 5, 0)",
+             "insert into Attachment (dataId, name, media_type, file_type, lat, lon) values (5, "
+             "'a.jpg', 1, 'jpg', '31.5000000', '121.2500000')",
+             QStringLiteral("update GisDBVer set VER=%1").arg(QLatin1String(stored))});
+        const QString before = sql(".dump");
+        ASSERT_TRUE(before.contains(
+            QStringLiteral("INSERT INTO GisDBVer VALUES(1,%1);").arg(QLatin1String(stored))));
+
+        EXPECT_TRUE(open());
+        EXPECT_EQ(sql("select group_concat(VER) from GisDBVer"), "3");
+        QString expected = before;
+        expected.replace(
+            QStringLiteral("INSERT INTO GisDBVer VALUES(1,%1);").arg(QLatin1String(stored)),
+            QStringLiteral("INSERT INTO GisDBVer VALUES(1,3);"));
+        EXPECT_EQ(sql(".dump"), expected);
+    }
+}
 
 TEST_F(ProjectSchemaTest, VersionTwoKeepsItsCurrentLibraries)
 {

@@ -115,6 +115,28 @@ TEST_F(ProjectTest, ProjectRowRoundTripsItsUtcTimes)
     EXPECT_EQ(sql("select NAME, CREATE_TIME from Project"), "Renamed row|2013-05-01 08:30:00");
 }
 
+// The log lines the project's reads and writes leave: the name read from the row, and a
+// statement that cannot be prepared as a warning.
+TEST_F(ProjectTest, RowReadAndRefusedStatementAreLogged)
+{
+    runSqlOnFile(folder + "/Survey.kzx2", {"drop table Attachment"});
+    const ProgramLog log;
+    CPProject again;
+    ASSERT_TRUE(again.Load(folder + "/Survey.kzx2"));
+    ASSERT_TRUE(again.GetProjectInfo());
+    EXPECT_TRUE(log.lines().contains("Debug: project name Survey")) << log.text().toStdString();
+
+    Attachment photo;
+    photo.name = "0001.jpg";
+    photo.dataId = -1;
+    EXPECT_FALSE(again.InsertAttachment(photo));
+    EXPECT_EQ(photo.id, 0);
+    bool warned = false;
+    for (const QString& line : log.lines())
+        warned = warned || line.startsWith("Warning: Unable to prepare query");
+    EXPECT_TRUE(warned) << log.text().toStdString();
+}
+
 TEST_F(ProjectTest, AttributeValuesFollowTheTemplates)
 {
     addTemplates();
@@ -135,8 +157,12 @@ TEST_F(ProjectTest, AttributeValuesFollowTheTemplates)
               "3.14||hello|a");
 
     AttrValueList typed;
+    const ProgramLog log;
     ASSERT_TRUE(project.SetAttrValueV1(typed, QString::number(line.m_id)));
-    ASSERT_EQ(typed.size(), 3u); // the group's own row is skipped, not the end
+    // The group's own row is said in the log and skipped, not the end.
+    EXPECT_TRUE(log.lines().contains("Debug: Error: An invalid Attribute type:14 for object "))
+        << log.text().toStdString();
+    ASSERT_EQ(typed.size(), 3u);
     EXPECT_DOUBLE_EQ(typed[0].GetNum(), 3.14);
     EXPECT_EQ(typed[1].GetText(), "hello");
     EXPECT_EQ(typed[2].GetMenuSel(), "a");
@@ -426,6 +452,15 @@ TEST_F(ProjectTest, LibrariesComeFromTheLibraryDatabase)
     CPProjectMgr::m_pLibMgr = &library;
     ASSERT_TRUE(project.ImportLib(wanted));
     ASSERT_TRUE(project.ImportLib(wanted)); // same UUID: nothing new
+    // A name the library database does not hold: said in the log, nothing changes.
+    const QString before = sql("select group_concat(ID || NAME || UUID) from LIB");
+    const ProgramLog log;
+    FeatureLibList missing{"Rivers", 1};
+    EXPECT_FALSE(project.UpdateLib(missing));
+    EXPECT_TRUE(log.lines().contains(
+        "Warning: Library update: the library database holds no library named Rivers"))
+        << log.text().toStdString();
+    EXPECT_EQ(sql("select group_concat(ID || NAME || UUID) from LIB"), before);
     CPProjectMgr::m_pLibMgr = nullptr;
     EXPECT_EQ(sql("select group_concat(NAME) from LIB"), "Default,Roads");
 

@@ -48,7 +48,8 @@ constexpr double kDoubleTop = std::numeric_limits<double>::max();
 // complete when the next one starts).
 constexpr int kWalkEpochs = 8;
 constexpr double kWalkKnots = 10.0;
-constexpr double kWalkMetresPerSecond = kWalkKnots * 1.852 / 3.6;
+// Knots become metres per second with the receiver interface's factor 1.85.
+constexpr double kWalkMetresPerSecond = kWalkKnots * 1.85 / 3.6;
 // About 4.4 m north a second: slower than the fixes' speed, so no step counts as a jump.
 constexpr double kWalkStepDegrees = 4e-5;
 // Longer than any step of the walk.

@@ -428,6 +428,41 @@ TEST_F(DamagedProjectTest, EachSaysSoAndNothingIsLost)
         });
 }
 
+// A library database and the current project whose version rows hold 7, as files from the field
+// do: the start uses both, says nothing, sets neither aside, and their rows read 3.
+TEST(StoredVersionTest, LibraryAndProjectOfVersionSevenAreUsedAtStart)
+{
+    PageHarness harness;
+    const QString library =
+        platform::resolvePath(QStringLiteral("\\My Documents\\Tervalink\\Lib\\Lib.dat"));
+    makeLibrary(library);
+    const QString project = makeFieldProject(harness);
+    for (const QString& path : {library, project})
+        ASSERT_EQ(QProcess::execute(QStringLiteral("sqlite3"),
+                                    {path, QStringLiteral("update GisDBVer set VER=7")}),
+                  0);
+
+    harness.start();
+    settleStart();
+    const QLabel* label = harness.frame().LaterLabel();
+    ASSERT_NE(label, nullptr);
+    EXPECT_FALSE(label->isVisible()) << label->text().toStdString();
+    QString name;
+    EXPECT_TRUE(harness.document().GetFeatureLibMgr().GetLibNameByLibID(1, name));
+    EXPECT_NE(CPProjectMgr::Instance()->GetSinglePro(QStringLiteral("Field")), nullptr);
+    for (const QString& path : {library, project}) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_TRUE(QFileInfo(path)
+                        .dir()
+                        .entryList({QFileInfo(path).fileName() + QStringLiteral("*.bad*")})
+                        .isEmpty());
+        QProcess sqlite;
+        sqlite.start(QStringLiteral("sqlite3"), {path, QStringLiteral("select VER from GisDBVer")});
+        ASSERT_TRUE(sqlite.waitForFinished(-1));
+        EXPECT_EQ(sqlite.readAllStandardOutput().trimmed(), QByteArray("3"));
+    }
+}
+
 class DamagedTrackFileTest : public DamagedFileAtStart
 {};
 

@@ -166,6 +166,22 @@ TEST(FeatureLibStore, WithoutADatabaseEverythingAnswersEmpty)
     EXPECT_EQ(name, QStringLiteral("x"));
 }
 
+// A library database whose version row holds 7, as files from the field do, opens with its
+// libraries, the row rewritten to 3.
+TEST_F(LibDbTest, ALibraryDatabaseOfVersionSevenOpensWithItsLibraries)
+{
+    ASSERT_TRUE(mgr.CreateDefaultLib(QStringLiteral("Default")));
+    exec(QStringLiteral("update GisDBVer set VER=7"));
+    mgr.RemoveDbConnect();
+    ASSERT_EQ(sql(QStringLiteral("select group_concat(VER) from GisDBVer")), QStringLiteral("7"));
+
+    ASSERT_TRUE(mgr.InitDataBase(path));
+    QString name;
+    EXPECT_TRUE(mgr.GetLibNameByLibID(1, name));
+    EXPECT_EQ(name, QStringLiteral("Default"));
+    EXPECT_EQ(sql(QStringLiteral("select group_concat(VER) from GisDBVer")), QStringLiteral("3"));
+}
+
 TEST(FeatureLibStore, AFileThatIsNotADatabaseIsRefused)
 {
     sondrix::test::TempDeviceRoot root;
