@@ -75,9 +75,10 @@ CTrackProxy::CTrackProxy(CTrack& track, bool stored)
         track.SetIsSaveSus(false);
         return;
     }
-    CreateDir(settings->GetUserDataPath(card));
+    // The user-data folder first, then the track folder below it: either missing, no file.
+    const bool userData = CreateDir(settings->GetUserDataPath(card));
     const std::string folder = settings->GetTrackSavePath(stored, card);
-    if (folder.empty() || !CreateDir(folder.c_str())) {
+    if (!userData || folder.empty() || !CreateDir(folder.c_str())) {
         track.SetIsSaveSus(false);
         return;
     }
