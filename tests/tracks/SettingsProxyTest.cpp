@@ -115,6 +115,7 @@ TEST(TrackProxyTest, HeadIsReadOnDemandAndNamesFollowTheFile)
 
     CTrackProxy noDot("\\T\\plain");
     EXPECT_FALSE(noDot.Load(nullptr));
+    EXPECT_TRUE(noDot.GetVisible()); // no head read: the visibility -1 is not 0
 }
 
 TEST(TrackProxyTest, NewFilesGoWhereTheSettingsSay)
