@@ -75,9 +75,10 @@ CTrackProxy::CTrackProxy(CTrack& track, bool stored)
         track.SetIsSaveSus(false);
         return;
     }
-    CreateDir(settings->GetUserDataPath(card));
+    // The user-data folder first, then the track folder below it: either missing, no file.
+    const bool userData = CreateDir(settings->GetUserDataPath(card));
     const std::string folder = settings->GetTrackSavePath(stored, card);
-    if (folder.empty() || !CreateDir(folder.c_str())) {
+    if (!userData || folder.empty() || !CreateDir(folder.c_str())) {
         track.SetIsSaveSus(false);
         return;
     }
@@ -247,7 +248,8 @@ uint32_t CTrackProxy::GetPtCount()
 bool CTrackProxy::GetVisible()
 {
     EnsureHead(m_bVisible == -1);
-    return m_bVisible != 0 && m_bVisible != -1;
+    // Shown unless hidden: a head that could not be read leaves -1, which is not 0.
+    return m_bVisible != 0;
 }
 
 const std::string& CTrackProxy::GetName()
@@ -346,7 +348,7 @@ bool CTrackProxy::SaveHeadInfo(const std::string& path)
     }
     TckInfo head;
     std::strncpy(head.szName, m_strTrkName.c_str(), 32);
-    head.bVisible = m_bVisible != 0 && m_bVisible != -1;
+    head.bVisible = m_bVisible != 0;
     // The count of the points written, not the cached one: points without a possible position
     // were dropped by the read, and another program's count may be wrong to begin with.
     head.iCount = static_cast<int32_t>(points.size());

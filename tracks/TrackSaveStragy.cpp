@@ -112,9 +112,9 @@ int CTrackTimeStragy::PushPt(const TckPt& fix)
     return m_vecHold.size() >= m_uHoldLimit ? 2 : 1;
 }
 
+// No division here: the interval is taken as given (0 keeps every fix).
 CTrackAutoStragy::CTrackAutoStragy(double distanceInterval, int timeInterval)
-    : CTrackDistStragy(distanceInterval),
-      m_uTimeInterval(static_cast<uint32_t>(timeInterval < 1 ? 1 : timeInterval))
+    : CTrackDistStragy(distanceInterval), m_uTimeInterval(static_cast<uint32_t>(timeInterval))
 {}
 
 int CTrackAutoStragy::PushPt(const TckPt& fix)

@@ -6,8 +6,6 @@
 #include "featurelib/FeatureStyles.h"
 #include "featurelib/Kinds.h"
 
-#include <QLocale>
-
 namespace featurelibdb {
 namespace {
 
@@ -16,9 +14,10 @@ QString unsignedText(int32_t value)
     return QString::number(static_cast<uint32_t>(value));
 }
 
+// The general format with six significant digits, as every database of the system stores it.
 QString doubleText(double value)
 {
-    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+    return QString::number(value, 'g', 6);
 }
 
 // Base 10, stored as the low 32 bits; anything that is not an unsigned number reads as 0.

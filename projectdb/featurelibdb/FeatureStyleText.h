@@ -15,9 +15,9 @@ struct FeaturePoint;
 //   line   width:W;color:C;type:T
 //   area   FillColor:F;FillType:S;LineColor:C;LineType:T;LineWidth:W
 //   grid   Row:R;Column:C;Spacing:S;GridColor:G;Heading:H
-// Integers are written as the unsigned value of their 32 bits; the grid's doubles in their
-// shortest exact C-locale form. Reading takes each key wherever it stands; a missing or bad
-// value reads as 0.
+// Integers are written as the unsigned value of their 32 bits; the grid's doubles in the C
+// locale's general format with six significant digits (1234567 as 1.23457e+06). Reading takes
+// each key wherever it stands; a missing or bad value reads as 0.
 namespace featurelibdb {
 
 MORVASK_EXPORT QString pointStyleText(const FeaturePoint& style);

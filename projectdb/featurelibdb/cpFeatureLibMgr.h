@@ -127,7 +127,7 @@ public:
     // A library whose UUID is stored already is not stored again: its id is the answer.
     int InsertLib(FeatureLib* lib);
     bool InsertLib(QVector<FeatureLib*>& libs);
-    // Runs in one savepoint: on failure nothing of it stays.
+    // No transaction of its own: on failure the steps before stay for the caller to roll back.
     bool UpdateLib(int libId, FeatureLib* lib);
     bool modifyFeature(FeatureItem& newItem, FeatureItem& stored, int libId, int featureId);
     // The stored library's id; -1 no database or name taken; -2 not a library file; 0 failed.

@@ -218,5 +218,10 @@ bool cpFeatureLibMgr::exportAttchmentPic(const Attachment& attachment)
         qWarning() << "can not open file for writing";
         return false;
     }
-    return platform::saveWhole(path, attachment.picBlob);
+    QString reason;
+    if (platform::saveWhole(path, attachment.picBlob, &reason))
+        return true;
+    qWarning() << "can not open file for writing";
+    qWarning().noquote() << "Attachment picture" << path << "not written:" << reason;
+    return false;
 }

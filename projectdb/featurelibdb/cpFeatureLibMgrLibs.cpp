@@ -84,9 +84,7 @@ int cpFeatureLibMgr::InsertLib(FeatureLib* lib)
     const QString uuid = featurelibdb::uuidToText(lib->GetLibUUId());
     if (const int stored = storedLibIdByUuid(uuid))
         return stored;
-    featurelibdb::SqlSavepoint savepoint(*m_db);
-    if (!savepoint.isActive())
-        return 0;
+    // No transaction of its own: the import and the copy into a project hold theirs.
     QSqlQuery query = newQuery();
     query.prepare(QStringLiteral("INSERT INTO LIB (NAME, UUID) VALUES (?, ?)"));
     query.addBindValue(platform::fromGb(lib->GetLibName()));
@@ -94,14 +92,11 @@ int cpFeatureLibMgr::InsertLib(FeatureLib* lib)
     if (!execChange(query))
         return 0;
     const int libId = query.lastInsertId().toInt();
-    for (FeatureItem* item : lib->GetFeatureList()) {
-        // A type that cannot be stored (a name taken under another case, an unknown kind) is
-        // passed over whole, its templates included.
-        featurelibdb::SqlSavepoint typeSavepoint(*m_db);
-        if (typeSavepoint.isActive() && InsertFeature_TYPE(item, libId))
-            typeSavepoint.commit();
-    }
-    return savepoint.commit() ? libId : 0;
+    // A type that fails is passed over: one whose row is refused (a name taken under another
+    // case, an unknown kind) stores nothing, one whose templates fail keeps what was stored.
+    for (FeatureItem* item : lib->GetFeatureList())
+        InsertFeature_TYPE(item, libId);
+    return libId;
 }
 
 bool cpFeatureLibMgr::InsertLib(QVector<FeatureLib*>& libs)
@@ -123,9 +118,6 @@ bool cpFeatureLibMgr::modifyFeature(FeatureItem& newItem, FeatureItem& stored, i
         return false;
     QString style;
     featurelibdb::featureStyleText(newItem, style);
-    featurelibdb::SqlSavepoint savepoint(*m_db);
-    if (!savepoint.isActive())
-        return false;
     QSqlQuery query = newQuery();
     query.prepare(
         QStringLiteral("UPDATE Feature_TYPE SET Name = ?, Type = ?, Styles = ? WHERE ID = ?"));
@@ -151,7 +143,7 @@ bool cpFeatureLibMgr::modifyFeature(FeatureItem& newItem, FeatureItem& stored, i
         if (old && !findByTitle(newItem.GetAttributeList(), old->GetTitle()) &&
             !deleteProperty(old->GetAid()))
             return false;
-    return savepoint.commit();
+    return true;
 }
 
 bool cpFeatureLibMgr::UpdateLib(int libId, FeatureLib* lib)
@@ -161,9 +153,8 @@ bool cpFeatureLibMgr::UpdateLib(int libId, FeatureLib* lib)
     const std::unique_ptr<FeatureLib> stored(GetLib(libId));
     if (!stored || stored->GetLibName() != lib->GetLibName())
         return false;
-    featurelibdb::SqlSavepoint savepoint(*m_db);
-    if (!savepoint.isActive())
-        return false;
+    // Step after step without a transaction of its own: a step that fails leaves the earlier
+    // ones to the caller's transaction, which the project rolls back.
     if (std::memcmp(stored->GetLibUUId(), lib->GetLibUUId(), featurelibdb::kUuidBytes) != 0) {
         QSqlQuery query = newQuery();
         query.prepare(QStringLiteral("UPDATE LIB SET UUID = ? WHERE ID = ?"));
@@ -185,5 +176,5 @@ bool cpFeatureLibMgr::UpdateLib(int libId, FeatureLib* lib)
     for (FeatureItem* old : stored->GetFeatureList())
         if (!findByTitle(lib->GetFeatureList(), old->GetTitle()) && !deleteFeature(old->GetId()))
             return false;
-    return savepoint.commit();
+    return true;
 }

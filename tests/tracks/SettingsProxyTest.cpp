@@ -115,6 +115,7 @@ TEST(TrackProxyTest, HeadIsReadOnDemandAndNamesFollowTheFile)
 
     CTrackProxy noDot("\\T\\plain");
     EXPECT_FALSE(noDot.Load(nullptr));
+    EXPECT_TRUE(noDot.GetVisible()); // no head read: the visibility -1 is not 0
 }
 
 TEST(TrackProxyTest, NewFilesGoWhereTheSettingsSay)
@@ -143,6 +144,33 @@ TEST(TrackProxyTest, NewFilesGoWhereTheSettingsSay)
     unsafe.SetName("../up");
     CTrackProxy refused(unsafe, false);
     EXPECT_FALSE(unsafe.IsSaveSus());
+    CTrackMan::Instance()->SetIsHasEnoughSpaceCallFun(nullptr);
+    settings->Init();
+}
+
+// The user-data folder of the place is made before the track folder; when it cannot be made the
+// track is not written, even where the track folder itself could be.
+TEST(TrackProxyTest, ANewFileNeedsItsUserDataFolder)
+{
+    HarnexRoot root;
+    CTrackMangSet* settings = CTrackMangSet::Instance();
+    settings->Init();
+    settings->SetStoreTrkPlace(StoreTrackInternal);
+    settings->SetNdUserDataPath("\\NoParent\\Data");
+    settings->SetNdTmpTrackAutoSavePath("\\Tmp");
+    CTrackMan::Instance()->SetIsHasEnoughSpaceCallFun(roomEverywhere);
+
+    CTrack track;
+    track.SetName("Trip");
+    track.AppendPt(makePoint(1, 1, 100), true);
+    CTrackProxy refused(track, false);
+    EXPECT_FALSE(track.IsSaveSus());
+    EXPECT_FALSE(QFileInfo::exists(root.path() + "/Tmp/Trip.gpx"));
+
+    settings->SetNdUserDataPath("\\Data");
+    CTrackProxy written(track, false);
+    EXPECT_TRUE(track.IsSaveSus());
+    EXPECT_TRUE(QFileInfo::exists(root.path() + "/Tmp/Trip.gpx"));
     CTrackMan::Instance()->SetIsHasEnoughSpaceCallFun(nullptr);
     settings->Init();
 }

@@ -85,10 +85,47 @@ TEST(FeatureStyleText, EveryKindRoundTripsAllBits)
     }
     QString gridText;
     featurelibdb::featureStyleText(grid, gridText);
-    EXPECT_TRUE(gridText.contains(QStringLiteral("Spacing:1234567;"))) << gridText.toStdString();
+    // The grid's doubles keep six significant digits.
+    EXPECT_TRUE(gridText.contains(QStringLiteral("Spacing:1.23457e+06;")))
+        << gridText.toStdString();
     FeatureItem back(featurekind::Grid);
     featurelibdb::readFeatureStyle(gridText, back);
-    EXPECT_EQ(static_cast<FeatureGrid*>(back.GetFeatureData())->m_heading, 0.1 + 0.2);
+    EXPECT_EQ(static_cast<FeatureGrid*>(back.GetFeatureData())->m_heading, 0.3);
+}
+
+TEST_F(LibDbTest, GridDoublesAreStoredWithSixSignificantDigits)
+{
+    int lib = 0;
+    ASSERT_TRUE(mgr.createLib(QStringLiteral("L"), lib));
+    const struct
+    {
+        const char* name;
+        double spacing;
+        double heading;
+        const char* stored;
+        double spacingRead;
+    } cases[] = {
+        {"Fine", 10.5, 0.25, "Row:4;Column:5;Spacing:10.5;GridColor:255;Heading:0.25", 10.5},
+        {"Wide", 1234567.0, 45.5, "Row:4;Column:5;Spacing:1.23457e+06;GridColor:255;Heading:45.5",
+         1234570.0},
+    };
+    for (const auto& c : cases) {
+        FeatureGrid grid{4, 5, c.spacing, 255, c.heading};
+        int id = 0;
+        ASSERT_TRUE(mgr.insertGridFeature(grid, QString::fromUtf8(c.name), lib, id));
+        EXPECT_EQ(sql(QStringLiteral("SELECT Styles FROM Feature_TYPE WHERE ID = %1").arg(id))
+                      .toStdString(),
+                  c.stored);
+    }
+    cpFeatureLibMgr::FeatureList list;
+    ASSERT_TRUE(mgr.getFeatureListFromLibId(lib, list));
+    ASSERT_EQ(list.size(), 2u);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const auto* read = static_cast<FeatureGrid*>(list[i]->GetFeatureData());
+        EXPECT_EQ(read->m_spacing, cases[i].spacingRead) << cases[i].name;
+        EXPECT_EQ(read->m_heading, cases[i].heading) << cases[i].name;
+    }
+    mgr.ReleaseFeatureTypeList(list);
 }
 
 TEST(FeatureStyleText, ReadsMissingOrBadValuesAsZero)
@@ -165,7 +202,9 @@ TEST_F(LibDbTest, ReadsFeatureTypesWithTheirTemplatesAndGroups)
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0]->GetId(), gridId);
     EXPECT_EQ(platform::fromGb(list[0]->GetTitle()), QString::fromUtf8("网格"));
-    EXPECT_EQ(*static_cast<FeatureGrid*>(list[0]->GetFeatureData()), grid);
+    // Stored with six significant digits: 1234567 comes back as 1234570.
+    EXPECT_EQ(*static_cast<FeatureGrid*>(list[0]->GetFeatureData()),
+              (FeatureGrid{4, 5, 1234570.0, 255, 45.5}));
     ASSERT_EQ(list[1]->GetAttributeList().size(), 2u);
     AttributeItem* g = list[1]->GetAttributeList()[0];
     ASSERT_EQ(g->GetAttributeType(), attrkind::Group);

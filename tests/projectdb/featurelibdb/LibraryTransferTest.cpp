@@ -88,6 +88,22 @@ TEST_F(LibDbTest, StoresALibraryOnceByItsUuid)
     EXPECT_EQ(count(QStringLiteral("Feature_TYPE")), 3);
 }
 
+// Storing a library opens no transaction of its own: a feature type whose templates fail keeps
+// its row and the templates stored before the failure, and the types after it are stored.
+TEST_F(LibDbTest, ATypeWhoseTemplatesFailKeepsWhatWasStored)
+{
+    auto lib =
+        library("Survey", 0x30,
+                {featureType(featurekind::Point, "Pole",
+                             {textTemplate("Depth"), textTemplate("DEPTH"), textTemplate("Note")}),
+                 featureType(featurekind::Line, "Pipe")});
+    ASSERT_GT(mgr.InsertLib(lib.get()), 0);
+    EXPECT_EQ(sql(QStringLiteral("SELECT Name FROM Feature_TYPE ORDER BY ID")),
+              QStringLiteral("Pole\nPipe"));
+    EXPECT_EQ(sql(QStringLiteral("SELECT Name FROM ATTR_TYPE ORDER BY ID")),
+              QStringLiteral("Depth"));
+}
+
 TEST_F(LibDbTest, ReadsALibraryBackWhole)
 {
     auto lib = survey();
@@ -177,19 +193,30 @@ TEST_F(UpdateLib, MatchesTypesByTitleAndKeepsValues)
     EXPECT_EQ(count(QStringLiteral("ATTR_VALUE")), 1);
 }
 
-TEST_F(UpdateLib, RefusesAnotherNameOrAChangedKindWithoutChangingAnything)
+TEST_F(UpdateLib, RefusesAnotherNameWithoutChangingAnything)
 {
-    auto otherName = library("Survey2", 0x20, {});
+    auto otherName = library("Survey2", 0x20, {featureType(featurekind::Line, "Pipe")});
     EXPECT_FALSE(mgr.UpdateLib(libId, otherName.get()));
-    // Pipe is handled (renamed style) before Pole turns out to have changed its kind.
+    EXPECT_FALSE(mgr.UpdateLib(libId, nullptr));
+    EXPECT_FALSE(mgr.UpdateLib(libId + 5, otherName.get()));
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(count(QStringLiteral("ATTR_VALUE")), 1);
+}
+
+// A changed kind ends the update with false; the types handled before it stay changed for the
+// caller's transaction to roll back.
+TEST_F(UpdateLib, AChangedKindStopsAfterTheTypesBeforeIt)
+{
     auto pipeLine = featureType(featurekind::Line, "Pipe");
     static_cast<FeatureLine*>(pipeLine->GetFeatureData())->m_width = 9;
     auto changedKind = library("Survey", 0x20, {pipeLine, featureType(featurekind::Line, "Pole")});
     EXPECT_FALSE(mgr.UpdateLib(libId, changedKind.get()));
-    EXPECT_FALSE(mgr.UpdateLib(libId, nullptr));
-    EXPECT_FALSE(mgr.UpdateLib(libId + 5, changedKind.get()));
-    EXPECT_EQ(snapshot(), before);
-    EXPECT_EQ(count(QStringLiteral("ATTR_VALUE")), 1);
+    EXPECT_EQ(sql(QStringLiteral("SELECT Styles FROM Feature_TYPE WHERE Name = 'Pipe'")),
+              QStringLiteral("width:9;color:0;type:0"));
+    EXPECT_EQ(sql(QStringLiteral("SELECT UUID FROM LIB")),
+              QStringLiteral("202122232425262728292a2b2c2d2e2f"));
+    EXPECT_EQ(sql(QStringLiteral("SELECT Type FROM Feature_TYPE WHERE Name = 'Pole'")),
+              QStringLiteral("1"));
 }
 
 TEST_F(UpdateLib, InsideTheCallersTransactionARollbackUndoesIt)

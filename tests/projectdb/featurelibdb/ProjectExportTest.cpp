@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QXmlStreamWriter>
 
 namespace ProjectExportTest_cpp {
@@ -117,6 +118,31 @@ TEST_F(ProjectExport, DescribesAttachmentsAndWritesPictures)
 
     listener.OnStatusChange(PROGRESS_CANCEL_REQUESTED);
     EXPECT_FALSE(mgr.writeRelationToXml(11, &xml));
+}
+
+QStringList g_messages;
+
+void keepMessage(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    g_messages.append(message);
+}
+
+TEST_F(ProjectExport, APictureThatCannotBeWrittenIsLoggedAndTheOthersGoOn)
+{
+    // The export folder was never made, so its "images" folder is missing too.
+    const QString folder = root.filePath(QStringLiteral("missing"));
+    mgr.CreateKzxDir(QFile::encodeName(folder).toStdString());
+    QString xmlText;
+    QXmlStreamWriter xml(&xmlText);
+    g_messages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepMessage);
+    const bool described = mgr.writeRelationToXml(10, &xml);
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(described);
+    EXPECT_TRUE(g_messages.contains(QStringLiteral("can not open file for writing")))
+        << g_messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(xmlText.contains(QStringLiteral("images/0099.wav")));
+    EXPECT_FALSE(QFileInfo::exists(folder));
 }
 
 TEST(AttachmentName, PadsTheIdToFourDigits)
