@@ -102,10 +102,11 @@ void CPMainFrame::InitTitleBar()
     m_titleBar = new CPTitleBar(this);
     CPTitleItems& items = m_titleBar->titleItems();
     items.DelAllItems();
-    const QString programName = QCoreApplication::applicationName();
     items.AddItem(
         new CPTitleItem(QStringLiteral("left_space"), scaledX(5), false, QString(), true));
-    items.AddItem(new CPTitleItem(QStringLiteral("capture"), scaledX(10), true, programName, true));
+    // Shown until the first page writes its own title there.
+    items.AddItem(new CPTitleItem(QStringLiteral("capture"), scaledX(10), true,
+                                  QStringLiteral("R317"), true));
     items.AddItem(new CPRawRecorderTitleItem(QStringLiteral("test"), scaledX(20), false,
                                              CPRawRecorderTitleItem::NotAvailable));
     items.AddItem(new CPSignalFixTitleItem(QStringLiteral("signal_fix"), scaledX(50), false,
