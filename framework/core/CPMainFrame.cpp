@@ -288,9 +288,11 @@ void CPMainFrame::OnSwitchfinished()
             oldPage->setVisible(false);
             const int oldType = m_pageMgr.GetTypeFromPage(oldPage);
             if (m_removeOldPage && oldType != 0) {
-                // Deferred: the page may be the one whose handler asked for this switch.
+                // Deferred: the page may be the one whose handler asked for this switch. Its
+                // deletion waits for the loop that asked; the events posted meanwhile run here.
                 m_pageMgr.RemovePage(oldType);
                 m_nextPage = nullptr;
+                processPendingEvents();
             }
         }
     }
