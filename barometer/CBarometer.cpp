@@ -222,7 +222,7 @@ void CBarometer::SetCalibrationData(float height)
     if (!m_currentValid)
         return; // no height to calibrate against yet
     m_manualCalibrated = true;
-    m_offset = height - m_rawHeight;
+    m_offset = height - static_cast<float>(m_rawHeight);
 }
 
 int CBarometer::Start()
@@ -349,7 +349,7 @@ int CBarometer::RunPass()
             sample.altitude = sample.barometerheight;
         m_current = sample;
         m_currentValid = true;
-        m_rawHeight = raw;
+        m_rawHeight = static_cast<int32_t>(raw);
     }
     if (m_save.load())
         Store(sample, now, timeAdjusted);

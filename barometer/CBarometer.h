@@ -131,7 +131,9 @@ private:
     bool m_manualCalibrated = false;
     BAROMETER_DATA m_current{};
     bool m_currentValid = false;
-    float m_rawHeight = 0;
+    // The newest sample's height from its pressure, before the offset, truncated toward zero:
+    // a typed height is calibrated against these whole metres.
+    int32_t m_rawHeight = 0;
 
     // The sampling thread's own.
     int64_t m_lastStoredTime = 0;

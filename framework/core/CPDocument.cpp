@@ -632,13 +632,11 @@ void CPDocument::StopCollection(NoSpaceOutcome& outcome)
 
 QString CPDocument::NoSpaceMessage(const NoSpaceOutcome& outcome)
 {
-    QStringList lines;
+    // The first line names the store that is really full, in the watchdog's own words.
+    QString full = outcome.cardFull && !outcome.machineFull ? tr("SdCard") : tr("Machine");
     if (outcome.machineFull && outcome.cardFull)
-        lines << tr("Machine and Sd Card have not enough space!");
-    else if (outcome.cardFull)
-        lines << tr("Sd Card has not enough space!");
-    else
-        lines << tr("Machine has not enough space!");
+        full += tr(" and SdCard ");
+    QStringList lines{full + tr(" has not enough space!")};
     if (outcome.featurePaused)
         lines << tr("Recording paused; what was collected is kept.");
     if (outcome.rawStopped)

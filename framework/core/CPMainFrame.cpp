@@ -102,10 +102,11 @@ void CPMainFrame::InitTitleBar()
     m_titleBar = new CPTitleBar(this);
     CPTitleItems& items = m_titleBar->titleItems();
     items.DelAllItems();
-    const QString programName = QCoreApplication::applicationName();
     items.AddItem(
         new CPTitleItem(QStringLiteral("left_space"), scaledX(5), false, QString(), true));
-    items.AddItem(new CPTitleItem(QStringLiteral("capture"), scaledX(10), true, programName, true));
+    // Shown until the first page writes its own title there.
+    items.AddItem(new CPTitleItem(QStringLiteral("capture"), scaledX(10), true,
+                                  QStringLiteral("R317"), true));
     items.AddItem(new CPRawRecorderTitleItem(QStringLiteral("test"), scaledX(20), false,
                                              CPRawRecorderTitleItem::NotAvailable));
     items.AddItem(new CPSignalFixTitleItem(QStringLiteral("signal_fix"), scaledX(50), false,
@@ -287,9 +288,11 @@ void CPMainFrame::OnSwitchfinished()
             oldPage->setVisible(false);
             const int oldType = m_pageMgr.GetTypeFromPage(oldPage);
             if (m_removeOldPage && oldType != 0) {
-                // Deferred: the page may be the one whose handler asked for this switch.
+                // Deferred: the page may be the one whose handler asked for this switch. Its
+                // deletion waits for the loop that asked; the events posted meanwhile run here.
                 m_pageMgr.RemovePage(oldType);
                 m_nextPage = nullptr;
+                processPendingEvents();
             }
         }
     }

@@ -144,7 +144,10 @@ void CPPageBase::AddShowSlideFromLeftEffect(QGraphicsWidget* widget, float opaci
 void CPPageBase::AddShowSlideFromRightEffect(QGraphicsWidget* widget, float opacity)
 {
     const QRectF g = widget->geometry();
-    PrepareShown(widget, opacity);
+    // Unlike the other slides, this one leaves the widget's cache mode as it is.
+    widget->setParentItem(this);
+    widget->setZValue(1.0);
+    widget->setOpacity(opacity);
     const QPointF start(size().width(), g.top());
     widget->setPos(start);
     AddAnimation(widget, "pos", start, g.topLeft(), QEasingCurve::OutQuart);

@@ -4,6 +4,7 @@
 #include "framework/core/PageFonts.h"
 #include "framework/core/frameGlobal.h"
 
+#include <QCoreApplication>
 #include <QtDebug>
 
 #include <vector>
@@ -89,12 +90,12 @@ bool CPPageMgr::LivesAsLongAsProgram(int type)
 
 void CPPageMgr::RemoveAllButNeededPages(int keepType)
 {
-    // Walk a copy of the ids: removing erases from the map. The removed pages go when control
-    // returns to the event loop; forcing it here could delete the page whose handler asked.
+    // Walk a copy of the ids: removing erases from the map.
     std::vector<int> types;
     for (const auto& entry : m_pages)
         types.push_back(entry.first);
     const int currentType = GetCurrentPageType();
+    int removed = 0;
     for (const int type : types) {
         qDebug() << "map size" << PageCount();
         if (PageCount() < 5)
@@ -102,7 +103,13 @@ void CPPageMgr::RemoveAllButNeededPages(int keepType)
         if (type == currentType || type == keepType || LivesAsLongAsProgram(type))
             continue;
         RemovePage(type);
+        ++removed;
     }
+    // Events posted meanwhile run now. A removed page itself goes only when control returns to
+    // the loop that posted its deletion, so the page whose handler asked outlives this call.
+    if (removed > 0)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                        QEventLoop::ExcludeSocketNotifiers);
 }
 
 void CPPageMgr::SetCurrentPage(int type, SwitchEffect effect)

@@ -34,10 +34,8 @@ void FillProjection(const ST_COORSYSPARA& record, OGRSpatialReference* reference
                              p.falseNorthing);
         break;
     case ProjLambert2SP:
-        // The two-parallel Lambert conic proper; its Belgian variant gives the same numbers on
-        // PROJ 9.
-        reference->SetLCC(p.stdParallel1, p.stdParallel2, p.originLatitude, p.centralMeridian,
-                          p.falseEasting, p.falseNorthing);
+        reference->SetLCCB(p.stdParallel1, p.stdParallel2, p.originLatitude, p.centralMeridian,
+                           p.falseEasting, p.falseNorthing);
         break;
     case ProjMercator:
         reference->SetMercator(p.originLatitude, p.centralMeridian, p.scaleFactor, p.falseEasting,

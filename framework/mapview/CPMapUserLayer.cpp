@@ -186,9 +186,9 @@ int CPMapUserLayer::AddPoint(CPGpsPoint* point, unsigned id)
     assertGuiThread();
     if (!m_layer || !point)
         return 0;
-    auto* object = static_cast<CUserPt*>(m_layer->AddUser(DataPoint));
-    object->m_id = id;
-    return UpdatePoint(point, id);
+    // Filled directly: a lookup by id would find an older object that holds the same id.
+    SetPoint(static_cast<CUserPt*>(m_layer->AddUser(DataPoint)), *point, id);
+    return 0;
 }
 
 int CPMapUserLayer::UpdatePoint(CPGpsPoint* point, unsigned id)
@@ -199,11 +199,16 @@ int CPMapUserLayer::UpdatePoint(CPGpsPoint* point, unsigned id)
     auto* object = dynamic_cast<CUserPt*>(m_layer->GetUserData(id));
     if (!object)
         return 0;
-    object->m_pt = ToMapPoint(point->m_pos.dLon, point->m_pos.dLat);
-    object->m_icon = point->m_style;
-    object->m_id = id;
-    SetObjectName(object, point->m_name);
+    SetPoint(object, *point, id);
     return 0;
+}
+
+void CPMapUserLayer::SetPoint(CUserPt* object, const CPGpsPoint& point, unsigned id)
+{
+    object->m_pt = ToMapPoint(point.m_pos.dLon, point.m_pos.dLat);
+    object->m_icon = point.m_style;
+    object->m_id = id;
+    SetObjectName(object, point.m_name);
 }
 
 int CPMapUserLayer::AddWayPoint(CPWayPoint* point, unsigned id)

@@ -21,6 +21,7 @@ class CPGpsTrack;
 class CPProject;
 class CPWayPoint;
 class CUserLine;
+class CUserPt;
 class CUserMap;
 
 // The kinds AddDataToMapStepByPaging fills besides the engine's own DataType values: the objects
@@ -107,6 +108,8 @@ protected:
 
 private:
     int AddThinnedTrack(CPGpsTrack* track, unsigned id, DataType kind);
+    // Position, icon, id and name of a point object from the point.
+    static void SetPoint(CUserPt* object, const CPGpsPoint& point, unsigned id);
 
     QString m_name;
     bool m_selectable = true;

@@ -118,16 +118,20 @@
         <translation>Target reached!</translation>
     </message>
     <message>
-        <source>Machine has not enough space!</source>
-        <translation>Machine has not enough space!</translation>
+        <source>Machine</source>
+        <translation>Machine</translation>
     </message>
     <message>
-        <source>Sd Card has not enough space!</source>
-        <translation>Sd Card has not enough space!</translation>
+        <source>SdCard</source>
+        <translation>SdCard</translation>
     </message>
     <message>
-        <source>Machine and Sd Card have not enough space!</source>
-        <translation>Machine and Sd Card have not enough space!</translation>
+        <source> and SdCard </source>
+        <translation> and SdCard </translation>
+    </message>
+    <message>
+        <source> has not enough space!</source>
+        <translation> has not enough space!</translation>
     </message>
     <message>
         <source>Recording paused; what was collected is kept.</source>

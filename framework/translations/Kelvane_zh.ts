@@ -118,16 +118,20 @@
         <translation>已到达目标点!</translation>
     </message>
     <message>
-        <source>Machine has not enough space!</source>
-        <translation>本机空间不足!</translation>
+        <source>Machine</source>
+        <translation>本机</translation>
     </message>
     <message>
-        <source>Sd Card has not enough space!</source>
-        <translation>存储卡空间不足!</translation>
+        <source>SdCard</source>
+        <translation>存储卡</translation>
     </message>
     <message>
-        <source>Machine and Sd Card have not enough space!</source>
-        <translation>本机和存储卡空间不足!</translation>
+        <source> and SdCard </source>
+        <translation>和存储卡</translation>
+    </message>
+    <message>
+        <source> has not enough space!</source>
+        <translation>空间不足!</translation>
     </message>
     <message>
         <source>Recording paused; what was collected is kept.</source>

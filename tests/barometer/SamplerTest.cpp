@@ -84,10 +84,11 @@ TEST_F(BarometerSamplerTest, EdgeCasesStepByStep)
          450.0f - raw1000 + raw37_9, 450.0f - raw1000 + raw37_9, -1},
         {"automatic off: no offset and not calibrated", Action::AutoOff, at37_9, 3, 999, 1, 0,
          raw37_9, 999.0f, -1},
-        {"100 m typed at 37.9 m shows 100.0 m", Action::Manual100, at37_9, 3, 999, 1, 1, 100.0f,
-         100.0f, -1},
+        // The typed height is set against the whole metres of the raw height: 100 - 37 = 63.
+        {"100 m typed at 37.9 m: offset 63 m", Action::Manual100, at37_9, 3, 999, 1, 1,
+         63.0f + raw37_9, 63.0f + raw37_9, -1},
         {"automatic switch is ignored after a manual calibration", Action::AutoOn, at37_9, 3, 5, 1,
-         1, 100.0f, 100.0f, 9},
+         1, 63.0f + raw37_9, 63.0f + raw37_9, 9},
     };
     start();
     Barometer_SetIsSaveData(1); // one sample a second, so each row is exactly one sample
@@ -125,7 +126,7 @@ TEST_F(BarometerSamplerTest, EdgeCasesStepByStep)
             EXPECT_NEAR(sample.altitude, row.altitude, 1e-3);
         }
         if (row.action == Action::Manual100) {
-            EXPECT_NEAR(sample.barometerheight - raw37_9, 62.1f, 0.01f); // the offset
+            EXPECT_NEAR(sample.barometerheight - raw37_9, 63.0f, 1e-4); // the offset
         }
         if (row.stored >= 0) {
             EXPECT_EQ(countRows("barometer"), row.stored);

@@ -179,7 +179,7 @@ TEST_P(FillingStoreTest, PausesTheLineSaysSoAndKeepsItsVertices)
     QString expected;
     if (onCard) {
         ASSERT_TRUE(fillCardLeaving(card.mount.folder(), kMiB));
-        expected = QStringLiteral("Sd Card has not enough space!\n"
+        expected = QStringLiteral("SdCard has not enough space!\n"
                                   "Recording paused; what was collected is kept.");
     } else {
         Barometer_SetIsSaveData(1);
@@ -217,6 +217,36 @@ INSTANTIATE_TEST_SUITE_P(FullCardTest, FillingStoreTest,
                          [](const testing::TestParamInfo<FullStore>& info) {
                              return info.param == FullStore::Card ? "Card" : "Machine";
                          });
+
+// Both stores short while a line of a project on the card runs and the barometer records: the
+// message joins "Machine", " and SdCard " and " has not enough space!" (two blanks before "has").
+TEST(FullCardTest, BothStoresFullNameTheMachineAndTheCard)
+{
+    CardPages card; // the card's folder, its room told by the device's override file
+    ASSERT_NE(card.project, nullptr);
+    ASSERT_TRUE(card.project->GetIsStoredInSd());
+    CollectPages& pages = card.pages;
+    CPDocument& doc = pages.doc();
+    ASSERT_NE(card.startLine(6), nullptr);
+    Barometer_SetIsSaveData(1);
+    doc.GetSettings().SetAutoRecord(true);
+    ASSERT_NE(Barometer_GetGatherState(), 0);
+    const CPAppSettings& settings = doc.GetSettings();
+    const QString folders[] = {platform::resolvePath(settings.GetPrjDbSdPath()),
+                               platform::resolvePath(settings.GetPrjDbNdPath())};
+    QByteArray overrides;
+    for (const QString& folder : folders)
+        overrides += (folder + QStringLiteral("\t1048576\n")).toUtf8();
+    pages.harness().root().writeFile("devices/" + platform::freeSpaceOverrideFile(), overrides);
+
+    doc.OnStoreSpaceTimer();
+    const QLabel* notice = pages.harness().frame().LaterLabel();
+    ASSERT_NE(notice, nullptr) << "nothing shown";
+    EXPECT_EQ(notice->text(), QStringLiteral("Machine and SdCard  has not enough space!\n"
+                                             "Recording paused; what was collected is kept.\n"
+                                             "Barometer recording switched off."));
+    EXPECT_EQ(Barometer_GetGatherState(), 0);
+}
 
 TEST(FullCardTest, PulledCardEndsTheProgramAndTheLineComesBackPaused)
 {

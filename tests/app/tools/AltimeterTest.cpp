@@ -352,7 +352,12 @@ TEST_P(AltimeterTest, CalibrationTakesTypedHeightsInTheUnitAndRefusesBadInput)
     BoxAnswers none(harness->frame(), {});
     QTest::mouseClick(page->okButton(), Qt::LeftButton);
     EXPECT_TRUE(none.texts().isEmpty());
-    EXPECT_FLOAT_EQ(nextSample().barometerheight, static_cast<float>(100 * 0.30480091927957254));
+    // 100 ft in metres, set against the whole metres of the height from 1000 hPa (its band's
+    // curve: about 110.7 m, so 110).
+    const float typed = static_cast<float>(100 * 0.30480091927957254);
+    const float hpa = 1000.0f;
+    const float raw = (0.0032536f * hpa + -14.906f) * hpa + 11763.12f;
+    EXPECT_FLOAT_EQ(nextSample().barometerheight, typed - 110.0f + raw);
     EXPECT_EQ(settings.GetGpsAuto(), 0);
     QSettings ini(iniPath, QSettings::IniFormat);
     EXPECT_FALSE(ini.value(QStringLiteral("Barometer/GpsAuto")).toBool());

@@ -269,6 +269,14 @@ TEST(CFormatUnitTest, LambertTwoParallelVariantsAgree)
     EXPECT_NEAR(ys[0], ys[1], 1e-6);
 }
 
+// Type 4 is set up as the Belgian variant of the two-parallel Lambert conic, not the plain one.
+TEST(CFormatUnitTest, LambertTwoParallelIsSetUpAsTheBelgianVariant)
+{
+    OGRSpatialReference reference;
+    FillSpatialRef(record(EllipBJ54, ProjLambert2SP, false), &reference);
+    EXPECT_STREQ(reference.GetAttrValue("PROJECTION"), SRS_PT_LAMBERT_CONFORMAL_CONIC_2SP_BELGIUM);
+}
+
 TEST(CFormatUnitTest, FailedTransformIsReportedAndNothingIsWritten)
 {
     const ST_COORSYSPARA tm = record(EllipWGS84, ProjTransverseMercator, false);

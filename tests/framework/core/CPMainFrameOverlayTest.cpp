@@ -162,7 +162,7 @@ TEST(CPMainFrameOverlayTest, OverlaysBeforeTheFirstSwitchSitOnTheFrame)
     CPMainFrame& frame = harness.frame();
     ASSERT_EQ(frame.GetCurrentView(), nullptr);
     EXPECT_EQ(frame.GetTitlebar()->GetTitleItem(QStringLiteral("capture"))->ShownString(),
-              QCoreApplication::applicationName());
+              QStringLiteral("R317"));
     harness.answerNextBox(QStringLiteral("OK"));
     CPMsgDialog box(QStringLiteral("Starting"));
     box.AddButton(QStringLiteral("OK"));

@@ -103,6 +103,29 @@ TEST(CPMainFrameSwitchTest, GoBackFromTheLeavingPagesOwnHandlerDeletesItAfterwar
     EXPECT_EQ(frame.GetTypeFromPage(b), 0);
 }
 
+// A switch that removes the page it leaves processes the events posted by then once more, after
+// the removal; a switch that keeps the page leaves them to the event loop.
+TEST(CPMainFrameSwitchTest, RemovingTheLeftPageProcessesPendingEvents)
+{
+    for (const bool removeOld : {true, false}) {
+        PageHarness harness;
+        for (const int id : {201, 202})
+            harness.registerTestPage(id);
+        harness.start(201);
+        CPMainFrame& frame = harness.frame();
+        bool ran = false;
+        const QMetaObject::Connection posting =
+            QObject::connect(&frame, &CPMainFrame::SwitchFinished, [&] {
+                QMetaObject::invokeMethod(
+                    &frame, [&] { ran = true; }, Qt::QueuedConnection);
+            });
+        ASSERT_TRUE(frame.SwitchToView(202, CPPageMgr::SlideRight, removeOld));
+        EXPECT_EQ(ran, removeOld) << "remove old page " << removeOld;
+        QObject::disconnect(posting);
+        QCoreApplication::sendPostedEvents();
+    }
+}
+
 // The history through the frame: switches with effects and the remove-old flag.
 TEST(CPMainFrameSwitchTest, HistoryAndRemovalThroughTheFrame)
 {

@@ -160,6 +160,31 @@ TEST(CPPageBaseTest, EffectsStartAndEndAtTheTablesPositionsAndOpacities)
     }
 }
 
+// The slide from the right prepares the widget without touching its cache mode; the other
+// show effects switch the cache off, and hide effects leave the widget as it is.
+TEST(CPPageBaseTest, ShowEffectsSwitchTheCacheOffExceptTheSlideFromTheRight)
+{
+    const struct
+    {
+        size_t effect; // row of kEffects
+        QGraphicsItem::CacheMode after;
+    } rows[] = {
+        {0, QGraphicsItem::NoCache},
+        {1, QGraphicsItem::DeviceCoordinateCache},
+        {2, QGraphicsItem::NoCache},
+        {3, QGraphicsItem::NoCache},
+        {4, QGraphicsItem::NoCache},
+        {5, QGraphicsItem::DeviceCoordinateCache},
+        {9, QGraphicsItem::DeviceCoordinateCache},
+    };
+    for (const auto& row : rows) {
+        EffectPage page;
+        page.widget->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
+        kEffects[row.effect].add(page);
+        EXPECT_EQ(page.widget->cacheMode(), row.after) << kEffects[row.effect].name;
+    }
+}
+
 TEST(CPPageBaseTest, EffectsStayInTheGroupAndRunAgain)
 {
     EffectPage page;

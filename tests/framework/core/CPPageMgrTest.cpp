@@ -150,6 +150,52 @@ TEST(CPPageMgrTest, PruningTableThroughTheFrame)
     }
 }
 
+// Pruning that removed a page processes the pending events once; pruning that removed nothing
+// leaves them for the event loop. A page that asks for pruning from its own handler survives it.
+TEST(CPPageMgrTest, PruningThatRemovedAPageProcessesPendingEvents)
+{
+    for (const PruneCase& row : {kPruneCases[1], kPruneCases[2]}) {
+        PageHarness harness;
+        for (const int id : row.created)
+            harness.registerTestPage(id);
+        CPPageMgr& pages = harness.frame().getPageMgr();
+        QPointer<CPFormBase> asking;
+        for (const int id : row.created)
+            asking = pages.GetPageFromType(id);
+        if (row.top != 0)
+            pages.SetCurrentPage(row.top, CPPageMgr::SlideLeft);
+        bool ran = false;
+        QMetaObject::invokeMethod(
+            asking, [&] { ran = true; }, Qt::QueuedConnection);
+        harness.frame().RemoveAllButNeededPages(row.keep);
+        EXPECT_EQ(ran, !row.removed.empty()) << row.name;
+        QCoreApplication::sendPostedEvents();
+    }
+
+    // The asking page removes itself among the others, from inside its own event.
+    PageHarness harness;
+    const std::vector<int> created{100, 103, 104, 105, 106, 107, 500};
+    for (const int id : created)
+        harness.registerTestPage(id);
+    CPPageMgr& pages = harness.frame().getPageMgr();
+    for (const int id : created)
+        pages.GetPageFromType(id);
+    QPointer<CPFormBase> asking = pages.GetPageFromType(106);
+    bool survived = false;
+    QMetaObject::invokeMethod(
+        asking,
+        [&] {
+            harness.frame().RemoveAllButNeededPages(0);
+            survived = !asking.isNull();
+        },
+        Qt::QueuedConnection);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(survived);
+    EXPECT_EQ(pages.PageCount(), 5);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(asking.isNull());
+}
+
 TEST(CPPageMgrTest, NullFactoryIsLoggedLeavesHistoryAndIsAskedAgain)
 {
     PageHarness harness;

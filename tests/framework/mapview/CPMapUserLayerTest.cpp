@@ -161,4 +161,41 @@ TEST_F(LayerTest, ALayerMadeAgainDrawsOnTop)
     EXPECT_EQ(centrePixel("layers-after.png"), 0xF800);
 }
 
+// Adding always makes a new object from the point given, also under an id the layer holds.
+TEST_F(LayerTest, AddingAPointFillsTheNewObjectEvenUnderAnIdTheLayerHolds)
+{
+    CPMapUserDataMgr mgr(nullptr);
+    CPMapUserLayer* layer = mgr.AddLayer(7);
+    CPGpsPoint first;
+    first.m_pos.dLon = 116.3;
+    first.m_pos.dLat = 39.9;
+    first.m_style = 2;
+    first.m_name = QStringLiteral("Pole1");
+    CPGpsPoint second = first;
+    second.m_pos.dLon = 116.5;
+    second.m_style = 4;
+    second.m_name = QStringLiteral("Pole2");
+    layer->AddPoint(&first, 5);
+    layer->AddPoint(&second, 5);
+
+    CUserLayer* engine = layer->GetUserLayer();
+    ASSERT_EQ(engine->count(), 2);
+    const struct
+    {
+        const CPGpsPoint& point;
+        const char* name;
+    } rows[] = {{first, "Pole1"}, {second, "Pole2"}};
+    for (int i = 0; i < 2; ++i) {
+        const auto* object = dynamic_cast<const CUserPt*>((*engine)[i]);
+        ASSERT_NE(object, nullptr) << i;
+        const MAP_POINT pt =
+            CPMapUserLayer::ToMapPoint(rows[i].point.m_pos.dLon, rows[i].point.m_pos.dLat);
+        EXPECT_EQ(object->m_pt.x, pt.x) << rows[i].name;
+        EXPECT_EQ(object->m_pt.y, pt.y) << rows[i].name;
+        EXPECT_EQ(object->m_icon, rows[i].point.m_style) << rows[i].name;
+        EXPECT_EQ(object->m_id, 5u) << rows[i].name;
+        EXPECT_STREQ(object->GetName(), rows[i].name);
+    }
+}
+
 } // namespace CPMapUserLayerTest_cpp
