@@ -39,9 +39,11 @@ const CheckCase kChecks[] = {
     {"real above", QValidatorDelgate::DoubleType, 0, 100, 2, "150", false, "100.00"},
     {"real no number", QValidatorDelgate::DoubleType, 0, 100, 2, "x", false, "0.00"},
     {"real comma is no number", QValidatorDelgate::DoubleType, 0, 100, 2, "5,5", false, "0.00"},
-    {"real 12 decimals clamp to 10", QValidatorDelgate::DoubleType, 0, 10, 12, "3.14159", false,
-     "3.1415900000"},
-    {"real 11 decimals clamp to 10", QValidatorDelgate::DoubleType, 0, 10, 11, "2", false,
+    // Decimals outside 0 to 10 write none.
+    {"real 12 decimals write none", QValidatorDelgate::DoubleType, 0, 10, 12, "3.14159", false,
+     "3"},
+    {"real 11 decimals write none", QValidatorDelgate::DoubleType, 0, 10, 11, "2", true, "2"},
+    {"real 10 decimals write ten", QValidatorDelgate::DoubleType, 0, 10, 10, "2", false,
      "2.0000000000"},
     {"none leaves text", QValidatorDelgate::NoneType, 0, 10, 0, "abc", false, "abc"},
 };
