@@ -418,6 +418,14 @@ TEST(MapPageTapTest, StoredObjectsOpenTheirDataPagesAndNothingHidesTheBubble)
 
     CPBubbleInfoPanel* bubble = page->mapView()->bubblePanel();
     ASSERT_NE(bubble, nullptr);
+    // A bubble with no results asks for row 0; with no hits the page stays on the map.
+    page->mapView()->ShowBubbleInfoPanel({}, MAP_POINT{0, 0});
+    CPDataListWords::m_iListMode = 0;
+    QTest::mouseClick(bubble->infoButton(), Qt::LeftButton);
+    EXPECT_EQ(h.frame().getPageMgr().GetCurrentPageType(), 100);
+    EXPECT_EQ(CPDataListWords::m_iListMode, 0);
+    page->mapView()->HideBubbleInfoPanel();
+
     const QPoint atPond = fixture.windowPointOf(kCityLon, kCityLat);
     ASSERT_TRUE(page->mapView()->rect().contains(atPond));
     QTest::mouseClick(page->mapView(), Qt::LeftButton, {}, atPond);
