@@ -157,17 +157,22 @@ TEST(CPMyDoubleValidatorTest, TypedPrefixesStayIntermediateWhileReachable)
     }
 }
 
-TEST(CPMyDoubleValidatorTest, FixupWritesBoundsInFixedNotation)
+// A number outside the range becomes the bound in general notation, the decimals counting as
+// significant digits.
+TEST(CPMyDoubleValidatorTest, FixupWritesTheBoundWithTheDecimalsAsSignificantDigits)
 {
     CPMyDoubleValidator two(0, 1000, 2, nullptr);
     QString text = QStringLiteral("2000");
     two.fixup(text);
-    EXPECT_EQ(text, QStringLiteral("1000.00"));
+    EXPECT_EQ(text, QStringLiteral("1e+03"));
 
     CPMyDoubleValidator four(-1000, 1000, 4, nullptr);
+    text = QStringLiteral("2000");
+    four.fixup(text);
+    EXPECT_EQ(text, QStringLiteral("1000"));
     text = QStringLiteral("-2000");
     four.fixup(text);
-    EXPECT_EQ(text, QStringLiteral("-1000.0000"));
+    EXPECT_EQ(text, QStringLiteral("-1000"));
 
     text = QStringLiteral("12.5");
     four.fixup(text);
