@@ -514,9 +514,10 @@ void CPMapPage::SmallInfoButtonClicked(int id)
     const CPMapUserLayer::FindResult& hit = m_hits.at(id);
     m_selectedDataId = hit.isActivity ? 0 : hit.id;
     m_selectedDataKind = hit.type;
+    // Set for every hit, also a track or waypoint, which has no page to open.
+    CPDataListWords::m_iListMode = CPDataListWords::ProjectObjects;
     if (m_selectedDataKind < 1 || m_selectedDataKind > 3 || !g_MainFrm)
         return;
-    CPDataListWords::m_iListMode = CPDataListWords::ProjectObjects;
     openObjectPage(m_selectedDataKind, m_selectedDataId == 0);
 }
 

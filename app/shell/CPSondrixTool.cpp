@@ -48,9 +48,9 @@ CPSondrixTool::CPSondrixTool(QWidget* parent)
     m_upDownBtn = new CPImageItem(this);
     m_upDownBtn->setGeometry(
         QRect(QPoint(static_cast<int>(200 * rx), static_cast<int>(60 * ry)), small));
-    // A page re-created while the direction is up shows the up pictures: they name the move
-    // the next press makes.
-    SetUpDownPictures();
+    // A new page starts with the down pictures, also when the remembered direction is up; the
+    // first press sets the pictures of the direction then in force.
+    m_upDownBtn->SetPixmaps(g_upDownPictures[2], g_upDownPictures[3]);
 
     connect(m_mapper, &QSignalMapper::mappedInt, this, &CPSondrixTool::clicked);
     connect(m_backBtn, &CPImageItem::btnClicked, this, &CPSondrixTool::backBtnClick);

@@ -56,8 +56,11 @@ void CImgMan::LoadIndexFile()
         return;
     }
     qDebug() << "open succeed ";
-    m_classes = iconfile::readIndex(file);
-    qDebug() << "usClassCount: " << m_classes.size();
+    qDebug() << "file.seek(16) ";
+    qDebug() << "file.read((char*)&usClassCount,sizeof(usClassCount)) ";
+    int classCount = 0;
+    m_classes = iconfile::readIndex(file, &classCount);
+    qDebug() << "usClassCount: " << classCount;
     IndexIconIds();
     m_loaded = true;
 }

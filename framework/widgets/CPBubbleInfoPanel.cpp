@@ -68,8 +68,8 @@ void CPBubbleInfoPanel::SetInfoList(const QList<CPMapUserLayer::FindResult>& res
 {
     m_results = results;
     m_selectedRow = 0;
-    // An empty list must not leave the previous object's name on show.
-    m_nameLabel->setText(results.isEmpty() ? QString() : results.first().name);
+    if (!results.isEmpty())
+        m_nameLabel->setText(results.first().name);
     m_names.clear();
     for (const CPMapUserLayer::FindResult& result : results)
         m_names.append(result.name);
@@ -139,9 +139,7 @@ void CPBubbleInfoPanel::OnListClicked(const QModelIndex& index)
 
 void CPBubbleInfoPanel::InfoBtnClicked()
 {
-    // Without results there is no object to ask for.
-    if (m_results.isEmpty())
-        return;
+    // The receiver checks the row against the results it holds.
     emit MoreInfoClicked(m_selectedRow);
 }
 

@@ -30,8 +30,8 @@ public:
     explicit CPBubbleInfoPanel(QWidget* parent, Qt::WindowFlags flags = {});
     ~CPBubbleInfoPanel() override;
 
-    // Shows the first result's name; an empty list clears it. The names list is rebuilt and
-    // closed, and the chosen row goes back to 0.
+    // Shows the first result's name; an empty list leaves the name shown. The names list is
+    // rebuilt and closed, and the chosen row goes back to 0.
     void SetInfoList(const QList<CPMapUserLayer::FindResult>& results);
     QString ShownText() const;
     // Places the pointer's tip on (x, y) of the parent.

@@ -1,11 +1,9 @@
 #include "framework/widgets/CPMyDoubleValidator.h"
 
-#include "framework/widgets/QValidatorDelgate.h"
 #include "platform/Numbers.h"
 
 #include <QLocale>
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -85,10 +83,11 @@ QValidator::State CPMyDoubleValidator::validate(QString& input, int& pos) const
 
 void CPMyDoubleValidator::fixup(QString& input) const
 {
+    // The bound in general notation with the decimals as significant digits: where that is no
+    // standard notation ("1e+03") the line edit does not take it, and the field stays refused.
     const double value = platform::parseDouble(input);
-    const int places = std::clamp(decimals(), 0, QValidatorDelgate::kMaxDecimals);
     if (value < bottom())
-        input = platform::formatNumber(bottom(), 'f', places);
+        input = platform::formatNumber(bottom(), 'g', decimals());
     else if (value > top())
-        input = platform::formatNumber(top(), 'f', places);
+        input = platform::formatNumber(top(), 'g', decimals());
 }

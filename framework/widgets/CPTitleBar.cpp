@@ -67,6 +67,9 @@ CPTitleBar::CPTitleBar(QWidget* parent)
                                      QStringLiteral("TitleBar Created"), QPixmap())
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    setBaseSize(parent ? parent->geometry().width()
+                       : static_cast<int>(frameGlobal::GetResizeX() * 240),
+                barHeight());
     QFont barFont = font();
     barFont.setPointSize(kBarFontPoints);
     setFont(barFont);

@@ -34,14 +34,18 @@ bool readExact(QIODevice& file, qint64 n, QByteArray& out)
 
 namespace iconfile {
 
-std::vector<CImgContainer> readIndex(QIODevice& file)
+std::vector<CImgContainer> readIndex(QIODevice& file, int* classCount)
 {
     std::vector<CImgContainer> classes;
     QByteArray bytes;
+    if (classCount)
+        *classCount = 0;
     if (file.size() < kIndexHeader + 2 || !file.seek(kIndexHeader) || !readExact(file, 2, bytes))
         return classes;
-    const int classCount = u16At(bytes, 0);
-    for (int c = 0; c < classCount; ++c) {
+    const int declared = u16At(bytes, 0);
+    if (classCount)
+        *classCount = declared;
+    for (int c = 0; c < declared; ++c) {
         if (!readExact(file, kClassHead, bytes))
             break;
         CImgContainer container;

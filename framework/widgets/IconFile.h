@@ -26,7 +26,8 @@ namespace iconfile {
 // per class 4 unread bytes, the class id (u16), 4 unread bytes, an icon count (u16) and that many
 // 10-byte entries (icon id u16, 4 unread bytes, record offset u32). A class or entry cut short by
 // the end of the file ends the list there.
-KELVANE_EXPORT std::vector<CImgContainer> readIndex(QIODevice& file);
+// classCount, when given, receives the class count the file declares (0 when it cannot be read).
+KELVANE_EXPORT std::vector<CImgContainer> readIndex(QIODevice& file, int* classCount = nullptr);
 
 // Reads the record at an offset of the data file ("Icon.dat"): 6 unread bytes, width, height,
 // bytes per row, bits per pixel (u16 each), bytes per row x height pixel bytes, the colour count

@@ -85,6 +85,11 @@ void QValidatorDelgate::SetValidator(const QValidator* validator)
     }
 }
 
+int QValidatorDelgate::WrittenDecimals(int decimals)
+{
+    return decimals >= 0 && decimals <= kMaxDecimals ? decimals : 0;
+}
+
 bool QValidatorDelgate::CheckNumString(QString& text) const
 {
     switch (m_type) {
@@ -126,8 +131,7 @@ bool QValidatorDelgate::CheckDoubleData(QString& text) const
         value = v->bottom();
     else if (value > v->top())
         value = v->top();
-    const int decimals = std::clamp(v->decimals(), 0, kMaxDecimals);
-    const QString result = platform::formatNumber(value, 'f', decimals);
+    const QString result = platform::formatNumber(value, 'f', WrittenDecimals(v->decimals()));
     if (result == text)
         return true;
     text = result;
@@ -157,7 +161,7 @@ QString QValidatorDelgate::RefusalText() const
         bottom = QString::number(i->bottom());
         top = QString::number(i->top());
     } else if (const auto* d = qobject_cast<const QDoubleValidator*>(m_validator)) {
-        const int decimals = std::clamp(d->decimals(), 0, kMaxDecimals);
+        const int decimals = WrittenDecimals(d->decimals());
         bottom = platform::formatNumber(d->bottom(), 'f', decimals);
         top = platform::formatNumber(d->top(), 'f', decimals);
     }

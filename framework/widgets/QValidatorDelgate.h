@@ -39,6 +39,9 @@ public:
 
     // The most decimals written; more would print digits the double does not hold.
     static constexpr int kMaxDecimals = 10;
+    // The decimals a checked number is written with: a count outside 0 to kMaxDecimals
+    // writes none.
+    static int WrittenDecimals(int decimals);
 
 protected:
     bool CheckIntData(QString& text) const;

@@ -28,6 +28,7 @@
 #include "projectdb/CPGpsPoint.h"
 #include "projectdb/CPGpsPolygon.h"
 #include "projectdb/CPProject.h"
+#include "projectdb/CPWayPoint.h"
 #include "projectdb/KZX2_Global.h"
 #include "tests/mapengine/MapImageFixture.h"
 #include "tests/support/Gcj02Reference.h"
@@ -418,6 +419,14 @@ TEST(MapPageTapTest, StoredObjectsOpenTheirDataPagesAndNothingHidesTheBubble)
 
     CPBubbleInfoPanel* bubble = page->mapView()->bubblePanel();
     ASSERT_NE(bubble, nullptr);
+    // A bubble with no results asks for row 0; with no hits the page stays on the map.
+    page->mapView()->ShowBubbleInfoPanel({}, MAP_POINT{0, 0});
+    CPDataListWords::m_iListMode = 0;
+    QTest::mouseClick(bubble->infoButton(), Qt::LeftButton);
+    EXPECT_EQ(h.frame().getPageMgr().GetCurrentPageType(), 100);
+    EXPECT_EQ(CPDataListWords::m_iListMode, 0);
+    page->mapView()->HideBubbleInfoPanel();
+
     const QPoint atPond = fixture.windowPointOf(kCityLon, kCityLat);
     ASSERT_TRUE(page->mapView()->rect().contains(atPond));
     QTest::mouseClick(page->mapView(), Qt::LeftButton, {}, atPond);
@@ -456,6 +465,37 @@ TEST(MapPageTapTest, StoredObjectsOpenTheirDataPagesAndNothingHidesTheBubble)
     }
     CPDataListWords::m_iListMode = 0;
     CPDataListWords::m_iSelDataId = 0;
+}
+
+// A waypoint has no data page: its info button sets the data pages' list mode to the current
+// project's objects all the same, and the map stays.
+TEST(MapPageTapTest, AWaypointsInfoButtonSetsTheListModeAndStaysOnTheMap)
+{
+    MapPageFixture fixture(QSize(240, 320));
+    PageHarness& h = fixture.harness();
+    CPMapPage* page = fixture.page();
+    CPMapUserDataMgr* layers = h.document().GetRecordCtrl()->GetMapUserDatMgr();
+    CPMapUserLayer* wayPoints = layers->GetDefaultWayPointLayer();
+    wayPoints->SetVisible(true);
+    wayPoints->SetSelectable(true);
+    CPWayPoint spring;
+    spring.m_name = QStringLiteral("Spring");
+    spring.m_pos.dLon = kCityLon;
+    spring.m_pos.dLat = kCityLat;
+    wayPoints->AddWayPoint(&spring, 7);
+    fixture.centreOn(kCityLon, kCityLat, 20000);
+
+    CPBubbleInfoPanel* bubble = page->mapView()->bubblePanel();
+    ASSERT_NE(bubble, nullptr);
+    QTest::mouseClick(page->mapView(), Qt::LeftButton, {},
+                      fixture.windowPointOf(kCityLon, kCityLat));
+    ASSERT_TRUE(bubble->isVisible());
+    EXPECT_EQ(bubble->ShownText(), QStringLiteral("Spring"));
+    CPDataListWords::m_iListMode = 0;
+    QTest::mouseClick(bubble->infoButton(), Qt::LeftButton);
+    EXPECT_EQ(CPDataListWords::m_iListMode, 5);
+    EXPECT_EQ(h.frame().getPageMgr().GetCurrentPageType(), 100);
+    CPDataListWords::m_iListMode = 0;
 }
 
 TEST(MapPageDataButtonTest, CentresOnTheOffsetFixOnlyWithAValidFix)

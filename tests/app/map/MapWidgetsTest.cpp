@@ -210,7 +210,7 @@ TEST_F(MapWidgetsTest, BubbleNamesListAndKeyboardChoice)
     EXPECT_EQ(info.at(1).at(0).toInt(), 0);
 }
 
-TEST_F(MapWidgetsTest, EmptyResultsClearTheNameAndAskForNothing)
+TEST_F(MapWidgetsTest, EmptyResultsKeepTheNameAndAskForRowZero)
 {
     CPBubbleInfoPanel bubble(&m_host);
     bubble.resize(130, 50);
@@ -223,11 +223,12 @@ TEST_F(MapWidgetsTest, EmptyResultsClearTheNameAndAskForNothing)
     bubble.SetInfoList(namesOf(1));
     EXPECT_EQ(bubble.ShownText(), QStringLiteral("Area 0"));
     bubble.SetInfoList({});
-    EXPECT_TRUE(bubble.ShownText().isEmpty());
+    EXPECT_EQ(bubble.ShownText(), QStringLiteral("Area 0")) << "the label keeps its text";
     EXPECT_EQ(bubble.namesList()->count(), 0);
     QSignalSpy info(&bubble, &CPBubbleInfoPanel::MoreInfoClicked);
     QTest::mouseClick(bubble.infoButton(), Qt::LeftButton);
-    EXPECT_EQ(info.count(), 0);
+    ASSERT_EQ(info.count(), 1);
+    EXPECT_EQ(info.at(0).at(0).toInt(), 0);
 }
 
 TEST_F(MapWidgetsTest, BubbleBodyTapHidesButNotTheInfoColumnOrPointer)

@@ -116,7 +116,9 @@ TEST_P(ToolLauncherTest, ThreeToolsStandCentredWithEqualGaps)
         QStringLiteral("tools-s%1x%2").arg(GetParam().width()).arg(GetParam().height()));
 }
 
-TEST_P(ToolLauncherTest, RecreatedPageKeepsGroupAndShowsTheDirectionsPictures)
+// A page made anew starts with the down pictures whatever the remembered direction; the next
+// press still goes the remembered way.
+TEST_P(ToolLauncherTest, RecreatedPageKeepsGroupAndDirectionWithTheDownPictures)
 {
     PageHarness harness(screen(GetParam().width(), GetParam().height()));
     CPSondrixTool* page = openLauncher(harness);
@@ -128,9 +130,10 @@ TEST_P(ToolLauncherTest, RecreatedPageKeepsGroupAndShowsTheDirectionsPictures)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     CPSondrixTool again;
     EXPECT_EQ(visibleEntries(&again), QList<int>{6});
-    EXPECT_TRUE(shows(again.upDownButton(), up()));
+    EXPECT_TRUE(shows(again.upDownButton(), down()));
     clickOn(again.upDownButton());
     EXPECT_EQ(visibleEntries(&again), (QList<int>{3, 4, 5}));
+    EXPECT_TRUE(shows(again.upDownButton(), up()));
 }
 
 TEST_P(ToolLauncherTest, PicturesFollowTheLanguageAndLoadOnlyWhenItChanged)

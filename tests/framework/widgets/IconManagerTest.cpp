@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QResource>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -210,6 +211,58 @@ TEST_F(IconManagerTest, TruncatedDataAndShortIndexRunClean)
     man.Init();
     ASSERT_EQ(man.Count(), 1);
     EXPECT_EQ(man[0].Count(), 0);
+}
+
+// Collects the messages logged while it lives.
+class LoggedLines
+{
+public:
+    LoggedLines() : m_previous(qInstallMessageHandler(&LoggedLines::keep)) { lines().clear(); }
+    ~LoggedLines() { qInstallMessageHandler(m_previous); }
+    static QStringList& lines()
+    {
+        static QStringList kept;
+        return kept;
+    }
+
+private:
+    static void keep(QtMsgType, const QMessageLogContext&, const QString& text)
+    {
+        lines().append(text.trimmed());
+    }
+    QtMessageHandler m_previous;
+};
+
+TEST_F(IconManagerTest, ReadingTheIndexLogsEachStepAndTheDeclaredClassCount)
+{
+    IconFileWriter w;
+    const uint32_t at = w.add(IconFileWriter::Record());
+    w.write(dir.path(), {{1, {{5, at}}}, {2, {{6, at}}}});
+    QFile index(dir.filePath(QStringLiteral("Icon.idx")));
+    ASSERT_TRUE(index.open(QIODevice::ReadWrite));
+    index.resize(16 + 2 + 12 + 10); // the second of the two declared classes cut off
+    index.close();
+
+    QStringList logged;
+    {
+        const LoggedLines capture;
+        man.Init();
+        logged = LoggedLines::lines();
+    }
+    ASSERT_EQ(man.Count(), 1);
+    const QStringList expected = {
+        QStringLiteral("<<<<<CImgMan::LoadIndexFile: ") + index.fileName(),
+        QStringLiteral("open succeed"),
+        QStringLiteral("file.seek(16)"),
+        QStringLiteral("file.read((char*)&usClassCount,sizeof(usClassCount))"),
+    };
+    ASSERT_GE(logged.size(), expected.size() + 1) << logged.join(QLatin1Char('\n')).toStdString();
+    for (int i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(logged.at(i), expected.at(i)) << i;
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^usClassCount:\\s+2$"))
+                    .match(logged.at(expected.size()))
+                    .hasMatch())
+        << logged.at(expected.size()).toStdString();
 }
 
 TEST_F(IconManagerTest, TransparentFlagClearsColourZeroOnly)

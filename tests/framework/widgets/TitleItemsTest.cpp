@@ -1,7 +1,10 @@
 // The title bar's row of items: insertion, removal and picture changes with their edge cases,
-// the layout over the total width, and the centred text item of the graphics layouts.
+// the layout over the total width, the centred text item of the graphics layouts and the bar's
+// base size.
 
+#include "framework/core/frameGlobal.h"
 #include "framework/widgets/CPTextItem.h"
+#include "framework/widgets/CPTitleBar.h"
 #include "framework/widgets/CPTitleItem.h"
 #include "framework/widgets/CPTitleItems.h"
 
@@ -227,6 +230,26 @@ TEST(TextItemTest, SitsCentredInTheRectangleItsLayoutGives)
     for (const char* slot :
          {"sizeHint(Qt::SizeHint,QSizeF)", "sizeHint(Qt::SizeHint)", "setGeometry(QRectF)"})
         EXPECT_GE(meta.indexOfSlot(slot), 0) << slot;
+}
+
+// The bar's base size: the parent's width, or the design width without a parent, by the bar's
+// height of 20 design units.
+TEST(TitleBarConstructionTest, BaseSizeIsTheParentsWidthOrTheDesignWidth)
+{
+    const float oldX = frameGlobal::GetResizeX();
+    const float oldY = frameGlobal::GetResizeY();
+    frameGlobal::SetResizeX(2.0f);
+    frameGlobal::SetResizeY(1.5f);
+    {
+        const CPTitleBar alone;
+        EXPECT_EQ(alone.baseSize(), QSize(480, 30));
+        QWidget parent;
+        parent.setGeometry(0, 0, 300, 200);
+        const CPTitleBar child(&parent);
+        EXPECT_EQ(child.baseSize(), QSize(300, 30));
+    }
+    frameGlobal::SetResizeX(oldX);
+    frameGlobal::SetResizeY(oldY);
 }
 
 } // namespace

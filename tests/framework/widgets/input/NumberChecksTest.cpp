@@ -39,9 +39,11 @@ const CheckCase kChecks[] = {
     {"real above", QValidatorDelgate::DoubleType, 0, 100, 2, "150", false, "100.00"},
     {"real no number", QValidatorDelgate::DoubleType, 0, 100, 2, "x", false, "0.00"},
     {"real comma is no number", QValidatorDelgate::DoubleType, 0, 100, 2, "5,5", false, "0.00"},
-    {"real 12 decimals clamp to 10", QValidatorDelgate::DoubleType, 0, 10, 12, "3.14159", false,
-     "3.1415900000"},
-    {"real 11 decimals clamp to 10", QValidatorDelgate::DoubleType, 0, 10, 11, "2", false,
+    // Decimals outside 0 to 10 write none.
+    {"real 12 decimals write none", QValidatorDelgate::DoubleType, 0, 10, 12, "3.14159", false,
+     "3"},
+    {"real 11 decimals write none", QValidatorDelgate::DoubleType, 0, 10, 11, "2", true, "2"},
+    {"real 10 decimals write ten", QValidatorDelgate::DoubleType, 0, 10, 10, "2", false,
      "2.0000000000"},
     {"none leaves text", QValidatorDelgate::NoneType, 0, 10, 0, "abc", false, "abc"},
 };
@@ -155,17 +157,22 @@ TEST(CPMyDoubleValidatorTest, TypedPrefixesStayIntermediateWhileReachable)
     }
 }
 
-TEST(CPMyDoubleValidatorTest, FixupWritesBoundsInFixedNotation)
+// A number outside the range becomes the bound in general notation, the decimals counting as
+// significant digits.
+TEST(CPMyDoubleValidatorTest, FixupWritesTheBoundWithTheDecimalsAsSignificantDigits)
 {
     CPMyDoubleValidator two(0, 1000, 2, nullptr);
     QString text = QStringLiteral("2000");
     two.fixup(text);
-    EXPECT_EQ(text, QStringLiteral("1000.00"));
+    EXPECT_EQ(text, QStringLiteral("1e+03"));
 
     CPMyDoubleValidator four(-1000, 1000, 4, nullptr);
+    text = QStringLiteral("2000");
+    four.fixup(text);
+    EXPECT_EQ(text, QStringLiteral("1000"));
     text = QStringLiteral("-2000");
     four.fixup(text);
-    EXPECT_EQ(text, QStringLiteral("-1000.0000"));
+    EXPECT_EQ(text, QStringLiteral("-1000"));
 
     text = QStringLiteral("12.5");
     four.fixup(text);
