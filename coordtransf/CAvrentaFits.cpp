@@ -62,8 +62,8 @@ int CAvrenta::solveInto(std::unique_ptr<CParamLstSquares>& held, Problem& proble
 
 int CAvrenta::fitGeocentric(TRANSF_CTRLPT* points, int count, int unknowns, TRANSF_SEVEN_PARA* out)
 {
-    // Fewer observations than unknowns leave the normal matrix singular in exact arithmetic.
-    if (count <= 0 || 3 * static_cast<long long>(count) < unknowns)
+    // No points at all go through the solver, which finds the problem singular: zeros out.
+    if (count < 0)
         return 0;
     try {
         Problem problem(3 * count, unknowns);
@@ -129,7 +129,8 @@ int CAvrenta::FitFourPara(TRANSF_CTRLPT* points, int count, TRANSF_FOUR_PARA* ou
         *out = TRANSF_FOUR_PARA{pt.x - plane.x, pt.y - plane.y, 0.0, 1.0};
         return allFinite(&out->dx, 4) ? 1 : 0;
     }
-    if (count <= 0)
+    // No points at all go through the solver: dx, dy and scale 0, the rotation no number.
+    if (count < 0)
         return 0;
     try {
         Problem problem(2 * count, 4);
@@ -167,7 +168,10 @@ int CAvrenta::FitFourPara(TRANSF_CTRLPT* points, int count, TRANSF_FOUR_PARA* ou
 
 int CAvrenta::fitHeight(TRANSF_CTRLPT* points, int count, int unknowns, TRANSF_HEIGHT_PARA* out)
 {
-    if (count < unknowns)
+    // Fewer observations than unknowns leave the normal matrix singular in exact arithmetic,
+    // though rounding may hide it: such a fit is refused rather than told as solved. No points
+    // at all go through the solver, which finds that singular itself.
+    if (count < 0 || (count > 0 && count < unknowns))
         return 0;
     try {
         Problem problem(count, unknowns);

@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
-#include <QSignalBlocker>
 
 namespace {
 
@@ -54,21 +53,6 @@ CPfrmSetCoord::CPfrmSetCoord(QWidget* parent) : CPFormBase(parent)
                                metres ? 2 : 1);
     m_txEdit->SetInputType(CPMyLineEdit::kNumberOnly);
     fillCombos();
-
-    connect(m_backBtn, &QPushButton::clicked, this, &CPfrmSetCoord::returnBtnClick);
-    connect(m_datumBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
-            &CPfrmSetCoord::OnDatumChanged);
-    connect(m_coordBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
-            &CPfrmSetCoord::OnCordSysChanged);
-    connect(m_ellipseBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
-            &CPfrmSetCoord::OnEllipseChanged);
-    connect(m_unitBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
-            &CPfrmSetCoord::OnCordUnitChanged);
-    connect(m_heightBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
-            &CPfrmSetCoord::OnHeightChanged);
-    connect(m_bursaBtn, &QPushButton::clicked, this, &CPfrmSetCoord::OnBursaClicked);
-    connect(m_projectionBtn, &QPushButton::clicked, this, &CPfrmSetCoord::OnProjectionClicked);
-    connect(m_txEdit, qOverload<>(&CPMyLineEdit::ReceivedStr), this, &CPfrmSetCoord::OnTxHChanged);
 }
 
 CPfrmSetCoord::~CPfrmSetCoord() = default;
@@ -165,19 +149,40 @@ CSetCoord* CPfrmSetCoord::coord() const
     return doc ? doc->GetSettings().GetCoordParam() : nullptr;
 }
 
+// The handlers are connected only while the page is shown, after the refresh on showing: a
+// refresh run from a handler then runs the handlers of the boxes it changes.
+void CPfrmSetCoord::connectHandlers()
+{
+    m_connections = {
+        connect(m_backBtn, &QPushButton::clicked, this, &CPfrmSetCoord::returnBtnClick),
+        connect(m_datumBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
+                &CPfrmSetCoord::OnDatumChanged),
+        connect(m_coordBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
+                &CPfrmSetCoord::OnCordSysChanged),
+        connect(m_ellipseBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
+                &CPfrmSetCoord::OnEllipseChanged),
+        connect(m_unitBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
+                &CPfrmSetCoord::OnCordUnitChanged),
+        connect(m_heightBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
+                &CPfrmSetCoord::OnHeightChanged),
+        connect(m_bursaBtn, &QPushButton::clicked, this, &CPfrmSetCoord::OnBursaClicked),
+        connect(m_projectionBtn, &QPushButton::clicked, this, &CPfrmSetCoord::OnProjectionClicked),
+        connect(m_txEdit, qOverload<>(&CPMyLineEdit::ReceivedStr), this,
+                &CPfrmSetCoord::OnTxHChanged)};
+}
+
+void CPfrmSetCoord::disconnectHandlers()
+{
+    for (const QMetaObject::Connection& connection : m_connections)
+        disconnect(connection);
+    m_connections.clear();
+}
+
 void CPfrmSetCoord::refresh()
 {
     CSetCoord* c = coord();
     if (!c)
         return;
-    // The boxes are set from the slot; their handlers would store the values back and reset the
-    // angle format on the way.
-    const QSignalBlocker datumBlock(m_datumBox);
-    const QSignalBlocker coordBlock(m_coordBox);
-    const QSignalBlocker ellipseBlock(m_ellipseBox);
-    const QSignalBlocker unitBlock(m_unitBox);
-    const QSignalBlocker heightBlock(m_heightBox);
-
     m_datumBox->setCurrentIndex(c->GetDatumNo());
     const int type = c->GetCoordType();
     m_coordBox->setCurrentIndex(type);
@@ -205,7 +210,14 @@ void CPfrmSetCoord::refresh()
 void CPfrmSetCoord::slotBeforeShow()
 {
     UpdateTitleBarPageName();
+    disconnectHandlers();
     refresh();
+    connectHandlers();
+}
+
+void CPfrmSetCoord::slotBeforeHide()
+{
+    disconnectHandlers();
 }
 
 void CPfrmSetCoord::returnBtnClick()

@@ -2,6 +2,8 @@
 
 #include "framework/core/CPFormBase.h"
 
+#include <vector>
+
 class CPMyLineEdit;
 class CSetCoord;
 class QComboBox;
@@ -21,6 +23,7 @@ public:
 
     QString GetTitleName() override;
     void slotBeforeShow() override;
+    void slotBeforeHide() override;
 
     QPushButton* projectionButton() const { return m_projectionBtn; }
 
@@ -38,8 +41,10 @@ private slots:
 private:
     void buildForm();
     void fillCombos();
-    // Shows the slot's values without running the handlers.
+    // Shows the slot's values; run from a handler, the boxes it changes run their handlers.
     void refresh();
+    void connectHandlers();
+    void disconnectHandlers();
     CSetCoord* coord() const;
     QComboBox* addCombo(const char* name, const char* label, int row);
 
@@ -55,4 +60,5 @@ private:
     QPushButton* m_projectionBtn = nullptr;
     QPushButton* m_backBtn = nullptr;
     CPMyLineEdit* m_txEdit = nullptr;
+    std::vector<QMetaObject::Connection> m_connections;
 };

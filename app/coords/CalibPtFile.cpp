@@ -17,11 +17,15 @@ namespace {
 constexpr int kFieldCount = 6;
 constexpr int kDecimals = 6;
 
+// A field that is no number reads as 0, as the handheld's files were read; false only for a
+// number that is not finite, which no calibration can use.
 bool readNumber(const QByteArray& field, double& value)
 {
     bool ok = false;
     value = QLocale::c().toDouble(QString::fromLatin1(field.trimmed()), &ok);
-    return ok && std::isfinite(value);
+    if (!ok)
+        value = 0.0;
+    return std::isfinite(value);
 }
 
 } // namespace

@@ -14,8 +14,9 @@ namespace CalibPtFile {
 
 // "B,L,H,x,y,h\n", each value as "%f" in the C locale.
 QByteArray formatLine(const CalibPtPair& pair);
-// One line without or with its CR LF / LF. False for anything but six finite numbers with a
-// source latitude within ±90 and longitude within ±180.
+// One line without or with its CR LF / LF. False for anything but six fields; a field that is
+// no number (a letter, an empty field) reads as 0. False too for a value that is not finite
+// and for a source latitude beyond ±90 or longitude beyond ±180.
 bool parseLine(QByteArray line, CalibPtPair& pair);
 // Every good line of the text, in order; bad lines are skipped.
 std::vector<CalibPtPair> parseText(const QByteArray& text);

@@ -460,14 +460,14 @@ bool modifyFeatureFrm::saveFeature()
         return false;
     }
     const bool modifying = !m_bIsAddFeature || m_bSaved;
-    // The type box offers no grid: saving would turn the grid into a point.
-    if (modifying && m_loadedKind == featurekind::Grid) {
-        showMessage(tr("Can not modify Grid Feature!"));
-        return false;
-    }
     const int index = m_typeBox->currentIndex();
     if (!m_bIsAddFeature && index != m_loadedKindIndex) {
         showMessage(tr("Can not modify Exist Type!"));
+        return false;
+    }
+    // The type box offers no grid: saving would turn the grid into a point.
+    if (modifying && m_loadedKind == featurekind::Grid) {
+        showMessage(tr("Can not modify Grid Feature!"));
         return false;
     }
     if (!GetDoc())

@@ -4,6 +4,7 @@
 #include "tests/coordtransf/ToolRun.h"
 #include "tests/coordtransf/TransfFixture.h"
 
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -218,9 +219,6 @@ TEST(AvrentaFits, TooFewObservationsGiveZeroAndChangeNothing)
     TRANSF_FOUR_PARA four{-1, -1, -1, -1};
     TRANSF_HEIGHT_PARA height{{-1, -1, -1, -1, -1, -1}};
     EXPECT_EQ(t->FitSevenPara(points, 2, &seven), 0);
-    EXPECT_EQ(t->FitThreePara(points, 0, &seven), 0);
-    EXPECT_EQ(t->FitFourPara(points, 0, &four), 0);
-    EXPECT_EQ(t->FitHeightConst(points, 0, &height), 0);
     EXPECT_EQ(t->FitHeightPlane(points, 2, &height), 0);
     EXPECT_EQ(t->FitHeightQuadric(points, 5, &height), 0); // six unknowns on five points
     EXPECT_EQ(seven.dX, -1.0);
@@ -231,6 +229,32 @@ TEST(AvrentaFits, TooFewObservationsGiveZeroAndChangeNothing)
     EXPECT_EQ(t->GetSevenParaFit(), nullptr);
     EXPECT_EQ(t->GetFourParaFit(), nullptr);
     EXPECT_EQ(t->GetHeightFit(), nullptr);
+}
+
+TEST(AvrentaFits, NoPointsAtAllGiveZeroAndZerosWithARotationThatIsNoNumber)
+{
+    const TransfPtr t = gridObject({1, 1, 1});
+    TRANSF_SEVEN_PARA seven{-1, -1, -1, -1, -1, -1, -1};
+    TRANSF_FOUR_PARA four{-1, -1, -1, -1};
+    TRANSF_HEIGHT_PARA height{{-1, -1, -1, -1, -1, -1}};
+
+    EXPECT_EQ(t->FitFourPara(nullptr, 0, &four), 0);
+    EXPECT_EQ(four.dx, 0.0);
+    EXPECT_EQ(four.dy, 0.0);
+    EXPECT_EQ(four.scale, 0.0);
+    EXPECT_TRUE(std::isnan(four.rotation));
+    ASSERT_NE(t->GetFourParaFit(), nullptr) << "even a failed fit replaces its solver";
+    EXPECT_EQ(t->GetFourParaFit()->GetObsCount(), 0);
+
+    EXPECT_EQ(t->FitThreePara(nullptr, 0, &seven), 0);
+    for (const double v : {seven.dX, seven.dY, seven.dZ, seven.rX, seven.rY, seven.rZ, seven.k})
+        EXPECT_EQ(v, 0.0);
+    EXPECT_NE(t->GetSevenParaFit(), nullptr);
+
+    EXPECT_EQ(t->FitHeightConst(nullptr, 0, &height), 0);
+    for (const double c : height.c)
+        EXPECT_EQ(c, 0.0);
+    EXPECT_NE(t->GetHeightFit(), nullptr);
 }
 
 TEST(AvrentaFits, ParameterThatIsNotFiniteGivesZero)

@@ -37,13 +37,13 @@ TEST(CalibPtFile, OnlyLinesOfSixFiniteNumbersWithinTheGlobeEnter)
         {"blanks around numbers", " 1 , 2 ,3,4,5 , 6 ", true, 1.0},
         {"five fields", "1,2,3,4,5", false, 0},
         {"seven fields", "1,2,3,4,5,6,7", false, 0},
-        {"a letter", "a,2,3,4,5,6", false, 0},
+        {"a letter reads as 0", "a,2,3,4,5,6", true, 0.0},
         {"nan", "nan,2,3,4,5,6", false, 0},
         {"inf", "1,inf,3,4,5,6", false, 0},
         {"target inf", "1,2,3,4,-inf,6", false, 0},
         {"B 91", "91,2,3,4,5,6", false, 0},
         {"L -180.5", "1,-180.5,3,4,5,6", false, 0},
-        {"empty field", "1,,3,4,5,6", false, 0},
+        {"empty field reads as 0", "1,,3,4,5,6", true, 1.0},
         {"empty line", "", false, 0},
         {"comma decimals", "1,5,2,3,4,5,6", false, 0},
     };
@@ -54,6 +54,26 @@ TEST(CalibPtFile, OnlyLinesOfSixFiniteNumbersWithinTheGlobeEnter)
             EXPECT_EQ(pair.B, c.firstB) << c.name;
         }
     }
+}
+
+TEST(CalibPtFile, AFieldThatIsNoNumberReadsAsZero)
+{
+    CalibPtPair pair;
+    ASSERT_TRUE(CalibPtFile::parseLine("x,114.25,20,12.5,34.25,18\n", pair));
+    EXPECT_EQ(pair.B, 0.0);
+    EXPECT_EQ(pair.L, 114.25);
+    EXPECT_EQ(pair.h, 18.0);
+
+    ASSERT_TRUE(CalibPtFile::parseLine("30.5,114.25,20,12.5,,1x8", pair));
+    EXPECT_EQ(pair.B, 30.5);
+    EXPECT_EQ(pair.y, 0.0);
+    EXPECT_EQ(pair.h, 0.0);
+
+    const std::vector<CalibPtPair> pairs =
+        CalibPtFile::parseText("1,2,3,4,5\nA,B,C,D,E,F\n1,2,3,4,5,6,7\n");
+    ASSERT_EQ(pairs.size(), 1u);
+    EXPECT_EQ(pairs[0].B, 0.0);
+    EXPECT_EQ(pairs[0].h, 0.0);
 }
 
 TEST(CalibPtFile, ALongLineStaysOneLine)

@@ -326,11 +326,15 @@ TEST_P(CalibrationPages, ImportTakesOnlyGoodLinesAndAMissingFileKeepsTheList)
     ASSERT_TRUE(QFile::resize(huge, CalibPtFile::kMaxFileBytes + 1));
     FormCalibration* list = openList(0);
     importFile(list, QStringLiteral("mixed.csv"));
-    ASSERT_EQ(list->GetPtPairs().size(), 2u);
+    // The line whose first field is a letter enters with B 0.
+    ASSERT_EQ(list->GetPtPairs().size(), 3u);
     EXPECT_EQ(list->table()->rowCount(), 6);
-    EXPECT_EQ(list->GetPtPairs()[0].B, 30.5);
-    EXPECT_EQ(list->GetPtPairs()[0].h, 18.0);
-    EXPECT_EQ(list->GetPtPairs()[1].B, 1.5);
+    EXPECT_EQ(list->GetPtPairs()[0].B, 0.0);
+    EXPECT_EQ(list->GetPtPairs()[0].L, 2.0);
+    EXPECT_EQ(list->table()->item(0, 1)->text(), QStringLiteral("(0.000000,2.000000,3.0)"));
+    EXPECT_EQ(list->GetPtPairs()[1].B, 30.5);
+    EXPECT_EQ(list->GetPtPairs()[1].h, 18.0);
+    EXPECT_EQ(list->GetPtPairs()[2].B, 1.5);
 
     pages->onNextFileDialog(
         [](CPFileDialog* dialog) { CoordPages::tapEntry(dialog, QStringLiteral("huge.csv")); });
@@ -338,7 +342,7 @@ TEST_P(CalibrationPages, ImportTakesOnlyGoodLinesAndAMissingFileKeepsTheList)
     QTest::mouseClick(button(list, "btn_import"), Qt::LeftButton);
     EXPECT_TRUE(pages->harness().boxAnswered());
     EXPECT_EQ(pages->harness().seenBox().text, QStringLiteral("Import Fail!"));
-    EXPECT_EQ(list->GetPtPairs().size(), 2u) << "a file that cannot be read keeps the list";
+    EXPECT_EQ(list->GetPtPairs().size(), 3u) << "a file that cannot be read keeps the list";
 }
 
 TEST_P(CalibrationPages, PlaneFitMatchesCctAndIsAppliedOnlyOnOk)

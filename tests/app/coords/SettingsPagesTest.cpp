@@ -82,7 +82,7 @@ protected:
     std::unique_ptr<CoordPages> pages;
 };
 
-TEST_P(SettingsPages, Datum2Bj54ProjectedIsSavedAndAnotherSlotKeepsItsAngleFormat)
+TEST_P(SettingsPages, Datum2Bj54ProjectedIsSavedAndASlotOfTheOtherTypeShowsDegrees)
 {
     // Slot 3 is geographic with degrees, minutes and seconds.
     pages->coord().SetDatumNo(2);
@@ -107,10 +107,10 @@ TEST_P(SettingsPages, Datum2Bj54ProjectedIsSavedAndAnotherSlotKeepsItsAngleForma
     pages->harness().savePng(pages->harness().grab(), QStringLiteral("coords_232_plane_") +
                                                           sondrix::test::screenName(GetParam()));
 
+    // Slot 3 is geographic where slot 2 is now projected: choosing it resets its angle format.
     child<QComboBox>(page, "comboBox_Datum")->setCurrentIndex(2);
-    EXPECT_EQ(unitBox->currentIndex(), int(PoiDegreeMinuteSecond));
-    EXPECT_EQ(pages->coord().getDatum(2).poiFormat, PoiDegreeMinuteSecond)
-        << "choosing a slot stores nothing into it";
+    EXPECT_EQ(unitBox->currentIndex(), int(PoiDegree));
+    EXPECT_EQ(pages->coord().getDatum(2).poiFormat, PoiDegree);
     child<QComboBox>(page, "comboBox_Datum")->setCurrentIndex(1);
 
     pressBack(page);
@@ -119,7 +119,43 @@ TEST_P(SettingsPages, Datum2Bj54ProjectedIsSavedAndAnotherSlotKeepsItsAngleForma
     EXPECT_EQ(saved.getDatum(1).ellipsePara.longAxis, 6378245.0);
     EXPECT_EQ(saved.getDatum(1).ellipsePara.rate, 298.3);
     EXPECT_EQ(saved.getDatum(1).coordType, CoordPlane);
-    EXPECT_EQ(saved.getDatum(2).poiFormat, PoiDegreeMinuteSecond);
+    EXPECT_EQ(saved.getDatum(2).poiFormat, PoiDegree);
+}
+
+// The refresh after a choice runs with the handlers connected: a slot whose coordinate type
+// differs from the one shown passes through the coordinate type's handler, which resets the
+// slot's angle format to "D"; a slot of the same type keeps its own.
+TEST_P(SettingsPages, ChoosingASlotOfTheOtherCoordinateTypeResetsItsAngleFormat)
+{
+    pages->coord().SetDatumNo(2);
+    pages->coord().SetCoordType(CoordGeographic);
+    pages->coord().SetPoiFormat(PoiDegreeMinuteSecond);
+    pages->coord().SetDatumNo(3);
+    pages->coord().SetCoordType(CoordGeographic);
+    pages->coord().SetPoiFormat(PoiDegreeMinute);
+    pages->coord().SetDatumNo(0);
+    pages->coord().SetCoordType(CoordPlane);
+
+    CPfrmSetCoord* page = openCoordPage();
+    ASSERT_NE(page, nullptr);
+    auto* unitBox = child<QComboBox>(page, "comboBox_Unit");
+    EXPECT_FALSE(unitBox->isVisible());
+
+    child<QComboBox>(page, "comboBox_Datum")->setCurrentIndex(2);
+    EXPECT_EQ(child<QComboBox>(page, "comboBox_Coord")->currentIndex(), int(CoordGeographic));
+    EXPECT_TRUE(unitBox->isVisible());
+    EXPECT_EQ(unitBox->currentText(), QStringLiteral("D"));
+    EXPECT_EQ(pages->coord().getDatum(2).poiFormat, PoiDegree);
+
+    child<QComboBox>(page, "comboBox_Datum")->setCurrentIndex(3);
+    EXPECT_EQ(unitBox->currentText(), QStringLiteral("D/F")) << "same type: nothing reset";
+    EXPECT_EQ(pages->coord().getDatum(3).poiFormat, PoiDegreeMinute);
+
+    pressBack(page);
+    const CSetCoord saved = pages->savedCoord();
+    EXPECT_EQ(saved.GetDatumNo(), 3);
+    EXPECT_EQ(saved.getDatum(2).poiFormat, PoiDegree);
+    EXPECT_EQ(saved.getDatum(3).poiFormat, PoiDegreeMinute);
 }
 
 TEST_P(SettingsPages, AntennaHeightInFeetAndOutOfRangeDisplay)

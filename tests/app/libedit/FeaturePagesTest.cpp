@@ -256,6 +256,30 @@ TEST_F(FeaturePages, RefusedSavesSayWhyAndStoreNothing)
     EXPECT_EQ(harness->frame().GetCurrentView(), page);
 }
 
+// A grid opens as a point; changing its kind is refused like any other kind change.
+TEST_F(FeaturePages, GridWithAnotherKindChosenIsRefusedAsAChangedKind)
+{
+    ASSERT_TRUE(haveTool("sqlite3"));
+    open();
+    FeatureGrid grid;
+    int gridId = 0;
+    ASSERT_TRUE(libs().insertGridFeature(grid, QStringLiteral("Plots"), libId, gridId));
+    const QString gridRow = row(gridId);
+
+    modifyFeatureFrm* page = editFromList(QStringLiteral("Plots"));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->typeBox()->currentIndex(), 0) << "a grid opens with the point group";
+    for (const int index : {1, 2}) {
+        page->typeBox()->setCurrentIndex(index);
+        driver->answerBoxes({QStringLiteral("Close")});
+        save(page);
+        EXPECT_EQ(driver->boxTexts().last(), QStringLiteral("Can not modify Exist Type!"))
+            << "kind index " << index;
+        EXPECT_EQ(label(), QStringLiteral("Save Failed!"));
+        EXPECT_EQ(row(gridId), gridRow);
+    }
+}
+
 TEST_F(FeaturePages, DeleteWaitsForTheRecorderUsingTheType)
 {
     ASSERT_TRUE(haveTool("sqlite3"));
