@@ -71,7 +71,7 @@ void AddForm(std::vector<CharacterEntry>& out, const CharacterEntry& base, const
     e.group = base.group;
     e.strokes = form;
     if (form.size() > 1)
-        e.otherOrders.push_back(Reversed(form));
+        e.otherWays.push_back(Reversed(form));
     out.push_back(std::move(e));
 }
 
