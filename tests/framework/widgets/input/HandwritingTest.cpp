@@ -4,6 +4,7 @@
 #include "framework/widgets/QHandFrame.h"
 #include "handwriting/HZRecog.h"
 #include "tests/handwriting/TestDictionary.h"
+#include "tests/handwriting/UprightWritings.h"
 #include "tests/support/ProgramLog.h"
 #include "tests/support/TempDeviceRoot.h"
 #ifdef WRENLO_WRITINGS
@@ -294,6 +295,52 @@ TEST(HandwritingTest, TenWrittenOnTheInputPageComesFirst)
 
     QTest::mouseClick(f.input()->OkButton(), Qt::LeftButton);
     EXPECT_EQ(f.field->text(), QStringLiteral("十"));
+}
+
+// 口 as the report wrote it on the small screen's frame (on the large screen twice the size),
+// on the input page's handwriting keyboard: 口 is typed, not the enclosure radical 囗, and
+// Done puts U+53E3 in the field.
+TEST(HandwritingTest, MouthWrittenOnTheInputPageIsTypedAsMouth)
+{
+    ASSERT_TRUE(QFile::exists(QHandFrame::DictionaryPath()))
+        << qPrintable(QHandFrame::DictionaryPath());
+    for (const QSize screen : {QSize(240, 320), QSize(480, 640)}) {
+        SCOPED_TRACE(screen.width());
+        const int scale = screen.width() / 240;
+        InputPageFixture f(screen, 0);
+        f.tapField();
+        f.input()->LineEdit()->clear();
+        QTest::mouseClick(f.input()->SwitchButton(), Qt::LeftButton);
+        QListWidget* menu = f.input()->Menu()->menuList();
+        const QList<QListWidgetItem*> hand =
+            menu->findItems(QStringLiteral("Hand Input"), Qt::MatchExactly);
+        ASSERT_EQ(hand.size(), 1);
+        QTest::mouseClick(menu->viewport(), Qt::LeftButton, {},
+                          menu->visualItemRect(hand.first()).center());
+        QHandFrame* frame = f.keyboard()->HandFrame();
+        ASSERT_TRUE(frame->isVisible());
+        ASSERT_GE(frame->width(), 150 * scale);
+        ASSERT_GE(frame->height(), 152 * scale);
+
+        // Points every 6 pixels along each piece, as a finger moves.
+        for (const wrenlo::test::Polyline& line : wrenlo::test::Mouth()) {
+            std::vector<QPoint> points;
+            for (size_t k = 0; k + 1 < line.size(); ++k) {
+                const QPoint a = line[k] * scale, b = line[k + 1] * scale;
+                const int steps = std::max(1, int(std::hypot(b.x() - a.x(), b.y() - a.y()) / 6));
+                for (int i = 0; i < steps; ++i)
+                    points.push_back(a + (b - a) * i / steps);
+            }
+            points.push_back(line.back() * scale);
+            stroke(frame, points);
+        }
+        ASSERT_TRUE(waitForRecognition(frame));
+        EXPECT_EQ(f.input()->LineEdit()->text(), QStringLiteral("口"));
+        EXPECT_EQ(f.keyboard()->Key(0)->text(), QStringLiteral("口"));
+        QTest::mouseClick(f.input()->OkButton(), Qt::LeftButton);
+        ASSERT_EQ(f.field->text().size(), 1);
+        EXPECT_EQ(f.field->text().at(0).unicode(), 0x53E3);
+    }
 }
 
 // The real recogniser on writings of its own generated set, written on the frame.
