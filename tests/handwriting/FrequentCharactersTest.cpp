@@ -92,6 +92,44 @@ TEST_F(FrequentCharacters, MouthAsReportedComesFirstAtBothSizes)
     }
 }
 
+// The same 口 at 0.6 to 1.4 times the size, moved about the frame, every corner a few pixels
+// off: a finger never writes it twice alike.
+TEST_F(FrequentCharacters, MouthAtOtherSizesAndPlacesComesFirst)
+{
+    uint32_t state = 12345;
+    auto uniform = [&state] { // -1 to 1, the same on every machine
+        state = state * 1664525u + 1013904223u;
+        return double(state >> 8) / double(1u << 23) - 1;
+    };
+    const int writings = 200;
+    int first = 0;
+    std::map<std::string, int> instead;
+    for (int k = 0; k < writings; ++k) {
+        const double scale = 1 + 0.4 * uniform();
+        const QPoint shift(int(30 * uniform()), int(20 * uniform()));
+        std::vector<wrenlo::test::Polyline> strokes;
+        for (const wrenlo::test::Polyline& line : wrenlo::test::Mouth()) {
+            wrenlo::test::Polyline moved;
+            for (const QPoint p : line)
+                moved.push_back(QPoint(118 + int((p.x() - 118) * scale + 4 * uniform()),
+                                       120 + int((p.y() - 120) * scale + 4 * uniform())) +
+                                shift);
+            strokes.push_back(moved);
+        }
+        const std::vector<uint16_t> candidates = Candidates(PenInputEvery6(strokes, 1));
+        if (RankOf(candidates, 0x53E3) == 1)
+            ++first;
+        else if (!candidates.empty())
+            ++instead[Text({candidates[0]})];
+    }
+    std::string others;
+    for (const auto& [character, count] : instead)
+        others += character + " " + std::to_string(count) + " ";
+    std::cout << "口 varied: first in " << first << " of " << writings << "; else " << others
+              << "\n";
+    EXPECT_GE(first * 100, writings * 95) << others;
+}
+
 // Each pair written upright: the commoner of the two (by the word counts) comes first when it
 // is written, and the rarer one is offered within the ten when it is written.
 TEST_F(FrequentCharacters, CommonLookAlikesComeBeforeTheirRareTwins)
