@@ -79,6 +79,21 @@ inline const std::vector<UprightWriting>& LookAlikes()
     return writings;
 }
 
+// One piece-wise straight stroke scaled by `scale` as a finger moves along it on the frame: a
+// point every 6 pixels along each piece, and the last point.
+inline std::vector<QPoint> PointsEvery6(const Polyline& line, int scale)
+{
+    std::vector<QPoint> points;
+    for (size_t k = 0; k + 1 < line.size(); ++k) {
+        const QPoint a = line[k] * scale, b = line[k + 1] * scale;
+        const int steps = std::max(1, int(std::hypot(b.x() - a.x(), b.y() - a.y()) / 6));
+        for (int i = 0; i < steps; ++i)
+            points.push_back(a + (b - a) * i / steps);
+    }
+    points.push_back(line.back() * scale);
+    return points;
+}
+
 // Pen input as the frame records the strokes scaled by `scale`: a point every 6 pixels along
 // each piece, the last point, (-1, 0) after each stroke, (-1, -1) at the end; 2048 values.
 inline std::vector<int16_t> PenInputEvery6(const std::vector<Polyline>& strokes, int scale)
