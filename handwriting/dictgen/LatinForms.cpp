@@ -83,6 +83,18 @@ bool IsAlphanumeric(uint16_t unicode)
            (unicode >= 'a' && unicode <= 'z');
 }
 
+void WriteSignsInOneMove(std::vector<CharacterEntry>& print)
+{
+    for (CharacterEntry& e : print) {
+        if (IsAlphanumeric(e.unicode) || e.strokes.size() != 2 ||
+            e.strokes[0].front() != e.strokes[1].front())
+            continue;
+        Polyline one(e.strokes[0].rbegin(), e.strokes[0].rend());
+        one.insert(one.end(), e.strokes[1].begin() + 1, e.strokes[1].end());
+        e.strokes = {one};
+    }
+}
+
 std::vector<CharacterEntry> LatinForms(const std::vector<CharacterEntry>& print,
                                        const std::vector<CharacterEntry>& script,
                                        uint16_t firstCodeIndex)

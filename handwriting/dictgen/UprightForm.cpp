@@ -294,6 +294,31 @@ void SharpenCorners(Strokes& strokes, double side)
     }
 }
 
+// A left- or right-falling stroke (the two of 八): it runs one way down from end to slanted end
+// and bends gently, by less than this along its way (about 70 degrees; a 横折 turns 90).
+constexpr double kFallingBend = 1.2;
+
+// The steep part of a falling stroke is no vertical that a brush leaned: fitted as one, it would
+// stand the stroke up and turn 八 into a hook.
+bool IsFalling(const Polyline& line)
+{
+    const double dx = line.back().first - line.front().first;
+    const double dy = line.back().second - line.front().second;
+    if (dy <= 0 || std::abs(dx) < kNearAxis * dy || dy < kNearAxis * std::abs(dx))
+        return false;
+    double steepest = M_PI, flattest = -M_PI; // headings from straight down
+    for (size_t k = 0; k + 1 < line.size(); ++k) {
+        const double ex = line[k + 1].first - line[k].first;
+        const double ey = line[k + 1].second - line[k].second;
+        if (ex * dx < 0 && std::abs(ex) > std::abs(ey))
+            return false; // goes back across
+        const double heading = std::atan2(std::abs(ex), ey);
+        steepest = std::min(steepest, heading);
+        flattest = std::max(flattest, heading);
+    }
+    return flattest - steepest < kFallingBend;
+}
+
 } // namespace
 
 Strokes UprightForm(const Strokes& strokes)
@@ -314,6 +339,7 @@ Strokes UprightForm(const Strokes& strokes)
 
     Fit vertical, horizontal;
     for (const Polyline& line : strokes) {
+        const bool falling = IsFalling(line);
         for (size_t k = 0; k + 1 < line.size(); ++k) {
             const double x0 = u(line[k].first), y0 = v(line[k].second);
             const double x1 = u(line[k + 1].first), y1 = v(line[k + 1].second);
@@ -323,9 +349,10 @@ Strokes UprightForm(const Strokes& strokes)
                 continue;
             // Weighted by length on top of the squares: the long pieces say how the stroke
             // lies, not the brush's short turns at its ends and corners.
-            if (std::abs(dx) < kNearAxis * std::abs(dy))
-                vertical.Add(dy, dx, x1 * y1 - x0 * y0, length);
-            else if (std::abs(dy) < kNearAxis * std::abs(dx))
+            if (std::abs(dx) < kNearAxis * std::abs(dy)) {
+                if (!falling)
+                    vertical.Add(dy, dx, x1 * y1 - x0 * y0, length);
+            } else if (std::abs(dy) < kNearAxis * std::abs(dx))
                 horizontal.Add(dx, dy, x1 * y1 - x0 * y0, length);
         }
     }

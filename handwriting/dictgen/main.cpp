@@ -90,6 +90,7 @@ bool CollectEntries(const QString& medians, const QString& hershey, const QStrin
                   qPrintable(script));
         return false;
     }
+    WriteSignsInOneMove(entries);
     for (int k = 0; k < kAsciiCodes; ++k)
         codes.push_back(uint16_t('!' + k));
     for (CharacterEntry& form : LatinForms(entries, scriptGlyphs, uint16_t(kAsciiCodes))) {
