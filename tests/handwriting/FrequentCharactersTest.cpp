@@ -92,23 +92,24 @@ TEST_F(FrequentCharacters, MouthAsReportedComesFirstAtBothSizes)
     }
 }
 
-// The same 口 at 0.6 to 1.4 times the size, moved about the frame, every corner a few pixels
-// off: a finger never writes it twice alike.
-TEST_F(FrequentCharacters, MouthAtOtherSizesAndPlacesComesFirst)
+// How often `character` comes first among 200 writings of `drawn` at 0.6 to 1.4 times the
+// size, moved about the frame, every corner a few pixels off: a finger never writes it twice
+// alike. The characters that came first instead go to `instead`.
+int FirstAmongVariations(const std::vector<wrenlo::test::Polyline>& drawn, uint16_t character,
+                         std::string& instead)
 {
     uint32_t state = 12345;
     auto uniform = [&state] { // -1 to 1, the same on every machine
         state = state * 1664525u + 1013904223u;
         return double(state >> 8) / double(1u << 23) - 1;
     };
-    const int writings = 200;
     int first = 0;
-    std::map<std::string, int> instead;
-    for (int k = 0; k < writings; ++k) {
+    std::map<std::string, int> others;
+    for (int k = 0; k < 200; ++k) {
         const double scale = 1 + 0.4 * uniform();
         const QPoint shift(int(30 * uniform()), int(20 * uniform()));
         std::vector<wrenlo::test::Polyline> strokes;
-        for (const wrenlo::test::Polyline& line : wrenlo::test::Mouth()) {
+        for (const wrenlo::test::Polyline& line : drawn) {
             wrenlo::test::Polyline moved;
             for (const QPoint p : line)
                 moved.push_back(QPoint(118 + int((p.x() - 118) * scale + 4 * uniform()),
@@ -117,26 +118,61 @@ TEST_F(FrequentCharacters, MouthAtOtherSizesAndPlacesComesFirst)
             strokes.push_back(moved);
         }
         const std::vector<uint16_t> candidates = Candidates(PenInputEvery6(strokes, 1));
-        if (RankOf(candidates, 0x53E3) == 1)
+        if (RankOf(candidates, character) == 1)
             ++first;
         else if (!candidates.empty())
-            ++instead[Text({candidates[0]})];
+            ++others[Text({candidates[0]})];
     }
-    std::string others;
-    for (const auto& [character, count] : instead)
-        others += character + " " + std::to_string(count) + " ";
-    std::cout << "口 varied: first in " << first << " of " << writings << "; else " << others
-              << "\n";
-    EXPECT_GE(first * 100, writings * 95) << others;
+    for (const auto& [other, count] : others)
+        instead += other + " " + std::to_string(count) + " ";
+    return first;
+}
+
+const std::vector<wrenlo::test::Polyline>& Drawn(char16_t character)
+{
+    for (const wrenlo::test::UprightWriting& w : wrenlo::test::LookAlikes()) {
+        if (w.character == character)
+            return w.strokes;
+    }
+    static const std::vector<wrenlo::test::Polyline> none;
+    return none;
+}
+
+// The reported 口 varied: first in at least 95 of 100.
+TEST_F(FrequentCharacters, MouthAtOtherSizesAndPlacesComesFirst)
+{
+    std::string instead;
+    const int first = FirstAmongVariations(wrenlo::test::Mouth(), 0x53E3, instead);
+    std::cout << "口 varied: first in " << first << " of 200; else " << instead << "\n";
+    EXPECT_GE(first, 190) << instead;
+}
+
+// 八 in its two separate strokes, varied: a sign drawn out of one apex must not take it, and
+// it comes first in at least 7 of 10 (人, whose strokes part lower, takes the rest).
+TEST_F(FrequentCharacters, EightAtOtherSizesAndPlacesComesFirst)
+{
+    std::string instead;
+    ASSERT_FALSE(Drawn(u'八').empty());
+    const int first = FirstAmongVariations(Drawn(u'八'), 0x516B, instead);
+    std::cout << "八 varied: first in " << first << " of 200; else " << instead << "\n";
+    EXPECT_GE(first, 140) << instead;
+    EXPECT_EQ(instead.find('^'), std::string::npos) << instead;
+}
+
+// The look-alike pairs: the commoner character (by the word counts), and its rarer twin.
+const std::map<char16_t, char16_t>& RarerTwins()
+{
+    static const std::map<char16_t, char16_t> twins = {
+        {u'口', u'囗'}, {u'日', u'曰'}, {u'已', u'巳'}, {u'己', u'巳'}, {u'土', u'士'},
+        {u'未', u'末'}, {u'人', u'入'}, {u'儿', u'八'}, {u'八', u'^'}};
+    return twins;
 }
 
 // Each pair written upright: the commoner of the two (by the word counts) comes first when it
 // is written, and the rarer one is offered within the ten when it is written.
 TEST_F(FrequentCharacters, CommonLookAlikesComeBeforeTheirRareTwins)
 {
-    const std::map<char16_t, char16_t> rarerTwin = {{u'口', u'囗'}, {u'日', u'曰'}, {u'已', u'巳'},
-                                                    {u'己', u'巳'}, {u'土', u'士'}, {u'未', u'末'},
-                                                    {u'人', u'入'}, {u'儿', u'八'}};
+    const std::map<char16_t, char16_t>& rarerTwin = RarerTwins();
     for (const int scale : {1, 2}) {
         std::string table;
         for (const wrenlo::test::UprightWriting& w : wrenlo::test::LookAlikes()) {
@@ -159,7 +195,8 @@ TEST_F(FrequentCharacters, CommonLookAlikesComeBeforeTheirRareTwins)
 }
 
 // The table of the commonest level-1 characters: how many come first and within ten, for the
-// writings from the medians and in block style, and the pairs that take first place from them.
+// writings from the medians and in block style, and the pairs that take first place from them;
+// never a look-alike pair's rarer twin.
 TEST_F(FrequentCharacters, CommonestLevelOneCharactersComeFirst)
 {
     ASSERT_GE(s_frequent.size(), 1000u) << WRENLO_FREQUENT;
@@ -190,7 +227,11 @@ TEST_F(FrequentCharacters, CommonestLevelOneCharactersComeFirst)
         EXPECT_GE(t.tried, 500) << family;
         EXPECT_GE(t.first * 100, t.tried * 99) << family;
         EXPECT_EQ(t.topTen, t.tried) << family;
-        EXPECT_EQ(t.takenBy.count("口/囗"), 0u) << family;
+        for (const auto& [common, twin] : RarerTwins()) {
+            const std::string pair =
+                QString(QChar(common)).toStdString() + "/" + QString(QChar(twin)).toStdString();
+            EXPECT_EQ(t.takenBy.count(pair), 0u) << family << " " << pair;
+        }
     }
 }
 
