@@ -1,10 +1,12 @@
 // Wrenlo beside Zinnia on the same writings: quality per perturbation family of the held-out
 // writings and on the evaluation set (natural model: hanzi, and digits and letters in the English
-// range), and the time per character (mean and 99th percentile) in the Chinese range.
+// range), the commonest characters as a finger writes them, and the time per character (mean and
+// 99th percentile) in the Chinese range, also of the one 口 that a report saw typed as 囗.
 
 #include "bench/handwriting/Peers.h"
 #include "bench/support/Scale.h"
 #include "handwriting/dictgen/WritingSimulator.h"
+#include "tests/handwriting/UprightWritings.h"
 
 #include <benchmark/benchmark.h>
 
@@ -165,6 +167,57 @@ void TimePerCharacter(benchmark::State& state)
     Summarise(cpuMs, "cpu_mean_ms", "cpu_p99_ms", state);
 }
 
+// Argument: the family of the frequent writings (7 from the medians, 8 in block style).
+template <typename Peer>
+void Frequent(benchmark::State& state)
+{
+    Peer peer;
+    if (!peer.Ready()) {
+        state.SkipWithError("recogniser not ready");
+        return;
+    }
+    const auto family = uint8_t(state.range(0));
+    int tried = 0, first = 0, topTen = 0;
+    for (auto _ : state) {
+        for (const wrenlo::SimulatedWriting& w : FrequentWritings()) {
+            if (w.family != family)
+                continue;
+            const Candidates c = peer.Recognize(w.pen);
+            ++tried;
+            first += !c.empty() && c[0] == w.unicode;
+            topTen += std::find(c.begin(), c.end(), w.unicode) != c.end();
+        }
+    }
+    state.SetLabel(wrenlo::FamilyName(wrenlo::Family(family)));
+    state.counters["writings"] = tried;
+    state.counters["top1_pct"] = 100.0 * first / std::max(tried, 1);
+    state.counters["top10_pct"] = 100.0 * topTen / std::max(tried, 1);
+}
+
+// One recognition of the reported 口 (points every 6 pixels) on the small screen (argument 1)
+// or the large one (2); the counter says whether 口 came first.
+template <typename Peer>
+void MouthAsReported(benchmark::State& state)
+{
+    Peer peer;
+    if (!peer.Ready()) {
+        state.SkipWithError("recogniser not ready");
+        return;
+    }
+    const std::vector<int16_t> pen =
+        wrenlo::test::PenInputEvery6(wrenlo::test::Mouth(), int(state.range(0)));
+    Candidates c;
+    std::vector<double> cpuMs;
+    for (auto _ : state) {
+        const double cpuStart = ThreadMilliseconds();
+        c = peer.Recognize(pen);
+        cpuMs.push_back(ThreadMilliseconds() - cpuStart);
+        benchmark::DoNotOptimize(c);
+    }
+    Summarise(cpuMs, "cpu_mean_ms", "cpu_p99_ms", state);
+    state.counters["mouth_first"] = !c.empty() && c[0] == 0x53E3;
+}
+
 void Families(benchmark::internal::Benchmark* b)
 {
     for (wrenlo::Family f : wrenlo::kTestFamilies)
@@ -193,4 +246,24 @@ BENCHMARK_TEMPLATE(TimePerCharacter, ZinniaPeer)
     ->Arg(0)
     ->Arg(1)
     ->Iterations(sondrix::bench::iterations(5000))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(Frequent, WrenloPeer)
+    ->Arg(7)
+    ->Arg(8)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(Frequent, ZinniaPeer)
+    ->Arg(7)
+    ->Arg(8)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(MouthAsReported, WrenloPeer)
+    ->Arg(1)
+    ->Arg(2)
+    ->Iterations(sondrix::bench::iterations(2000))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(MouthAsReported, ZinniaPeer)
+    ->Arg(1)
+    ->Arg(2)
+    ->Iterations(sondrix::bench::iterations(200))
     ->Unit(benchmark::kMillisecond);

@@ -89,3 +89,9 @@ const std::vector<wrenlo::SimulatedWriting>& EvaluationWritings()
     static const std::vector<wrenlo::SimulatedWriting> writings = Load(WRENLO_EVALUATION);
     return writings;
 }
+
+const std::vector<wrenlo::SimulatedWriting>& FrequentWritings()
+{
+    static const std::vector<wrenlo::SimulatedWriting> writings = Load(WRENLO_FREQUENT);
+    return writings;
+}

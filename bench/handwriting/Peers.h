@@ -50,3 +50,6 @@ private:
 const std::vector<wrenlo::SimulatedWriting>& HeldOutWritings();
 // Writings in the natural model, apart from what the dictionary was trained and calibrated on.
 const std::vector<wrenlo::SimulatedWriting>& EvaluationWritings();
+// The commonest level-1 characters as a finger writes them, from their medians and in block
+// style.
+const std::vector<wrenlo::SimulatedWriting>& FrequentWritings();

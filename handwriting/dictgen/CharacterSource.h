@@ -22,7 +22,11 @@ struct CharacterEntry
     uint16_t unicode = 0;
     int group = 0;
     Strokes strokes;
-    std::vector<Strokes> otherOrders; // the same strokes written in other orders
+    // The same character written another way: its strokes in other orders, or upright.
+    std::vector<Strokes> otherWays;
+    // How much farther the character's statistical template lies from every writing, in squared
+    // distance units: rarer characters lose near-ties to common ones.
+    int prior = 0;
 };
 
 // GB2312 hanzi in code order, as Unicode: level 1 first (3755), then level 2 (3008).

@@ -71,7 +71,7 @@ void AddForm(std::vector<CharacterEntry>& out, const CharacterEntry& base, const
     e.group = base.group;
     e.strokes = form;
     if (form.size() > 1)
-        e.otherOrders.push_back(Reversed(form));
+        e.otherWays.push_back(Reversed(form));
     out.push_back(std::move(e));
 }
 
@@ -81,6 +81,18 @@ bool IsAlphanumeric(uint16_t unicode)
 {
     return (unicode >= '0' && unicode <= '9') || (unicode >= 'A' && unicode <= 'Z') ||
            (unicode >= 'a' && unicode <= 'z');
+}
+
+void WriteSignsInOneMove(std::vector<CharacterEntry>& print)
+{
+    for (CharacterEntry& e : print) {
+        if (IsAlphanumeric(e.unicode) || e.strokes.size() != 2 ||
+            e.strokes[0].front() != e.strokes[1].front())
+            continue;
+        Polyline one(e.strokes[0].rbegin(), e.strokes[0].rend());
+        one.insert(one.end(), e.strokes[1].begin() + 1, e.strokes[1].end());
+        e.strokes = {one};
+    }
 }
 
 std::vector<CharacterEntry> LatinForms(const std::vector<CharacterEntry>& print,

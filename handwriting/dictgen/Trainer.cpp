@@ -87,7 +87,7 @@ void ForEachWriting(const CharacterEntry& e, const TrainingOptions& o, Visit vis
                     bool naturalOnly = false)
 {
     std::vector<const Strokes*> orders = {&e.strokes};
-    for (const Strokes& order : e.otherOrders)
+    for (const Strokes& order : e.otherWays)
         orders.push_back(&order);
     for (size_t n = 0; n < orders.size(); ++n) {
         const Strokes& strokes = *orders[n];
@@ -162,16 +162,17 @@ Projection TrainProjection(const std::vector<const CharacterEntry*>& classes,
     const Eigen::MatrixXf centred = ((means.rowwise() - mean) * weight.asDiagonal()).cast<float>();
     const Eigen::MatrixXf between = centred.transpose() * centred;
     Eigen::SelfAdjointEigenSolver<Eigen::MatrixXf> solver(between);
+    // The last dimension projects every writing to 0: each template's value there is its prior.
     Projection p;
-    p.directions.resize(kRawFeatures, o.dimension);
-    for (int k = 0; k < o.dimension; ++k) {
+    p.directions = Eigen::MatrixXd::Zero(kRawFeatures, o.dimension);
+    for (int k = 0; k < o.dimension - 1; ++k) {
         const Eigen::VectorXd v = solver.eigenvectors().col(kRawFeatures - 1 - k).cast<double>();
         p.directions.col(k) = weight.asDiagonal() * v;
     }
     Eigen::VectorXd firstMet = Eigen::VectorXd::Zero(kRawFeatures);
     firstMet.head(kStraightLayerZero).setOnes();
     const double meanFirstMet = mean.dot(firstMet);
-    for (int k = 0; k < o.dimension; ++k) {
+    for (int k = 0; k < o.dimension - 1; ++k) {
         const double offset = mean.dot(p.directions.col(k));
         p.directions.col(k) -= offset / meanFirstMet * firstMet;
     }
@@ -286,7 +287,7 @@ ClassTemplates TrainClass(const CharacterEntry& e, const std::vector<uint8_t>& m
 {
     ClassTemplates t;
     std::vector<std::vector<int32_t>> projected;
-    const size_t most = kMaxStrokeTemplates + e.otherOrders.size();
+    const size_t most = kMaxStrokeTemplates + e.otherWays.size();
     ForEachWriting(e, o, [&](const std::vector<int16_t>& pen, Family f) {
         a.Run(pen);
         std::vector<int32_t> y(o.dimension);
@@ -301,6 +302,9 @@ ClassTemplates TrainClass(const CharacterEntry& e, const std::vector<uint8_t>& m
             sum += y[j] - 255;
         t.prototype[j] = uint8_t(std::clamp<long>(std::lround(sum / projected.size()), 0, 255));
     }
+    // Writings project to 0 in the prior's dimension, stored as 128: an offset of d adds d^2.
+    const long offset = std::lround(std::sqrt(double(std::max(e.prior, 0))));
+    t.prototype[o.dimension - 1] = uint8_t(128 + std::min(offset, 127L));
     for (const auto& y : projected) {
         int32_t sum = 0;
         for (int j = 0; j < std::min(60, o.dimension); ++j) {

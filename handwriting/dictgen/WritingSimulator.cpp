@@ -217,6 +217,54 @@ Strokes Natural(const Strokes& s, SeededRandom& r)
     return Proportions(Wobble(out, r), r);
 }
 
+// Small distortions of a careful writer: a slight turn, slant and stretch, strokes a little off
+// their place, a tremor of about a pixel at the frame's scale.
+Strokes Finger(Strokes s, SeededRandom& r)
+{
+    const double angle = r.Uniform(-0.07, 0.07), shear = r.Uniform(-0.08, 0.08);
+    const double aspect = std::exp(r.Uniform(std::log(0.88), std::log(1.14)));
+    const double sx = std::sqrt(aspect), sy = 1 / std::sqrt(aspect);
+    const double c = std::cos(angle), n = std::sin(angle);
+    for (Polyline& line : s) {
+        const double dx = r.Normal(10), dy = r.Normal(10);
+        for (auto& [x, y] : line) {
+            const double u = (x - 512) * sx + shear * (y - 512), v = (y - 512) * sy;
+            x = 512 + c * u - n * v + dx + r.Normal(5);
+            y = 512 + n * u + c * v + dy + r.Normal(5);
+        }
+    }
+    return s;
+}
+
+// Each stroke rebuilt from its start with its near-vertical pieces made vertical and its
+// near-horizontal pieces level, lengths kept, then moved back onto its own centre.
+Strokes BlockStyle(Strokes s)
+{
+    for (Polyline& line : s) {
+        const auto before = Centre(line);
+        Polyline rebuilt{line.front()};
+        for (size_t k = 0; k + 1 < line.size(); ++k) {
+            double dx = line[k + 1].first - line[k].first, dy = line[k + 1].second - line[k].second;
+            const double length = std::hypot(dx, dy);
+            if (std::abs(dx) < 0.47 * std::abs(dy)) {
+                dy = dy < 0 ? -length : length;
+                dx = 0;
+            } else if (std::abs(dy) < 0.47 * std::abs(dx)) {
+                dx = dx < 0 ? -length : length;
+                dy = 0;
+            }
+            rebuilt.emplace_back(rebuilt.back().first + dx, rebuilt.back().second + dy);
+        }
+        const auto after = Centre(rebuilt);
+        for (auto& [x, y] : rebuilt) {
+            x += before.first - after.first;
+            y += before.second - after.second;
+        }
+        line = rebuilt;
+    }
+    return s;
+}
+
 } // namespace
 
 const char* FamilyName(Family family)
@@ -236,6 +284,10 @@ const char* FamilyName(Family family)
         return "warp";
     case Family::Natural:
         return "natural";
+    case Family::Finger:
+        return "finger";
+    case Family::Block:
+        return "block";
     }
     return "";
 }
@@ -270,6 +322,10 @@ Strokes Perturb(const Strokes& strokes, Family family, uint64_t seed)
         return Warp(strokes, r);
     case Family::Natural:
         return Natural(strokes, r);
+    case Family::Finger:
+        return Finger(strokes, r);
+    case Family::Block:
+        return Finger(BlockStyle(strokes), r);
     }
     return strokes;
 }
@@ -314,6 +370,24 @@ std::vector<int16_t> PenInputOf(const Strokes& strokes, int frame)
     out.push_back(-1);
     out.push_back(-1);
     return out;
+}
+
+std::vector<int16_t> FingerInputOf(const Strokes& strokes, uint64_t seed, bool block)
+{
+    SeededRandom r(seed ^ 0xF1A6E5);
+    const Strokes written = Finger(block ? BlockStyle(strokes) : strokes, r);
+    // The writing frame of the 240 x 320 screen is 240 wide; its middle at about (118, 118).
+    const int size = int(std::lround(r.Uniform(55, 85)));
+    const int left = int(std::lround(118 - size / 2.0 + r.Normal(8)));
+    const int top = int(std::lround(118 - size / 2.0 + r.Normal(8)));
+    std::vector<int16_t> pen = PenInputOf(written, size + 20);
+    for (size_t k = 0; k + 1 < pen.size(); k += 2) {
+        if (pen[k] < 0)
+            continue;
+        pen[k] = int16_t(pen[k] - 10 + left);
+        pen[k + 1] = int16_t(pen[k + 1] - 10 + top);
+    }
+    return pen;
 }
 
 } // namespace wrenlo

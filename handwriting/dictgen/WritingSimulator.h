@@ -19,6 +19,8 @@ enum class Family
     Warp,        // a smooth non-linear warp of the whole box (held out)
     Natural,     // how people really write: strokes swapped, joined and broken, hooks at the
                  // ends, wobble, shear and aspect from 0.6 to 1.6 (the evaluation model)
+    Finger,      // a finger on the small screen's frame: small distortions only (never trained)
+    Block,       // the same in block style: each stroke's pieces near an axis laid on it
 };
 constexpr Family kTrainingFamilies[] = {Family::Affine, Family::PointJitter, Family::StrokeShift,
                                         Family::Wavy, Family::Natural};
@@ -44,5 +46,12 @@ Strokes Perturb(const Strokes& strokes, Family family, uint64_t seed);
 // a point whenever the pen has moved 5 pixels in x or y, the release point, (-1, 0) after each
 // stroke, at most 512 entries, then (-1, -1).
 std::vector<int16_t> PenInputOf(const Strokes& strokes, int frame = 200);
+
+// Pen input of a finger on the writing frame of the 240 x 320 screen: the character 55 to 85
+// pixels high about the frame's middle, turned, sheared and stretched a little, each stroke
+// moved a little and every point trembling a pixel or so, recorded as the frame records.
+// With `block`, each stroke is first rebuilt piece by piece, every piece within 25 degrees of an
+// axis laid on it, and put back about its own centre.
+std::vector<int16_t> FingerInputOf(const Strokes& strokes, uint64_t seed, bool block = false);
 
 } // namespace wrenlo

@@ -8,13 +8,19 @@
 #include "handwriting/dictgen/DictionaryWriter.h"
 #include "handwriting/dictgen/LatinForms.h"
 #include "handwriting/dictgen/Trainer.h"
+#include "handwriting/dictgen/UprightForm.h"
 #include "handwriting/dictgen/WritingSet.h"
 #include "platform/FileCommit.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDebug>
+#include <QFile>
 #include <QSaveFile>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
 
 using namespace wrenlo;
 
@@ -24,6 +30,44 @@ constexpr int kLevelOneGroups = 6;
 constexpr int kLevelTwoGroups = 4;
 constexpr int kTestCharacters = 1000;
 constexpr int kLatinEvaluationWritings = 12; // per digit and letter
+constexpr int kFrequentCharacters = 600;     // of level 1, by the word counts
+
+// The prior of a hanzi: a log-frequency penalty in squared distance units, per decade of use
+// below the commonest character, and a step for level 2, so that of two writings equally near
+// the commoner character comes first.
+struct PriorScale
+{
+    double perDecade = 70;
+    double levelTwo = 220;
+};
+
+// How often each character is written: the counts of the words that hold it, summed, from a
+// word list of lines "word count part-of-speech" (python3-jieba's dict.txt).
+std::map<uint16_t, double> CharacterCounts(const QString& path)
+{
+    std::map<uint16_t, double> counts;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return counts;
+    while (!file.atEnd()) {
+        const QList<QByteArray> fields = file.readLine().simplified().split(' ');
+        if (fields.size() < 2)
+            continue;
+        bool ok = false;
+        const double count = fields[1].toDouble(&ok);
+        if (!ok)
+            continue;
+        for (const QChar c : QString::fromUtf8(fields[0]))
+            counts[c.unicode()] += count;
+    }
+    return counts;
+}
+
+int Prior(double count, double commonest, bool levelTwo, const PriorScale& scale)
+{
+    const double decades = std::log10(commonest / std::max(count, 1.0));
+    return int(std::lround(scale.perDecade * decades + (levelTwo ? scale.levelTwo : 0)));
+}
 
 int HanziGroup(int k, int levelOne, int total)
 {
@@ -36,6 +80,7 @@ int HanziGroup(int k, int levelOne, int total)
 // the hanzi in GB2312 order. The gesture slots follow the templates of the first four groups,
 // so the forms come before them.
 bool CollectEntries(const QString& medians, const QString& hershey, const QString& script,
+                    const std::map<uint16_t, double>& counts, const PriorScale& scale,
                     std::vector<CharacterEntry>& entries, std::vector<uint16_t>& codes,
                     int& levelOne)
 {
@@ -45,6 +90,7 @@ bool CollectEntries(const QString& medians, const QString& hershey, const QStrin
                   qPrintable(script));
         return false;
     }
+    WriteSignsInOneMove(entries);
     for (int k = 0; k < kAsciiCodes; ++k)
         codes.push_back(uint16_t('!' + k));
     for (CharacterEntry& form : LatinForms(entries, scriptGlyphs, uint16_t(kAsciiCodes))) {
@@ -53,16 +99,31 @@ bool CollectEntries(const QString& medians, const QString& hershey, const QStrin
     }
     AddGestures(entries, uint16_t(codes.size()));
     codes.resize(codes.size() + kGestureSlots, 0);
+    double commonest = 1;
+    for (const auto& [unicode, count] : counts)
+        commonest = std::max(commonest, count);
+    // Digits, letters, signs and gestures are written about as often as a common hanzi: in the
+    // Chinese range they must not win every near-tie.
+    for (CharacterEntry& e : entries)
+        e.prior = Prior(commonest / 100, commonest, false, scale);
     const std::vector<uint16_t> hanzi = Gb2312Hanzi(levelOne);
     QStringList missing;
+    int upright = 0;
     for (size_t k = 0; k < hanzi.size(); ++k) {
         CharacterEntry e;
         e.codeIndex = uint16_t(codes.size());
         e.unicode = hanzi[k];
         e.group = HanziGroup(int(k), levelOne, int(hanzi.size()));
         e.strokes = LoadMedians(medians, hanzi[k]);
+        const auto count = counts.find(hanzi[k]);
+        e.prior =
+            Prior(count == counts.end() ? 0 : count->second, commonest, int(k) >= levelOne, scale);
         if (e.strokes.empty())
             missing << QString(QChar(hanzi[k]));
+        else if (Strokes form = UprightForm(e.strokes); !form.empty()) {
+            e.otherWays.push_back(std::move(form));
+            ++upright;
+        }
         codes.push_back(hanzi[k]);
         entries.push_back(std::move(e));
     }
@@ -72,6 +133,7 @@ bool CollectEntries(const QString& medians, const QString& hershey, const QStrin
     }
     qInfo("dictgen: %zu hanzi, %lld without medians: %s", hanzi.size(), qlonglong(missing.size()),
           qPrintable(missing.join(QString())));
+    qInfo("dictgen: %d hanzi also trained upright", upright);
     return true;
 }
 
@@ -143,7 +205,7 @@ std::vector<SimulatedWriting> Evaluation(const std::vector<CharacterEntry>& entr
             if (e.unicode != base.unicode || e.group != base.group)
                 continue;
             ways.push_back(&e.strokes);
-            for (const Strokes& order : e.otherOrders)
+            for (const Strokes& order : e.otherWays)
                 ways.push_back(&order);
         }
         for (int k = 0; k < kLatinEvaluationWritings; ++k) {
@@ -151,6 +213,32 @@ std::vector<SimulatedWriting> Evaluation(const std::vector<CharacterEntry>& entr
             out.push_back(
                 {base.codeIndex, base.unicode, natural,
                  PenInputOf(Perturb(way, Family::Natural, EvaluationSeed(base.unicode, k)))});
+        }
+    }
+    return out;
+}
+
+// The commonest level-1 characters by the word counts, commonest first, each as a finger writes
+// it on the small screen, from its medians and in block style, with seeds of their own.
+std::vector<SimulatedWriting> Frequent(const std::vector<CharacterEntry>& entries,
+                                       const std::map<uint16_t, double>& counts)
+{
+    std::vector<const CharacterEntry*> level;
+    for (const CharacterEntry& e : entries) {
+        if (e.group >= 5 && e.group <= 10 && !e.strokes.empty() && counts.count(e.unicode))
+            level.push_back(&e);
+    }
+    std::stable_sort(level.begin(), level.end(), [&](const auto* a, const auto* b) {
+        return counts.at(a->unicode) > counts.at(b->unicode);
+    });
+    level.resize(std::min<size_t>(level.size(), kFrequentCharacters));
+    std::vector<SimulatedWriting> out;
+    for (const bool block : {false, true}) {
+        for (const CharacterEntry* e : level) {
+            const uint64_t seed = (uint64_t(0xF1E6) << 48) ^ e->unicode;
+            out.push_back({e->codeIndex, e->unicode,
+                           uint8_t(block ? Family::Block : Family::Finger),
+                           FingerInputOf(e->strokes, seed, block)});
         }
     }
     return out;
@@ -179,10 +267,17 @@ int main(int argc, char** argv)
     const QCommandLineOption writingsOption("writings", "unperturbed writings to write", "file");
     const QCommandLineOption heldOutOption("held-out", "held-out test writings to write", "file");
     const QCommandLineOption evaluationOption("evaluation", "evaluation writings to write", "file");
-    const QList<QCommandLineOption> options = {mediansOption,   hersheyOption,  scriptOption,
-                                               outOption,       writingsOption, heldOutOption,
-                                               evaluationOption};
+    const QCommandLineOption countsOption("word-counts", "word list with counts (jieba)", "file");
+    const QCommandLineOption frequentOption("frequent", "frequent-character writings to write",
+                                            "file");
+    const QList<QCommandLineOption> options = {mediansOption,    hersheyOption,  scriptOption,
+                                               outOption,        writingsOption, heldOutOption,
+                                               evaluationOption, countsOption,   frequentOption};
     parser.addOptions(options);
+    // For measuring other weights of the prior; the defaults are what the build uses.
+    const QCommandLineOption perDecadeOption("prior-per-decade", "prior per decade of use", "n");
+    const QCommandLineOption levelTwoOption("prior-level-two", "prior step of level 2", "n");
+    parser.addOptions({perDecadeOption, levelTwoOption});
     parser.process(app);
     for (const auto& o : options) {
         if (!parser.isSet(o)) {
@@ -190,11 +285,21 @@ int main(int argc, char** argv)
             return 2;
         }
     }
+    const std::map<uint16_t, double> counts = CharacterCounts(parser.value(countsOption));
+    if (counts.empty()) {
+        qCritical("dictgen: no word counts in %s", qPrintable(parser.value(countsOption)));
+        return 1;
+    }
+    PriorScale scale;
+    if (parser.isSet(perDecadeOption))
+        scale.perDecade = parser.value(perDecadeOption).toDouble();
+    if (parser.isSet(levelTwoOption))
+        scale.levelTwo = parser.value(levelTwoOption).toDouble();
     std::vector<CharacterEntry> entries;
     std::vector<uint16_t> codes;
     int levelOne = 0;
     if (!CollectEntries(parser.value(mediansOption), parser.value(hersheyOption),
-                        parser.value(scriptOption), entries, codes, levelOne))
+                        parser.value(scriptOption), counts, scale, entries, codes, levelOne))
         return 1;
     TrainingReport report;
     const DictionaryContent content = Train(entries, codes, TrainingOptions{}, report);
@@ -211,7 +316,8 @@ int main(int argc, char** argv)
     if (!Save(parser.value(outOption), image) ||
         !SaveWritings(parser.value(writingsOption), Unperturbed(entries)) ||
         !SaveWritings(parser.value(heldOutOption), HeldOut(entries)) ||
-        !SaveWritings(parser.value(evaluationOption), Evaluation(entries))) {
+        !SaveWritings(parser.value(evaluationOption), Evaluation(entries)) ||
+        !SaveWritings(parser.value(frequentOption), Frequent(entries, counts))) {
         qCritical("dictgen: cannot write the outputs");
         return 1;
     }

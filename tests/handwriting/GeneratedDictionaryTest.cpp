@@ -420,4 +420,17 @@ TEST_F(GeneratedDictionary, HuaDrawnAsFourPolylinesIsInTheTopTenWithTheDefaults)
     EXPECT_FALSE(SymbolsOnly(chinese));
 }
 
+// ^ as a writer draws it, up to the apex and down in one stroke, in every range it is in.
+TEST_F(GeneratedDictionary, ACaretWrittenInOneMoveIsACaret)
+{
+    const std::vector<int16_t> caret = Drawn({{{84, 146}, {117, 94}, {150, 146}}});
+    for (const int range : {15, 0x1003FF1F}) {
+        HZSetParam(1, range);
+        const Result r = Recognize(caret);
+        ASSERT_GE(r.count, 1) << range;
+        EXPECT_EQ(r.codes[0], '^')
+            << "range " << range << ": " << Utf8(std::vector<uint16_t>(r.codes, r.codes + r.count));
+    }
+}
+
 } // namespace GeneratedDictionaryTest_cpp

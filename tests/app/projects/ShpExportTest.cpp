@@ -12,8 +12,10 @@
 #include "framework/core/CPDocument.h"
 #include "framework/core/CPMainFrame.h"
 #include "framework/mapview/record/CPGisRecordCtrl.h"
+#include "framework/widgets/CPMyLineEdit.h"
 #include "framework/widgets/CPProgressDialog.h"
 #include "framework/widgets/CPfrmPopupMenu.h"
+#include "framework/widgets/KeyBoardTypes.h"
 #include "platform/DevicePaths.h"
 #include "platform/Text.h"
 #include "projectdb/CPGpsPoint.h"
@@ -21,6 +23,7 @@
 #include "projectdb/CPProject.h"
 #include "projectdb/CPProjectMgr.h"
 #include "tests/app/projects/ProjectPagesFixture.h"
+#include "tests/framework/widgets/input/HandInput.h"
 #include "tests/support/CardFiles.h"
 
 #include <QDir>
@@ -166,6 +169,8 @@ class ShpExportFailureTest : public ShpExportTest
 class ShpExportRefusalTest : public ShpExportTest
 {};
 class ShpExportAfterAKillTest : public ShpExportTest
+{};
+class ShpExportHandwritingTest : public ShpExportTest
 {};
 
 TEST_P(ShpExportTest, CountsMatchTheStoredObjects)
@@ -770,6 +775,73 @@ TEST_P(ShpExportTest, AMenuChoiceWithAndWithoutTheOlderColonIsOneChoice)
         << info.toStdString();
 }
 
+#ifdef SONDRIX_HANDWRITING_DICTIONARY
+// A point renamed on its data page in a Chinese session, the 口 of its name written by hand as a
+// finger writes it (the large screen's frame twice the size): the project keeps U+53E3, not the
+// look-alike 囗 (U+56D7), and the exported layer's name field holds it too.
+TEST_P(ShpExportHandwritingTest, AMouthWrittenByHandIsStoredAndExportedAsMouth)
+{
+    ASSERT_TRUE(toolPresent("ogrinfo")) << "ogrinfo is installed by scripts/install-deps";
+    ASSERT_TRUE(toolPresent("sqlite3")) << "sqlite3 is installed by scripts/install-deps";
+    ASSERT_TRUE(QFile::exists(QHandFrame::DictionaryPath()))
+        << qPrintable(QHandFrame::DictionaryPath());
+    harness().registerPage(190, factoryOf(190));
+    harness().document().GetSettings().SetLanguage(0);
+    const int keyboardBefore = g_KeyBoardType;
+    CPProject* project = makeProject(QStringLiteral("Hand"), 1);
+    ASSERT_NE(project, nullptr);
+    const QString db = project->GetDirPath() + "/Hand.kzx2";
+    const QString id = sqlite(db, "select ID from Gis_Data where NAME = 'P0'");
+    ASSERT_FALSE(id.isEmpty());
+
+    CPDataListWords::m_iListMode = CPDataListWords::ProjectObjects;
+    CPDataListWords::m_iSelDataId = id.toInt();
+    auto* data = openAs<CPPointDataFrm>(190);
+    ASSERT_NE(data, nullptr);
+    CPMyLineEdit* name = data->nameEdit();
+    name->setFocus(Qt::MouseFocusReason);
+    QTest::mouseClick(name, Qt::LeftButton, {}, QPoint(5, 5));
+    CPInputDialog* input = frame().GetMyKeyBoard();
+    ASSERT_TRUE(input->isVisible()) << "a tap on the name opens the input page";
+    QHandFrame* hand = chooseHandInput(input);
+    ASSERT_NE(hand, nullptr);
+    const bool written = writeByHand(hand, wrenlo::test::Mouth(), screen().width() / 240);
+    g_KeyBoardType = keyboardBefore;
+    ASSERT_TRUE(written);
+    EXPECT_EQ(input->LineEdit()->text(), QStringLiteral("P0口"));
+    QTest::mouseClick(input->OkButton(), Qt::LeftButton);
+    EXPECT_EQ(name->text(), QStringLiteral("P0口"));
+    QTest::mouseClick(data->saveButton(), Qt::LeftButton);
+    waitIdle();
+    EXPECT_TRUE(user().boxes.isEmpty()) << user().boxes.join('|').toStdString();
+
+    const QString stored = sqlite(db, "select NAME from Gis_Data where ID = " + id);
+    EXPECT_EQ(stored, QStringLiteral("P0\u53E3"));
+
+    QDir().mkpath(cardFolder("out"));
+    auto* page = openAs<CPCurProSetFrm>(186);
+    ASSERT_NE(page, nullptr);
+    user().files.append({cardFolder("out"), QString()});
+    exportFromCurrent(page);
+    ASSERT_TRUE(PageHarness::waitFor([&] { return page->GetProgressStatus() == PROGRESS_NONE; }));
+    EXPECT_TRUE(user().boxes.isEmpty()) << user().boxes.join('|').toStdString();
+    QStringList layers;
+    QDirIterator it(cardFolder("out/Hand"), {QStringLiteral("Point.shp")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        layers << it.next();
+    ASSERT_EQ(layers.size(), 1) << "the default point type's layer"
+                                << layers.join(' ').toStdString();
+    const QString info = runTool(QStringLiteral("ogrinfo"), {QStringLiteral("-al"), layers[0]});
+    const QRegularExpressionMatch exported =
+        QRegularExpression(QStringLiteral("^\\s*_Name_ \\([^)]*\\) = (.*)$"),
+                           QRegularExpression::MultilineOption)
+            .match(info);
+    ASSERT_TRUE(exported.hasMatch()) << info.toStdString();
+    EXPECT_EQ(exported.captured(1).trimmed(), QStringLiteral("P0\u53E3")) << info.toStdString();
+}
+#endif
+
 // The notes of killed exports kept as a link to a file elsewhere: nothing is written through
 // the link, so the export, which could not be undone after a kill, does not start and says why;
 // the start does not read what the link leads to.
@@ -815,6 +887,9 @@ SONDRIX_ON_BOTH_SCREENS(ShpExportCancelTest);
 SONDRIX_ON_BOTH_SCREENS(ShpExportFailureTest);
 SONDRIX_ON_BOTH_SCREENS(ShpExportRefusalTest);
 SONDRIX_ON_BOTH_SCREENS(ShpExportAfterAKillTest);
+#ifdef SONDRIX_HANDWRITING_DICTIONARY
+SONDRIX_ON_BOTH_SCREENS(ShpExportHandwritingTest);
+#endif
 
 // The program killed inside an export's commit: at the next start the set-aside files go back and
 // nothing is left beside the folder, before any export is asked for.

@@ -3,7 +3,9 @@
 #include "framework/widgets/CPfrmPopupMenu.h"
 #include "framework/widgets/QHandFrame.h"
 #include "handwriting/HZRecog.h"
+#include "tests/framework/widgets/input/HandInput.h"
 #include "tests/handwriting/TestDictionary.h"
+#include "tests/handwriting/UprightWritings.h"
 #include "tests/support/ProgramLog.h"
 #include "tests/support/TempDeviceRoot.h"
 #ifdef WRENLO_WRITINGS
@@ -15,7 +17,6 @@
 #include <QFile>
 #include <QImage>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -26,23 +27,8 @@ namespace HandwritingTest_cpp {
 namespace {
 
 using sondrix::test::InputPageFixture;
-
-void send(QWidget* w, QEvent::Type type, QPoint at)
-{
-    const Qt::MouseButtons held =
-        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, at, w->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
-    QApplication::sendEvent(w, &event);
-}
-
-// One stroke through the points, pen down at the first and up at the last.
-void stroke(QWidget* w, const std::vector<QPoint>& points)
-{
-    send(w, QEvent::MouseButtonPress, points.front());
-    for (size_t i = 1; i < points.size(); ++i)
-        send(w, QEvent::MouseMove, points[i]);
-    send(w, QEvent::MouseButtonRelease, points.back());
-}
+using sondrix::test::penStroke;
+using sondrix::test::sendPen;
 
 bool waitForRecognition(QHandFrame* frame)
 {
@@ -109,10 +95,10 @@ TEST(HandwritingTest, PenLiftRecognisesAndInsertsTheFirstCandidate)
     ASSERT_TRUE(frame->isVisible());
     EXPECT_EQ(f.keyboard()->Key(12)->text(), QStringLiteral("en"));
 
-    stroke(frame, {QPoint(20, 20), QPoint(60, 20), QPoint(100, 22)});
+    penStroke(frame, {QPoint(20, 20), QPoint(60, 20), QPoint(100, 22)});
     EXPECT_FALSE(f.keyboard()->KeyPanel()->isVisible()) << "hidden while the pen writes";
     EXPECT_TRUE(frame->IsWaiting());
-    stroke(frame, {QPoint(60, 5), QPoint(60, 80)});
+    penStroke(frame, {QPoint(60, 5), QPoint(60, 80)});
     EXPECT_EQ(fake.calls, 0) << "a second stroke within 500 ms joins the character";
     ASSERT_TRUE(waitForRecognition(frame));
     EXPECT_EQ(fake.calls, 1);
@@ -140,20 +126,20 @@ TEST(HandwritingTest, SmallMovesAddNoPointAndATapIsAStroke)
     QHandFrame frame;
     frame.resize(200, 150);
     frame.show();
-    send(&frame, QEvent::MouseButtonPress, QPoint(50, 50));
-    send(&frame, QEvent::MouseMove, QPoint(53, 54));
+    sendPen(&frame, QEvent::MouseButtonPress, QPoint(50, 50));
+    sendPen(&frame, QEvent::MouseMove, QPoint(53, 54));
     EXPECT_EQ(frame.PointCount(), 1) << "under 5 px in x and y";
-    send(&frame, QEvent::MouseMove, QPoint(55, 50));
+    sendPen(&frame, QEvent::MouseMove, QPoint(55, 50));
     EXPECT_EQ(frame.PointCount(), 2);
-    send(&frame, QEvent::MouseButtonRelease, QPoint(55, 50));
+    sendPen(&frame, QEvent::MouseButtonRelease, QPoint(55, 50));
     EXPECT_EQ(frame.PointCount(), 4);
     EXPECT_EQ(frame.Point(3), QPoint(-1, 0));
     ASSERT_TRUE(waitForRecognition(&frame));
     EXPECT_EQ(frame.PointCount(), 0);
 
     // A tap stores the point twice and the stroke end.
-    send(&frame, QEvent::MouseButtonPress, QPoint(30, 30));
-    send(&frame, QEvent::MouseButtonRelease, QPoint(30, 30));
+    sendPen(&frame, QEvent::MouseButtonPress, QPoint(30, 30));
+    sendPen(&frame, QEvent::MouseButtonRelease, QPoint(30, 30));
     EXPECT_EQ(frame.PointCount(), 3);
     EXPECT_EQ(frame.Point(0), frame.Point(1));
     QStringList returned;
@@ -168,10 +154,10 @@ TEST(HandwritingTest, FullPointStoreStillEndsTheStroke)
     QHandFrame frame;
     frame.resize(400, 400);
     frame.show();
-    send(&frame, QEvent::MouseButtonPress, QPoint(0, 0));
+    sendPen(&frame, QEvent::MouseButtonPress, QPoint(0, 0));
     for (int i = 1; i < 700; ++i)
-        send(&frame, QEvent::MouseMove, QPoint((i * 7) % 390, (i * 13) % 390));
-    send(&frame, QEvent::MouseButtonRelease, QPoint(5, 5));
+        sendPen(&frame, QEvent::MouseMove, QPoint((i * 7) % 390, (i * 13) % 390));
+    sendPen(&frame, QEvent::MouseButtonRelease, QPoint(5, 5));
     EXPECT_LE(frame.PointCount(), QHandFrame::kMaxPoints + 1);
     EXPECT_EQ(frame.Point(frame.PointCount() - 1), QPoint(-1, 0));
     ASSERT_TRUE(waitForRecognition(&frame));
@@ -219,7 +205,7 @@ TEST(HandwritingTest, WithoutDictionaryNothingIsRecognised)
     QStringList returned;
     QObject::connect(frame.get(), &QHandFrame::ReturnStr,
                      [&returned](QString& c) { returned << c; });
-    stroke(frame.get(), {QPoint(20, 20), QPoint(150, 100)});
+    penStroke(frame.get(), {QPoint(20, 20), QPoint(150, 100)});
     ASSERT_TRUE(waitForRecognition(frame.get()));
     EXPECT_EQ(returned, QStringList{QString()});
 
@@ -285,8 +271,8 @@ TEST(HandwritingTest, TenWrittenOnTheInputPageComesFirst)
 
     const int w = frame->width();
     const int h = frame->height();
-    stroke(frame, straight(QPoint(w / 4, h / 2), QPoint(w * 3 / 4, h / 2)));
-    stroke(frame, straight(QPoint(w / 2, h / 5), QPoint(w / 2, h * 4 / 5)));
+    penStroke(frame, straight(QPoint(w / 4, h / 2), QPoint(w * 3 / 4, h / 2)));
+    penStroke(frame, straight(QPoint(w / 2, h / 5), QPoint(w / 2, h * 4 / 5)));
     ASSERT_TRUE(waitForRecognition(frame));
     EXPECT_EQ(f.input()->LineEdit()->text(), QStringLiteral("十"));
     EXPECT_EQ(f.keyboard()->Key(0)->text(), QStringLiteral("十"));
@@ -294,6 +280,32 @@ TEST(HandwritingTest, TenWrittenOnTheInputPageComesFirst)
 
     QTest::mouseClick(f.input()->OkButton(), Qt::LeftButton);
     EXPECT_EQ(f.field->text(), QStringLiteral("十"));
+}
+
+// 口 as the report wrote it on the small screen's frame (on the large screen twice the size),
+// on the input page's handwriting keyboard: 口 is typed, not the enclosure radical 囗, and
+// Done puts U+53E3 in the field.
+TEST(HandwritingTest, MouthWrittenOnTheInputPageIsTypedAsMouth)
+{
+    ASSERT_TRUE(QFile::exists(QHandFrame::DictionaryPath()))
+        << qPrintable(QHandFrame::DictionaryPath());
+    for (const QSize screen : {QSize(240, 320), QSize(480, 640)}) {
+        SCOPED_TRACE(screen.width());
+        const int scale = screen.width() / 240;
+        InputPageFixture f(screen, 0);
+        f.tapField();
+        f.input()->LineEdit()->clear();
+        QHandFrame* frame = sondrix::test::chooseHandInput(f.input());
+        ASSERT_NE(frame, nullptr);
+        ASSERT_GE(frame->width(), 150 * scale);
+        ASSERT_GE(frame->height(), 152 * scale);
+        ASSERT_TRUE(sondrix::test::writeByHand(frame, wrenlo::test::Mouth(), scale));
+        EXPECT_EQ(f.input()->LineEdit()->text(), QStringLiteral("口"));
+        EXPECT_EQ(f.keyboard()->Key(0)->text(), QStringLiteral("口"));
+        QTest::mouseClick(f.input()->OkButton(), Qt::LeftButton);
+        ASSERT_EQ(f.field->text().size(), 1);
+        EXPECT_EQ(f.field->text().at(0).unicode(), 0x53E3);
+    }
 }
 
 // The real recogniser on writings of its own generated set, written on the frame.
@@ -330,7 +342,7 @@ TEST(HandwritingTest, RealRecogniserFindsWrittenCharacters)
         for (size_t i = 0; i + 1 < w.pen.size(); i += 2) {
             if (w.pen[i] == -1) {
                 if (!current.empty())
-                    stroke(&frame, current);
+                    penStroke(&frame, current);
                 current.clear();
                 if (w.pen[i + 1] == -1)
                     break;
