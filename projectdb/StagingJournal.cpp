@@ -13,6 +13,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPair>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -163,6 +164,18 @@ bool isIdentity(const QByteArray& identity)
             return false;
     }
     return true;
+}
+
+// A volume of its own after the type (volumeOf).
+bool hasVolume(const QByteArray& volume)
+{
+    return !volume.isEmpty() && !volume.endsWith(':');
+}
+
+// A commit moved, or set aside, something of the target; an earlier build's note may have.
+bool commitBegun(const StagingRecord& record)
+{
+    return record.earlierVersion || !record.setAside.isEmpty() || !record.moved.isEmpty();
 }
 
 // "<type>:<volume>" or "<type>:", in lower-case hex (volumeOf).
@@ -847,30 +860,31 @@ void keepEndingRecords(const QVector<StagingRecord>& records, TargetIdentities& 
         anyGoing = going(i);
     if (!anyGoing)
         return;
-    // The targets of the records that stay, oldest first.
-    QSet<QString> staying;
-    qsizetype firstUnresolved = records.size();
-    for (qsizetype i = 0; i < records.size(); ++i) {
-        // A target that has no identity is the same as none.
-        const QString identity = identities.of(records.at(i).target);
-        if (going(i) && !identity.isEmpty() && staying.contains(identity))
-            stays[i] = true;
-        if (stays.at(i) && !identity.isEmpty())
-            staying.insert(identity);
-        if (stays.at(i) && identity.isEmpty())
-            firstUnresolved = std::min(firstUnresolved, i);
-    }
-    // An older note that has none now may lead to any target once its links are mended: the
-    // newest completion of each target stays to end it then.
-    QSet<QString> completed;
-    for (qsizetype i = records.size() - 1; i > firstUnresolved; --i) {
-        const QString identity = identities.of(records.at(i).target);
-        if (identity.isEmpty() || !records.at(i).complete)
+    const QStringList targets = identities.of(records);
+    // A staying note that a later completion on its card would end: one with its commit begun.
+    // One whose target has no identity now may lead to any target once its links are mended.
+    const auto mayEnd = [&](qsizetype later, qsizetype older) {
+        const StagingRecord& note = records.at(older);
+        return stays.at(older) && !note.complete && commitBegun(note) &&
+               (targets.at(older).isEmpty() || targets.at(older) == targets.at(later)) &&
+               provablySameCard(note.volume, records.at(later).volume);
+    };
+    // Targets and cards whose newest completion stays, newest first.
+    QSet<QPair<QString, QByteArray>> ending;
+    for (qsizetype i = records.size() - 1; i >= 0; --i) {
+        if (!records.at(i).complete || targets.at(i).isEmpty())
             continue;
-        if (going(i) && !completed.contains(identity))
-            stays[i] = true;
+        const QPair<QString, QByteArray> card{targets.at(i), records.at(i).volume};
+        if (stays.at(i)) {
+            ending.insert(card);
+            continue;
+        }
+        if (ending.contains(card))
+            continue;
+        for (qsizetype older = 0; older < i && !stays.at(i); ++older)
+            stays[i] = mayEnd(i, older);
         if (stays.at(i))
-            completed.insert(identity);
+            ending.insert(card);
     }
 }
 
@@ -921,16 +935,49 @@ QByteArray volumeOf(const QString& folder)
     return volume;
 }
 
-bool isNotedVolume(const QByteArray& noted, const QByteArray& volume, bool ownFolderThere)
+Card cardOf(const QByteArray& noted, const QByteArray& now)
 {
     if (noted.isEmpty())
+        return Card::Same;
+    if (now.isEmpty() || noted.left(noted.indexOf(':')) != now.left(now.indexOf(':')))
+        return Card::Other;
+    if (hasVolume(noted) && hasVolume(now))
+        return noted == now ? Card::Same : Card::Other;
+    return Card::Unknown;
+}
+
+bool provablySameCard(const QByteArray& one, const QByteArray& other)
+{
+    if (one.isEmpty() || other.isEmpty())
         return true;
-    if (volume.isEmpty() || noted.left(noted.indexOf(':')) != volume.left(volume.indexOf(':')))
-        return false;
-    // Without a volume of its own, one card of that kind is like another.
-    if (noted.endsWith(':') || volume.endsWith(':'))
-        return ownFolderThere;
-    return noted == volume;
+    return hasVolume(one) && one == other;
+}
+
+Fate fateOf(qsizetype index, const QVector<StagingRecord>& notes, const QVector<Sight>& sights,
+            const std::function<bool(qsizetype)>& movedInWhole, Pass pass)
+{
+    const StagingRecord& note = notes.at(index);
+    const Sight& now = sights.at(index);
+    if (now.identity.isEmpty() || !now.folderThere)
+        return Fate::Keep;
+    const Card card = cardOf(note.volume, now.volume);
+    if (card == Card::Other)
+        return Fate::Keep;
+    const bool nothingLeft = note.complete || !commitBegun(note);
+    // Where neither card carries a volume, a folder of that name is no sign of its card.
+    if (card == Card::Unknown && !now.ownFoldersThere)
+        return nothingLeft && now.targetThere && pass == Pass::Start ? Fate::End : Fate::Keep;
+    if (nothingLeft)
+        return Fate::End;
+    for (qsizetype i = index + 1; i < notes.size(); ++i) {
+        const StagingRecord& later = notes.at(i);
+        if (later.earlierVersion || sights.at(i).identity != now.identity ||
+            !(sights.at(i).ranHere || provablySameCard(note.volume, later.volume)))
+            continue;
+        if (later.complete || (!later.moved.isEmpty() && movedInWhole(i)))
+            return Fate::End;
+    }
+    return Fate::Act;
 }
 
 QByteArray EntryIdentities::of(const QString& path)

@@ -821,6 +821,255 @@ TEST_P(MoveKilledBetweenItsLinkAndItsUnlinkTest, IsFinishedAtTheStart)
     std::printf("killed after links %d to %d\n", range.first, link - 1);
 }
 
+// An overlay file system (a card of a kind that carries no volume the system can tell) mounted
+// over a folder, taken out by a lazy unmount and put back by mounting its layers again.
+class OverlayCard
+{
+public:
+    OverlayCard() = default;
+    ~OverlayCard() { pullOut(); }
+    OverlayCard(const OverlayCard&) = delete;
+    OverlayCard& operator=(const OverlayCard&) = delete;
+
+    // Empty when its layers are made, else why not.
+    QString make()
+    {
+        if (!m_layers.isValid())
+            return QStringLiteral("no temporary folder for the layers");
+        for (const char* layer : {"lower", "upper", "work"})
+            if (!QDir().mkpath(m_layers.filePath(QLatin1String(layer))))
+                return QStringLiteral("the layers could not be made");
+        return QString();
+    }
+    bool putIn(const QString& folder)
+    {
+        m_folder = folder;
+        const QByteArray options = "lowerdir=" + QFile::encodeName(m_layers.filePath("lower")) +
+                                   ",upperdir=" + QFile::encodeName(m_layers.filePath("upper")) +
+                                   ",workdir=" + QFile::encodeName(m_layers.filePath("work"));
+        m_in = ::mount("overlay", QFile::encodeName(folder).constData(), "overlay", 0,
+                       options.constData()) == 0;
+        return m_in;
+    }
+    bool pullOut()
+    {
+        m_in = m_in && ::umount2(QFile::encodeName(m_folder).constData(), MNT_DETACH) != 0;
+        return !m_in;
+    }
+
+private:
+    QTemporaryDir m_layers;
+    QString m_folder;
+    bool m_in = false;
+};
+
+// Card X holds an older export in "Out"; the export over it is cut short at one move of its
+// commit (the card pulled, or the program killed and the card then taken out); a start with X
+// out; card Y of the same kind in, a start, a complete export into "Out" on Y; Y out, X back, a
+// start. X holds its older export or the newer whole with nothing hidden beside it, and Y's
+// export is as it was left. Cards of a kind that carries no volume the system tells (FUSE,
+// overlay), and ext4 cards whose notes name only their type.
+class OtherCardOfTheKindTest : public CardPulledAtEachMoveTest
+{
+protected:
+    enum class Cut
+    {
+        Pull,
+        Kill
+    };
+
+    // Y in again, with what it held when it was taken out.
+    virtual bool putOtherCardBack() { return putOtherCardIn(); }
+    // The notes as a build that knew only the cards' type wrote them.
+    virtual void forgetTheVolumes() {}
+
+    // Everything but the file system's own folder goes.
+    void emptyCard()
+    {
+        for (const QString& name : QDir(card()).entryList(QDir::AllEntries | QDir::Hidden |
+                                                          QDir::System | QDir::NoDotAndDotDot)) {
+            if (name != QLatin1String("lost+found"))
+                runTool(QStringLiteral("rm"), {QStringLiteral("-rf"), card() + '/' + name});
+        }
+    }
+
+    bool exportCutAt(int step, Cut cut)
+    {
+        if (cut == Cut::Pull)
+            return exportPulledAt(Pull{step});
+        restoreOlder();
+        int moves = 0;
+        bool killed = false;
+        const QString calls = QStringLiteral("syncfs,rename,renameat,renameat2");
+        m_output = runPullingAt(
+            helper(), arguments(out()),
+            {QStringLiteral("-e"), QStringLiteral("trace=") + calls, QStringLiteral("-e"),
+             QStringLiteral("inject=%1:signal=STOP").arg(calls)},
+            [&](const QString& call) {
+                if (call.contains(QLatin1String("syncfs(")) || !isCommitMove(call) ||
+                    call.contains(QLatin1String("= -1 EINVAL")))
+                    return false;
+                return ++moves == step;
+            },
+            [&](pid_t helper) { killed = ::kill(helper, SIGKILL) == 0; });
+        return killed && pullCard();
+    }
+
+    void expectXWholeAndYUntouched(const std::string& where)
+    {
+        forgetTheVolumes();
+        const QString waiting = QStringLiteral("Not acting yet on the note for %1").arg(out());
+        {
+            const LogSince log;
+            CPProjectMgr::RecoverInterruptedExports();
+            EXPECT_TRUE(log.contains(waiting)) << where << " (X out)\n" << log.text().toStdString();
+        }
+        ASSERT_TRUE(putOtherCardIn()) << where;
+        emptyCard();
+        {
+            const LogSince log;
+            CPProjectMgr::RecoverInterruptedExports();
+            EXPECT_TRUE(log.contains(waiting)) << where << " (Y in)\n" << log.text().toStdString();
+        }
+        ASSERT_EQ(runExport(out()), 0) << where;
+        forgetTheVolumes();
+        const Contents onY = contentsOf(card());
+        takeOtherCardOut();
+        ASSERT_TRUE(putCardBack()) << where;
+        {
+            const LogSince log;
+            CPProjectMgr::RecoverInterruptedExports();
+            const Contents after = contentsOf(out());
+            EXPECT_TRUE(after == m_older || after == m_newer)
+                << where << ": " << after.entries.join(' ').toStdString() << "\n"
+                << log.text().toStdString();
+            EXPECT_EQ(layerThatDoesNotOpen(out()), QString()) << where;
+            EXPECT_EQ(hiddenEntries(card()), QStringList()) << where << "\n"
+                                                            << log.text().toStdString();
+            EXPECT_FALSE(
+                QFileInfo::exists(platform::programFolder() + QStringLiteral("/staging.lst")))
+                << where;
+        }
+        ASSERT_TRUE(pullCard()) << where;
+        ASSERT_TRUE(putOtherCardBack()) << where;
+        EXPECT_TRUE(contentsOf(card()) == onY) << where << " (Y's export)";
+        takeOtherCardOut();
+        ASSERT_TRUE(putCardBack()) << where;
+    }
+
+    void cutAtEveryStep(Cut cut)
+    {
+        const PullRange range = GetParam();
+        int step = cut == Cut::Kill ? std::max(range.first, 1) : range.first;
+        const int first = step;
+        for (; step <= range.last && !HasFatalFailure(); ++step) {
+            const std::string where =
+                (cut == Cut::Kill ? "killed after move " + std::to_string(step) : stepName(step));
+            if (!exportCutAt(step, cut)) {
+                ASSERT_GT(step, std::max(first, 1)) << where << ": not made\n"
+                                                    << m_output.right(3000).toStdString();
+                // The export went on to its end: the card is still in.
+                break;
+            }
+            expectXWholeAndYUntouched(where);
+        }
+        std::printf("cut at steps %d to %d\n", first, step - 1);
+    }
+};
+
+// FUSE cards (fusefat). Save As is left out: fusefat loses what a folder held when the folder is
+// renamed, and its commit moves folders.
+class FuseCardsOfAKindTest : public OtherCardOfTheKindTest
+{
+protected:
+    QString putCardsIn() override { return m_fat.mountOver(card()); }
+    void takeCardsOut() override
+    {
+        m_otherFat.unmount();
+        m_fat.unmount();
+    }
+    bool pullCard() override { return m_fat.pullOut(); }
+    bool putCardBack() override { return m_fat.putBack(); }
+    bool putOtherCardIn() override { return m_otherFat.mountOver(card()).isEmpty(); }
+    bool putOtherCardBack() override { return m_otherFat.remount(); }
+    void takeOtherCardOut() override { m_otherFat.unmount(); }
+
+    FatCard m_fat;
+    FatCard m_otherFat;
+};
+
+TEST_P(FuseCardsOfAKindTest, PulledThenAnExportOnAnotherCardLeavesEachItsOwn)
+{
+    cutAtEveryStep(Cut::Pull);
+}
+
+TEST_P(FuseCardsOfAKindTest, KilledThenAnExportOnAnotherCardLeavesEachItsOwn)
+{
+    cutAtEveryStep(Cut::Kill);
+}
+
+class OverlayCardsOfAKindTest : public OtherCardOfTheKindTest
+{
+protected:
+    QString putCardsIn() override
+    {
+        for (const QString& why : {m_overlay.make(), m_otherOverlay.make()})
+            if (!why.isEmpty())
+                return why;
+        return m_overlay.putIn(card()) ? QString()
+                                       : QStringLiteral("the overlay card was not mounted");
+    }
+    void takeCardsOut() override
+    {
+        m_otherOverlay.pullOut();
+        m_overlay.pullOut();
+    }
+    bool pullCard() override { return m_overlay.pullOut(); }
+    bool putCardBack() override { return m_overlay.putIn(card()); }
+    bool putOtherCardIn() override { return m_otherOverlay.putIn(card()); }
+    void takeOtherCardOut() override { m_otherOverlay.pullOut(); }
+
+    OverlayCard m_overlay;
+    OverlayCard m_otherOverlay;
+};
+
+TEST_P(OverlayCardsOfAKindTest, PulledThenAnExportOnAnotherCardLeavesEachItsOwn)
+{
+    cutAtEveryStep(Cut::Pull);
+}
+
+TEST_P(OverlayCardsOfAKindTest, KilledThenAnExportOnAnotherCardLeavesEachItsOwn)
+{
+    cutAtEveryStep(Cut::Kill);
+}
+
+// ext4 cards, the notes made to name the type alone.
+class TypeOnlyExt4CardsTest : public OtherCardOfTheKindTest
+{
+protected:
+    void forgetTheVolumes() override
+    {
+        static const QRegularExpression volume(QStringLiteral(R"("volume":"ef53:[0-9a-f]+")"));
+        QFile notes(platform::programFolder() + QStringLiteral("/staging.lst"));
+        if (!notes.open(QIODevice::ReadOnly))
+            return;
+        const QString text = QString::fromUtf8(notes.readAll());
+        notes.close();
+        writeBytes(notes.fileName(),
+                   QString(text).replace(volume, QStringLiteral(R"("volume":"ef53:")")).toUtf8());
+    }
+};
+
+TEST_P(TypeOnlyExt4CardsTest, PulledThenAnExportOnAnotherCardLeavesEachItsOwn)
+{
+    cutAtEveryStep(Cut::Pull);
+}
+
+TEST_P(TypeOnlyExt4CardsTest, KilledThenAnExportOnAnotherCardLeavesEachItsOwn)
+{
+    cutAtEveryStep(Cut::Kill);
+}
+
 constexpr int kEveryMove = 200;
 
 INSTANTIATE_TEST_SUITE_P(Ext4, CardPulledAtEachMoveTest,
@@ -842,6 +1091,24 @@ INSTANTIATE_TEST_SUITE_P(FatMoves9To19, FatCardPulledAtEachMoveTest,
                          testing::Values(PullRange{Export::Shapefiles, 9, 19}), rangeName);
 INSTANTIATE_TEST_SUITE_P(FatMoves20On, FatCardPulledAtEachMoveTest,
                          testing::Values(PullRange{Export::Shapefiles, 20, kEveryMove}), rangeName);
+
+INSTANTIATE_TEST_SUITE_P(Fuse, FuseCardsOfAKindTest,
+                         testing::Values(PullRange{Export::Shapefiles, Pull::kCopying, 12}),
+                         rangeName);
+INSTANTIATE_TEST_SUITE_P(FuseMoves13On, FuseCardsOfAKindTest,
+                         testing::Values(PullRange{Export::Shapefiles, 13, kEveryMove}), rangeName);
+INSTANTIATE_TEST_SUITE_P(Overlay, OverlayCardsOfAKindTest,
+                         testing::Values(PullRange{Export::SaveAs, Pull::kCopying, kEveryMove},
+                                         PullRange{Export::Shapefiles, Pull::kCopying, 12}),
+                         rangeName);
+INSTANTIATE_TEST_SUITE_P(OverlayMoves13On, OverlayCardsOfAKindTest,
+                         testing::Values(PullRange{Export::Shapefiles, 13, kEveryMove}), rangeName);
+INSTANTIATE_TEST_SUITE_P(Ext4, TypeOnlyExt4CardsTest,
+                         testing::Values(PullRange{Export::SaveAs, Pull::kCopying, kEveryMove},
+                                         PullRange{Export::Shapefiles, Pull::kCopying, 12}),
+                         rangeName);
+INSTANTIATE_TEST_SUITE_P(Ext4Moves13On, TypeOnlyExt4CardsTest,
+                         testing::Values(PullRange{Export::Shapefiles, 13, kEveryMove}), rangeName);
 
 INSTANTIATE_TEST_SUITE_P(SmallScreen, PulledCardExportTest, testing::Values(QSize(240, 320)),
                          screenName);
