@@ -4,6 +4,7 @@
 #include "platform/FileDescriptor.h"
 #include "platform/FileNames.h"
 #include "platform/StorageCards.h"
+#include "platform/VolumeIds.h"
 
 #include <QCryptographicHash>
 #include <QDebug>
@@ -917,16 +918,19 @@ QByteArray volumeOf(const QString& folder)
         return QByteArray();
     const auto type = static_cast<quint32>(system.f_type);
     QByteArray volume = QByteArray::number(type, 16) + ':';
-    if (type == MSDOS_SUPER_MAGIC) {
-        // Its id in statfs is the slot's device: another card there has the same.
-        __u32 serial = 0;
-        if (fd.get() >= 0 && ::ioctl(fd.get(), FAT_IOCTL_GET_VOLUME_ID, &serial) == 0)
-            volume += QByteArray::number(serial, 16);
+    if (fd.get() < 0)
         return volume;
+    if (type == MSDOS_SUPER_MAGIC) {
+        // Its id in statfs is the slot's device: another card there has the same. A serial of
+        // 0 is what a card made without one carries: no id.
+        __u32 serial = 0;
+        if (::ioctl(fd.get(), FAT_IOCTL_GET_VOLUME_ID, &serial) == 0)
+            return serial != 0 ? volume + QByteArray::number(serial, 16) : volume;
+        return volume + platform::blockVolumeId(fd.get());
     }
     // These make the id in statfs from the volume's UUID (tmpfs: a new one at each mount).
     if (type != EXT4_SUPER_MAGIC && type != BTRFS_SUPER_MAGIC && type != TMPFS_MAGIC)
-        return volume;
+        return volume + platform::blockVolumeId(fd.get());
     quint64 id = 0;
     static_assert(sizeof system.f_fsid == sizeof id, "fsid is two 32-bit words");
     std::memcpy(&id, &system.f_fsid, sizeof id);
