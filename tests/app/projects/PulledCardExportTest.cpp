@@ -310,12 +310,15 @@ TEST_P(PulledFatCardExportTest, TheShapefileExportSaysTheCardWentAndItsFolderGoe
                                 [this] { return shapefilesPullingTheCard(); }, {kSessions[0]});
 }
 
-// An ext4 card on a loop device of its own (the slot), mounted over a folder, taken out by a lazy
-// unmount as "umount -l" does and put back by mounting it again.
+// An ext4 card (or one of another file system on a block device) on a loop device of its own
+// (the slot), mounted over a folder, taken out by a lazy unmount as "umount -l" does and put back
+// by mounting it again.
 class Ext4Card
 {
 public:
-    Ext4Card() = default;
+    explicit Ext4Card(const char* type = "ext4", const char* size = "32M")
+        : m_type(type), m_size(size)
+    {}
     ~Ext4Card()
     {
         takeOut();
@@ -328,17 +331,23 @@ public:
     // Empty when the image is made and on a loop device, else why not.
     QString make(const QString& image)
     {
-        const QString mkfs = QStandardPaths::findExecutable(
-            QStringLiteral("mkfs.ext4"), {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
+        const QString mkfs =
+            QStandardPaths::findExecutable(QStringLiteral("mkfs.") + QLatin1String(m_type),
+                                           {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
         if (mkfs.isEmpty() || !toolPresent(QStringLiteral("losetup")))
-            return QStringLiteral("mkfs.ext4 and losetup are installed by scripts/install-deps");
+            return QStringLiteral("mkfs.%1 and losetup are installed by scripts/install-deps")
+                .arg(QLatin1String(m_type));
         int exitCode = -1;
-        runTool(QStringLiteral("truncate"), {QStringLiteral("-s"), QStringLiteral("32M"), image},
+        runTool(QStringLiteral("truncate"), {QStringLiteral("-s"), QLatin1String(m_size), image},
                 &exitCode);
         if (exitCode == 0)
-            runTool(mkfs, {QStringLiteral("-q"), QStringLiteral("-F"), image}, &exitCode);
+            runTool(mkfs,
+                    {QStringLiteral("-q"), // xfs's force is "-f", ext4's "-F"
+                     qstrcmp(m_type, "xfs") == 0 ? QStringLiteral("-f") : QStringLiteral("-F"),
+                     image},
+                    &exitCode);
         if (exitCode != 0)
-            return QStringLiteral("mkfs.ext4 could not make the image");
+            return QStringLiteral("mkfs.%1 could not make the image").arg(QLatin1String(m_type));
         m_device = runTool(QStringLiteral("losetup"),
                            {QStringLiteral("--find"), QStringLiteral("--show"), image}, &exitCode)
                        .trimmed();
@@ -352,7 +361,7 @@ public:
     {
         m_folder = folder;
         m_in = ::mount(QFile::encodeName(m_device).constData(),
-                       QFile::encodeName(folder).constData(), "ext4", 0, nullptr) == 0;
+                       QFile::encodeName(folder).constData(), m_type, 0, nullptr) == 0;
         return m_in;
     }
     // Its folder is empty at once; the file system ends once the last file open on it closes.
@@ -364,6 +373,8 @@ public:
     void takeOut() { pullOut(); }
 
 private:
+    const char* m_type;
+    const char* m_size;
     QString m_device;
     QString m_folder;
     bool m_in = false;
@@ -882,6 +893,8 @@ protected:
     virtual bool putOtherCardBack() { return putOtherCardIn(); }
     // The notes as a build that knew only the cards' type wrote them.
     virtual void forgetTheVolumes() {}
+    // What the notes name of the card, once the export is cut.
+    virtual void expectTheNotes(const std::string&) {}
 
     // Everything but the file system's own folder goes.
     void emptyCard()
@@ -917,6 +930,7 @@ protected:
 
     void expectXWholeAndYUntouched(const std::string& where)
     {
+        expectTheNotes(where);
         forgetTheVolumes();
         const QString waiting = QStringLiteral("Not acting yet on the note for %1").arg(out());
         {
@@ -1043,6 +1057,53 @@ TEST_P(OverlayCardsOfAKindTest, KilledThenAnExportOnAnotherCardLeavesEachItsOwn)
     cutAtEveryStep(Cut::Kill);
 }
 
+// xfs cards, whose statfs id is the slot's device: each is told by the UUID its device carries.
+class XfsCardsOfAKindTest : public OtherCardOfTheKindTest
+{
+protected:
+    QString putCardsIn() override
+    {
+        for (const QString& why : {m_xfs.make(m_images.filePath(QStringLiteral("xfs.img"))),
+                                   m_otherXfs.make(m_images.filePath(QStringLiteral("other.img")))})
+            if (!why.isEmpty())
+                return why;
+        return m_xfs.putIn(card()) ? QString() : QStringLiteral("the xfs card was not mounted");
+    }
+    void takeCardsOut() override
+    {
+        m_xfs.takeOut();
+        m_otherXfs.takeOut();
+    }
+    bool pullCard() override { return m_xfs.pullOut(); }
+    bool putCardBack() override { return m_xfs.putIn(card()); }
+    bool putOtherCardIn() override { return m_otherXfs.putIn(card()); }
+    void takeOtherCardOut() override { m_otherXfs.takeOut(); }
+
+    // A note written there names its card by the UUID of its volume.
+    void expectTheNotes(const std::string& where) override
+    {
+        static const QRegularExpression volume(
+            QStringLiteral(R"("volume":"58465342:[0-9a-f]{32}")"));
+        QFile notes(platform::programFolder() + QStringLiteral("/staging.lst"));
+        if (notes.open(QIODevice::ReadOnly))
+            EXPECT_TRUE(QString::fromUtf8(notes.readAll()).contains(volume)) << where;
+    }
+
+    // xfs takes no smaller file system.
+    Ext4Card m_xfs{"xfs", "320M"};
+    Ext4Card m_otherXfs{"xfs", "320M"};
+};
+
+TEST_P(XfsCardsOfAKindTest, PulledThenAnExportOnAnotherCardLeavesEachItsOwn)
+{
+    cutAtEveryStep(Cut::Pull);
+}
+
+TEST_P(XfsCardsOfAKindTest, KilledThenAnExportOnAnotherCardLeavesEachItsOwn)
+{
+    cutAtEveryStep(Cut::Kill);
+}
+
 // ext4 cards, the notes made to name the type alone.
 class TypeOnlyExt4CardsTest : public OtherCardOfTheKindTest
 {
@@ -1102,6 +1163,12 @@ INSTANTIATE_TEST_SUITE_P(Overlay, OverlayCardsOfAKindTest,
                                          PullRange{Export::Shapefiles, Pull::kCopying, 12}),
                          rangeName);
 INSTANTIATE_TEST_SUITE_P(OverlayMoves13On, OverlayCardsOfAKindTest,
+                         testing::Values(PullRange{Export::Shapefiles, 13, kEveryMove}), rangeName);
+INSTANTIATE_TEST_SUITE_P(Xfs, XfsCardsOfAKindTest,
+                         testing::Values(PullRange{Export::SaveAs, Pull::kCopying, kEveryMove},
+                                         PullRange{Export::Shapefiles, Pull::kCopying, 12}),
+                         rangeName);
+INSTANTIATE_TEST_SUITE_P(XfsMoves13On, XfsCardsOfAKindTest,
                          testing::Values(PullRange{Export::Shapefiles, 13, kEveryMove}), rangeName);
 INSTANTIATE_TEST_SUITE_P(Ext4, TypeOnlyExt4CardsTest,
                          testing::Values(PullRange{Export::SaveAs, Pull::kCopying, kEveryMove},
