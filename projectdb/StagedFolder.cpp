@@ -524,21 +524,24 @@ QString whereMovedIn(const StagingRecord& record, const QString& identity)
 
 // The record in its folder is within the device's folders: its target, or, where that is a link,
 // the folder beside which its run made its folders and the one the link leads to.
-bool isWithinTheDevice(const StagingRecord& record, const QString& identity)
+bool isWithinTheDevice(const StagingRecord& record, const QString& identity,
+                       StagingJournal::TargetIdentities& identities)
 {
     if (!QFileInfo(record.target).isSymLink())
-        return !platform::isLinkOrOutsideDevice(record.target);
+        return StagingJournal::isWithinTheDevice(record.target, identities);
     const QString beside =
         QFileInfo(record.target).path() + QLatin1Char('/') + rolePrefix(record.target, "part");
-    return !platform::isLinkOrOutsideDevice(beside) && !platform::isLinkOrOutsideDevice(identity);
+    return StagingJournal::isWithinTheDevice(beside, identities) &&
+           StagingJournal::isWithinTheDevice(identity, identities);
 }
 
 // A note in its folder (inItsFolder), whose target's identity is identity, acted on as its fate
 // says: ended, nothing of it is undone and only its own folders go.
 bool recover(const StagingRecord& record, const QString& identity, bool ended,
-             const std::function<bool()>& movedInWhole)
+             const std::function<bool()>& movedInWhole,
+             StagingJournal::TargetIdentities& identities)
 {
-    if (!StagingJournal::isExportTarget(record.target)) {
+    if (!StagingJournal::isExportTarget(record.target, identities)) {
         qWarning().noquote() << "Not acting on the notes for" << record.target
                              << ": a folder of the device or of the program's data, which no "
                                 "export writes into";
@@ -873,12 +876,13 @@ void StagedFolder::recoverNotedTargets()
             // A card that is out, or another in its place, keeps its notes for its return.
             kept << record.target;
             stays[i] = true;
-        } else if (!isWithinTheDevice(record, seen.identity(i))) {
+        } else if (!isWithinTheDevice(record, seen.identity(i), identities)) {
             qWarning().noquote() << "Not looking beside" << record.target
                                  << ": a link or outside the device's folders";
         } else {
-            stays[i] = !recover(record, seen.identity(i), fate == StagingJournal::Fate::End,
-                                [&] { return seen.movedInWhole(i); });
+            stays[i] = !recover(
+                record, seen.identity(i), fate == StagingJournal::Fate::End,
+                [&] { return seen.movedInWhole(i); }, identities);
         }
     }
     logKept(kept);
@@ -917,8 +921,9 @@ bool StagedFolder::recoverLeftovers(const QString& target,
         if (fate == StagingJournal::Fate::Keep)
             kept << record.target; // the folder on this card is another than the note's
         else
-            stays[i] = !recover(record, identity, fate == StagingJournal::Fate::End,
-                                [&] { return seen.movedInWhole(i); });
+            stays[i] = !recover(
+                record, identity, fate == StagingJournal::Fate::End,
+                [&] { return seen.movedInWhole(i); }, identities);
         whole = whole && !stays.at(i);
     }
     logKept(kept);

@@ -759,13 +759,42 @@ bool available()
 
 bool isExportTarget(const QString& target)
 {
-    const QString real = resolved(target);
+    TargetIdentities identities;
+    return isExportTarget(target, identities);
+}
+
+bool isExportTarget(const QString& target, TargetIdentities& identities)
+{
+    // Where a link on the way leads nowhere, its part that stands, resolved.
+    const auto real = [&](const QString& path) {
+        const QString identity = identities.of(path);
+        return identity.isEmpty() ? resolved(path) : identity;
+    };
+    const QString targetReal = real(target);
     const QStringList own = ownFolders();
     // Holding one: the folders on the way to it (the device root, a card's root, "Program
     // Files", "My Documents") hold it. Their other folders are the user's.
     return std::none_of(own.cbegin(), own.cend(), [&](const QString& folder) {
-        const QString ownReal = resolved(folder);
-        return isSameOrInside(ownReal, real) || isSameOrInside(real, ownReal);
+        const QString ownReal = real(folder);
+        return isSameOrInside(ownReal, targetReal) || isSameOrInside(targetReal, ownReal);
+    });
+}
+
+bool isWithinTheDevice(const QString& path, TargetIdentities& identities)
+{
+    const QFileInfo entry(path);
+    if (path.isEmpty() || entry.isSymLink() || !platform::isSafeFileName(entry.fileName()))
+        return false;
+    const QString folder = identities.of(entry.path());
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return false;
+    QStringList bases{platform::deviceRoot()};
+    for (const QString& card : platform::storageCardNames())
+        bases << platform::joinSafe(platform::deviceRoot(), card);
+    return std::any_of(bases.cbegin(), bases.cend(), [&](const QString& base) {
+        const QString real = identities.of(base);
+        return !real.isEmpty() && QFileInfo(real).isDir() &&
+               (folder == real || folder.startsWith(real + QLatin1Char('/')));
     });
 }
 

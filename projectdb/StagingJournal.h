@@ -124,6 +124,11 @@ bool available();
 // of their names. Every other folder, also one beside them, is the user's. Links on the way are
 // resolved first.
 bool isExportTarget(const QString& target);
+// The same within a pass that resolves each folder once (TargetIdentities).
+bool isExportTarget(const QString& target, TargetIdentities& identities);
+// Not a link itself, and in the folder of the device root or of a card, or below one, as links
+// on the way lead (platform::isLinkOrOutsideDevice), each folder resolved once in the pass.
+bool isWithinTheDevice(const QString& path, TargetIdentities& identities);
 QVector<StagingRecord> read(QStringList* unread = nullptr);
 // False when it could not be written (a link there, a full folder). Room is kept beyond the
 // end of the file for the completion of every record that is not complete yet, so that
