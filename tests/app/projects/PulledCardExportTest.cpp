@@ -7,6 +7,9 @@
 // during the copy and after each move of the commit of both exports, each run in a process of its
 // own: a start with the card out and one with another card in its place act on nothing and keep
 // the note; the start with the card back leaves the older export or the newer, whole.
+// Last two cards of a kind (FUSE, overlay, xfs, ext4 whose notes name only the type), the export
+// on the first cut short at each move of its commit, a complete export on the other between: each
+// card keeps its own export whole.
 
 #include "app/projects/CPCurProSetFrm.h"
 #include "framework/core/CPDocument.h"
