@@ -255,4 +255,33 @@ TEST_F(AReformattedCard, KeepsItsNotesAloneAndEachStartSaysSoOnce)
     }
 }
 
+
+// 200 notes for folders of a card that is out: a start keeps them all and says so in one short
+// line, however many there are.
+TEST(NotesForACardThatIsOut, AreKeptWithOneShortLineAStart)
+{
+    const TempDeviceRoot root;
+    root.makeFolder(QStringLiteral("Program Files/app"));
+    QByteArray notes;
+    constexpr int kNotes = 200;
+    for (int i = 0; i < kNotes; ++i) {
+        const QString target = root.filePath(QStringLiteral("Storage Card/out %1/A").arg(i));
+        notes += QStringLiteral(R"({"target":"%1","staging":".A.part-a%2","volume":"ef53:1a2b"})")
+                     .arg(target)
+                     .arg(i, 5, 10, QLatin1Char('0'))
+                     .toUtf8() +
+                 '\n';
+    }
+    sondrix::test::writeBytes(journalPath(), notes);
+    ASSERT_EQ(StagingJournal::read().size(), kNotes);
+    for (int start = 1; start <= 2; ++start) {
+        const ProgramLog log;
+        CPProjectMgr::RecoverInterruptedExports();
+        EXPECT_EQ(linesHolding(log.text(), kWaiting), 1) << start;
+        EXPECT_TRUE(log.contains(QStringLiteral("Not acting yet on 200 notes, for ")));
+        EXPECT_LT(log.text().size(), 2048) << log.text().toStdString();
+        EXPECT_EQ(StagingJournal::read().size(), kNotes) << start;
+    }
+}
+
 } // namespace NotesOfOtherCardsTest_cpp
