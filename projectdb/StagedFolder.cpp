@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -260,29 +261,6 @@ bool holdsEveryMovedEntry(const StagingRecord& record)
         });
 }
 
-// Two notes for the same folder were written for the same card: a folder of that name on
-// another card is another folder.
-bool onTheSameVolume(const StagingRecord& one, const StagingRecord& other)
-{
-    return one.volume.isEmpty() || other.volume.isEmpty() || one.volume == other.volume;
-}
-
-// A commit into the same target noted after the record at index, complete, or one that moved in
-// everything it noted, which the target still holds: what the earlier commit left there was
-// replaced by a complete export. identities: those of the records' targets.
-bool endedByLaterExport(const QVector<StagingRecord>& records, const QStringList& identities,
-                        qsizetype index)
-{
-    for (qsizetype i = index + 1; i < records.size(); ++i) {
-        const StagingRecord& newer = records.at(i);
-        if (!newer.earlierVersion && identities.at(i) == identities.at(index) &&
-            onTheSameVolume(newer, records.at(index)) &&
-            (newer.complete || (!newer.moved.isEmpty() && holdsEveryMovedEntry(newer))))
-            return true;
-    }
-    return false;
-}
-
 // What is still set aside has no other copy: the folder stays until it is all back.
 bool everythingPutBack(const QString& setAside)
 {
@@ -359,8 +337,10 @@ bool rollBack(const StagingRecord& record, const QString& staging, const QString
 // What a StagedFolder of this version noted: its own leftovers and nothing else. The set-aside
 // folder goes only with a complete export at the target: the older one put back whole, or the
 // newer one, which the target holds (this commit's or, endedByLater, a later one's). movedInto:
-// the folder its entries went into (whereMovedIn).
-bool recoverRecord(StagingRecord record, const QString& movedInto, bool endedByLater)
+// the folder its entries went into (whereMovedIn). movedInWhole: the target holds every entry
+// it moved in (holdsEveryMovedEntry of the record there), asked only where it decides.
+bool recoverRecord(StagingRecord record, const QString& movedInto, bool endedByLater,
+                   const std::function<bool()>& movedInWhole)
 {
     const QString base = QFileInfo(record.target).absolutePath();
     record.target = movedInto;
@@ -373,7 +353,7 @@ bool recoverRecord(StagingRecord record, const QString& movedInto, bool endedByL
     // removed the folder. Only a target holding every entry moved in does. A failed roll-back
     // keeps both folders and the note: the set-aside folder may hold the only copy of the
     // earlier contents.
-    if (!record.moved.isEmpty() && !endedByLater && !holdsEveryMovedEntry(record)) {
+    if (!record.moved.isEmpty() && !endedByLater && !movedInWhole()) {
         // A folder's put-back moves the one moved in back where it was staged.
         if (!present(staging))
             ::mkdir(QFile::encodeName(staging).constData(), 0700);
@@ -523,26 +503,6 @@ ExportRefusal::Reason unresolvedReason(int error)
                                  : ExportRefusal::Reason::BrokenLink;
 }
 
-// The record in its folder (inItsFolder) lies on the file system it was written for. A card
-// taken out leaves its folder empty on the internal disk, and another card may be put in its
-// place: a folder of the same name, which no note of the first card is acted on in.
-bool onItsVolume(const StagingRecord& record)
-{
-    const QString base = QFileInfo(record.target).absolutePath();
-    const auto made = [&](const QString& name) {
-        return !name.isEmpty() && isRealFolder(base + QLatin1Char('/') + name);
-    };
-    return StagingJournal::isNotedVolume(record.volume, StagingJournal::volumeOf(base),
-                                         made(record.staging) || made(record.setAside));
-}
-
-void logNotOnItsVolume(const StagingRecord& record)
-{
-    qWarning().noquote() << "Not acting yet on the note for" << record.target
-                         << ": the file system there is not the one it was written for (a card "
-                            "that is out, or another in its place); the note is kept";
-}
-
 // The record with its target in the folder it lies in as the disk knows it, links on the way
 // followed, under the name the note gives it, after which its run named its folders beside it.
 // An earlier build noted the target as the user wrote it, also through a link.
@@ -564,21 +524,24 @@ QString whereMovedIn(const StagingRecord& record, const QString& identity)
 
 // The record in its folder is within the device's folders: its target, or, where that is a link,
 // the folder beside which its run made its folders and the one the link leads to.
-bool isWithinTheDevice(const StagingRecord& record, const QString& identity)
+bool isWithinTheDevice(const StagingRecord& record, const QString& identity,
+                       StagingJournal::TargetIdentities& identities)
 {
     if (!QFileInfo(record.target).isSymLink())
-        return !platform::isLinkOrOutsideDevice(record.target);
+        return StagingJournal::isWithinTheDevice(record.target, identities);
     const QString beside =
         QFileInfo(record.target).path() + QLatin1Char('/') + rolePrefix(record.target, "part");
-    return !platform::isLinkOrOutsideDevice(beside) && !platform::isLinkOrOutsideDevice(identity);
+    return StagingJournal::isWithinTheDevice(beside, identities) &&
+           StagingJournal::isWithinTheDevice(identity, identities);
 }
 
-// The record at index of records, whose targets' identities are identities, acted on as record
-// (in its folder): the records noted after it end what it left.
-bool recover(const StagingRecord& record, const QVector<StagingRecord>& records,
-             const QStringList& identities, qsizetype index)
+// A note in its folder (inItsFolder), whose target's identity is identity, acted on as its fate
+// says: ended, nothing of it is undone and only its own folders go.
+bool recover(const StagingRecord& record, const QString& identity, bool ended,
+             const std::function<bool()>& movedInWhole,
+             StagingJournal::TargetIdentities& identities)
 {
-    if (!StagingJournal::isExportTarget(record.target)) {
+    if (!StagingJournal::isExportTarget(record.target, identities)) {
         qWarning().noquote() << "Not acting on the notes for" << record.target
                              << ": a folder of the device or of the program's data, which no "
                                 "export writes into";
@@ -589,12 +552,104 @@ bool recover(const StagingRecord& record, const QVector<StagingRecord>& records,
                              << ": the folder it lies in is a link or no folder";
         return true;
     }
-    // What the user was told is complete stays, whatever the target holds since.
-    const bool ended = record.complete || endedByLaterExport(records, identities, index);
-    const QString movedInto = whereMovedIn(record, identities.at(index));
+    const QString movedInto = whereMovedIn(record, identity);
     return record.earlierVersion ? recoverEarlierVersion(record.target, movedInto, ended)
-                                 : recoverRecord(record, movedInto, ended);
+                                 : recoverRecord(record, movedInto, ended, movedInWhole);
 }
+
+// One line for every note a pass keeps for its card, however many: each target once.
+void logKept(const QStringList& targets)
+{
+    if (targets.isEmpty())
+        return;
+    const QString why = QStringLiteral(": the card it was written for is not known to be there (a "
+                                       "card that is out, or another in its place); ");
+    if (targets.size() == 1) {
+        qWarning().noquote() << "Not acting yet on the note for"
+                             << targets.first() + why + QStringLiteral("the note is kept");
+        return;
+    }
+    constexpr qsizetype kNamed = 8;
+    QStringList distinct = targets;
+    distinct.removeDuplicates();
+    QString named = distinct.mid(0, kNamed).join(QStringLiteral(", "));
+    if (distinct.size() > kNamed)
+        named += QStringLiteral(" and %1 more folders").arg(distinct.size() - kNamed);
+    qWarning().noquote() << "Not acting yet on" << targets.size() << "notes, for"
+                         << named + why + QStringLiteral("the notes are kept");
+}
+
+// The notes of a pass (a start, an export into a target, a completion) and what it sees of their
+// targets now: each target's identity at once, the rest of a note's sight at its turn, and what
+// each note moved in read at most once.
+class NotesSeen
+{
+public:
+    NotesSeen(const QVector<StagingRecord>& records, StagingJournal::TargetIdentities& identities,
+              StagingJournal::Pass pass)
+        : m_records(records), m_identities(identities), m_pass(pass), m_sights(records.size()),
+          m_looked(records.size(), false)
+    {
+        const QStringList targets = identities.of(records);
+        for (qsizetype i = 0; i < records.size(); ++i)
+            m_sights[i].identity = targets.at(i);
+    }
+
+    const QString& identity(qsizetype i) const { return m_sights.at(i).identity; }
+    void ranHere(qsizetype i) { m_sights[i].ranHere = true; }
+    // The note in its folder (inItsFolder); its target's identity is there.
+    StagingRecord inFolder(qsizetype i) { return inItsFolder(m_records.at(i), m_identities); }
+
+    StagingJournal::Fate fate(qsizetype i)
+    {
+        look(i);
+        return StagingJournal::fateOf(
+            i, m_records, m_sights, [this](qsizetype later) { return movedInWhole(later); },
+            m_pass);
+    }
+
+    // The target of note i holds every entry it moved in.
+    bool movedInWhole(qsizetype i)
+    {
+        const auto known = m_whole.constFind(i);
+        if (known != m_whole.cend())
+            return *known;
+        StagingRecord record = inFolder(i);
+        record.target = whereMovedIn(record, identity(i));
+        const bool whole = !record.moved.isEmpty() && holdsEveryMovedEntry(record);
+        m_whole.insert(i, whole);
+        return whole;
+    }
+
+private:
+    void look(qsizetype i)
+    {
+        StagingJournal::Sight& sight = m_sights[i];
+        if (m_looked.at(i) || sight.identity.isEmpty())
+            return;
+        m_looked[i] = true;
+        const StagingRecord record = inFolder(i);
+        const QString base = QFileInfo(record.target).absolutePath();
+        sight.folderThere = QFileInfo::exists(base);
+        sight.targetThere = isRealFolder(sight.identity);
+        if (!m_volumes.contains(base))
+            m_volumes.insert(base, StagingJournal::volumeOf(base));
+        sight.volume = m_volumes.value(base);
+        const auto made = [&](const QString& name) {
+            return !name.isEmpty() && isRealFolder(base + QLatin1Char('/') + name);
+        };
+        sight.ownFoldersThere = made(record.staging) || made(record.setAside);
+    }
+
+    const QVector<StagingRecord>& m_records;
+    StagingJournal::TargetIdentities& m_identities;
+    const StagingJournal::Pass m_pass;
+    QVector<StagingJournal::Sight> m_sights;
+    QVector<bool> m_looked;
+    // Each folder's file system looked at once.
+    QHash<QString, QByteArray> m_volumes;
+    QHash<qsizetype, bool> m_whole;
+};
 
 // The target's name as a leftover of that role names it: ".<name>.<role>-XXXXXX".
 QString spelledTarget(const QString& leftover, const char* role)
@@ -801,11 +856,12 @@ void StagedFolder::recoverNotedTargets()
     for (const QString& line : unread)
         qWarning().noquote() << "Not acting on" << line;
     StagingJournal::TargetIdentities identities;
-    const QStringList targets = identities.of(records);
+    NotesSeen seen(records, identities, StagingJournal::Pass::Start);
     QVector<bool> stays(records.size(), false);
+    QStringList kept;
     // Newest first: a later commit cut short is undone before an older one is looked at.
     for (qsizetype i = records.size() - 1; i >= 0; --i) {
-        if (targets.at(i).isEmpty()) {
+        if (seen.identity(i).isEmpty()) {
             int unresolved = 0;
             identities.of(records.at(i).target, &unresolved);
             qWarning().noquote() << "Keeping the note for" << records.at(i).target
@@ -814,23 +870,22 @@ void StagedFolder::recoverNotedTargets()
             stays[i] = true;
             continue;
         }
-        const StagingRecord record = inItsFolder(records.at(i), identities);
-        // A card that is out keeps its targets for the start it is back.
-        if (!QFileInfo::exists(QFileInfo(record.target).absolutePath())) {
-            qWarning().noquote() << "Not acting yet on the note for" << record.target
-                                 << ": its folder is not there (a card that is out); the note "
-                                    "is kept";
+        const StagingJournal::Fate fate = seen.fate(i);
+        const StagingRecord record = seen.inFolder(i);
+        if (fate == StagingJournal::Fate::Keep) {
+            // A card that is out, or another in its place, keeps its notes for its return.
+            kept << record.target;
             stays[i] = true;
-        } else if (!onItsVolume(record)) {
-            logNotOnItsVolume(record);
-            stays[i] = true;
-        } else if (!isWithinTheDevice(record, targets.at(i))) {
+        } else if (!isWithinTheDevice(record, seen.identity(i), identities)) {
             qWarning().noquote() << "Not looking beside" << record.target
                                  << ": a link or outside the device's folders";
         } else {
-            stays[i] = !recover(record, records, targets, i);
+            stays[i] = !recover(
+                record, seen.identity(i), fate == StagingJournal::Fate::End,
+                [&] { return seen.movedInWhole(i); }, identities);
         }
     }
+    logKept(kept);
     StagingJournal::keepEndingRecords(records, identities, stays);
     QVector<StagingRecord> stay;
     for (int i = 0; i < records.size(); ++i) {
@@ -853,22 +908,25 @@ bool StagedFolder::recoverLeftovers(const QString& target,
 {
     const QString identity = identities.of(target);
     const QVector<StagingRecord> records = StagingJournal::read();
-    const QStringList targets = identities.of(records);
+    NotesSeen seen(records, identities, StagingJournal::Pass::Export);
     QVector<bool> stays(records.size(), true);
+    QStringList kept;
     bool whole = true;
     // Newest first, as at start.
     for (qsizetype i = records.size() - 1; i >= 0; --i) {
-        if (identity.isEmpty() || targets.at(i) != identity)
+        if (identity.isEmpty() || seen.identity(i) != identity)
             continue;
-        const StagingRecord record = inItsFolder(records.at(i), identities);
-        if (onItsVolume(record)) {
-            stays[i] = !recover(record, records, targets, i);
-        } else {
-            // The folder on this card is another than the one the note is for.
-            logNotOnItsVolume(record);
-        }
+        const StagingJournal::Fate fate = seen.fate(i);
+        const StagingRecord record = seen.inFolder(i);
+        if (fate == StagingJournal::Fate::Keep)
+            kept << record.target; // the folder on this card is another than the note's
+        else
+            stays[i] = !recover(
+                record, identity, fate == StagingJournal::Fate::End,
+                [&] { return seen.movedInWhole(i); }, identities);
         whole = whole && !stays.at(i);
     }
+    logKept(kept);
     StagingJournal::keepEndingRecords(records, identities, stays);
     QVector<StagingRecord> stay;
     for (int i = 0; i < records.size(); ++i) {
@@ -949,16 +1007,26 @@ void StagedFolder::endOlderRecords()
     // Not found when the notes were lost since: every note for the target is older then.
     const auto own = std::find_if(records.cbegin(), records.cend(),
                                   [&](const StagingRecord& r) { return r.sameAs(m_record); });
+    // This completion ends the older notes that its fate rule lets it: it ran on the card there.
+    QVector<StagingRecord> decided = records;
+    const qsizetype ownIndex = own - records.cbegin();
+    if (own == records.cend())
+        decided << m_record;
+    else
+        decided[ownIndex] = m_record;
+    NotesSeen seen(decided, m_identities, StagingJournal::Pass::Export);
+    seen.ranHere(ownIndex);
     QStringList named;
     for (const StagingRecord& record : records)
         named << record.staging.right(kSuffixLength);
     QVector<StagingRecord> written;
     QVector<StagingRecord> ended;
     for (auto record = records.cbegin(); record != records.cend(); ++record) {
+        const qsizetype i = record - records.cbegin();
         if (record == own) {
             written << m_record;
-        } else if (record < own && m_identities.of(record->target) == m_target &&
-                   onItsVolume(inItsFolder(*record, m_identities))) {
+        } else if (record < own && seen.identity(i) == m_target &&
+                   seen.fate(i) == StagingJournal::Fate::End) {
             // Beside its target as its note names it, which may be a link to this one.
             const QVector<StagingRecord> leftovers =
                 record->earlierVersion

@@ -4,6 +4,7 @@
 #include "platform/FileDescriptor.h"
 #include "platform/FileNames.h"
 #include "platform/StorageCards.h"
+#include "platform/VolumeIds.h"
 
 #include <QCryptographicHash>
 #include <QDebug>
@@ -13,6 +14,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPair>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -163,6 +165,18 @@ bool isIdentity(const QByteArray& identity)
             return false;
     }
     return true;
+}
+
+// A volume of its own after the type (volumeOf).
+bool hasVolume(const QByteArray& volume)
+{
+    return !volume.isEmpty() && !volume.endsWith(':');
+}
+
+// A commit moved, or set aside, something of the target; an earlier build's note may have.
+bool commitBegun(const StagingRecord& record)
+{
+    return record.earlierVersion || !record.setAside.isEmpty() || !record.moved.isEmpty();
 }
 
 // "<type>:<volume>" or "<type>:", in lower-case hex (volumeOf).
@@ -745,13 +759,42 @@ bool available()
 
 bool isExportTarget(const QString& target)
 {
-    const QString real = resolved(target);
+    TargetIdentities identities;
+    return isExportTarget(target, identities);
+}
+
+bool isExportTarget(const QString& target, TargetIdentities& identities)
+{
+    // Where a link on the way leads nowhere, its part that stands, resolved.
+    const auto real = [&](const QString& path) {
+        const QString identity = identities.of(path);
+        return identity.isEmpty() ? resolved(path) : identity;
+    };
+    const QString targetReal = real(target);
     const QStringList own = ownFolders();
     // Holding one: the folders on the way to it (the device root, a card's root, "Program
     // Files", "My Documents") hold it. Their other folders are the user's.
     return std::none_of(own.cbegin(), own.cend(), [&](const QString& folder) {
-        const QString ownReal = resolved(folder);
-        return isSameOrInside(ownReal, real) || isSameOrInside(real, ownReal);
+        const QString ownReal = real(folder);
+        return isSameOrInside(ownReal, targetReal) || isSameOrInside(targetReal, ownReal);
+    });
+}
+
+bool isWithinTheDevice(const QString& path, TargetIdentities& identities)
+{
+    const QFileInfo entry(path);
+    if (path.isEmpty() || entry.isSymLink() || !platform::isSafeFileName(entry.fileName()))
+        return false;
+    const QString folder = identities.of(entry.path());
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return false;
+    QStringList bases{platform::deviceRoot()};
+    for (const QString& card : platform::storageCardNames())
+        bases << platform::joinSafe(platform::deviceRoot(), card);
+    return std::any_of(bases.cbegin(), bases.cend(), [&](const QString& base) {
+        const QString real = identities.of(base);
+        return !real.isEmpty() && QFileInfo(real).isDir() &&
+               (folder == real || folder.startsWith(real + QLatin1Char('/')));
     });
 }
 
@@ -847,30 +890,31 @@ void keepEndingRecords(const QVector<StagingRecord>& records, TargetIdentities& 
         anyGoing = going(i);
     if (!anyGoing)
         return;
-    // The targets of the records that stay, oldest first.
-    QSet<QString> staying;
-    qsizetype firstUnresolved = records.size();
-    for (qsizetype i = 0; i < records.size(); ++i) {
-        // A target that has no identity is the same as none.
-        const QString identity = identities.of(records.at(i).target);
-        if (going(i) && !identity.isEmpty() && staying.contains(identity))
-            stays[i] = true;
-        if (stays.at(i) && !identity.isEmpty())
-            staying.insert(identity);
-        if (stays.at(i) && identity.isEmpty())
-            firstUnresolved = std::min(firstUnresolved, i);
-    }
-    // An older note that has none now may lead to any target once its links are mended: the
-    // newest completion of each target stays to end it then.
-    QSet<QString> completed;
-    for (qsizetype i = records.size() - 1; i > firstUnresolved; --i) {
-        const QString identity = identities.of(records.at(i).target);
-        if (identity.isEmpty() || !records.at(i).complete)
+    const QStringList targets = identities.of(records);
+    // A staying note that a later completion on its card would end: one with its commit begun.
+    // One whose target has no identity now may lead to any target once its links are mended.
+    const auto mayEnd = [&](qsizetype later, qsizetype older) {
+        const StagingRecord& note = records.at(older);
+        return stays.at(older) && !note.complete && commitBegun(note) &&
+               (targets.at(older).isEmpty() || targets.at(older) == targets.at(later)) &&
+               provablySameCard(note.volume, records.at(later).volume);
+    };
+    // Targets and cards whose newest completion stays, newest first.
+    QSet<QPair<QString, QByteArray>> ending;
+    for (qsizetype i = records.size() - 1; i >= 0; --i) {
+        if (!records.at(i).complete || targets.at(i).isEmpty())
             continue;
-        if (going(i) && !completed.contains(identity))
-            stays[i] = true;
+        const QPair<QString, QByteArray> card{targets.at(i), records.at(i).volume};
+        if (stays.at(i)) {
+            ending.insert(card);
+            continue;
+        }
+        if (ending.contains(card))
+            continue;
+        for (qsizetype older = 0; older < i && !stays.at(i); ++older)
+            stays[i] = mayEnd(i, older);
         if (stays.at(i))
-            completed.insert(identity);
+            ending.insert(card);
     }
 }
 
@@ -903,16 +947,19 @@ QByteArray volumeOf(const QString& folder)
         return QByteArray();
     const auto type = static_cast<quint32>(system.f_type);
     QByteArray volume = QByteArray::number(type, 16) + ':';
-    if (type == MSDOS_SUPER_MAGIC) {
-        // Its id in statfs is the slot's device: another card there has the same.
-        __u32 serial = 0;
-        if (fd.get() >= 0 && ::ioctl(fd.get(), FAT_IOCTL_GET_VOLUME_ID, &serial) == 0)
-            volume += QByteArray::number(serial, 16);
+    if (fd.get() < 0)
         return volume;
+    if (type == MSDOS_SUPER_MAGIC) {
+        // Its id in statfs is the slot's device: another card there has the same. A serial of
+        // 0 is what a card made without one carries: no id.
+        __u32 serial = 0;
+        if (::ioctl(fd.get(), FAT_IOCTL_GET_VOLUME_ID, &serial) == 0)
+            return serial != 0 ? volume + QByteArray::number(serial, 16) : volume;
+        return volume + platform::blockVolumeId(fd.get());
     }
     // These make the id in statfs from the volume's UUID (tmpfs: a new one at each mount).
     if (type != EXT4_SUPER_MAGIC && type != BTRFS_SUPER_MAGIC && type != TMPFS_MAGIC)
-        return volume;
+        return volume + platform::blockVolumeId(fd.get());
     quint64 id = 0;
     static_assert(sizeof system.f_fsid == sizeof id, "fsid is two 32-bit words");
     std::memcpy(&id, &system.f_fsid, sizeof id);
@@ -921,16 +968,49 @@ QByteArray volumeOf(const QString& folder)
     return volume;
 }
 
-bool isNotedVolume(const QByteArray& noted, const QByteArray& volume, bool ownFolderThere)
+Card cardOf(const QByteArray& noted, const QByteArray& now)
 {
     if (noted.isEmpty())
+        return Card::Same;
+    if (now.isEmpty() || noted.left(noted.indexOf(':')) != now.left(now.indexOf(':')))
+        return Card::Other;
+    if (hasVolume(noted) && hasVolume(now))
+        return noted == now ? Card::Same : Card::Other;
+    return Card::Unknown;
+}
+
+bool provablySameCard(const QByteArray& one, const QByteArray& other)
+{
+    if (one.isEmpty() || other.isEmpty())
         return true;
-    if (volume.isEmpty() || noted.left(noted.indexOf(':')) != volume.left(volume.indexOf(':')))
-        return false;
-    // Without a volume of its own, one card of that kind is like another.
-    if (noted.endsWith(':') || volume.endsWith(':'))
-        return ownFolderThere;
-    return noted == volume;
+    return hasVolume(one) && one == other;
+}
+
+Fate fateOf(qsizetype index, const QVector<StagingRecord>& notes, const QVector<Sight>& sights,
+            const std::function<bool(qsizetype)>& movedInWhole, Pass pass)
+{
+    const StagingRecord& note = notes.at(index);
+    const Sight& now = sights.at(index);
+    if (now.identity.isEmpty() || !now.folderThere)
+        return Fate::Keep;
+    const Card card = cardOf(note.volume, now.volume);
+    if (card == Card::Other)
+        return Fate::Keep;
+    const bool nothingLeft = note.complete || !commitBegun(note);
+    // Where neither card carries a volume, a folder of that name is no sign of its card.
+    if (card == Card::Unknown && !now.ownFoldersThere)
+        return nothingLeft && now.targetThere && pass == Pass::Start ? Fate::End : Fate::Keep;
+    if (nothingLeft)
+        return Fate::End;
+    for (qsizetype i = index + 1; i < notes.size(); ++i) {
+        const StagingRecord& later = notes.at(i);
+        if (later.earlierVersion || sights.at(i).identity != now.identity ||
+            !(sights.at(i).ranHere || provablySameCard(note.volume, later.volume)))
+            continue;
+        if (later.complete || (!later.moved.isEmpty() && movedInWhole(i)))
+            return Fate::End;
+    }
+    return Fate::Act;
 }
 
 QByteArray EntryIdentities::of(const QString& path)

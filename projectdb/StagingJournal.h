@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 
 // What a StagedFolder made beside its target, noted in the program's folder before it is made,
@@ -123,6 +124,11 @@ bool available();
 // of their names. Every other folder, also one beside them, is the user's. Links on the way are
 // resolved first.
 bool isExportTarget(const QString& target);
+// The same within a pass that resolves each folder once (TargetIdentities).
+bool isExportTarget(const QString& target, TargetIdentities& identities);
+// Not a link itself, and in the folder of the device root or of a card, or below one, as links
+// on the way lead (platform::isLinkOrOutsideDevice), each folder resolved once in the pass.
+bool isWithinTheDevice(const QString& path, TargetIdentities& identities);
 QVector<StagingRecord> read(QStringList* unread = nullptr);
 // False when it could not be written (a link there, a full folder). Room is kept beyond the
 // end of the file for the completion of every record that is not complete yet, so that
@@ -142,24 +148,72 @@ bool note(const StagingRecord& record);
 // Removes the record; a complete one stays while an older note for its target does, which it
 // ends.
 void forget(const StagingRecord& record, TargetIdentities& identities);
-// Sets stays for each complete record that would go while an older record for its target
-// stays: that one's note is ended only by the completion. While an older record stays whose
-// target has no identity now (a link in a circle), the newest completion of each target stays
-// too: that note may lead to it once the link is mended.
+// Sets stays for each complete record that would go but may still end an older note that stays
+// for its target: one written provably on the same card (keptOnItsCard). Of those, only the
+// newest completion for each target and card stays, so that nothing grows while a note waits
+// for a card that may never come back. While an older record stays whose target has no identity
+// now (a link in a circle), the newest completion of each target on its card stays too: that
+// note may lead to it once the link is mended.
 void keepEndingRecords(const QVector<StagingRecord>& records, TargetIdentities& identities,
                        QVector<bool>& stays);
 
 // The file system folder lies on, as a note keeps it: "<type>:<volume>", the volume as the
-// file system itself carries it across a remount (an ext4 or btrfs UUID, a FAT serial), or
-// "<type>:" where it carries none the system tells (a FUSE or exFAT card). Empty when folder
-// cannot be looked at.
+// file system itself carries it across a remount (an ext4 or btrfs UUID, a FAT serial, the UUID
+// or serial libblkid reads from the device of an exFAT, xfs, f2fs or NTFS card), or "<type>:"
+// where it carries none that can be had (a FUSE or overlay card, a network folder, a FAT serial
+// of 0). Empty when folder cannot be looked at.
 QByteArray volumeOf(const QString& folder);
 
-// Whether a note's target folder, found with volume now (volumeOf), lies on the file system the
-// note was written for (noted): a note of an earlier build says nothing of it and is taken as
-// written there. Where the file system carries no volume of its own, only a folder the note's
-// run made there (ownFolderThere: its staging or set-aside folder beside the target) tells.
-bool isNotedVolume(const QByteArray& noted, const QByteArray& volume, bool ownFolderThere);
+// How a note's card, as it noted it (volumeOf), stands to the card found there now.
+enum class Card
+{
+    Same,    // the same volume; or a note of an earlier build, which says nothing of it
+    Other,   // another type, another volume, or nothing there to look at
+    Unknown, // of the same type, but one of them carries no volume: only what it holds can tell
+};
+Card cardOf(const QByteArray& noted, const QByteArray& now);
+// Two notes were provably written on the same card: the same volume, or an earlier build's
+// note, taken as written there as before.
+bool provablySameCard(const QByteArray& one, const QByteArray& other);
+
+// What a start, an export into the same target or the completion of one does with a note.
+enum class Fate
+{
+    Keep, // its card is not there, or not known to be: the note waits for it
+    Act,  // its commit was cut short on the card there: the older contents go back, then its
+          // own folders go, and the note
+    End,  // nothing of it is undone: its own folders beside the target go, and the note
+};
+
+// What a pass sees now of one note's target.
+struct Sight
+{
+    QString identity;             // of the note's target (TargetIdentities); empty: none now
+    bool folderThere = false;     // the folder the target lies in
+    bool targetThere = false;     // the target itself
+    QByteArray volume;            // volumeOf the folder the target lies in
+    bool ownFoldersThere = false; // the note's staging or set-aside folder beside the target
+    // The note of the export this process has just completed, on the card there now.
+    bool ranHere = false;
+};
+
+// The fate of notes[index], from what the notes beside it say and what its card holds now
+// (sights, one for each note). movedInWhole(i): the target holds every entry notes[i] noted
+// moving in; asked only where it decides, at most once a note.
+//
+// A note is acted on only on its own card: the same volume, or, on a card that carries none, one
+// where its own hidden folders stand. A later commit into the same target, complete or holding
+// all it moved in, ends it (nothing is undone) only where it provably ran on that card: the same
+// volume, or this process's export with the note's folders beside it. A note with nothing left
+// to act on (no commit begun, or its commit complete) on a card that carries no volume ends at a
+// start where its target folder is there; an export there does not end it on that guess.
+enum class Pass
+{
+    Start,
+    Export, // an export into the note's target, before it writes or once it is complete
+};
+Fate fateOf(qsizetype index, const QVector<StagingRecord>& notes, const QVector<Sight>& sights,
+            const std::function<bool(qsizetype)>& movedInWhole, Pass pass);
 
 // What tells the entry at path apart from any other written there later, by what it holds: for
 // a file its size and a 128-bit hash of its bytes; for a folder the same of every entry under

@@ -146,12 +146,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QVector<StagingRecord> again = StagingJournal::parse(StagingJournal::format(records));
     if (again.size() != records.size())
         std::abort();
+    using StagingJournal::Card;
+    using StagingJournal::Fate;
+    QVector<StagingJournal::Sight> sights(records.size());
     for (qsizetype i = 0; i < records.size(); ++i) {
         // The file system a note names is kept as read, and is the one it names.
         const QByteArray& volume = records.at(i).volume;
-        if (again.at(i).volume != volume || !StagingJournal::isNotedVolume(volume, volume, true) ||
-            (!volume.isEmpty() && StagingJournal::isNotedVolume(volume, QByteArray(), true)))
+        if (again.at(i).volume != volume || StagingJournal::cardOf(volume, volume) == Card::Other ||
+            (!volume.isEmpty() && StagingJournal::cardOf(volume, QByteArray()) != Card::Other))
             std::abort();
+        sights[i].identity = records.at(i).target;
+        sights[i].folderThere = true;
+        sights[i].targetThere = i % 2 == 0;
+        sights[i].ownFoldersThere = i % 3 == 0;
+    }
+    // Every note's fate with another card in its place: one of another volume is never acted on
+    // nor ended, and a card that carries none is acted on only where the note's folders stand.
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const QByteArray& volume = records.at(i).volume;
+        if (volume.isEmpty())
+            continue;
+        sights[i].volume = volume.endsWith(':') ? volume : volume + 'f';
+        const Fate fate = StagingJournal::fateOf(
+            i, records, sights, [](qsizetype) { return true; }, StagingJournal::Pass::Start);
+        const bool nothingLeft = records.at(i).complete || (records.at(i).setAside.isEmpty() &&
+                                                            records.at(i).moved.isEmpty());
+        if ((!volume.endsWith(':') && fate != Fate::Keep) ||
+            (fate == Fate::Act && !sights.at(i).ownFoldersThere) ||
+            (fate == Fate::End && !sights.at(i).ownFoldersThere && !nothingLeft))
+            std::abort();
+        sights[i].volume.clear();
     }
     if (tree.isEmpty())
         return 0;
@@ -164,7 +188,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     workOutTargets(path, records);
     // The tree's own file system is the one a note written there names.
     const QByteArray volume = StagingJournal::volumeOf(path);
-    if (volume.isEmpty() || !StagingJournal::isNotedVolume(volume, volume, true))
+    if (volume.isEmpty() || StagingJournal::cardOf(volume, volume) == StagingJournal::Card::Other)
         std::abort();
     return 0;
 }

@@ -34,6 +34,7 @@
 #include <ostream>
 #include <string>
 
+#include <sys/mount.h>
 #include <sys/statvfs.h>
 
 #ifndef SONDRIX_PROJECT_EXPORT_KILL_HELPER
@@ -169,6 +170,8 @@ protected:
                                                QStringLiteral("-o"), QStringLiteral("size=128m"),
                                                QStringLiteral("sondrix-device"), m_device.path()});
         ASSERT_EQ(mounted.exitCode, 0) << mounted.output.toStdString();
+        m_deviceMounted = true;
+        m_tmpdir = qgetenv("TMPDIR");
         qputenv("TMPDIR", QFile::encodeName(m_device.path()));
         m_root.emplace();
         ASSERT_TRUE(m_kept.isValid());
@@ -189,6 +192,20 @@ protected:
         ASSERT_TRUE(exportHere(reference));
         copyKeepingTimes(reference, kept("newer"));
         ASSERT_NE(differences(kept("older"), kept("newer")), QString());
+    }
+
+    // The device's card goes with what is mounted in it (the program's folder), so that its
+    // folder, in the temporary folder the test found, goes too; TMPDIR is as it was.
+    void TearDown() override
+    {
+        if (!m_deviceMounted)
+            return;
+        m_root.reset();
+        EXPECT_EQ(::umount2(QFile::encodeName(m_device.path()).constData(), MNT_DETACH), 0);
+        if (m_tmpdir.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", m_tmpdir);
     }
 
     void writePhotos(int round, const char* folder) const
@@ -249,6 +266,8 @@ protected:
     }
 
     QTemporaryDir m_device;
+    bool m_deviceMounted = false;
+    QByteArray m_tmpdir;
     std::optional<TempDeviceRoot> m_root;
     QTemporaryDir m_kept;
     QString m_project;

@@ -7,6 +7,9 @@
 // during the copy and after each move of the commit of both exports, each run in a process of its
 // own: a start with the card out and one with another card in its place act on nothing and keep
 // the note; the start with the card back leaves the older export or the newer, whole.
+// Last two cards of a kind (FUSE, overlay, xfs, ext4 whose notes name only the type), the export
+// on the first cut short at each move of its commit, a complete export on the other between: each
+// card keeps its own export whole.
 
 #include "app/projects/CPCurProSetFrm.h"
 #include "framework/core/CPDocument.h"
@@ -310,12 +313,15 @@ TEST_P(PulledFatCardExportTest, TheShapefileExportSaysTheCardWentAndItsFolderGoe
                                 [this] { return shapefilesPullingTheCard(); }, {kSessions[0]});
 }
 
-// An ext4 card on a loop device of its own (the slot), mounted over a folder, taken out by a lazy
-// unmount as "umount -l" does and put back by mounting it again.
+// An ext4 card (or one of another file system on a block device) on a loop device of its own
+// (the slot), mounted over a folder, taken out by a lazy unmount as "umount -l" does and put back
+// by mounting it again.
 class Ext4Card
 {
 public:
-    Ext4Card() = default;
+    explicit Ext4Card(const char* type = "ext4", const char* size = "32M")
+        : m_type(type), m_size(size)
+    {}
     ~Ext4Card()
     {
         takeOut();
@@ -328,17 +334,23 @@ public:
     // Empty when the image is made and on a loop device, else why not.
     QString make(const QString& image)
     {
-        const QString mkfs = QStandardPaths::findExecutable(
-            QStringLiteral("mkfs.ext4"), {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
+        const QString mkfs =
+            QStandardPaths::findExecutable(QStringLiteral("mkfs.") + QLatin1String(m_type),
+                                           {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
         if (mkfs.isEmpty() || !toolPresent(QStringLiteral("losetup")))
-            return QStringLiteral("mkfs.ext4 and losetup are installed by scripts/install-deps");
+            return QStringLiteral("mkfs.%1 and losetup are installed by scripts/install-deps")
+                .arg(QLatin1String(m_type));
         int exitCode = -1;
-        runTool(QStringLiteral("truncate"), {QStringLiteral("-s"), QStringLiteral("32M"), image},
+        runTool(QStringLiteral("truncate"), {QStringLiteral("-s"), QLatin1String(m_size), image},
                 &exitCode);
         if (exitCode == 0)
-            runTool(mkfs, {QStringLiteral("-q"), QStringLiteral("-F"), image}, &exitCode);
+            runTool(mkfs,
+                    {QStringLiteral("-q"), // xfs's force is "-f", ext4's "-F"
+                     qstrcmp(m_type, "xfs") == 0 ? QStringLiteral("-f") : QStringLiteral("-F"),
+                     image},
+                    &exitCode);
         if (exitCode != 0)
-            return QStringLiteral("mkfs.ext4 could not make the image");
+            return QStringLiteral("mkfs.%1 could not make the image").arg(QLatin1String(m_type));
         m_device = runTool(QStringLiteral("losetup"),
                            {QStringLiteral("--find"), QStringLiteral("--show"), image}, &exitCode)
                        .trimmed();
@@ -352,7 +364,7 @@ public:
     {
         m_folder = folder;
         m_in = ::mount(QFile::encodeName(m_device).constData(),
-                       QFile::encodeName(folder).constData(), "ext4", 0, nullptr) == 0;
+                       QFile::encodeName(folder).constData(), m_type, 0, nullptr) == 0;
         return m_in;
     }
     // Its folder is empty at once; the file system ends once the last file open on it closes.
@@ -364,6 +376,8 @@ public:
     void takeOut() { pullOut(); }
 
 private:
+    const char* m_type;
+    const char* m_size;
     QString m_device;
     QString m_folder;
     bool m_in = false;
@@ -821,6 +835,305 @@ TEST_P(MoveKilledBetweenItsLinkAndItsUnlinkTest, IsFinishedAtTheStart)
     std::printf("killed after links %d to %d\n", range.first, link - 1);
 }
 
+// An overlay file system (a card of a kind that carries no volume the system can tell) mounted
+// over a folder, taken out by a lazy unmount and put back by mounting its layers again.
+class OverlayCard
+{
+public:
+    OverlayCard() = default;
+    ~OverlayCard() { pullOut(); }
+    OverlayCard(const OverlayCard&) = delete;
+    OverlayCard& operator=(const OverlayCard&) = delete;
+
+    // Empty when its layers are made, else why not.
+    QString make()
+    {
+        if (!m_layers.isValid())
+            return QStringLiteral("no temporary folder for the layers");
+        for (const char* layer : {"lower", "upper", "work"})
+            if (!QDir().mkpath(m_layers.filePath(QLatin1String(layer))))
+                return QStringLiteral("the layers could not be made");
+        return QString();
+    }
+    bool putIn(const QString& folder)
+    {
+        m_folder = folder;
+        const QByteArray options = "lowerdir=" + QFile::encodeName(m_layers.filePath("lower")) +
+                                   ",upperdir=" + QFile::encodeName(m_layers.filePath("upper")) +
+                                   ",workdir=" + QFile::encodeName(m_layers.filePath("work"));
+        m_in = ::mount("overlay", QFile::encodeName(folder).constData(), "overlay", 0,
+                       options.constData()) == 0;
+        return m_in;
+    }
+    bool pullOut()
+    {
+        m_in = m_in && ::umount2(QFile::encodeName(m_folder).constData(), MNT_DETACH) != 0;
+        return !m_in;
+    }
+
+private:
+    QTemporaryDir m_layers;
+    QString m_folder;
+    bool m_in = false;
+};
+
+// Card X holds an older export in "Out"; the export over it is cut short at one move of its
+// commit (the card pulled, or the program killed and the card then taken out); a start with X
+// out; card Y of the same kind in, a start, a complete export into "Out" on Y; Y out, X back, a
+// start. X holds its older export or the newer whole with nothing hidden beside it, and Y's
+// export is as it was left. Cards of a kind that carries no volume the system tells (FUSE,
+// overlay), and ext4 cards whose notes name only their type.
+class OtherCardOfTheKindTest : public CardPulledAtEachMoveTest
+{
+protected:
+    enum class Cut
+    {
+        Pull,
+        Kill
+    };
+
+    // Y in again, with what it held when it was taken out.
+    virtual bool putOtherCardBack() { return putOtherCardIn(); }
+    // The notes as a build that knew only the cards' type wrote them.
+    virtual void forgetTheVolumes() {}
+    // What the notes name of the card, once the export is cut.
+    virtual void expectTheNotes(const std::string&) {}
+
+    // Everything but the file system's own folder goes.
+    void emptyCard()
+    {
+        for (const QString& name : QDir(card()).entryList(QDir::AllEntries | QDir::Hidden |
+                                                          QDir::System | QDir::NoDotAndDotDot)) {
+            if (name != QLatin1String("lost+found"))
+                runTool(QStringLiteral("rm"), {QStringLiteral("-rf"), card() + '/' + name});
+        }
+    }
+
+    bool exportCutAt(int step, Cut cut)
+    {
+        if (cut == Cut::Pull)
+            return exportPulledAt(Pull{step});
+        restoreOlder();
+        int moves = 0;
+        bool killed = false;
+        const QString calls = QStringLiteral("syncfs,rename,renameat,renameat2");
+        m_output = runPullingAt(
+            helper(), arguments(out()),
+            {QStringLiteral("-e"), QStringLiteral("trace=") + calls, QStringLiteral("-e"),
+             QStringLiteral("inject=%1:signal=STOP").arg(calls)},
+            [&](const QString& call) {
+                if (call.contains(QLatin1String("syncfs(")) || !isCommitMove(call) ||
+                    call.contains(QLatin1String("= -1 EINVAL")))
+                    return false;
+                return ++moves == step;
+            },
+            [&](pid_t helper) { killed = ::kill(helper, SIGKILL) == 0; });
+        return killed && pullCard();
+    }
+
+    void expectXWholeAndYUntouched(const std::string& where)
+    {
+        expectTheNotes(where);
+        forgetTheVolumes();
+        const QString waiting = QStringLiteral("Not acting yet on the note for %1").arg(out());
+        {
+            const LogSince log;
+            CPProjectMgr::RecoverInterruptedExports();
+            EXPECT_TRUE(log.contains(waiting)) << where << " (X out)\n" << log.text().toStdString();
+        }
+        ASSERT_TRUE(putOtherCardIn()) << where;
+        emptyCard();
+        {
+            const LogSince log;
+            CPProjectMgr::RecoverInterruptedExports();
+            EXPECT_TRUE(log.contains(waiting)) << where << " (Y in)\n" << log.text().toStdString();
+        }
+        ASSERT_EQ(runExport(out()), 0) << where;
+        forgetTheVolumes();
+        const Contents onY = contentsOf(card());
+        takeOtherCardOut();
+        ASSERT_TRUE(putCardBack()) << where;
+        {
+            const LogSince log;
+            CPProjectMgr::RecoverInterruptedExports();
+            const Contents after = contentsOf(out());
+            EXPECT_TRUE(after == m_older || after == m_newer)
+                << where << ": " << after.entries.join(' ').toStdString() << "\n"
+                << log.text().toStdString();
+            EXPECT_EQ(layerThatDoesNotOpen(out()), QString()) << where;
+            EXPECT_EQ(hiddenEntries(card()), QStringList()) << where << "\n"
+                                                            << log.text().toStdString();
+            EXPECT_FALSE(
+                QFileInfo::exists(platform::programFolder() + QStringLiteral("/staging.lst")))
+                << where;
+        }
+        ASSERT_TRUE(pullCard()) << where;
+        ASSERT_TRUE(putOtherCardBack()) << where;
+        EXPECT_TRUE(contentsOf(card()) == onY) << where << " (Y's export)";
+        takeOtherCardOut();
+        ASSERT_TRUE(putCardBack()) << where;
+    }
+
+    void cutAtEveryStep(Cut cut)
+    {
+        const PullRange range = GetParam();
+        int step = cut == Cut::Kill ? std::max(range.first, 1) : range.first;
+        const int first = step;
+        for (; step <= range.last && !HasFatalFailure(); ++step) {
+            const std::string where =
+                (cut == Cut::Kill ? "killed after move " + std::to_string(step) : stepName(step));
+            if (!exportCutAt(step, cut)) {
+                ASSERT_GT(step, std::max(first, 1)) << where << ": not made\n"
+                                                    << m_output.right(3000).toStdString();
+                // The export went on to its end: the card is still in.
+                break;
+            }
+            expectXWholeAndYUntouched(where);
+        }
+        std::printf("cut at steps %d to %d\n", first, step - 1);
+    }
+};
+
+// FUSE cards (fusefat). Save As is left out: fusefat loses what a folder held when the folder is
+// renamed, and its commit moves folders.
+class FuseCardsOfAKindTest : public OtherCardOfTheKindTest
+{
+protected:
+    QString putCardsIn() override { return m_fat.mountOver(card()); }
+    void takeCardsOut() override
+    {
+        m_otherFat.unmount();
+        m_fat.unmount();
+    }
+    bool pullCard() override { return m_fat.pullOut(); }
+    bool putCardBack() override { return m_fat.putBack(); }
+    bool putOtherCardIn() override { return m_otherFat.mountOver(card()).isEmpty(); }
+    bool putOtherCardBack() override { return m_otherFat.remount(); }
+    void takeOtherCardOut() override { m_otherFat.unmount(); }
+
+    FatCard m_fat;
+    FatCard m_otherFat;
+};
+
+TEST_P(FuseCardsOfAKindTest, PulledThenAnExportOnAnotherCardLeavesEachItsOwn)
+{
+    cutAtEveryStep(Cut::Pull);
+}
+
+TEST_P(FuseCardsOfAKindTest, KilledThenAnExportOnAnotherCardLeavesEachItsOwn)
+{
+    cutAtEveryStep(Cut::Kill);
+}
+
+class OverlayCardsOfAKindTest : public OtherCardOfTheKindTest
+{
+protected:
+    QString putCardsIn() override
+    {
+        for (const QString& why : {m_overlay.make(), m_otherOverlay.make()})
+            if (!why.isEmpty())
+                return why;
+        return m_overlay.putIn(card()) ? QString()
+                                       : QStringLiteral("the overlay card was not mounted");
+    }
+    void takeCardsOut() override
+    {
+        m_otherOverlay.pullOut();
+        m_overlay.pullOut();
+    }
+    bool pullCard() override { return m_overlay.pullOut(); }
+    bool putCardBack() override { return m_overlay.putIn(card()); }
+    bool putOtherCardIn() override { return m_otherOverlay.putIn(card()); }
+    void takeOtherCardOut() override { m_otherOverlay.pullOut(); }
+
+    OverlayCard m_overlay;
+    OverlayCard m_otherOverlay;
+};
+
+TEST_P(OverlayCardsOfAKindTest, PulledThenAnExportOnAnotherCardLeavesEachItsOwn)
+{
+    cutAtEveryStep(Cut::Pull);
+}
+
+TEST_P(OverlayCardsOfAKindTest, KilledThenAnExportOnAnotherCardLeavesEachItsOwn)
+{
+    cutAtEveryStep(Cut::Kill);
+}
+
+// xfs cards, whose statfs id is the slot's device: each is told by the UUID its device carries.
+class XfsCardsOfAKindTest : public OtherCardOfTheKindTest
+{
+protected:
+    QString putCardsIn() override
+    {
+        for (const QString& why : {m_xfs.make(m_images.filePath(QStringLiteral("xfs.img"))),
+                                   m_otherXfs.make(m_images.filePath(QStringLiteral("other.img")))})
+            if (!why.isEmpty())
+                return why;
+        return m_xfs.putIn(card()) ? QString() : QStringLiteral("the xfs card was not mounted");
+    }
+    void takeCardsOut() override
+    {
+        m_xfs.takeOut();
+        m_otherXfs.takeOut();
+    }
+    bool pullCard() override { return m_xfs.pullOut(); }
+    bool putCardBack() override { return m_xfs.putIn(card()); }
+    bool putOtherCardIn() override { return m_otherXfs.putIn(card()); }
+    void takeOtherCardOut() override { m_otherXfs.takeOut(); }
+
+    // A note written there names its card by the UUID of its volume.
+    void expectTheNotes(const std::string& where) override
+    {
+        static const QRegularExpression volume(
+            QStringLiteral(R"("volume":"58465342:[0-9a-f]{32}")"));
+        QFile notes(platform::programFolder() + QStringLiteral("/staging.lst"));
+        if (notes.open(QIODevice::ReadOnly))
+            EXPECT_TRUE(QString::fromUtf8(notes.readAll()).contains(volume)) << where;
+    }
+
+    // xfs takes no smaller file system.
+    Ext4Card m_xfs{"xfs", "320M"};
+    Ext4Card m_otherXfs{"xfs", "320M"};
+};
+
+TEST_P(XfsCardsOfAKindTest, PulledThenAnExportOnAnotherCardLeavesEachItsOwn)
+{
+    cutAtEveryStep(Cut::Pull);
+}
+
+TEST_P(XfsCardsOfAKindTest, KilledThenAnExportOnAnotherCardLeavesEachItsOwn)
+{
+    cutAtEveryStep(Cut::Kill);
+}
+
+// ext4 cards, the notes made to name the type alone.
+class TypeOnlyExt4CardsTest : public OtherCardOfTheKindTest
+{
+protected:
+    void forgetTheVolumes() override
+    {
+        static const QRegularExpression volume(QStringLiteral(R"("volume":"ef53:[0-9a-f]+")"));
+        QFile notes(platform::programFolder() + QStringLiteral("/staging.lst"));
+        if (!notes.open(QIODevice::ReadOnly))
+            return;
+        const QString text = QString::fromUtf8(notes.readAll());
+        notes.close();
+        writeBytes(notes.fileName(),
+                   QString(text).replace(volume, QStringLiteral(R"("volume":"ef53:")")).toUtf8());
+    }
+};
+
+TEST_P(TypeOnlyExt4CardsTest, PulledThenAnExportOnAnotherCardLeavesEachItsOwn)
+{
+    cutAtEveryStep(Cut::Pull);
+}
+
+TEST_P(TypeOnlyExt4CardsTest, KilledThenAnExportOnAnotherCardLeavesEachItsOwn)
+{
+    cutAtEveryStep(Cut::Kill);
+}
+
 constexpr int kEveryMove = 200;
 
 INSTANTIATE_TEST_SUITE_P(Ext4, CardPulledAtEachMoveTest,
@@ -842,6 +1155,30 @@ INSTANTIATE_TEST_SUITE_P(FatMoves9To19, FatCardPulledAtEachMoveTest,
                          testing::Values(PullRange{Export::Shapefiles, 9, 19}), rangeName);
 INSTANTIATE_TEST_SUITE_P(FatMoves20On, FatCardPulledAtEachMoveTest,
                          testing::Values(PullRange{Export::Shapefiles, 20, kEveryMove}), rangeName);
+
+INSTANTIATE_TEST_SUITE_P(Fuse, FuseCardsOfAKindTest,
+                         testing::Values(PullRange{Export::Shapefiles, Pull::kCopying, 12}),
+                         rangeName);
+INSTANTIATE_TEST_SUITE_P(FuseMoves13On, FuseCardsOfAKindTest,
+                         testing::Values(PullRange{Export::Shapefiles, 13, kEveryMove}), rangeName);
+INSTANTIATE_TEST_SUITE_P(Overlay, OverlayCardsOfAKindTest,
+                         testing::Values(PullRange{Export::SaveAs, Pull::kCopying, kEveryMove},
+                                         PullRange{Export::Shapefiles, Pull::kCopying, 12}),
+                         rangeName);
+INSTANTIATE_TEST_SUITE_P(OverlayMoves13On, OverlayCardsOfAKindTest,
+                         testing::Values(PullRange{Export::Shapefiles, 13, kEveryMove}), rangeName);
+INSTANTIATE_TEST_SUITE_P(Xfs, XfsCardsOfAKindTest,
+                         testing::Values(PullRange{Export::SaveAs, Pull::kCopying, kEveryMove},
+                                         PullRange{Export::Shapefiles, Pull::kCopying, 12}),
+                         rangeName);
+INSTANTIATE_TEST_SUITE_P(XfsMoves13On, XfsCardsOfAKindTest,
+                         testing::Values(PullRange{Export::Shapefiles, 13, kEveryMove}), rangeName);
+INSTANTIATE_TEST_SUITE_P(Ext4, TypeOnlyExt4CardsTest,
+                         testing::Values(PullRange{Export::SaveAs, Pull::kCopying, kEveryMove},
+                                         PullRange{Export::Shapefiles, Pull::kCopying, 12}),
+                         rangeName);
+INSTANTIATE_TEST_SUITE_P(Ext4Moves13On, TypeOnlyExt4CardsTest,
+                         testing::Values(PullRange{Export::Shapefiles, 13, kEveryMove}), rangeName);
 
 INSTANTIATE_TEST_SUITE_P(SmallScreen, PulledCardExportTest, testing::Values(QSize(240, 320)),
                          screenName);
