@@ -1088,8 +1088,9 @@ protected:
         static const QRegularExpression volume(
             QStringLiteral(R"("volume":"58465342:[0-9a-f]{32}")"));
         QFile notes(platform::programFolder() + QStringLiteral("/staging.lst"));
-        if (notes.open(QIODevice::ReadOnly))
+        if (notes.open(QIODevice::ReadOnly)) {
             EXPECT_TRUE(QString::fromUtf8(notes.readAll()).contains(volume)) << where;
+        }
     }
 
     // xfs takes no smaller file system.
