@@ -15,11 +15,13 @@
 #include <chrono>
 #include <ctime>
 #include <memory>
+#include <vector>
 
 namespace {
 
+// How often the writings of the family the argument names come first and within ten.
 template <typename Peer>
-void Quality(benchmark::State& state)
+void RankWritings(benchmark::State& state, const std::vector<wrenlo::SimulatedWriting>& writings)
 {
     Peer peer;
     if (!peer.Ready()) {
@@ -29,7 +31,7 @@ void Quality(benchmark::State& state)
     const auto family = uint8_t(state.range(0));
     int tried = 0, first = 0, topTen = 0;
     for (auto _ : state) {
-        for (const wrenlo::SimulatedWriting& w : HeldOutWritings()) {
+        for (const wrenlo::SimulatedWriting& w : writings) {
             if (w.family != family)
                 continue;
             const Candidates c = peer.Recognize(w.pen);
@@ -42,6 +44,12 @@ void Quality(benchmark::State& state)
     state.counters["writings"] = tried;
     state.counters["top1_pct"] = 100.0 * first / std::max(tried, 1);
     state.counters["top10_pct"] = 100.0 * topTen / std::max(tried, 1);
+}
+
+template <typename Peer>
+void Quality(benchmark::State& state)
+{
+    RankWritings<Peer>(state, HeldOutWritings());
 }
 
 // Parts of the evaluation set.
@@ -171,27 +179,7 @@ void TimePerCharacter(benchmark::State& state)
 template <typename Peer>
 void Frequent(benchmark::State& state)
 {
-    Peer peer;
-    if (!peer.Ready()) {
-        state.SkipWithError("recogniser not ready");
-        return;
-    }
-    const auto family = uint8_t(state.range(0));
-    int tried = 0, first = 0, topTen = 0;
-    for (auto _ : state) {
-        for (const wrenlo::SimulatedWriting& w : FrequentWritings()) {
-            if (w.family != family)
-                continue;
-            const Candidates c = peer.Recognize(w.pen);
-            ++tried;
-            first += !c.empty() && c[0] == w.unicode;
-            topTen += std::find(c.begin(), c.end(), w.unicode) != c.end();
-        }
-    }
-    state.SetLabel(wrenlo::FamilyName(wrenlo::Family(family)));
-    state.counters["writings"] = tried;
-    state.counters["top1_pct"] = 100.0 * first / std::max(tried, 1);
-    state.counters["top10_pct"] = 100.0 * topTen / std::max(tried, 1);
+    RankWritings<Peer>(state, FrequentWritings());
 }
 
 // One recognition of the reported 口 (points every 6 pixels) on the small screen (argument 1)
