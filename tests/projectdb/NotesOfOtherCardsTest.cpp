@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -150,25 +151,37 @@ TEST_P(ANoteWhoseFoldersAreGone, OnACardWithoutAnIdEndsAtTheNextStart)
               0);
     QString syscall;
     int nth = 0;
+    QHash<QString, int> calls; // of each name, up to the one meant: strace counts by name
     for (const QString& line : QString::fromUtf8(sondrix::test::readFile(trace)).split('\n')) {
         // "<pid> <call>(", the process id only while several are traced.
         static const QRegularExpression call(QStringLiteral(R"(^(?:\d+ +)?(\w+)\()"));
         const QString name = call.match(line).captured(1);
         if (name.isEmpty() || !syscalls.split(QLatin1Char(',')).contains(name))
             continue;
-        if (syscall.isEmpty() || name == syscall)
-            ++nth;
+        ++calls[name];
         if (line.contains(QLatin1Char('"') + path)) {
             syscall = name;
+            nth = calls[name];
             break;
         }
     }
     ASSERT_FALSE(syscall.isEmpty()) << "no call on " << path.toStdString();
     QFile::remove(trace);
     const ProgramRun killed = exportTraced(
-        out(), {QStringLiteral("-e"), QStringLiteral("trace=") + syscall, QStringLiteral("-e"),
+        out(), {QStringLiteral("-o"), trace, QStringLiteral("-e"),
+                QStringLiteral("trace=") + syscall, QStringLiteral("-e"),
                 QStringLiteral("inject=%1:error=EIO:signal=KILL:when=%2").arg(syscall).arg(nth)});
     ASSERT_NE(killed.exitCode, 0) << killed.output.toStdString();
+    // The call killed is the one meant, whatever the process did before it: the one call that
+    // never returned ("= ?").
+    const QString injected = QString::fromUtf8(sondrix::test::readFile(trace));
+    QFile::remove(trace);
+    QStringList hits;
+    for (const QString& line : injected.split(QLatin1Char('\n')))
+        if (line.endsWith(QStringLiteral("= ?")))
+            hits << line;
+    ASSERT_EQ(hits.size(), 1) << injected.toStdString();
+    ASSERT_TRUE(hits.first().contains(QLatin1Char('"') + path)) << hits.first().toStdString();
     const QVector<StagingRecord> left = StagingJournal::read();
     ASSERT_EQ(left.size(), 1) << killed.output.toStdString();
     ASSERT_EQ(left.first().complete, GetParam().complete);
@@ -254,7 +267,6 @@ TEST_F(AReformattedCard, KeepsItsNotesAloneAndEachStartSaysSoOnce)
         EXPECT_EQ(StagingJournal::read().size(), folders.size()) << "after start " << start;
     }
 }
-
 
 // 200 notes for folders of a card that is out: a start keeps them all and says so in one short
 // line, however many there are.
