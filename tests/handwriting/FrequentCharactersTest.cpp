@@ -238,11 +238,6 @@ TEST_F(FrequentCharacters, CommonestLevelOneCharactersComeFirst)
     }
 }
 
-// The writing frame of the input page on the small screen; the large screen's is twice the size,
-// and a finger writes there twice as large.
-constexpr int kFrameWidth = 240;
-constexpr int kFrameHeight = 236;
-
 struct Placing
 {
     int screen; // 1 the small screen, 2 the large one
@@ -275,8 +270,9 @@ std::vector<Placing> Placings(std::initializer_list<double> sizes)
 
 std::vector<int16_t> WrittenAt(const std::vector<int16_t>& pen, const Placing& p)
 {
-    return wrenlo::RewrittenOnFrame(pen, p.size * p.screen, p.place, kFrameWidth * p.screen,
-                                    kFrameHeight * p.screen);
+    return wrenlo::RewrittenOnFrame(pen, p.size * p.screen, p.place,
+                                    wrenlo::test::kFrameWidth * p.screen,
+                                    wrenlo::test::kFrameHeight * p.screen);
 }
 
 // The look-alike pairs 口/囗, 日/曰, 土/士, 人/入, 八/人 and 田/由 drawn upright, written larger

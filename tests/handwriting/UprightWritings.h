@@ -15,6 +15,11 @@ namespace wrenlo::test {
 
 using Polyline = std::vector<QPoint>;
 
+// The writing frame of the input page on the small screen; the large screen's is twice the size,
+// and a finger writes there twice as large.
+constexpr int kFrameWidth = 240;
+constexpr int kFrameHeight = 236;
+
 struct UprightWriting
 {
     char16_t character;
