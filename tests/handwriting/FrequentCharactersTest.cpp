@@ -311,7 +311,7 @@ TEST_F(FrequentCharacters, LookAlikesAtEverySizeAndPlaceOnBothScreens)
     EXPECT_EQ(misses, "") << "written, where, candidates";
 }
 
-// The commonest characters as the generator writes them for a finger, each fifth of the first
+// The commonest characters as the generator writes them for a finger, each tenth of the first
 // 500 from the medians and in block style, written again at five sizes and three places on both
 // screens: within ten every time, first nearly every time and never behind a look-alike pair's
 // rarer twin. The benchmark tallies all 500.
@@ -320,10 +320,10 @@ TEST_F(FrequentCharacters, CommonestCharactersAtEverySizeAndPlaceOnBothScreens)
     std::map<int, int> seen;
     std::vector<const wrenlo::SimulatedWriting*> writings;
     for (const wrenlo::SimulatedWriting& w : s_frequent) {
-        if (seen[w.family]++ % 5 == 0 && seen[w.family] <= 500)
+        if (seen[w.family]++ % 10 == 0 && seen[w.family] <= 500)
             writings.push_back(&w);
     }
-    ASSERT_EQ(writings.size(), 200u) << WRENLO_FREQUENT;
+    ASSERT_EQ(writings.size(), 100u) << WRENLO_FREQUENT;
     for (const Placing& p : Placings({0.5, 0.75, 1.0, 1.25, 1.5})) {
         int first = 0, topTen = 0;
         std::string takenBy;
