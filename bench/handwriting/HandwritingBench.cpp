@@ -223,9 +223,9 @@ void Sizes(benchmark::State& state)
     const int screen = int(state.range(1));
     const double scale = double(state.range(2)) / 100 * screen;
     const auto place = wrenlo::FramePlace(state.range(3));
+    const QSize frame = wrenlo::test::WritingFrame(screen);
     auto written = [&](const std::vector<int16_t>& pen) {
-        return wrenlo::RewrittenOnFrame(pen, scale, place, wrenlo::test::kFrameWidth * screen,
-                                        wrenlo::test::kFrameHeight * screen);
+        return wrenlo::RewrittenOnFrame(pen, scale, place, frame.width(), frame.height());
     };
     int tried = 0, first = 0, topTen = 0;
     Candidates mouth;

@@ -270,9 +270,8 @@ std::vector<Placing> Placings(std::initializer_list<double> sizes)
 
 std::vector<int16_t> WrittenAt(const std::vector<int16_t>& pen, const Placing& p)
 {
-    return wrenlo::RewrittenOnFrame(pen, p.size * p.screen, p.place,
-                                    wrenlo::test::kFrameWidth * p.screen,
-                                    wrenlo::test::kFrameHeight * p.screen);
+    const QSize frame = wrenlo::test::WritingFrame(p.screen);
+    return wrenlo::RewrittenOnFrame(pen, p.size * p.screen, p.place, frame.width(), frame.height());
 }
 
 // The look-alike pairs 口/囗, 日/曰, 土/士, 人/入, 八/人 and 田/由 drawn upright, written larger

@@ -5,6 +5,7 @@
 // dictionary is trained on): straight pieces in frame pixels, about 60 pixels high.
 
 #include <QPoint>
+#include <QSize>
 #include <QString>
 
 #include <cmath>
@@ -15,10 +16,12 @@ namespace wrenlo::test {
 
 using Polyline = std::vector<QPoint>;
 
-// The writing frame of the input page on the small screen; the large screen's is twice the size,
-// and a finger writes there twice as large.
-constexpr int kFrameWidth = 240;
-constexpr int kFrameHeight = 236;
+// The writing frame of the input page on the small screen (1) and on the large one (2), where a
+// finger writes twice as large.
+inline QSize WritingFrame(int screen)
+{
+    return screen == 1 ? QSize(234, 225) : QSize(474, 460);
+}
 
 struct UprightWriting
 {
@@ -96,6 +99,22 @@ inline const std::vector<UprightWriting>& LookAlikes()
           {{90, 151}, {150, 151}}}},
     };
     return writings;
+}
+
+// The strokes scaled by `factor` about `about`, moved by `offset`, to whole pixels.
+inline std::vector<Polyline> Scaled(const std::vector<Polyline>& strokes, double factor,
+                                    QPoint about, QPoint offset = QPoint())
+{
+    std::vector<Polyline> out;
+    for (const Polyline& line : strokes) {
+        Polyline scaled;
+        for (const QPoint p : line)
+            scaled.push_back(about + offset +
+                             QPoint(int(std::lround((p.x() - about.x()) * factor)),
+                                    int(std::lround((p.y() - about.y()) * factor))));
+        out.push_back(scaled);
+    }
+    return out;
 }
 
 // One piece-wise straight stroke scaled by `scale` as a finger moves along it on the frame: a
