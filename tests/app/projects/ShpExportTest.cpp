@@ -840,6 +840,54 @@ TEST_P(ShpExportHandwritingTest, AMouthWrittenByHandIsStoredAndExportedAsMouth)
     ASSERT_TRUE(exported.hasMatch()) << info.toStdString();
     EXPECT_EQ(exported.captured(1).trimmed(), QStringLiteral("P0\u53E3")) << info.toStdString();
 }
+
+// The same point's name written by hand with 口 0.7 times and then 1.3 times the size a finger
+// writes it, about the frame's middle: both are typed as 口, so the project keeps U+53E3 twice and
+// never the look-alike 囗 (U+56D7).
+TEST_P(ShpExportHandwritingTest, MouthsWrittenSmallerAndLargerAreStoredAsMouth)
+{
+    ASSERT_TRUE(toolPresent("sqlite3")) << "sqlite3 is installed by scripts/install-deps";
+    ASSERT_TRUE(QFile::exists(QHandFrame::DictionaryPath()))
+        << qPrintable(QHandFrame::DictionaryPath());
+    harness().registerPage(190, factoryOf(190));
+    harness().document().GetSettings().SetLanguage(0);
+    const int keyboardBefore = g_KeyBoardType;
+    CPProject* project = makeProject(QStringLiteral("Hand"), 1);
+    ASSERT_NE(project, nullptr);
+    const QString db = project->GetDirPath() + "/Hand.kzx2";
+    const QString id = sqlite(db, "select ID from Gis_Data where NAME = 'P0'");
+    ASSERT_FALSE(id.isEmpty());
+
+    CPDataListWords::m_iListMode = CPDataListWords::ProjectObjects;
+    CPDataListWords::m_iSelDataId = id.toInt();
+    auto* data = openAs<CPPointDataFrm>(190);
+    ASSERT_NE(data, nullptr);
+    CPMyLineEdit* name = data->nameEdit();
+    name->setFocus(Qt::MouseFocusReason);
+    QTest::mouseClick(name, Qt::LeftButton, {}, QPoint(5, 5));
+    CPInputDialog* input = frame().GetMyKeyBoard();
+    ASSERT_TRUE(input->isVisible()) << "a tap on the name opens the input page";
+    QHandFrame* hand = chooseHandInput(input);
+    ASSERT_NE(hand, nullptr);
+    const int scale = screen().width() / 240;
+    bool written = true;
+    for (const double size : {0.7, 1.3}) {
+        written =
+            written &&
+            writeByHand(hand, wrenlo::test::Scaled(wrenlo::test::Mouth(), size, QPoint(118, 120)),
+                        scale);
+    }
+    g_KeyBoardType = keyboardBefore;
+    ASSERT_TRUE(written);
+    EXPECT_EQ(input->LineEdit()->text(), QStringLiteral("P0口口"));
+    QTest::mouseClick(input->OkButton(), Qt::LeftButton);
+    EXPECT_EQ(name->text(), QStringLiteral("P0口口"));
+    QTest::mouseClick(data->saveButton(), Qt::LeftButton);
+    waitIdle();
+    EXPECT_TRUE(user().boxes.isEmpty()) << user().boxes.join('|').toStdString();
+    EXPECT_EQ(sqlite(db, "select NAME from Gis_Data where ID = " + id),
+              QStringLiteral("P0\u53E3\u53E3"));
+}
 #endif
 
 // The notes of killed exports kept as a link to a file elsewhere: nothing is written through
