@@ -343,13 +343,12 @@ CPDocument::~CPDocument()
 {
     BaroStoreNotice::Uninstall();
     StopServices();
-    delete m_recordCtrl;
-    m_recordCtrl = nullptr;
-    CPRlTimeParamCalc::ReleaseInstance();
     g_ImgMan.UninstallIcon();
     delete m_formatUnit;
     m_formatUnit = nullptr;
     m_cameraProcess.close();
+    delete m_recordCtrl;
+    m_recordCtrl = nullptr;
     if (s_mapMgr) {
         CVectorMap::SetDamageNotify(nullptr);
         CMapMgr::RelRef();
@@ -360,6 +359,7 @@ CPDocument::~CPDocument()
         delete *translator;
         *translator = nullptr;
     }
+    CPRlTimeParamCalc::ReleaseInstance();
     CPMachTypeConfig::Release();
     m_featureLibMgr.RemoveDbConnect();
     m_layOut.Release();

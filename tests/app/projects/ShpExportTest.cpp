@@ -118,6 +118,39 @@ int featureCount(const QString& folder)
     return total;
 }
 
+// Counts the passes over pending events from the start of an export to its first rate report:
+// each pass takes one link of a chain of posted calls, and the link it takes posts the next.
+class CatchUpCounter : public QObject
+{
+public:
+    explicit CatchUpCounter(CPProgressListenerForm* page)
+    {
+        connect(page, &CPProgressListenerForm::SaveKzxStart, this,
+                [this](const char*) { postLink(); });
+        connect(page, &CPProgressListenerForm::sendSaveRate, this, [this](int) { m_rated = true; });
+    }
+    int passes() const { return m_passes; }
+
+private:
+    static constexpr int kMostPasses = 10;
+
+    void postLink()
+    {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_rated || m_passes == kMostPasses)
+                    return;
+                ++m_passes;
+                postLink();
+            },
+            Qt::QueuedConnection);
+    }
+
+    int m_passes = 0;
+    bool m_rated = false;
+};
+
 class ShpExportTest : public ProjectPagesTest
 {
 protected:
@@ -210,6 +243,37 @@ TEST_P(ShpExportTest, CountsMatchTheStoredObjects)
     const QString db = project->GetDirPath() + "/A.kzx2";
     EXPECT_EQ(QString::number(featureCount(cardFolder("out/A"))),
               sqlite(db, "select count(*) from gis_data where STATE = 0"));
+}
+
+// Pending events are caught up with before the export starts on the current project page: as
+// the box shows, right after it, and once more before the export. The project list catches up
+// only as the box shows.
+TEST_P(ShpExportTest, OnlyTheCurrentProjectPageCatchesUpBeforeTheExport)
+{
+    makeProject(QStringLiteral("A"), 3);
+    QDir().mkpath(cardFolder("out"));
+    QDir().mkpath(cardFolder("list"));
+    auto* current = openAs<CPCurProSetFrm>(186);
+    ASSERT_NE(current, nullptr);
+    {
+        const CatchUpCounter counter(current);
+        user().files.append({cardFolder("out"), QString()});
+        exportFromCurrent(current);
+        EXPECT_EQ(counter.passes(), 3);
+    }
+    auto* list = openAs<CPProjectListFrm>(187);
+    ASSERT_NE(list, nullptr);
+    const QList<QTreeWidgetItem*> rows = list->tree()->findItems("A", Qt::MatchExactly);
+    ASSERT_EQ(rows.size(), 1);
+    list->tree()->setCurrentItem(rows.first());
+    const CatchUpCounter counter(list);
+    user().files.append({cardFolder("list"), QString()});
+    QTest::mouseClick(list->menuButton(), Qt::LeftButton);
+    emit list->popupMenu()->MenuClicked(1);
+    EXPECT_EQ(counter.passes(), 1);
+    EXPECT_TRUE(user().boxes.isEmpty()) << user().boxes.join('|').toStdString();
+    EXPECT_TRUE(QFileInfo(cardFolder("list/A")).isDir());
+    EXPECT_TRUE(QFileInfo(cardFolder("out/A")).isDir());
 }
 
 // Objects of each kind in the default types beside the recorders' unfinished ones: every
