@@ -345,7 +345,9 @@ QImage PageHarness::grab()
 
 QString PageHarness::savePng(const QImage& image, const QString& name) const
 {
-    const QString folder = QStringLiteral(SONDRIX_GRAB_DIR_LITERAL);
+    // SONDRIX_GRAB_DIR puts a run's grabs where a person looks at them.
+    const QString folder =
+        qEnvironmentVariable("SONDRIX_GRAB_DIR", QStringLiteral(SONDRIX_GRAB_DIR_LITERAL));
     QDir().mkpath(folder);
     const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
     EXPECT_TRUE(image.save(path, "PNG")) << path.toStdString();

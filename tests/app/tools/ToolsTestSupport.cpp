@@ -6,7 +6,6 @@
 #include "framework/widgets/CPMsgDialog.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QListWidget>
@@ -32,6 +31,8 @@ void BoxAnswers::poll()
             continue;
         m_last = box;
         m_texts << box->Text();
+        if (onBox)
+            onBox(box);
         if (m_answers.isEmpty()) {
             ++m_unexpected;
             QMetaObject::invokeMethod(box, "OnCloseButton", Qt::QueuedConnection);
@@ -75,10 +76,28 @@ void FileDialogDriver::poll()
             dialog->findChild<QPushButton*>(QStringLiteral("btnExit"))->click();
             return;
         }
-        auto* box = dialog->findChild<QComboBox*>(QStringLiteral("dirBox"));
-        box->addItem(m_folder);
-        box->setCurrentIndex(box->count() - 1);
+        dialog->dealWithDirBox(m_folder);
         dialog->findChild<QPushButton*>(QStringLiteral("btnExec"))->click();
+        return;
+    }
+}
+
+FileDialogUser::FileDialogUser(std::function<void(CPFileDialog*)> steps) : m_steps(std::move(steps))
+{
+    m_timer.setInterval(10);
+    QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
+    m_timer.start();
+}
+
+void FileDialogUser::poll()
+{
+    for (QWidget* widget : QApplication::allWidgets()) {
+        auto* dialog = qobject_cast<CPFileDialog*>(widget);
+        if (!dialog || !dialog->isVisible())
+            continue;
+        m_timer.stop();
+        m_ran = true;
+        m_steps(dialog);
         return;
     }
 }

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class CPFileDialog;
 class CPMainFrame;
 class CPMapInfoWidget;
 class CPMsgDialog;
@@ -25,6 +26,9 @@ public:
 
     const QStringList& texts() const { return m_texts; }
     int unexpected() const { return m_unexpected; }
+
+    // Runs with each box as it shows, before it is answered.
+    std::function<void(CPMsgDialog*)> onBox;
 
 private:
     void poll();
@@ -53,6 +57,24 @@ private:
     void poll();
 
     QString m_folder;
+    bool m_ran = false;
+    QTimer m_timer;
+};
+
+// Hands the next file dialog that shows to steps, which use it as a user does and end it.
+class FileDialogUser
+{
+public:
+    explicit FileDialogUser(std::function<void(CPFileDialog*)> steps);
+    FileDialogUser(const FileDialogUser&) = delete;
+    FileDialogUser& operator=(const FileDialogUser&) = delete;
+
+    bool ran() const { return m_ran; }
+
+private:
+    void poll();
+
+    std::function<void(CPFileDialog*)> m_steps;
     bool m_ran = false;
     QTimer m_timer;
 };
