@@ -1153,41 +1153,35 @@ constexpr int kEveryMove = 200;
 #define SONDRIX_RANGE(Name, Table, kind, first, last)                                              \
     INSTANTIATE_TEST_SUITE_P(Name, Table, testing::Values(PullRange{kind, first, last}), rangeName)
 
-// One card pulled at each step: five moves a suite.
-#define SONDRIX_PULLS_OF_THE_SHAPEFILE_EXPORT(Card, Table)                                         \
-    SONDRIX_RANGE(Card##ShapefilesCopyTo4, Table, Export::Shapefiles, Pull::kCopying, 4);          \
-    SONDRIX_RANGE(Card##Shapefiles5To9, Table, Export::Shapefiles, 5, 9);                          \
-    SONDRIX_RANGE(Card##Shapefiles10To14, Table, Export::Shapefiles, 10, 14);                      \
-    SONDRIX_RANGE(Card##Shapefiles15To19, Table, Export::Shapefiles, 15, 19);                      \
-    SONDRIX_RANGE(Card##Shapefiles20To24, Table, Export::Shapefiles, 20, 24);                      \
-    SONDRIX_RANGE(Card##Shapefiles25On, Table, Export::Shapefiles, 25, kEveryMove)
+// One card pulled at each step, or the export killed between a link and its unlink: three moves
+// a suite.
+#define SONDRIX_STEPS_OF_THE_SHAPEFILE_EXPORT(Card, Table, first)                                  \
+    SONDRIX_RANGE(Card##ShapefilesTo2, Table, Export::Shapefiles, first, 2);                       \
+    SONDRIX_RANGE(Card##Shapefiles3To5, Table, Export::Shapefiles, 3, 5);                          \
+    SONDRIX_RANGE(Card##Shapefiles6To8, Table, Export::Shapefiles, 6, 8);                          \
+    SONDRIX_RANGE(Card##Shapefiles9To11, Table, Export::Shapefiles, 9, 11);                        \
+    SONDRIX_RANGE(Card##Shapefiles12To14, Table, Export::Shapefiles, 12, 14);                      \
+    SONDRIX_RANGE(Card##Shapefiles15To17, Table, Export::Shapefiles, 15, 17);                      \
+    SONDRIX_RANGE(Card##Shapefiles18To20, Table, Export::Shapefiles, 18, 20);                      \
+    SONDRIX_RANGE(Card##Shapefiles21To23, Table, Export::Shapefiles, 21, 23);                      \
+    SONDRIX_RANGE(Card##Shapefiles24To26, Table, Export::Shapefiles, 24, 26);                      \
+    SONDRIX_RANGE(Card##Shapefiles27On, Table, Export::Shapefiles, 27, kEveryMove)
 
-SONDRIX_RANGE(Ext4SaveAs, CardPulledAtEachMoveTest, Export::SaveAs, Pull::kCopying, kEveryMove);
-SONDRIX_PULLS_OF_THE_SHAPEFILE_EXPORT(Ext4, CardPulledAtEachMoveTest);
-SONDRIX_PULLS_OF_THE_SHAPEFILE_EXPORT(Fat, FatCardPulledAtEachMoveTest);
-
+SONDRIX_RANGE(Ext4SaveAsTo1, CardPulledAtEachMoveTest, Export::SaveAs, Pull::kCopying, 1);
+SONDRIX_RANGE(Ext4SaveAs2On, CardPulledAtEachMoveTest, Export::SaveAs, 2, kEveryMove);
+SONDRIX_STEPS_OF_THE_SHAPEFILE_EXPORT(Ext4, CardPulledAtEachMoveTest, Pull::kCopying);
+SONDRIX_STEPS_OF_THE_SHAPEFILE_EXPORT(Fat, FatCardPulledAtEachMoveTest, Pull::kCopying);
 SONDRIX_RANGE(Ext4SaveAs, MoveKilledBetweenItsLinkAndItsUnlinkTest, Export::SaveAs, 1, kEveryMove);
-SONDRIX_RANGE(Ext4Shapefiles1To5, MoveKilledBetweenItsLinkAndItsUnlinkTest, Export::Shapefiles, 1,
-              5);
-SONDRIX_RANGE(Ext4Shapefiles6To10, MoveKilledBetweenItsLinkAndItsUnlinkTest, Export::Shapefiles, 6,
-              10);
-SONDRIX_RANGE(Ext4Shapefiles11To15, MoveKilledBetweenItsLinkAndItsUnlinkTest, Export::Shapefiles,
-              11, 15);
-SONDRIX_RANGE(Ext4Shapefiles16To20, MoveKilledBetweenItsLinkAndItsUnlinkTest, Export::Shapefiles,
-              16, 20);
-SONDRIX_RANGE(Ext4Shapefiles21To25, MoveKilledBetweenItsLinkAndItsUnlinkTest, Export::Shapefiles,
-              21, 25);
-SONDRIX_RANGE(Ext4Shapefiles26On, MoveKilledBetweenItsLinkAndItsUnlinkTest, Export::Shapefiles, 26,
-              kEveryMove);
+SONDRIX_STEPS_OF_THE_SHAPEFILE_EXPORT(Ext4, MoveKilledBetweenItsLinkAndItsUnlinkTest, 1);
 
 // Two cards of a kind: each move is cut twice (pulled, killed) and each cut is followed by an
 // export on the other card and three starts, so a suite takes two moves.
 #define SONDRIX_CUTS_OF_SAVE_AS(Card, Table)                                                       \
-    SONDRIX_RANGE(Card##SaveAsCopyTo1, Table, Export::SaveAs, Pull::kCopying, 1);                  \
+    SONDRIX_RANGE(Card##SaveAsTo1, Table, Export::SaveAs, Pull::kCopying, 1);                      \
     SONDRIX_RANGE(Card##SaveAs2To3, Table, Export::SaveAs, 2, 3);                                  \
     SONDRIX_RANGE(Card##SaveAs4On, Table, Export::SaveAs, 4, kEveryMove)
 #define SONDRIX_CUTS_OF_THE_SHAPEFILE_EXPORT(Card, Table)                                          \
-    SONDRIX_RANGE(Card##ShapefilesCopyTo1, Table, Export::Shapefiles, Pull::kCopying, 1);          \
+    SONDRIX_RANGE(Card##ShapefilesTo1, Table, Export::Shapefiles, Pull::kCopying, 1);              \
     SONDRIX_RANGE(Card##Shapefiles2To3, Table, Export::Shapefiles, 2, 3);                          \
     SONDRIX_RANGE(Card##Shapefiles4To5, Table, Export::Shapefiles, 4, 5);                          \
     SONDRIX_RANGE(Card##Shapefiles6To7, Table, Export::Shapefiles, 6, 7);                          \
