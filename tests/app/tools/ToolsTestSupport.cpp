@@ -1,9 +1,12 @@
 #include "tests/app/tools/ToolsTestSupport.h"
 
+#include "framework/core/CPDocument.h"
 #include "framework/core/CPMainFrame.h"
+#include "framework/mapview/record/CPRlTimeParamCalc.h"
 #include "framework/widgets/CPFileDialog.h"
 #include "framework/widgets/CPMapInfoWidget.h"
 #include "framework/widgets/CPMsgDialog.h"
+#include "tests/support/ClockBracket.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -116,6 +119,18 @@ void chooseInfoRow(CPMapInfoWidget* panel, int row)
     QListWidget* list = panel->typeList();
     list->setCurrentRow(row);
     QTest::keyClick(list, Qt::Key_Return);
+}
+
+QStringList infoTextsWithin(CPDocument& doc, CPInfoType type, const ClockBracket& bracket)
+{
+    switch (type) {
+    case InfoCurrentTime:
+        return bracket.localTexts(QStringLiteral("    hh:mm:ss"));
+    case InfoCurrentDate:
+        return bracket.localTexts(QStringLiteral("  dd.MM.yyyy"));
+    default:
+        return {doc.GetInfo(type)};
+    }
 }
 
 } // namespace sondrix::test

@@ -5,14 +5,19 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <cstdint>
 #include <functional>
 
+enum CPInfoType : int32_t;
+class CPDocument;
 class CPFileDialog;
 class CPMainFrame;
 class CPMapInfoWidget;
 class CPMsgDialog;
 
 namespace sondrix::test {
+
+class ClockBracket;
 
 // Answers the message boxes that show, one answer each in order ("" closes the box without a
 // button), and keeps every text seen. A box beyond the answers is closed and counted.
@@ -83,5 +88,9 @@ QByteArray sha256(const QString& path);
 
 // Picks a row of an information panel as a user does: a tap opens its list, Return takes the row.
 void chooseInfoRow(CPMapInfoWidget* panel, int row);
+
+// What an information panel may show for its type when the page read the program's clock inside
+// the bracket: the time or the date of each second of it, the one text of every other type.
+QStringList infoTextsWithin(CPDocument& doc, CPInfoType type, const ClockBracket& bracket);
 
 } // namespace sondrix::test
