@@ -1,13 +1,12 @@
 // The look for the temporaries that killed saves left: a start's (platform::removeCutShortSaves)
-// with none and with 32 noted folders of 2000 files each, and the opening of a project
-// (CPProject::Load) whose images folder holds none and 2000 photos. Nothing is left to remove:
-// what is measured is the look itself. bench/projectdb/callgrind-look counts the instructions of
-// each under callgrind, which the README's figures give.
+// with no noted folder and with 32 noted folders of 2000 files each, and the look a project's
+// opening makes in its images folder (platform::removeSaveTemporaries) with none and with 2000
+// photos. Nothing is left to remove: what is measured is the look itself. callgrind-look counts
+// the instructions of one look under callgrind, which the README's figures give.
 
 #include "bench/support/Scale.h"
 #include "platform/CutShortSaves.h"
 #include "platform/DevicePaths.h"
-#include "projectdb/CPProject.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,9 +58,9 @@ __attribute__((noinline)) void lookAtStart()
     platform::removeCutShortSaves();
 }
 
-__attribute__((noinline)) bool openProject(CPProject& project, const QString& path)
+__attribute__((noinline)) void lookAtOpening(const QString& images)
 {
-    return project.Load(path);
+    platform::removeSaveTemporaries(images);
 }
 
 void BM_StartLook(benchmark::State& state)
@@ -78,28 +77,17 @@ void BM_StartLook(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0) * kFilesAFolder);
 }
 
-void BM_ProjectOpen(benchmark::State& state)
+void BM_PhotosLook(benchmark::State& state)
 {
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("Survey.kzx2"));
-    {
-        CPProject made;
-        if (!made.Load(path) ||
-            !fillFolder(folder.filePath(QStringLiteral("images")), int(state.range(0)))) {
-            state.SkipWithError("cannot make the project");
-            return;
-        }
+    QTemporaryDir project;
+    const QString images = project.filePath(QStringLiteral("images"));
+    if (!fillFolder(images, int(state.range(0)))) {
+        state.SkipWithError("cannot make the images folder");
+        return;
     }
-    for (auto _ : state) {
-        CPProject project;
-        if (!openProject(project, path)) {
-            state.SkipWithError("the project did not open");
-            return;
-        }
-        state.PauseTiming();
-        project.Release();
-        state.ResumeTiming();
-    }
+    for (auto _ : state)
+        lookAtOpening(images);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
 BENCHMARK(BM_StartLook)
@@ -108,7 +96,7 @@ BENCHMARK(BM_StartLook)
     ->Arg(kNotedFolders)
     ->Iterations(sondrix::bench::iterations(5))
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ProjectOpen)
+BENCHMARK(BM_PhotosLook)
     ->ArgName("photos")
     ->Arg(0)
     ->Arg(kFilesAFolder)
