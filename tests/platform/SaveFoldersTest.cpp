@@ -5,6 +5,7 @@
 #include "platform/SaveFolders.h"
 #include "platform/CutShortSaves.h"
 #include "platform/SaveFile.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/TempDeviceRoot.h"
 
 #include <QDir>
