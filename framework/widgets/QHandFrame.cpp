@@ -2,6 +2,7 @@
 
 #include "framework/core/CPMainFrame.h"
 #include "handwriting/HZRecog.h"
+#include "platform/ShownPaths.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -57,7 +58,7 @@ void reportDamagedDictionary(const QString& path)
     const QString text =
         QCoreApplication::translate("QHandFrame",
                                     "The handwriting dictionary %1 is damaged or unreadable.")
-            .arg(QDir::toNativeSeparators(path));
+            .arg(platform::shownPath(path));
     qWarning().noquote() << text;
     if (g_MainFrm)
         g_MainFrm->ShowLaterLabel(text, kDamagedNoticeMs);
@@ -293,7 +294,7 @@ void QHandFrame::paintMissingDictionary(QPainter& painter)
 QString QHandFrame::MissingDictionaryText()
 {
     return tr("No handwriting dictionary: nothing can be recognised. Looked for %1")
-        .arg(QDir::toNativeSeparators(DictionaryPath()));
+        .arg(platform::shownPath(DictionaryPath()));
 }
 
 void QHandFrame::resizeEvent(QResizeEvent* event)

@@ -204,7 +204,46 @@ class ShpExportRefusalTest : public ShpExportTest
 class ShpExportAfterAKillTest : public ShpExportTest
 {};
 class ShpExportHandwritingTest : public ShpExportTest
-{};
+{
+protected:
+    // The point P0 of a new project "Hand" opened on its data page in a Chinese session, its name
+    // tapped so that the input page shows the handwriting keyboard.
+    struct NameByHand
+    {
+        QString db;
+        QString id;
+        CPPointDataFrm* data = nullptr;
+        CPMyLineEdit* name = nullptr;
+        CPInputDialog* input = nullptr;
+        QHandFrame* hand = nullptr;
+    };
+
+    NameByHand openNameByHand()
+    {
+        NameByHand opened;
+        harness().registerPage(190, factoryOf(190));
+        harness().document().GetSettings().SetLanguage(0);
+        CPProject* project = makeProject(QStringLiteral("Hand"), 1);
+        if (!project)
+            return opened;
+        opened.db = project->GetDirPath() + "/Hand.kzx2";
+        opened.id = sqlite(opened.db, "select ID from Gis_Data where NAME = 'P0'");
+        if (opened.id.isEmpty())
+            return opened;
+        CPDataListWords::m_iListMode = CPDataListWords::ProjectObjects;
+        CPDataListWords::m_iSelDataId = opened.id.toInt();
+        opened.data = openAs<CPPointDataFrm>(190);
+        if (!opened.data)
+            return opened;
+        opened.name = opened.data->nameEdit();
+        opened.name->setFocus(Qt::MouseFocusReason);
+        QTest::mouseClick(opened.name, Qt::LeftButton, {}, QPoint(5, 5));
+        opened.input = frame().GetMyKeyBoard();
+        if (opened.input->isVisible())
+            opened.hand = chooseHandInput(opened.input);
+        return opened;
+    }
+};
 
 TEST_P(ShpExportTest, CountsMatchTheStoredObjects)
 {
@@ -849,26 +888,18 @@ TEST_P(ShpExportHandwritingTest, AMouthWrittenByHandIsStoredAndExportedAsMouth)
     ASSERT_TRUE(toolPresent("sqlite3")) << "sqlite3 is installed by scripts/install-deps";
     ASSERT_TRUE(QFile::exists(QHandFrame::DictionaryPath()))
         << qPrintable(QHandFrame::DictionaryPath());
-    harness().registerPage(190, factoryOf(190));
-    harness().document().GetSettings().SetLanguage(0);
     const int keyboardBefore = g_KeyBoardType;
-    CPProject* project = makeProject(QStringLiteral("Hand"), 1);
-    ASSERT_NE(project, nullptr);
-    const QString db = project->GetDirPath() + "/Hand.kzx2";
-    const QString id = sqlite(db, "select ID from Gis_Data where NAME = 'P0'");
-    ASSERT_FALSE(id.isEmpty());
-
-    CPDataListWords::m_iListMode = CPDataListWords::ProjectObjects;
-    CPDataListWords::m_iSelDataId = id.toInt();
-    auto* data = openAs<CPPointDataFrm>(190);
-    ASSERT_NE(data, nullptr);
-    CPMyLineEdit* name = data->nameEdit();
-    name->setFocus(Qt::MouseFocusReason);
-    QTest::mouseClick(name, Qt::LeftButton, {}, QPoint(5, 5));
-    CPInputDialog* input = frame().GetMyKeyBoard();
-    ASSERT_TRUE(input->isVisible()) << "a tap on the name opens the input page";
-    QHandFrame* hand = chooseHandInput(input);
-    ASSERT_NE(hand, nullptr);
+    const NameByHand opened = openNameByHand();
+    ASSERT_FALSE(opened.id.isEmpty());
+    ASSERT_NE(opened.data, nullptr);
+    ASSERT_TRUE(opened.input->isVisible()) << "a tap on the name opens the input page";
+    ASSERT_NE(opened.hand, nullptr);
+    const QString& db = opened.db;
+    const QString& id = opened.id;
+    CPPointDataFrm* data = opened.data;
+    CPMyLineEdit* name = opened.name;
+    CPInputDialog* input = opened.input;
+    QHandFrame* hand = opened.hand;
     const bool written = writeByHand(hand, wrenlo::test::Mouth(), screen().width() / 240);
     g_KeyBoardType = keyboardBefore;
     ASSERT_TRUE(written);
@@ -913,26 +944,18 @@ TEST_P(ShpExportHandwritingTest, MouthsWrittenSmallerAndLargerAreStoredAsMouth)
     ASSERT_TRUE(toolPresent("sqlite3")) << "sqlite3 is installed by scripts/install-deps";
     ASSERT_TRUE(QFile::exists(QHandFrame::DictionaryPath()))
         << qPrintable(QHandFrame::DictionaryPath());
-    harness().registerPage(190, factoryOf(190));
-    harness().document().GetSettings().SetLanguage(0);
     const int keyboardBefore = g_KeyBoardType;
-    CPProject* project = makeProject(QStringLiteral("Hand"), 1);
-    ASSERT_NE(project, nullptr);
-    const QString db = project->GetDirPath() + "/Hand.kzx2";
-    const QString id = sqlite(db, "select ID from Gis_Data where NAME = 'P0'");
-    ASSERT_FALSE(id.isEmpty());
-
-    CPDataListWords::m_iListMode = CPDataListWords::ProjectObjects;
-    CPDataListWords::m_iSelDataId = id.toInt();
-    auto* data = openAs<CPPointDataFrm>(190);
-    ASSERT_NE(data, nullptr);
-    CPMyLineEdit* name = data->nameEdit();
-    name->setFocus(Qt::MouseFocusReason);
-    QTest::mouseClick(name, Qt::LeftButton, {}, QPoint(5, 5));
-    CPInputDialog* input = frame().GetMyKeyBoard();
-    ASSERT_TRUE(input->isVisible()) << "a tap on the name opens the input page";
-    QHandFrame* hand = chooseHandInput(input);
-    ASSERT_NE(hand, nullptr);
+    const NameByHand opened = openNameByHand();
+    ASSERT_FALSE(opened.id.isEmpty());
+    ASSERT_NE(opened.data, nullptr);
+    ASSERT_TRUE(opened.input->isVisible()) << "a tap on the name opens the input page";
+    ASSERT_NE(opened.hand, nullptr);
+    const QString& db = opened.db;
+    const QString& id = opened.id;
+    CPPointDataFrm* data = opened.data;
+    CPMyLineEdit* name = opened.name;
+    CPInputDialog* input = opened.input;
+    QHandFrame* hand = opened.hand;
     const int scale = screen().width() / 240;
     bool written = true;
     for (const double size : {0.7, 1.3}) {
