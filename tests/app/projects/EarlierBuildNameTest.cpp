@@ -11,6 +11,7 @@
 #include "projectdb/CPProject.h"
 #include "projectdb/CPProjectMgr.h"
 #include "tests/app/projects/ProjectPagesFixture.h"
+#include "tests/support/ProgramLog.h"
 
 #include <QDir>
 #include <QProcess>
@@ -158,9 +159,13 @@ TEST_P(EarlierBuildNameTest, UserRenameKilledBeforeTheRowKeepsTheProjectCurrent)
         sqlite(renamed + QStringLiteral("/New.kzx2"), QStringLiteral("select NAME from Project")),
         QStringLiteral("Old"));
 
+    const ProgramLog log;
     harness.start(101);
     CPProject* current = harness.document().GetRecordCtrl()->GetCurrentProject();
     ASSERT_NE(current, nullptr);
+    EXPECT_TRUE(log.contains(QStringLiteral("Debug: project Old takes the name New of its folder, "
+                                            "to which it was being renamed")))
+        << log.text().toStdString();
     EXPECT_EQ(current->GetName(), QStringLiteral("New"));
     EXPECT_EQ(current->GetDirPath(), renamed);
     EXPECT_EQ(

@@ -67,22 +67,33 @@ FileDialogDriver::FileDialogDriver(QString folder) : m_folder(std::move(folder))
 
 FileDialogDriver::~FileDialogDriver() = default;
 
-void FileDialogDriver::poll()
+namespace {
+
+CPFileDialog* shownFileDialog()
 {
     for (QWidget* widget : QApplication::allWidgets()) {
         auto* dialog = qobject_cast<CPFileDialog*>(widget);
-        if (!dialog || !dialog->isVisible())
-            continue;
-        m_timer.stop();
-        m_ran = true;
-        if (m_folder.isEmpty()) {
-            dialog->findChild<QPushButton*>(QStringLiteral("btnExit"))->click();
-            return;
-        }
-        dialog->dealWithDirBox(m_folder);
-        dialog->findChild<QPushButton*>(QStringLiteral("btnExec"))->click();
+        if (dialog && dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void FileDialogDriver::poll()
+{
+    CPFileDialog* dialog = shownFileDialog();
+    if (!dialog)
+        return;
+    m_timer.stop();
+    m_ran = true;
+    if (m_folder.isEmpty()) {
+        dialog->findChild<QPushButton*>(QStringLiteral("btnExit"))->click();
         return;
     }
+    dialog->dealWithDirBox(m_folder);
+    dialog->findChild<QPushButton*>(QStringLiteral("btnExec"))->click();
 }
 
 FileDialogUser::FileDialogUser(std::function<void(CPFileDialog*)> steps) : m_steps(std::move(steps))
@@ -94,15 +105,12 @@ FileDialogUser::FileDialogUser(std::function<void(CPFileDialog*)> steps) : m_ste
 
 void FileDialogUser::poll()
 {
-    for (QWidget* widget : QApplication::allWidgets()) {
-        auto* dialog = qobject_cast<CPFileDialog*>(widget);
-        if (!dialog || !dialog->isVisible())
-            continue;
-        m_timer.stop();
-        m_ran = true;
-        m_steps(dialog);
+    CPFileDialog* dialog = shownFileDialog();
+    if (!dialog)
         return;
-    }
+    m_timer.stop();
+    m_ran = true;
+    m_steps(dialog);
 }
 
 QByteArray sha256(const QString& path)
