@@ -80,6 +80,7 @@ enum class Kind
     LinkOutsideTheDevice,
     DanglingLink,
     Fifo,
+    Folder, // holding a person's file
 };
 
 struct Case
@@ -117,6 +118,7 @@ protected:
             target = root.filePath(QStringLiteral("Storage Card/Gone/save-folders.lst"));
             break;
         case Kind::Fifo:
+        case Kind::Folder:
             break;
         }
         if (!target.isEmpty())
@@ -129,6 +131,11 @@ protected:
         const QString list = root.filePath(kList);
         if (GetParam().kind == Kind::Fifo) {
             ASSERT_EQ(::mkfifo(QFile::encodeName(list).constData(), 0600), 0);
+        } else if (GetParam().kind == Kind::Folder) {
+            ASSERT_TRUE(QDir().mkpath(list));
+            QFile file(list + QStringLiteral("/notes.txt"));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_EQ(file.write(kTargetBytes), kTargetBytes.size());
         } else {
             ASSERT_TRUE(QFile::link(target, list));
         }
@@ -143,6 +150,9 @@ protected:
             struct stat status = {};
             ASSERT_EQ(::lstat(QFile::encodeName(aside).constData(), &status), 0);
             EXPECT_TRUE(S_ISFIFO(status.st_mode));
+        } else if (GetParam().kind == Kind::Folder) {
+            EXPECT_TRUE(info.isDir());
+            EXPECT_EQ(readFile(aside + QStringLiteral("/notes.txt")), kTargetBytes);
         } else {
             EXPECT_TRUE(info.isSymLink());
             EXPECT_EQ(info.symLinkTarget(), target);
@@ -197,6 +207,7 @@ const Case kCases[] = {
     {"LinkOutsideTheDevice", Kind::LinkOutsideTheDevice},
     {"DanglingLink", Kind::DanglingLink},
     {"Fifo", Kind::Fifo},
+    {"Folder", Kind::Folder},
 };
 
 std::string nameOf(const testing::TestParamInfo<Case>& info)
