@@ -562,8 +562,8 @@ void logKept(const QStringList& targets)
 {
     if (targets.isEmpty())
         return;
-    const QString why = QStringLiteral(": the card it was written for is not known to be there (a "
-                                       "card that is out, or another in its place); ");
+    const QString why = QStringLiteral(": its own folders are not beside its target here (the card "
+                                       "it was written for is out, or another is in its place); ");
     if (targets.size() == 1) {
         qWarning().noquote() << "Not acting yet on the note for"
                              << targets.first() + why + QStringLiteral("the note is kept");

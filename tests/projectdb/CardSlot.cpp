@@ -1,0 +1,72 @@
+#include "tests/projectdb/CardSlot.h"
+
+#include "tests/projectdb/ProgramRuns.h"
+
+#include <QFile>
+#include <QStandardPaths>
+#include <QStringList>
+
+#include <sys/mount.h>
+
+namespace sondrix::test {
+
+QString tool(const char* name)
+{
+    return QStandardPaths::findExecutable(QLatin1String(name),
+                                          {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin"),
+                                           QStringLiteral("/usr/bin"), QStringLiteral("/bin")});
+}
+
+CardSlot::CardSlot(QString folder) : m_folder(std::move(folder)) {}
+
+CardSlot::~CardSlot()
+{
+    takeOut();
+}
+
+QString CardSlot::format(const QString& image, const QString& type)
+{
+    const QString mkfs = tool(QStringLiteral("mkfs.%1").arg(type).toLatin1().constData());
+    if (mkfs.isEmpty())
+        return QStringLiteral("mkfs.%1 is installed by scripts/install-deps").arg(type);
+    // xfs takes no smaller file system; the image stays sparse.
+    const QString size =
+        type == QLatin1String("xfs") ? QStringLiteral("320M") : QStringLiteral("16M");
+    if (runProgram(QStringLiteral("truncate"), {QStringLiteral("-s"), size, image}).exitCode != 0 ||
+        runProgram(mkfs, {QStringLiteral("-q"), image}).exitCode != 0)
+        return QStringLiteral("mkfs.%1 could not make the image").arg(type);
+    return QString();
+}
+
+QString CardSlot::putIn(const QString& image, const QString& type)
+{
+    // The device of the slot, or, where another program took it meanwhile, another.
+    ProgramRun loop;
+    if (!m_device.isEmpty())
+        loop = runProgram(QStringLiteral("losetup"), {m_device, image});
+    if (loop.exitCode != 0) {
+        loop = runProgram(QStringLiteral("losetup"),
+                          {QStringLiteral("--find"), QStringLiteral("--show"), image});
+        m_device = loop.output.trimmed();
+    }
+    if (loop.exitCode != 0 || !m_device.startsWith(QStringLiteral("/dev/"))) {
+        m_device.clear();
+        return QStringLiteral("no loop device: the tests need the administrator's capability: ") +
+               loop.output;
+    }
+    m_attached = true;
+    m_in = ::mount(QFile::encodeName(m_device).constData(), QFile::encodeName(m_folder).constData(),
+                   type.toLatin1().constData(), 0, nullptr) == 0;
+    return m_in ? QString() : QStringLiteral("the card was not mounted");
+}
+
+void CardSlot::takeOut()
+{
+    if (m_in)
+        m_in = ::umount2(QFile::encodeName(m_folder).constData(), 0) != 0;
+    if (m_attached && !m_in)
+        m_attached =
+            runProgram(QStringLiteral("losetup"), {QStringLiteral("-d"), m_device}).exitCode != 0;
+}
+
+} // namespace sondrix::test
