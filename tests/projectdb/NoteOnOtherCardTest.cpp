@@ -282,8 +282,9 @@ std::string caseName(const testing::TestParamInfo<Case>& info)
     return info.param.name;
 }
 
-// Its first move sets the older database aside; the fourth sets the first photo aside; at the
-// eighth the fourth photo, which the older export lacked, is the one entry not moved in yet.
+// The commit moves the photos in by name, then the database: its first move sets p01.jpg aside,
+// its fourth moves the newer p02.jpg in, and at its eighth every photo is in (p04.jpg, which the
+// older export lacked, too) and the older database not yet set aside.
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(XfsCopy, NoteOnOtherCard, testing::Values(
     Case{"AtMove1", "xfs", Other::Copy, Form::Current, 1},
@@ -296,11 +297,12 @@ INSTANTIATE_TEST_SUITE_P(Ext4Copy, NoteOnOtherCard, testing::Values(
 INSTANTIATE_TEST_SUITE_P(RememberedId, NoteOnOtherCard, testing::Values(
     Case{"AtMove1", "xfs", Other::RememberedId, Form::Current, 1},
     Case{"AtMove8", "xfs", Other::RememberedId, Form::Current, 8}), caseName);
-INSTANTIATE_TEST_SUITE_P(EarlierForms, NoteOnOtherCard, testing::Values(
-    Case{"NoVolumeXfsAtMove1", "xfs", Other::Copy, Form::NoVolume, 1},
-    Case{"NoVolumeExt4AtMove8", "ext4", Other::Copy, Form::NoVolume, 8},
-    Case{"BareXfsAtMove4", "xfs", Other::Copy, Form::Bare, 4},
-    Case{"BareExt4AtMove1", "ext4", Other::Copy, Form::Bare, 1}), caseName);
+INSTANTIATE_TEST_SUITE_P(NoteWithoutVolume, NoteOnOtherCard, testing::Values(
+    Case{"XfsAtMove1", "xfs", Other::Copy, Form::NoVolume, 1},
+    Case{"Ext4AtMove8", "ext4", Other::Copy, Form::NoVolume, 8}), caseName);
+INSTANTIATE_TEST_SUITE_P(BareNote, NoteOnOtherCard, testing::Values(
+    Case{"XfsAtMove4", "xfs", Other::Copy, Form::Bare, 4},
+    Case{"Ext4AtMove1", "ext4", Other::Copy, Form::Bare, 1}), caseName);
 INSTANTIATE_TEST_SUITE_P(WithoutOtherCard, NoteOnOtherCard, testing::Values(
     Case{"XfsAtMove4", "xfs", Other::None, Form::Current, 4},
     Case{"Ext4AtMove8", "ext4", Other::None, Form::Current, 8},

@@ -177,12 +177,15 @@ std::string caseName(const testing::TestParamInfo<Case>& info)
     return info.param.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Ext4Copy, ShpNoteOnOtherCard,
-                         testing::Values(Case{"AtMove1", "ext4", 1}, Case{"AtMove6", "ext4", 6}),
-                         caseName);
-INSTANTIATE_TEST_SUITE_P(XfsCopy, ShpNoteOnOtherCard,
-                         testing::Values(Case{"AtMove3", "xfs", 3}, Case{"AtMove9", "xfs", 9}),
-                         caseName);
+// A suite a case: each runs the page harness and four exports.
+INSTANTIATE_TEST_SUITE_P(Ext4CopyFirstMove, ShpNoteOnOtherCard,
+                         testing::Values(Case{"AtMove1", "ext4", 1}), caseName);
+INSTANTIATE_TEST_SUITE_P(Ext4CopyLaterMove, ShpNoteOnOtherCard,
+                         testing::Values(Case{"AtMove6", "ext4", 6}), caseName);
+INSTANTIATE_TEST_SUITE_P(XfsCopyEarlyMove, ShpNoteOnOtherCard,
+                         testing::Values(Case{"AtMove3", "xfs", 3}), caseName);
+INSTANTIATE_TEST_SUITE_P(XfsCopyLaterMove, ShpNoteOnOtherCard,
+                         testing::Values(Case{"AtMove9", "xfs", 9}), caseName);
 
 } // namespace
 } // namespace ShpNoteOnOtherCardTest_cpp
