@@ -6,6 +6,9 @@
 #include <QStandardPaths>
 #include <QStringList>
 
+#include <cerrno>
+#include <cstring>
+
 #include <sys/mount.h>
 
 namespace sondrix::test {
@@ -55,9 +58,14 @@ QString CardSlot::putIn(const QString& image, const QString& type)
                loop.output;
     }
     m_attached = true;
+    // A byte copy carries the UUID of the card it copies, which xfs refuses while it remembers
+    // that card's mount.
+    const char* options = type == QLatin1String("xfs") ? "nouuid" : nullptr;
     m_in = ::mount(QFile::encodeName(m_device).constData(), QFile::encodeName(m_folder).constData(),
-                   type.toLatin1().constData(), 0, nullptr) == 0;
-    return m_in ? QString() : QStringLiteral("the card was not mounted");
+                   type.toLatin1().constData(), 0, options) == 0;
+    return m_in ? QString()
+                : QStringLiteral("%1 was not mounted from %2: %3")
+                      .arg(image, m_device, QString::fromLocal8Bit(std::strerror(errno)));
 }
 
 void CardSlot::takeOut()

@@ -14,6 +14,7 @@
 #include "tests/projectdb/ProgramRuns.h"
 #include "tests/projectdb/SurveyProject.h"
 #include "tests/support/CardFiles.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/TempDeviceRoot.h"
 
 #include <QDir>
@@ -109,7 +110,6 @@ protected:
     QProcessEnvironment environment() const
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("BLKID_FILE"), m_images.filePath("blkid.tab"));
         // The leak check at exit stops the process with ptrace, which strace already holds.
         environment.insert(QStringLiteral("ASAN_OPTIONS"),
                            environment.value(QStringLiteral("ASAN_OPTIONS")) +
@@ -184,6 +184,15 @@ protected:
             writeBytes(journal(), StagingJournal::format(notes));
     }
 
+    // The UUID the file system in device carries, as root reads it from the device.
+    static QString uuidIn(const QString& device)
+    {
+        return runProgram(tool("blkid"),
+                          {QStringLiteral("-p"), QStringLiteral("-s"), QStringLiteral("UUID"),
+                           QStringLiteral("-o"), QStringLiteral("value"), device})
+            .output.trimmed();
+    }
+
     static QString journal() { return platform::programFolder() + QStringLiteral("/staging.lst"); }
 
     TempDeviceRoot m_root;
@@ -215,29 +224,36 @@ TEST_P(NoteOnOtherCard, LeavesItUntouchedAndPutsItsOwnCardRight)
     else
         ASSERT_EQ(CardSlot::format(other, type), QString());
 
-    // The newer export, with a fourth photo: what it holds whole, and complete on the other card.
+    // The other card's own export, complete: the fourth photo the newer export adds, the others
+    // as they were before the newer export retouched them.
+    ASSERT_TRUE(writeSurveyPhotos(m_project, 1, 4));
+    ASSERT_TRUE(writeSurveyPhotos(m_project, 2, 3));
+    FolderHashes othersExport;
+    if (c.other != Other::None) {
+        ASSERT_EQ(m_slot->putIn(other, type), QString());
+        ASSERT_TRUE(exportSurvey(m_project, target()));
+        othersExport = hashFiles(target());
+        m_slot->takeOut();
+    }
+    // The newer export, with the fourth photo: what it holds whole.
     ASSERT_TRUE(writeSurveyPhotos(m_project, 1, 4));
     const QString reference = m_root.filePath(QStringLiteral("Newer"));
     ASSERT_TRUE(exportSurvey(m_project, reference));
     const FolderHashes newer = hashFiles(reference);
-    ASSERT_TRUE(newer.contains(QStringLiteral("p04.jpg")));
-    if (c.other != Other::None) {
-        ASSERT_EQ(m_slot->putIn(other, type), QString());
-        ASSERT_TRUE(exportSurvey(m_project, target()));
-        ASSERT_EQ(hashFiles(target()), newer);
-        m_slot->takeOut();
-    }
+    ASSERT_EQ(newer.value(QStringLiteral("p04.jpg")),
+              othersExport.value(QStringLiteral("p04.jpg"), newer.value("p04.jpg")));
+    ASSERT_NE(newer.value(QStringLiteral("p01.jpg")), othersExport.value("p01.jpg"));
     ASSERT_EQ(StagingJournal::read().size(), 0);
 
     // Save As over the older export on X, killed inside its commit.
     ASSERT_EQ(m_slot->putIn(x, type), QString());
     if (asNobody()) {
-        // Root reads X's id, as blkid, mount UUID= or findfs do: the cache keeps it.
-        ASSERT_EQ(runProgram(QStringLiteral("blkid"), {m_slot->device()}, environment()).exitCode,
-                  0);
-        ASSERT_EQ(::chmod(QFile::encodeName(m_images.filePath("blkid.tab")).constData(), 0644), 0);
+        // Root reads X's id, as blkid, mount UUID= or findfs do: the system's cache of ids keeps
+        // it for that device.
+        ASSERT_EQ(runProgram(QStringLiteral("blkid"), {m_slot->device()}).exitCode, 0);
         handOver();
     }
+    const QString xsId = uuidIn(m_slot->device());
     exportKilledAt(c.move);
     writeNoteInItsForm();
     m_slot->takeOut();
@@ -252,15 +268,13 @@ TEST_P(NoteOnOtherCard, LeavesItUntouchedAndPutsItsOwnCardRight)
             const ProgramRun remembered = run(
                 tool("blkid"), {QStringLiteral("-s"), QStringLiteral("UUID"), QStringLiteral("-o"),
                                 QStringLiteral("value"), m_slot->device()});
-            const ProgramRun now = runProgram(
-                tool("blkid"), {QStringLiteral("-p"), QStringLiteral("-s"), QStringLiteral("UUID"),
-                                QStringLiteral("-o"), QStringLiteral("value"), m_slot->device()});
-            ASSERT_NE(remembered.output.trimmed(), now.output.trimmed())
+            ASSERT_EQ(remembered.output.trimmed(), xsId)
                 << "libblkid's cache does not answer for a device this user cannot read";
+            ASSERT_NE(uuidIn(m_slot->device()), xsId);
         }
         const QStringList hidden = hiddenEntries(m_card);
         start();
-        EXPECT_EQ(hashFiles(target()), newer) << "the other card's export was touched";
+        EXPECT_EQ(hashFiles(target()), othersExport) << "the other card's export was touched";
         EXPECT_EQ(hiddenEntries(m_card), hidden);
         EXPECT_EQ(StagingJournal::read().size(), 1) << "the note was not kept for its card";
         m_slot->takeOut();

@@ -5,6 +5,7 @@
 // newer whole, with nothing hidden left.
 
 #include "framework/core/CPDocument.h"
+#include "framework/mapview/record/CPGisRecordCtrl.h"
 #include "platform/DevicePaths.h"
 #include "projectdb/CPGpsPoint.h"
 #include "projectdb/CPProject.h"
@@ -13,6 +14,7 @@
 #include "tests/projectdb/CardSlot.h"
 #include "tests/projectdb/ProgramRuns.h"
 #include "tests/support/CardFiles.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/TempDeviceRoot.h"
 
 #include <QDir>
@@ -137,14 +139,26 @@ TEST_P(ShpNoteOnOtherCard, LeavesItUntouchedAndPutsItsOwnCardRight)
     ASSERT_EQ(
         runProgram(QStringLiteral("cp"), {QStringLiteral("--sparse=always"), x, copy}).exitCode, 0);
 
+    // The copy's own export, complete: the library the older export lacked.
     addALibrary();
-    ASSERT_EQ(exportInto("ref").exitCode, 0);
-    const FolderHashes newer = hashFiles(cardFolder("ref/A"));
-    ASSERT_GT(newer.size(), older.size());
     ASSERT_EQ(m_slot->putIn(copy, type), QString());
     ASSERT_EQ(exportInto("out").exitCode, 0);
-    ASSERT_EQ(hashFiles(cardFolder("out/A")), newer);
+    const FolderHashes copysExport = hashFiles(cardFolder("out/A"));
+    ASSERT_GT(copysExport.size(), older.size());
     m_slot->takeOut();
+    // The newer export: that library as the copy holds it, and a point more in the first one.
+    CPGpsPoint point;
+    point.m_name = QStringLiteral("P9");
+    point.m_projectId = m_project->GetID();
+    point.m_libId = 1;
+    point.m_featureTypeId = ctrl().GetDefaultPointFeatureID();
+    point.m_pos.dLon = 114.02;
+    point.m_pos.dLat = 30.02;
+    ASSERT_TRUE(m_project->InsertPoint(point, true));
+    ASSERT_EQ(exportInto("ref").exitCode, 0);
+    const FolderHashes newer = hashFiles(cardFolder("ref/A"));
+    ASSERT_EQ(newer.keys(), copysExport.keys());
+    ASSERT_NE(newer, copysExport);
 
     ASSERT_EQ(m_slot->putIn(x, type), QString());
     const ProgramRun killed = exportInto("out", GetParam().move);
@@ -158,7 +172,7 @@ TEST_P(ShpNoteOnOtherCard, LeavesItUntouchedAndPutsItsOwnCardRight)
 
     ASSERT_EQ(m_slot->putIn(copy, type), QString());
     CPProjectMgr::RecoverInterruptedExports();
-    EXPECT_EQ(hashFiles(cardFolder("out/A")), newer) << "the copy's export was touched";
+    EXPECT_EQ(hashFiles(cardFolder("out/A")), copysExport) << "the copy's export was touched";
     EXPECT_EQ(hiddenEntries(cardFolder("out")), QStringList());
     EXPECT_EQ(notes().size(), 1) << "the note was not kept for its card";
     m_slot->takeOut();
