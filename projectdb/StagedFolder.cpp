@@ -334,13 +334,14 @@ bool rollBack(const StagingRecord& record, const QString& staging, const QString
     return everythingPutBack(setAside) && whole;
 }
 
-// What a StagedFolder of this version noted: its own leftovers and nothing else. The set-aside
+// What a StagedFolder of this version noted (noted, as the notes hold it; record, in its folder):
+// its own leftovers and nothing else. The set-aside
 // folder goes only with a complete export at the target: the older one put back whole, or the
 // newer one, which the target holds (this commit's or, endedByLater, a later one's). movedInto:
 // the folder its entries went into (whereMovedIn). movedInWhole: the target holds every entry
 // it moved in (holdsEveryMovedEntry of the record there), asked only where it decides.
-bool recoverRecord(StagingRecord record, const QString& movedInto, bool endedByLater,
-                   const std::function<bool()>& movedInWhole)
+bool recoverRecord(StagingRecord record, const StagingRecord& noted, const QString& movedInto,
+                   bool endedByLater, const std::function<bool()>& movedInWhole)
 {
     const QString base = QFileInfo(record.target).absolutePath();
     record.target = movedInto;
@@ -360,6 +361,14 @@ bool recoverRecord(StagingRecord record, const QString& movedInto, bool endedByL
         finishHalfMoves(record, staging, setAside);
         if (!rollBack(record, staging, setAside))
             return false;
+    }
+    // Nothing of it is undone any more: noted before its folders go, so that a kill meanwhile
+    // leaves a note that ends at the next start, not one that waits for folders gone for good.
+    if (!noted.moved.isEmpty() && !noted.complete) {
+        StagingRecord undone = noted;
+        undone.moved.clear();
+        undone.madeFolders.clear();
+        StagingJournal::note(undone);
     }
     bool whole = true;
     for (const QString& leftover : {setAside, staging}) {
@@ -535,10 +544,10 @@ bool isWithinTheDevice(const StagingRecord& record, const QString& identity,
            StagingJournal::isWithinTheDevice(identity, identities);
 }
 
-// A note in its folder (inItsFolder), whose target's identity is identity, acted on as its fate
-// says: ended, nothing of it is undone and only its own folders go.
-bool recover(const StagingRecord& record, const QString& identity, bool ended,
-             const std::function<bool()>& movedInWhole,
+// A note in its folder (inItsFolder; noted, as the notes hold it), whose target's identity is
+// identity, acted on as its fate says: ended, nothing of it is undone and only its own folders go.
+bool recover(const StagingRecord& record, const StagingRecord& noted, const QString& identity,
+             bool ended, const std::function<bool()>& movedInWhole,
              StagingJournal::TargetIdentities& identities)
 {
     if (!StagingJournal::isExportTarget(record.target, identities)) {
@@ -554,7 +563,7 @@ bool recover(const StagingRecord& record, const QString& identity, bool ended,
     }
     const QString movedInto = whereMovedIn(record, identity);
     return record.earlierVersion ? recoverEarlierVersion(record.target, movedInto, ended)
-                                 : recoverRecord(record, movedInto, ended, movedInWhole);
+                                 : recoverRecord(record, noted, movedInto, ended, movedInWhole);
 }
 
 // One line for every note a pass keeps for its card, however many: each target once.
@@ -896,7 +905,7 @@ void StagedFolder::recoverNotedTargets()
                                  << ": a link or outside the device's folders";
         } else {
             stays[i] = !recover(
-                record, seen.identity(i), fate == StagingJournal::Fate::End,
+                record, records.at(i), seen.identity(i), fate == StagingJournal::Fate::End,
                 [&] { return seen.movedInWhole(i); }, identities);
         }
     }
@@ -937,7 +946,7 @@ bool StagedFolder::recoverLeftovers(const QString& target,
             kept << record.target; // the folder on this card is another than the note's
         else
             stays[i] = !recover(
-                record, identity, fate == StagingJournal::Fate::End,
+                record, records.at(i), identity, fate == StagingJournal::Fate::End,
                 [&] { return seen.movedInWhole(i); }, identities);
         whole = whole && !stays.at(i);
     }

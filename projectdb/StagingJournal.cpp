@@ -173,10 +173,12 @@ bool hasVolume(const QByteArray& volume)
     return !volume.isEmpty() && !volume.endsWith(':');
 }
 
-// A commit moved, or set aside, something of the target; an earlier build's note may have.
+// A commit noted entries it moves in, which may have to be undone; an earlier build's note may
+// have. A note whose entries were cleared is one a start or a later export ended: only its
+// folders are left to go.
 bool commitBegun(const StagingRecord& record)
 {
-    return record.earlierVersion || !record.setAside.isEmpty() || !record.moved.isEmpty();
+    return record.earlierVersion || !record.moved.isEmpty();
 }
 
 // "<type>:<volume>" or "<type>:", in lower-case hex (volumeOf).

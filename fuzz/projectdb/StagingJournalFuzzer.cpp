@@ -162,8 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             StagingJournal::fateOf(i, records, sights, [](qsizetype) { return true; });
         const StagingRecord& record = records.at(i);
         const bool nothingLeft =
-            record.complete ||
-            (!record.earlierVersion && record.setAside.isEmpty() && record.moved.isEmpty());
+            record.complete || (!record.earlierVersion && record.moved.isEmpty());
         if ((fate == Fate::Act && !sights.at(i).ownFoldersThere) ||
             (fate == Fate::Keep && (nothingLeft || sights.at(i).ownFoldersThere)) ||
             (fate == Fate::End && !nothingLeft && !sights.at(i).ownFoldersThere))

@@ -212,6 +212,9 @@ TEST_P(NoteOnOtherCard, LeavesItUntouchedAndPutsItsOwnCardRight)
         GTEST_SKIP() << why.toStdString();
     if (const QString why = m_slot->putIn(x, type); !why.isEmpty())
         GTEST_SKIP() << why.toStdString();
+    // Each card says which it is, so that a slot showing another card is told apart.
+    const QString marker = m_card + QStringLiteral("/card.txt");
+    writeBytes(marker, "x");
     // The older export: three photos.
     ASSERT_TRUE(writeSurveyPhotos(m_project, 0, 3));
     ASSERT_TRUE(exportSurvey(m_project, target()));
@@ -231,6 +234,7 @@ TEST_P(NoteOnOtherCard, LeavesItUntouchedAndPutsItsOwnCardRight)
     FolderHashes othersExport;
     if (c.other != Other::None) {
         ASSERT_EQ(m_slot->putIn(other, type), QString());
+        writeBytes(marker, "other");
         ASSERT_TRUE(exportSurvey(m_project, target()));
         othersExport = hashFiles(target());
         m_slot->takeOut();
@@ -247,6 +251,7 @@ TEST_P(NoteOnOtherCard, LeavesItUntouchedAndPutsItsOwnCardRight)
 
     // Save As over the older export on X, killed inside its commit.
     ASSERT_EQ(m_slot->putIn(x, type), QString());
+    ASSERT_EQ(readFile(marker), "x");
     if (asNobody()) {
         // Root reads X's id, as blkid, mount UUID= or findfs do: the system's cache of ids keeps
         // it for that device.
@@ -261,6 +266,7 @@ TEST_P(NoteOnOtherCard, LeavesItUntouchedAndPutsItsOwnCardRight)
     if (c.other != Other::None) {
         const QString xsDevice = m_slot->device();
         ASSERT_EQ(m_slot->putIn(other, type), QString());
+        ASSERT_EQ(readFile(marker), "other");
         if (asNobody()) {
             ASSERT_EQ(m_slot->device(), xsDevice) << "another program took X's device";
             handOver();
@@ -282,6 +288,7 @@ TEST_P(NoteOnOtherCard, LeavesItUntouchedAndPutsItsOwnCardRight)
 
     // X back: its older export, or its newer whole, and nothing hidden left.
     ASSERT_EQ(m_slot->putIn(x, type), QString());
+    ASSERT_EQ(readFile(marker), "x");
     handOver();
     start();
     const FolderHashes onX = hashFiles(target());
