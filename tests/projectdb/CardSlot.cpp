@@ -9,7 +9,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include <fcntl.h>
 #include <sys/mount.h>
+#include <unistd.h>
 
 namespace sondrix::test {
 
@@ -70,8 +72,19 @@ QString CardSlot::putIn(const QString& image, const QString& type)
 
 void CardSlot::takeOut()
 {
-    if (m_in)
-        m_in = ::umount2(QFile::encodeName(m_folder).constData(), 0) != 0;
+    if (m_in) {
+        // What the card holds is on its image before it is copied or another card goes in, even
+        // where a process looking into the folder keeps the mount busy: then it is let go of
+        // lazily.
+        const QByteArray folder = QFile::encodeName(m_folder);
+        const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd >= 0) {
+            ::syncfs(fd);
+            ::close(fd);
+        }
+        m_in =
+            ::umount2(folder.constData(), 0) != 0 && ::umount2(folder.constData(), MNT_DETACH) != 0;
+    }
     if (m_attached && !m_in)
         m_attached =
             runProgram(QStringLiteral("losetup"), {QStringLiteral("-d"), m_device}).exitCode != 0;
