@@ -687,6 +687,7 @@ private:
             return;
         m_looked[i] = true;
         const StagingRecord record = inFolder(i);
+        sight.folderThere = QFileInfo::exists(QFileInfo(record.target).absolutePath());
         if (record.earlierVersion) {
             sight.ownFoldersThere = hasUnnamedStagingFolder(record.target, m_named);
             return;

@@ -1041,7 +1041,7 @@ Fate fateOf(qsizetype index, const QVector<StagingRecord>& notes, const QVector<
     if (now.identity.isEmpty())
         return Fate::Keep;
     if (note.complete || !commitBegun(note))
-        return Fate::End;
+        return now.folderThere ? Fate::End : Fate::Keep;
     // Whatever id the card there carries: a byte copy carries the same.
     if (!now.ownFoldersThere)
         return Fate::Keep;

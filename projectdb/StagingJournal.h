@@ -186,7 +186,8 @@ enum class Fate
 // What a pass sees now of one note's target.
 struct Sight
 {
-    QString identity; // of the note's target (TargetIdentities); empty: none now
+    QString identity;         // of the note's target (TargetIdentities); empty: none now
+    bool folderThere = false; // the folder the target lies in: a card is in
     // The note's staging or set-aside folder beside the target; for an earlier version's note,
     // which names none, a staging folder of the program's form that no other note names.
     bool ownFoldersThere = false;
@@ -203,10 +204,11 @@ struct Sight
 // whose commit began and did not complete is acted on only where its own hidden folders stand
 // beside its target, its run's mark on the card it ran on (and on a byte copy of it made since);
 // elsewhere it is kept, and nothing of the target is touched. A note with nothing left to undo
-// (no commit begun, or its commit complete) ends wherever it is read, and only its own folders
-// go, where they stand. A later commit into the same target ends a cut-short note (nothing is
-// undone) where the target holds every entry that commit moved in, where it is this process's
-// export, or where it is complete and its own folders stand there too.
+// (no commit begun, or its commit complete) ends on whatever card is in, and only its own
+// folders go, where they stand; with no card in it waits, so that its folders go with the card. A
+// later commit into the same target ends a cut-short note (nothing is undone) where the target
+// holds every entry that commit moved in, where it is this process's export, or where it is
+// complete and its own folders stand there too.
 Fate fateOf(qsizetype index, const QVector<StagingRecord>& notes, const QVector<Sight>& sights,
             const std::function<bool(qsizetype)>& movedInWhole);
 

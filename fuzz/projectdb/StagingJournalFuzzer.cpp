@@ -153,6 +153,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (again.at(i).volume != records.at(i).volume)
             std::abort();
         sights[i].identity = records.at(i).target;
+        sights[i].folderThere = true;
         sights[i].ownFoldersThere = i % 3 == 0;
     }
     // Every note's fate, whatever card it names: one whose commit began and did not complete is

@@ -91,6 +91,7 @@ TEST_P(NoteFate, IsDecidedByItsCardAndTheNotesAfterIt)
     QVector<StagingRecord> notes{noteOf(c.noted, c.commit, kTarget, "aaaaaa")};
     QVector<Sight> sights(1);
     sights[0].identity = c.resolved ? kTarget : QString();
+    sights[0].folderThere = c.folderThere;
     // Where the card is out, or the target not there, its folders cannot stand there.
     sights[0].ownFoldersThere = c.ownFolders && c.folderThere;
     const char* suffixes[] = {"bbbbbb", "cccccc", "dddddd"};
@@ -169,7 +170,7 @@ const Case kCases[] = {
     {"FuseNotBegunItsFoldersGoneCompletedHere", kFuse, Commit::NotBegun, kFuse, false, true, {kCompletedHere}, Fate::End},
     {"FuseCompleteItsFoldersGoneCompletedHere", kFuse, Commit::Complete, kFuse, false, true, {kCompletedHere}, Fate::End},
     {"FuseNotBegunTargetNotThere", kFuse, Commit::NotBegun, kFuse, false, false, {}, Fate::End},
-    {"FuseCompleteCardOut", kFuse, Commit::Complete, kFuse, false, false, {}, Fate::End, false},
+    {"FuseCompleteCardOut", kFuse, Commit::Complete, kFuse, false, false, {}, Fate::Keep, false},
     // Its folders there on a card mounted another way (FAT through FUSE, then by the kernel).
     {"FuseCutShortOverlayIn", kFuse, Commit::CutShort, kOverlay, true, true, {}, Fate::Act},
     // A card noted with a volume, found without one (its id could not be read now).
