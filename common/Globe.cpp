@@ -39,12 +39,17 @@ bool removeInsideDeviceRoot(const QString& path)
     return platform::removeUnder(platform::deviceRoot(), localPath(path));
 }
 
-// Length of the 8-bit character that starts at index: two bytes when its lead byte is 0x80 or
-// above and a second byte follows.
+// Length of the 8-bit character that starts at index: a lead byte of 0x80 or above starts two
+// bytes when a second follows, or four when that second is a digit (GB18030's four-byte form, in
+// which a name from the device can hold what GB2312 has not) and two more follow.
 std::size_t charLength(const std::string& text, std::size_t index)
 {
     const auto lead = static_cast<unsigned char>(text[index]);
-    return lead >= 0x80 && index + 1 < text.size() ? 2 : 1;
+    const std::size_t left = text.size() - index;
+    if (lead < 0x80 || left < 2)
+        return 1;
+    const auto second = static_cast<unsigned char>(text[index + 1]);
+    return left >= 4 && second >= '0' && second <= '9' ? 4 : 2;
 }
 
 } // namespace

@@ -5,13 +5,19 @@
 #include "platform/SaveFolders.h"
 #include "platform/StorageCards.h"
 
-#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QtDebug>
 
+#include <algorithm>
 #include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <memory>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -35,33 +41,24 @@ const SavedFile kSavedFiles[] = {
     {cameraFolder, "attach.jpg.part"},
 };
 
-bool isRealFolder(const QString& path)
+// One folder a start looks in: for the temporaries of the files named, or of any file.
+struct Look
 {
-    const QFileInfo info(path);
-    return info.isDir() && !info.isSymLink();
-}
+    QString folder;
+    QString real; // the folder however it is spelled
+    QStringList names;
+    bool anyName = false;
+};
 
-// The name of the file whose temporary entry is, one of names (any when empty); else empty.
-QString savedName(const QString& entry, const QStringList& names)
+// Removes the entry named name of the folder open as folderFd when it is a regular file, never a
+// link.
+bool removeTemporary(int folderFd, const char* entry, const QString& path, const QString& name)
 {
-    if (names.isEmpty())
-        return isSaveTemporary(entry) ? entry.mid(1, entry.lastIndexOf(QLatin1Char('.')) - 1)
-                                      : QString();
-    for (const QString& name : names)
-        if (isSaveTemporaryOf(entry, name))
-            return name;
-    return QString();
-}
-
-// Removes path when it is a regular file, never a link.
-bool removeTemporary(const QString& path, const QString& name)
-{
-    const QByteArray native = QFile::encodeName(path);
     struct stat info = {};
-    if (::lstat(native.constData(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (::fstatat(folderFd, entry, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode))
         return false;
     // Removed before its line is logged: in a full folder that line needs the room.
-    if (::unlink(native.constData()) != 0) {
+    if (::unlinkat(folderFd, entry, 0) != 0) {
         const int error = errno;
         qWarning().noquote() << "Could not remove" << path + QLatin1Char(',') << "a write of"
                              << name << "that a kill cut short:" << qt_error_string(error);
@@ -83,44 +80,79 @@ QString linkedFile(const QString& path)
     return real.isEmpty() ? QFileInfo(link.symLinkTarget()).absoluteFilePath() : real;
 }
 
+// Adds a look at folder, into the one already there for the same folder however spelled.
+void addLook(std::vector<Look>& looks, const QString& folder, const QString& name)
+{
+    const QString real = QFileInfo(folder).canonicalFilePath();
+    if (real.isEmpty())
+        return;
+    auto look = std::find_if(looks.begin(), looks.end(),
+                             [&real](const Look& other) { return other.real == real; });
+    if (look == looks.end())
+        look = looks.insert(looks.end(), Look{folder, real, {}, false});
+    if (name.isEmpty())
+        look->anyName = true;
+    else if (!look->names.contains(name))
+        look->names << name;
+}
+
+struct FolderCloser
+{
+    void operator()(DIR* folder) const { ::closedir(folder); }
+};
+
 } // namespace
 
 void removeCutShortSaves()
 {
-    // Each folder once, however it is spelled.
-    QStringList seen;
-    const auto once = [&seen](const QString& folder, const QStringList& names) {
-        const QString real = QFileInfo(folder).canonicalFilePath();
-        const QString key = names.isEmpty() ? real : real + QLatin1Char('/') + names.join(u'/');
-        if (real.isEmpty() || seen.contains(key))
-            return;
-        seen << key;
-        removeSaveTemporaries(folder, names);
-    };
+    std::vector<Look> looks;
     for (const SavedFile& saved : kSavedFiles) {
         const QString name = QString::fromLatin1(saved.name);
-        once(saved.folder(), {name});
+        addLook(looks, saved.folder(), name);
         // A file the program keeps that a person made a link: its saves land where it leads.
         const QString real = linkedFile(saved.folder() + QLatin1Char('/') + name);
         if (!real.isEmpty())
-            once(QFileInfo(real).absolutePath(), {QFileInfo(real).fileName()});
+            addLook(looks, QFileInfo(real).absolutePath(), QFileInfo(real).fileName());
     }
+    // The list of noted folders is never written where a link leads.
+    addLook(looks, programFolder(), QLatin1String(kSaveFoldersList));
     for (const QString& folder : notedSaveFolders())
         if (!isLinkOrOutsideDevice(folder))
-            once(folder, {});
+            addLook(looks, folder, QString());
+    for (const Look& look : looks)
+        removeSaveTemporaries(look.folder, look.anyName ? QStringList() : look.names);
 }
 
 int removeSaveTemporaries(const QString& folder, const QStringList& names)
 {
-    if (!isRealFolder(folder))
+    // Opened once, never through a link; each entry is then told by its bytes as the folder
+    // lists them, and only the program's form is looked at further.
+    const int folderFd = ::open(QFile::encodeName(folder).constData(),
+                                O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folderFd < 0)
         return 0;
+    const std::unique_ptr<DIR, FolderCloser> entries(::fdopendir(folderFd));
+    if (!entries) {
+        ::close(folderFd);
+        return 0;
+    }
+    std::vector<QByteArray> wanted;
+    for (const QString& name : names)
+        wanted.push_back(QFile::encodeName(name));
     int removed = 0;
-    const QStringList entries =
-        QDir(folder).entryList({QStringLiteral(".*.part-*")},
-                               QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
-    for (const QString& entry : entries) {
-        const QString name = savedName(entry, names);
-        if (!name.isEmpty() && removeTemporary(folder + QLatin1Char('/') + entry, name))
+    while (const dirent* entry = ::readdir(entries.get())) {
+        const std::string_view bytes(entry->d_name);
+        const std::size_t length = savedNameLength(bytes);
+        const std::string_view saved = bytes.substr(1, length);
+        if (length == 0 || (entry->d_type != DT_REG && entry->d_type != DT_UNKNOWN) ||
+            (!wanted.empty() &&
+             std::none_of(wanted.cbegin(), wanted.cend(), [saved](const QByteArray& name) {
+                 return saved == std::string_view(name.constData(), size_t(name.size()));
+             })))
+            continue;
+        const QString path = folder + QLatin1Char('/') + QFile::decodeName(entry->d_name);
+        if (removeTemporary(::dirfd(entries.get()), entry->d_name, path,
+                            QFile::decodeName(QByteArray(saved.data(), int(saved.size())))))
             ++removed;
     }
     return removed;

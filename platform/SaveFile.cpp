@@ -31,10 +31,14 @@ QString randomSuffix()
     return suffix;
 }
 
+bool isSuffixByte(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
 bool isSuffixChar(QChar c)
 {
-    return c.unicode() < 0x80 && std::find(std::begin(kSuffixChars), std::end(kSuffixChars) - 1,
-                                           char(c.unicode())) != std::end(kSuffixChars) - 1;
+    return c.unicode() < 0x80 && isSuffixByte(char(c.unicode()));
 }
 
 // Where a save of path renames to: the file itself, or where it leads when it is a link.
@@ -69,7 +73,20 @@ bool isSaveTemporary(const QString& name)
            isSaveTemporaryOf(name, name.mid(1, fileNameLength));
 }
 
-SaveFile::SaveFile(const QString& path) : m_path(path) {}
+std::size_t savedNameLength(std::string_view name)
+{
+    constexpr std::string_view kMark = ".part-";
+    if (name.size() < 2 + kMark.size() + kSuffixLength || name.front() != '.')
+        return 0;
+    const std::size_t length = name.size() - 1 - kMark.size() - kSuffixLength;
+    const std::string_view suffix = name.substr(name.size() - kSuffixLength);
+    if (name.substr(1 + length, kMark.size()) != kMark ||
+        !std::all_of(suffix.cbegin(), suffix.cend(), isSuffixByte))
+        return 0;
+    return length;
+}
+
+SaveFile::SaveFile(const QString& path, SaveTarget kind) : m_path(path), m_kind(kind) {}
 
 SaveFile::~SaveFile()
 {
@@ -83,16 +100,23 @@ bool SaveFile::open(OpenMode mode)
         return false;
     }
     m_error = 0;
-    m_target = renameTarget(m_path);
+    const bool own = m_kind == SaveTarget::ProgramsOwn;
+    m_target = own ? QFileInfo(m_path).absoluteFilePath() : renameTarget(m_path);
     struct stat existing = {};
-    const bool exists = ::stat(QFile::encodeName(m_target).constData(), &existing) == 0;
-    if (exists && ::access(QFile::encodeName(m_target).constData(), W_OK) != 0) {
+    const QByteArray native = QFile::encodeName(m_target);
+    // The program's own file is replaced as the entry it is: what a link there leads to is never
+    // asked.
+    const bool exists =
+        own ? ::lstat(native.constData(), &existing) == 0 && S_ISREG(existing.st_mode)
+            : ::stat(native.constData(), &existing) == 0;
+    if (exists && ::access(native.constData(), W_OK) != 0) {
         fail(errno);
         return false;
     }
     const QFileInfo target(m_target);
     // Noted before the temporary exists, so that a kill at any later step leaves it findable.
-    noteSaveFolder(target.absolutePath());
+    if (!own)
+        noteSaveFolder(target.absolutePath());
     const QString prefix =
         target.absolutePath() + QLatin1Char('/') + saveTemporaryPrefix(target.fileName());
     for (int attempt = 0; attempt < kMaxNameAttempts && m_fd < 0; ++attempt) {
@@ -214,9 +238,9 @@ void SaveFile::discard()
         QIODevice::close();
 }
 
-bool saveWhole(const QString& path, const QByteArray& bytes, QString* reason)
+bool saveWhole(const QString& path, const QByteArray& bytes, QString* reason, SaveTarget kind)
 {
-    SaveFile file(path);
+    SaveFile file(path, kind);
     const bool saved = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
                        file.write(bytes) == bytes.size() && file.commit();
     if (saved)

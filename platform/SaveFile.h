@@ -4,18 +4,32 @@
 #include <QIODevice>
 #include <QString>
 
+#include <cstddef>
+#include <string_view>
+
 namespace platform {
+
+// Where a save goes. A file the program was given: where a link at its path leads, its folder
+// noted first (platform/SaveFolders.h). A file of the program folder that only the program
+// writes: that entry itself, replaced whatever it is (a link is never followed), its folder not
+// noted, so that writing the list of noted folders never notes again.
+enum class SaveTarget
+{
+    WhereItLeads,
+    ProgramsOwn,
+};
 
 // A file the program replaces whole. Its bytes go into a temporary file beside it under a name
 // only this program gives, ".<name>.part-XXXXXX" (hidden, six random letters or digits), which
 // commit() renames over the file once every byte was written, flushed and synced. On any failure
 // the file keeps its old bytes, the temporary goes, and error() holds the errno of the call that
 // failed (errorString() its text). A target that is a link is written where the link leads, as
-// QSaveFile does. Write only; not to be shared between threads.
+// QSaveFile does, unless it is one of the program's own (SaveTarget). Write only; not to be shared
+// between threads.
 class SaveFile : public QIODevice
 {
 public:
-    explicit SaveFile(const QString& path);
+    explicit SaveFile(const QString& path, SaveTarget kind = SaveTarget::WhereItLeads);
     ~SaveFile() override;
     SaveFile(const SaveFile&) = delete;
     SaveFile& operator=(const SaveFile&) = delete;
@@ -49,6 +63,7 @@ private:
     void discard();
 
     QString m_path;
+    SaveTarget m_kind;
     QString m_target;    // where the rename goes: the file, or where its link leads
     QString m_temporary; // empty when there is none
     QByteArray m_buffer;
@@ -58,7 +73,8 @@ private:
 
 // Writes bytes as the file at path through a SaveFile; false with errno set on a failure, the
 // file as it was. reason, when given, gets the failure's text.
-bool saveWhole(const QString& path, const QByteArray& bytes, QString* reason = nullptr);
+bool saveWhole(const QString& path, const QByteArray& bytes, QString* reason = nullptr,
+               SaveTarget kind = SaveTarget::WhereItLeads);
 
 // The temporaries of SaveFile: ".<name>.part-" and six letters or digits.
 QString saveTemporaryPrefix(const QString& fileName);
@@ -66,5 +82,8 @@ QString saveTemporaryPrefix(const QString& fileName);
 bool isSaveTemporaryOf(const QString& name, const QString& fileName);
 // True when name is such a temporary of any file.
 bool isSaveTemporary(const QString& name);
+// The same test on a name's bytes as a folder lists them, with no conversion: the length of the
+// saved file's name in it (from its second byte), 0 when name is no such temporary.
+std::size_t savedNameLength(std::string_view name);
 
 } // namespace platform

@@ -8,10 +8,13 @@
 // library, a datum or calibration file, a GPX or the waypoints. A kill before the rename leaves
 // the temporary there, where no start would look; the start looks in these. Kept in the program
 // folder as "save-folders.lst", one absolute path a line, at most kMaxSaveFolders, the oldest
-// forgotten first, so that the list never grows without bound.
+// forgotten first (the folder saved into last is forgotten last), so that the list never grows
+// without bound. Read and written only as a regular file (platform/ProgramFile.h).
 namespace platform {
 
 constexpr int kMaxSaveFolders = 32;
+// The list's name in the program folder.
+constexpr char kSaveFoldersList[] = "save-folders.lst";
 
 // Notes folder before a save there makes its temporary. Nothing for the program's own folders
 // (a start looks there anyway), nothing inside a folder an export stages (its notes undo a kill)
@@ -23,7 +26,7 @@ void noteSaveFolder(const QString& folder);
 // the program's own temporary form of target's name, its folder noted as above.
 QString saveTemporaryTemplate(const QString& target);
 
-// The noted folders, oldest first.
+// The noted folders, the one saved into longest ago first.
 QStringList notedSaveFolders();
 
 } // namespace platform

@@ -128,13 +128,9 @@ bool CPGisStore::readNameList(const QString& where, QVariantList values, const Q
         return false;
     QString sql = QStringLiteral("select ID,TYPE,name,Styles from Gis_Data where ") + where;
     if (!filter.isEmpty()) {
-        // The typed text matches itself: its own wildcards are escaped.
-        QString literal = filter;
-        literal.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-            .replace(QLatin1Char('%'), QStringLiteral("\\%"))
-            .replace(QLatin1Char('_'), QStringLiteral("\\_"));
-        sql += QStringLiteral(" and NAME like ? escape '\\'");
-        values << QStringLiteral("%") + literal + QStringLiteral("%");
+        // A "%" or "_" the user types is a wildcard of the search.
+        sql += QStringLiteral(" and NAME like ?");
+        values << QStringLiteral("%") + filter + QStringLiteral("%");
     }
     // A list can hold every object of the project: read it without Qt SQL's per-row copies.
     SqliteRows rows(*GetDabaBase(), sql + QStringLiteral(" order by id asc"), values);

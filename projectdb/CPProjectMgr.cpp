@@ -87,8 +87,10 @@ CPProjectMgr::~CPProjectMgr()
     m_projects.clear();
 }
 
-void CPProjectMgr::Init(const QString& cardFolder, const QString& deviceFolder)
+void CPProjectMgr::Init(const QString& cardFolder, const QString& deviceFolder,
+                        const RenameNote& renamed)
 {
+    m_renamed = renamed;
     qDeleteAll(m_projects);
     m_projects.clear();
     m_unopened.clear();
@@ -246,9 +248,17 @@ bool CPProjectMgr::CheckSameNameProjects()
         QString name;
         if (!CheckSameProjectAndRename(project, name))
             continue;
-        // The new name goes into the row as well, so the next start finds no duplicate.
-        if (project->Load() && !project->ReNameProject(name, true))
-            qWarning() << "cannot rename project" << project->GetName() << "to" << name;
+        const QString oldName = project->GetName();
+        if (!project->Load() || !project->ReNameProject(name, false)) {
+            qWarning() << "cannot rename project" << oldName << "to" << name;
+            project->Release();
+            continue;
+        }
+        if (m_renamed)
+            m_renamed(oldName, name);
+        // The new name goes into the row last, so the next start finds no duplicate.
+        if (!project->Load() || !project->UpdateProjectInfo())
+            qWarning() << "cannot write the new name of project" << name;
         project->Release();
     }
     return true;

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
+
 class CPProject;
 class QSqlDatabase;
 class cpFeatureLibMgr;
@@ -58,7 +60,14 @@ public:
     CPProjectMgr(const CPProjectMgr&) = delete;
     CPProjectMgr& operator=(const CPProjectMgr&) = delete;
 
-    void Init(const QString& cardFolder, const QString& deviceFolder);
+    // Told of each project the start renames (a duplicate, or a name longer than 31 bytes from
+    // an earlier build), once its folder and file bear the new name and before its row does:
+    // whoever keeps the old name follows there. A start cut short before the row is written
+    // finds the old name in the row again and renames to the same name.
+    using RenameNote = std::function<void(const QString& oldName, const QString& newName)>;
+
+    void Init(const QString& cardFolder, const QString& deviceFolder,
+              const RenameNote& renamed = RenameNote());
     bool CheckSameNameProjects();
     int GetProjectCount() const { return m_projects.size(); }
     // True when a project other than the one at index has this key.
@@ -88,6 +97,7 @@ private:
 
     QVector<CPProject*> m_projects;
     QVector<UnopenedProject> m_unopened;
+    RenameNote m_renamed;
     QString m_cardFolder;
     QString m_deviceFolder;
 };

@@ -258,9 +258,7 @@ void CPCreateProFrm::CreatePro()
     }
     const QString kept = projects::collectionOnLeaving();
     if (!kept.isEmpty()) {
-        if (projects::showMessage(tr("Creating new project will cancel all collectting!") +
-                                      QLatin1Char('\n') + kept + QStringLiteral("\n\n") +
-                                      tr("Create the new project?"),
+        if (projects::showMessage(kept + QStringLiteral("\n\n") + tr("Create the new project?"),
                                   {tr("OK"), tr("Cancel")}) != 0)
             return;
         projects::stopCollection();

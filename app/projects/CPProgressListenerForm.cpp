@@ -165,7 +165,8 @@ void CPProgressListenerForm::RunShpExport(CPProject* project, int projectId, con
                 &CPProgressListenerForm::AcceptSaveKzx);
         const QByteArray path = target.toUtf8();
         emit SaveKzxStart(path.constData());
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (m_processOnStatus)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
         const ShapefileExportOutcome outcome =
             ExportProjectShapefiles(project, this, projectId, target);

@@ -50,7 +50,8 @@ protected:
     QString ChooseShpTarget(const QString& projectName, bool& existed);
     // Runs the export of the project into target with the progress box.
     void RunShpExport(CPProject* project, int projectId, const QString& target, bool existed);
-    // The project list page processes no events on status changes.
+    // The project list page processes events at the rate reports only: not on status changes,
+    // not once the box is shown, not before the export starts.
     void SetProcessEventsOnStatus(bool process) { m_processOnStatus = process; }
 
 private:

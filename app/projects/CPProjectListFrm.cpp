@@ -179,9 +179,7 @@ void CPProjectListFrm::OpenProject()
     if (!current || current->GetName() != name) {
         const QString kept = projects::collectionOnLeaving();
         if (kept.isEmpty() ||
-            projects::showMessage(tr("Changing project will cancel all collectting!") +
-                                      QLatin1Char('\n') + kept + QStringLiteral("\n\n") +
-                                      tr("Change project?"),
+            projects::showMessage(kept + QStringLiteral("\n\n") + tr("Change project?"),
                                   {tr("OK"), tr("Cancel")}) == 0) {
             projects::stopCollection();
             SwitchProject(name);

@@ -20,6 +20,7 @@
 #include "framework/widgets/CPMsgDialog.h"
 #include "framework/widgets/CPMyLineEdit.h"
 #include "framework/widgets/CPfrmPopupMenu.h"
+#include "platform/ShownPaths.h"
 #include "platform/Text.h"
 #include "projectdb/KZX2_Global.h"
 #include "tracks/TrackHelpers.h"
@@ -29,7 +30,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
-#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -731,7 +731,7 @@ void CPTrackDataFrm::ExportTrack()
     QString reason;
     switch (TrackFiles::Export(request, &target, &reason)) {
     case TrackFiles::ExportResult::Exported:
-        ShowMessage(tr("Track export to\n") + QDir::toNativeSeparators(target), {tr("OK")});
+        ShowMessage(tr("Track export to\n") + platform::shownPath(target), {tr("OK")});
         break;
     case TrackFiles::ExportResult::ForbiddenFolder:
         ShowMessage(tr("Can not save to this directory!"), {tr("OK")});

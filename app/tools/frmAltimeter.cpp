@@ -9,6 +9,7 @@
 #include "framework/core/frameGlobal.h"
 #include "framework/widgets/BarometerImp.h"
 #include "framework/widgets/CPfrmPopupMenu.h"
+#include "platform/ShownPaths.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -82,7 +83,7 @@ void frmAltimeter::ShowDatabaseNotice()
     case 1:
         text = tr("The barometer record could not be read and was moved aside to %1. A new "
                   "record has been started.")
-                   .arg(QString::fromWCharArray(aside));
+                   .arg(platform::shownPath(QString::fromWCharArray(aside)));
         break;
     case 2:
         text = tr("The barometer record is in use by another program. Samples are stored once "

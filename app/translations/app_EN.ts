@@ -1936,10 +1936,6 @@ Close First!</translation>
         <translation>OK</translation>
     </message>
     <message>
-        <source>Creating new project will cancel all collectting!</source>
-        <translation>Creating new project will cancel all collectting!</translation>
-    </message>
-    <message>
         <source>Create the new project?</source>
         <translation>Create the new project?</translation>
     </message>
@@ -2180,10 +2176,6 @@ Close First!</translation>
     <message>
         <source>Please select Project!</source>
         <translation>Please select Project!</translation>
-    </message>
-    <message>
-        <source>Changing project will cancel all collectting!</source>
-        <translation>Changing project will cancel all collectting!</translation>
     </message>
     <message>
         <source>Change project?</source>

@@ -1936,10 +1936,6 @@ Close First!</source>
         <translation>确定</translation>
     </message>
     <message>
-        <source>Creating new project will cancel all collectting!</source>
-        <translation>新建项目将取消所有采集！</translation>
-    </message>
-    <message>
         <source>Create the new project?</source>
         <translation>确定新建项目吗？</translation>
     </message>
@@ -2177,10 +2173,6 @@ Close First!</source>
     <message>
         <source>Please select Project!</source>
         <translation>请选择项目！</translation>
-    </message>
-    <message>
-        <source>Changing project will cancel all collectting!</source>
-        <translation>切换项目将取消所有采集！</translation>
     </message>
     <message>
         <source>Change project?</source>

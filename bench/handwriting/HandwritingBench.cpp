@@ -1,7 +1,8 @@
 // Wrenlo beside Zinnia on the same writings: quality per perturbation family of the held-out
 // writings and on the evaluation set (natural model: hanzi, and digits and letters in the English
 // range), the commonest characters as a finger writes them, and the time per character (mean and
-// 99th percentile) in the Chinese range, also of the one 口 that a report saw typed as 囗.
+// 99th percentile) in the Chinese range, also of the one 口 that a report saw typed as 囗, and the
+// commonest characters and that 口 written larger and smaller and elsewhere on the frame.
 
 #include "bench/handwriting/Peers.h"
 #include "bench/support/Scale.h"
@@ -206,6 +207,46 @@ void MouthAsReported(benchmark::State& state)
     state.counters["mouth_first"] = !c.empty() && c[0] == 0x53E3;
 }
 
+// Arguments: the family of the frequent writings (7 from the medians, 8 in block style), the
+// screen (1 small, 2 large), the size in percent of the written one and the place on the frame
+// (0 about its middle, 1 top left, 2 bottom right). The 500 commonest characters written again
+// there, and the reported 口 too (`mouth_first`).
+template <typename Peer>
+void Sizes(benchmark::State& state)
+{
+    Peer peer;
+    if (!peer.Ready()) {
+        state.SkipWithError("recogniser not ready");
+        return;
+    }
+    const auto family = uint8_t(state.range(0));
+    const int screen = int(state.range(1));
+    const double scale = double(state.range(2)) / 100 * screen;
+    const auto place = wrenlo::FramePlace(state.range(3));
+    const QSize frame = wrenlo::test::WritingFrame(screen);
+    auto written = [&](const std::vector<int16_t>& pen) {
+        return wrenlo::RewrittenOnFrame(pen, scale, place, frame.width(), frame.height());
+    };
+    int tried = 0, first = 0, topTen = 0;
+    Candidates mouth;
+    for (auto _ : state) {
+        for (const wrenlo::SimulatedWriting& w : FrequentWritings()) {
+            if (w.family != family || tried == 500)
+                continue;
+            const Candidates c = peer.Recognize(written(w.pen));
+            ++tried;
+            first += !c.empty() && c[0] == w.unicode;
+            topTen += std::find(c.begin(), c.end(), w.unicode) != c.end();
+        }
+        mouth = peer.Recognize(written(wrenlo::test::PenInputEvery6(wrenlo::test::Mouth(), 1)));
+    }
+    state.SetLabel(wrenlo::FamilyName(wrenlo::Family(family)));
+    state.counters["writings"] = tried;
+    state.counters["top1_pct"] = 100.0 * first / std::max(tried, 1);
+    state.counters["top10_pct"] = 100.0 * topTen / std::max(tried, 1);
+    state.counters["mouth_first"] = !mouth.empty() && mouth[0] == 0x53E3;
+}
+
 void Families(benchmark::internal::Benchmark* b)
 {
     for (wrenlo::Family f : wrenlo::kTestFamilies)
@@ -243,6 +284,10 @@ BENCHMARK_TEMPLATE(Frequent, WrenloPeer)
 BENCHMARK_TEMPLATE(Frequent, ZinniaPeer)
     ->Arg(7)
     ->Arg(8)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(Sizes, WrenloPeer)
+    ->ArgsProduct({{7, 8}, {1, 2}, {50, 75, 100, 125, 150}, {0, 1, 2}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(MouthAsReported, WrenloPeer)

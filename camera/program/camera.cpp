@@ -4,6 +4,7 @@
 #include "camera/program/CPAppSettings.h"
 #include "camera/program/CPfrmPopupMenu.h"
 #include "camera/program/WholeJpeg.h"
+#include "platform/ShownPaths.h"
 #include "platform/Sound.h"
 
 #include <QApplication>
@@ -151,10 +152,10 @@ void camera::ShowSettingsNotice()
     if (m_settings->m_unreadable.unreadable) {
         const QString& keptAs = m_settings->m_unreadable.keptAs;
         notices << pick(kIniUnreadable, m_language)
-                       .arg(size, keptAs.isEmpty()
-                                      ? pick(kIniStays, m_language)
-                                      : pick(kIniKeptAs, m_language)
-                                            .arg(QFileInfo(keptAs).absoluteFilePath()));
+                       .arg(size,
+                            keptAs.isEmpty()
+                                ? pick(kIniStays, m_language)
+                                : pick(kIniKeptAs, m_language).arg(platform::shownPath(keptAs)));
     }
     if (!m_settings->m_rejected.isEmpty()) {
         const QString keys = m_settings->m_rejected.join(QStringLiteral(", "));

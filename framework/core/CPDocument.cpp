@@ -23,6 +23,7 @@
 #include "platform/DiskSpace.h"
 #include "platform/ProcessList.h"
 #include "platform/SettingsFileScreen.h"
+#include "platform/ShownPaths.h"
 #include "platform/StoredVariantScreen.h"
 #include "projectdb/CPProject.h"
 #include "projectdb/CPProjectMgr.h"
@@ -217,12 +218,13 @@ void flushStartNotices()
 // user hears of it once per map, after the drawing that found it.
 void reportDamagedMap(const QString& path)
 {
+    static const char* const kDamaged =
+        QT_TRANSLATE_NOOP("CPDocument", "The map %1 is damaged: only the parts that can be read "
+                                        "are drawn.");
     const QString name = s_mapName.isEmpty() ? QDir::toNativeSeparators(path) : s_mapName;
+    qWarning().noquote() << QCoreApplication::translate("CPDocument", kDamaged).arg(name);
     const QString text =
-        QCoreApplication::translate(
-            "CPDocument", "The map %1 is damaged: only the parts that can be read are drawn.")
-            .arg(name);
-    qWarning().noquote() << text;
+        QCoreApplication::translate("CPDocument", kDamaged).arg(platform::shownPath(name));
     if (g_MainFrm)
         QTimer::singleShot(0, g_MainFrm, [text] {
             if (g_MainFrm)
@@ -277,7 +279,8 @@ QString keptSentence(const QString& keptAs)
 {
     return keptAs.isEmpty()
                ? QCoreApplication::translate("CPDocument", "The file stays where it is.")
-               : QCoreApplication::translate("CPDocument", "The file was kept as %1.").arg(keptAs);
+               : QCoreApplication::translate("CPDocument", "The file was kept as %1.")
+                     .arg(platform::shownPath(keptAs));
 }
 
 // A settings file that cannot be read leaves the defaults in use; the user hears so, and where
@@ -343,13 +346,12 @@ CPDocument::~CPDocument()
 {
     BaroStoreNotice::Uninstall();
     StopServices();
-    delete m_recordCtrl;
-    m_recordCtrl = nullptr;
-    CPRlTimeParamCalc::ReleaseInstance();
     g_ImgMan.UninstallIcon();
     delete m_formatUnit;
     m_formatUnit = nullptr;
     m_cameraProcess.close();
+    delete m_recordCtrl;
+    m_recordCtrl = nullptr;
     if (s_mapMgr) {
         CVectorMap::SetDamageNotify(nullptr);
         CMapMgr::RelRef();
@@ -360,6 +362,7 @@ CPDocument::~CPDocument()
         delete *translator;
         *translator = nullptr;
     }
+    CPRlTimeParamCalc::ReleaseInstance();
     CPMachTypeConfig::Release();
     m_featureLibMgr.RemoveDbConnect();
     m_layOut.Release();
@@ -512,7 +515,7 @@ bool CPDocument::InitMap()
     if (s_mapMgr->AddMap(QFile::encodeName(path).constData()) > 0)
         qDebug().noquote() << "succeed";
     else if (QFileInfo::exists(path))
-        showStartNotice([name = QDir::toNativeSeparators(fileName)] {
+        showStartNotice([name = platform::shownPath(fileName)] {
             return tr("The map %1 could not be opened: it is damaged or unreadable.").arg(name);
         });
     m_mapInited = true;
@@ -524,20 +527,21 @@ bool CPDocument::InitLib()
     const QString path = m_settings.GetLibDbPath();
     qDebug().noquote() << " InitLib: " + path;
     const bool ok = m_featureLibMgr.InitDataBase(platform::resolvePath(path));
+    const QString shown = platform::shownPath(path);
     if (!ok && CPProjectMgr::LockedByAnotherProgram(platform::resolvePath(path)))
-        showStartNotice([path] {
-            return tr("The feature library %1 is locked by another program.").arg(path);
+        showStartNotice([shown] {
+            return tr("The feature library %1 is locked by another program.").arg(shown);
         });
     else if (!ok)
-        showStartNotice([path] {
+        showStartNotice([shown] {
             return tr("The feature library %1 could not be opened: it is damaged, unreadable or "
                       "the memory is full.")
-                .arg(path);
+                .arg(shown);
         });
     const QString damage = ok ? CPProjectMgr::DamageOf(m_featureLibMgr.GetDataBase()) : QString();
     if (!damage.isEmpty())
-        showStartNotice([path, damage] {
-            return tr("The feature library %1 is damaged: %2").arg(path, damage);
+        showStartNotice([shown, damage] {
+            return tr("The feature library %1 is damaged: %2").arg(shown, damage);
         });
     if (ok) {
         m_featureLibMgr.CreateDefaultLib(tr("Default"));

@@ -3,13 +3,14 @@
 #include "common/CPSystemFunc.h"
 #include "framework/core/frameGlobal.h"
 #include "framework/widgets/FlickCharm.h"
+#include "framework/widgets/LeftElidedComboBox.h"
+#include "framework/widgets/LeftElidedLabel.h"
 #include "platform/DevicePaths.h"
+#include "platform/ShownPaths.h"
 
-#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QLabel>
 #include <QListView>
 #include <QListWidget>
 #include <QPushButton>
@@ -43,6 +44,12 @@ QIcon folderBoxIcon()
     return QIcon(QStringLiteral(":/images/folder1.png"));
 }
 
+// A folder box item shows the folder from the device root and carries its native path.
+void addFolderItem(QComboBox* box, const QString& folder)
+{
+    box->addItem(folderBoxIcon(), platform::shownPath(folder), folder);
+}
+
 QString cardFolder()
 {
     const QString card = g_SysFunc.GetSdCardPth();
@@ -52,7 +59,7 @@ QString cardFolder()
 } // namespace
 
 CPFileDialog::CPFileDialog(QWidget* parent)
-    : QWidget(parent), label(new QLabel(this)), dirBox(new QComboBox(this)),
+    : QWidget(parent), label(new LeftElidedLabel(this)), dirBox(new LeftElidedComboBox(this)),
       dirUp(new QPushButton(tr("Back to parent directory"), this)), m_list(new QListWidget(this)),
       btnExit(new QPushButton(tr("Cancel"), this)), btnExec(new QPushButton(this)),
       m_layout(new QGridLayout(this)), m_cardDir(cardFolder()), m_currentDir(m_cardDir),
@@ -69,6 +76,7 @@ CPFileDialog::CPFileDialog(QWidget* parent)
     label->setMaximumWidth(scaledX(225));
     dirBox->setObjectName(QStringLiteral("dirBox"));
     dirBox->setView(new QListView(dirBox));
+    dirBox->view()->setTextElideMode(Qt::ElideLeft);
     dirBox->setMinimumSize(scaledX(180), scaledY(25));
     dirUp->setObjectName(QStringLiteral("dirUp"));
     dirUp->setMinimumSize(scaledX(225), scaledY(28));
@@ -100,11 +108,11 @@ CPFileDialog::CPFileDialog(QWidget* parent)
     connect(btnExit, &QPushButton::clicked, this, &CPFileDialog::dealWithBtnExit);
     connect(btnExec, &QPushButton::clicked, this, &CPFileDialog::dealWithBtnExec);
     connect(dirUp, &QPushButton::clicked, this, &CPFileDialog::dealWithDirUp);
-    connect(dirBox, &QComboBox::currentTextChanged, this, &CPFileDialog::dealWithDirBox);
+    connect(dirBox, &QComboBox::currentIndexChanged, this, &CPFileDialog::dealWithDirBoxItem);
     connect(m_list, &QListWidget::itemClicked, this, &CPFileDialog::dealWithDirEnter);
     {
         const QSignalBlocker quiet(dirBox);
-        dirBox->addItem(folderBoxIcon(), m_cardDir);
+        addFolderItem(dirBox, m_cardDir);
     }
 }
 
@@ -214,7 +222,7 @@ void CPFileDialog::relist()
 
 void CPFileDialog::showSaveTarget()
 {
-    label->setText(tr("Save As:") + m_currentDir);
+    label->setElidedText(tr("Save As:"), platform::shownPath(m_currentDir));
 }
 
 void CPFileDialog::runLoop()
@@ -231,10 +239,11 @@ void CPFileDialog::runOpenMode()
         QStringList shown;
         for (const QString& filter : std::as_const(m_filters))
             shown << QLatin1Char('*') + filter;
-        label->setText(tr("Support Format:") + QLatin1Char('(') + shown.join(QLatin1Char('|')) +
-                       QLatin1Char(')'));
+        label->setElidedText(tr("Support Format:") + QLatin1Char('(') +
+                                 shown.join(QLatin1Char('|')) + QLatin1Char(')'),
+                             QString());
     } else {
-        label->setText(tr("Support All Format!"));
+        label->setElidedText(tr("Support All Format!"), QString());
     }
     relist();
     const QListWidgetItem* first = m_list->currentItem();
@@ -257,7 +266,7 @@ void CPFileDialog::recordInDirBox()
 {
     {
         const QSignalBlocker quiet(dirBox);
-        dirBox->addItem(folderBoxIcon(), m_currentDir);
+        addFolderItem(dirBox, m_currentDir);
         ++m_dirHistory;
         dirBox->setCurrentIndex(dirBox->count() - 1);
         if (m_dirHistory >= 2) {
@@ -296,9 +305,15 @@ void CPFileDialog::dealWithDirUp()
         showSaveTarget();
 }
 
-void CPFileDialog::dealWithDirBox(const QString& text)
+void CPFileDialog::dealWithDirBoxItem(int index)
 {
-    m_currentDir = text;
+    if (index >= 0)
+        dealWithDirBox(dirBox->itemData(index).toString());
+}
+
+void CPFileDialog::dealWithDirBox(const QString& folder)
+{
+    m_currentDir = folder;
     relist();
     if (!isOpenMode()) {
         showSaveTarget();

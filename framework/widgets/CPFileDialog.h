@@ -9,16 +9,17 @@
 #include <QWidget>
 
 class FlickCharm;
-class QComboBox;
+class LeftElidedComboBox;
+class LeftElidedLabel;
 class QGridLayout;
-class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
 
 // The touch file chooser: picks a file to import or a folder to save into on the storage card,
-// never above the card's folder. Paths are native absolute paths under the device root. The
-// frame runs it in place of the current page (CPMainFrame::ShowFileDialog).
+// never above the card's folder. Paths are native absolute paths under the device root; the user
+// sees them from the device root ("/Storage Card/F"). The frame runs it in place of the current
+// page (CPMainFrame::ShowFileDialog).
 class KELVANE_EXPORT CPFileDialog : public QWidget
 {
     Q_OBJECT
@@ -53,7 +54,8 @@ public slots:
     void dealWithBtnExit();
     void dealWithDirEnter(QListWidgetItem* item);
     void dealWithDirUp();
-    void dealWithDirBox(const QString& text);
+    // folder: the native folder to show (the folder box's items carry theirs).
+    void dealWithDirBox(const QString& folder);
     void dealWithList(const QString& currentText);
 
 protected:
@@ -68,11 +70,12 @@ private:
     void showListWidget(const QString& dir, const QIcon& folderIcon, const QIcon& fileIcon);
     void relist();
     void recordInDirBox();
+    void dealWithDirBoxItem(int index);
     void showSaveTarget();
     void runLoop();
 
-    QLabel* label;
-    QComboBox* dirBox;
+    LeftElidedLabel* label;
+    LeftElidedComboBox* dirBox;
     QPushButton* dirUp;
     QListWidget* m_list;
     QPushButton* btnExit;

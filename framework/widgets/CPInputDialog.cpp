@@ -4,6 +4,7 @@
 #include "framework/core/CPDocument.h"
 #include "framework/core/CPMainFrame.h"
 #include "framework/core/frameGlobal.h"
+#include "framework/widgets/CPByteLimitValidator.h"
 #include "framework/widgets/CPKeyBoard.h"
 #include "framework/widgets/CPLgPrsPushBtn.h"
 #include "framework/widgets/CPMsgDialog.h"
@@ -76,12 +77,16 @@ QPushButton* flatButton(QWidget* parent, const char* name, int width, int height
     return button;
 }
 
-// The longest head of text that takes at most maxBytes bytes on the device.
+// The longest head of text that takes at most maxBytes bytes on the device; a character outside
+// the basic plane goes whole, never half of it.
 QString cutToBytes(const QString& text, int maxBytes)
 {
     QString head = text;
-    while (!head.isEmpty() && platform::gbLength(head) > maxBytes)
-        head.chop(1);
+    while (!head.isEmpty() && platform::gbLength(head) > maxBytes) {
+        const bool pair = head.size() >= 2 && head.back().isLowSurrogate() &&
+                          head.at(head.size() - 2).isHighSurrogate();
+        head.chop(pair ? 2 : 1);
+    }
     return head;
 }
 
@@ -163,6 +168,9 @@ void CPInputDialog::buildForm()
     up->setContentsMargins(1, 1, 1, 1);
     m_lineEdit = new QLineEdit(m_frameUp);
     m_lineEdit->setObjectName(QStringLiteral("lineEdit"));
+    // Keys of a keyboard beside the screen, a paste and an input method's text reach the line
+    // without the on-screen keys' count: the line keeps the same byte limit itself.
+    m_lineEdit->setValidator(new CPByteLimitValidator(m_lineEdit));
     m_backBtn = new CPLgPrsPushBtn(m_frameUp);
     m_backBtn->setObjectName(QStringLiteral("BackWordBtn"));
     m_backBtn->setFixedSize(28, 28);
@@ -599,6 +607,5 @@ void CPInputDialog::slotFinishHide()
     m_tableItem = nullptr;
     m_textEdit = nullptr;
     m_treeItem = nullptr;
-    m_lineEdit->setValidator(nullptr);
     m_lineEdit->setMaxLength(kDefaultMaxLength);
 }

@@ -3,6 +3,7 @@
 #include "framework/core/CPAppSettings.h"
 #include "framework/core/CPDocument.h"
 #include "framework/core/CPMainFrame.h"
+#include "framework/widgets/CPByteLimitValidator.h"
 #include "framework/widgets/CPInputDialog.h"
 #include "framework/widgets/CPMsgDialog.h"
 #include "framework/widgets/CPMyDoubleValidator.h"
@@ -36,6 +37,10 @@ int truncatedInt(double value)
 CPMyLineEdit::CPMyLineEdit(QWidget* parent) : CPSgClkLineEdit(parent)
 {
     setMaxLength(kDefaultMaxLength);
+    // Typed into straight from a keyboard beside the screen, the field keeps the limit the input
+    // page keeps: its maximum length in device bytes. A number check replaces it (digits take a
+    // byte each).
+    setValidator(new CPByteLimitValidator(this));
     if (g_MainFrm && g_MainFrm->GetMyKeyBoard()) {
         connect(this, &CPMyLineEdit::SendWidgetToInputPage, g_MainFrm->GetMyKeyBoard(),
                 qOverload<QWidget*, const QString&, const QValidator*>(
@@ -62,7 +67,8 @@ void CPMyLineEdit::SetDoubleForEdit(double bottom, double top, int decimals)
 void CPMyLineEdit::OnDataPresChged(unsigned decimals)
 {
     const QValidator* current = validator();
-    if (!current)
+    if (!qobject_cast<const QIntValidator*>(current) &&
+        !qobject_cast<const QDoubleValidator*>(current))
         return;
     const double value = platform::parseDouble(text());
     double bottom = 0.0;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <thread>
 
@@ -19,6 +20,8 @@ namespace {
 
 constexpr int kStraightLayerZero = 256; // counters 0-255: the first stroke met, straight scans
 constexpr int kMaxStrokeTemplates = 3;
+// Segment ends of two stroke templates this near (grid units) are the same to a finger.
+constexpr int kLookAlikeReach = 4;
 constexpr int32_t kSingleLimits[15] = {1232, 1343, 1789, 2702, 3310, 3723, 4056, 4218,
                                        4430, 5099, 5347, 5350, 5829, 6122, 6735};
 
@@ -274,6 +277,24 @@ void KeepStrokeTemplate(std::vector<StrokeTemplate>& kept, uint16_t code,
     kept.push_back({code, query});
 }
 
+bool IsHanziGroup(int group)
+{
+    return group >= 5 && group < kGroupCount;
+}
+
+// True when every segment end of `a` lies within kLookAlikeReach of the same end of `b`.
+bool WithinReach(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t k = 0; k + 1 < a.size(); k += 2) {
+        const int dx = a[k] - b[k], dy = a[k + 1] - b[k + 1];
+        if (dx * dx + dy * dy > kLookAlikeReach * kLookAlikeReach)
+            return false;
+    }
+    return true;
+}
+
 struct ClassTemplates
 {
     std::vector<uint8_t> prototype;
@@ -319,6 +340,47 @@ ClassTemplates TrainClass(const CharacterEntry& e, const std::vector<uint8_t>& m
     return t;
 }
 
+// The structural score counts relative to the best one, so a writing a grid unit or two nearer
+// one of two look-alike templates (a pixel of a small writing, a corner cut by the frame's
+// 5-pixel step: it depends on the writing's size and place, not on what was written) outweighs
+// the prior that should decide between them. Where every segment end of a rarer hanzi's
+// template lies within that reach of a commoner one's, the commoner gets a copy of it: no
+// writing is then structurally nearer the rarer twin, and the prior decides, as in the
+// statistical stage. Returns the templates copied.
+int ShareLookAlikeTemplates(const std::vector<const CharacterEntry*>& classes,
+                            std::vector<ClassTemplates>& trained)
+{
+    std::map<size_t, std::vector<std::pair<size_t, size_t>>> bySize; // class, template
+    for (size_t c = 0; c < classes.size(); ++c) {
+        if (!IsHanziGroup(classes[c]->group))
+            continue;
+        for (size_t t = 0; t < trained[c].strokes.size(); ++t)
+            bySize[trained[c].strokes[t].points.size()].push_back({c, t});
+    }
+    std::vector<std::vector<StrokeTemplate>> copies(classes.size());
+    for (const auto& [size, templates] : bySize) {
+        for (const auto& [rare, r] : templates) {
+            const std::vector<uint8_t>& points = trained[rare].strokes[r].points;
+            for (const auto& [common, t] : templates) {
+                if (classes[common]->prior >= classes[rare]->prior ||
+                    !WithinReach(points, trained[common].strokes[t].points))
+                    continue;
+                std::vector<StrokeTemplate>& own = copies[common];
+                const bool copied = std::any_of(own.begin(), own.end(),
+                                                [&](const auto& s) { return s.points == points; });
+                if (!copied)
+                    own.push_back({classes[common]->codeIndex, points});
+            }
+        }
+    }
+    int shared = 0;
+    for (size_t c = 0; c < classes.size(); ++c) {
+        shared += int(copies[c].size());
+        trained[c].strokes.insert(trained[c].strokes.end(), copies[c].begin(), copies[c].end());
+    }
+    return shared;
+}
+
 } // namespace
 
 uint64_t WritingSeed(uint16_t codeIndex, Family family, int index, bool test)
@@ -362,6 +424,7 @@ DictionaryContent Train(const std::vector<CharacterEntry>& entries,
         for (int c = first; c < last; ++c)
             trained[c] = TrainClass(*classes[c], matrix, content.divisor, o, a);
     });
+    report.sharedTemplates = ShareLookAlikeTemplates(classes, trained);
     int pruned = 0;
     for (size_t c = 0; c < classes.size(); ++c) {
         const CharacterEntry& e = *classes[c];

@@ -27,7 +27,8 @@ struct TrainingReport
     int writings = 0;
     double scale = 0;
     int32_t divisor = 0;
-    double prunedShare = 0; // training writings whose own template is pruned
+    double prunedShare = 0;  // training writings whose own template is pruned
+    int sharedTemplates = 0; // stroke templates of rarer look-alikes copied to commoner ones
 };
 
 uint64_t WritingSeed(uint16_t codeIndex, Family family, int index, bool test);

@@ -330,10 +330,13 @@ Strokes Perturb(const Strokes& strokes, Family family, uint64_t seed)
     return strokes;
 }
 
-std::vector<int16_t> PenInputOf(const Strokes& strokes, int frame)
+namespace {
+
+// The strokes recorded as the frame records a finger, each value v at the pixel
+// offset + v x scale.
+std::vector<int16_t> Recorded(const Strokes& strokes, double offset, double scale)
 {
-    const double scale = (frame - 20) / 1024.0;
-    auto pixel = [&](double v) { return int(std::lround(10 + v * scale)); };
+    auto pixel = [&](double v) { return int(std::lround(offset + v * scale)); };
     std::vector<int16_t> out;
     int entries = 0;
     auto record = [&](int x, int y) {
@@ -372,6 +375,13 @@ std::vector<int16_t> PenInputOf(const Strokes& strokes, int frame)
     return out;
 }
 
+} // namespace
+
+std::vector<int16_t> PenInputOf(const Strokes& strokes, int frame)
+{
+    return Recorded(strokes, 10, (frame - 20) / 1024.0);
+}
+
 std::vector<int16_t> FingerInputOf(const Strokes& strokes, uint64_t seed, bool block)
 {
     SeededRandom r(seed ^ 0xF1A6E5);
@@ -388,6 +398,62 @@ std::vector<int16_t> FingerInputOf(const Strokes& strokes, uint64_t seed, bool b
         pen[k + 1] = int16_t(pen[k + 1] - 10 + top);
     }
     return pen;
+}
+
+namespace {
+
+// The strokes of pen input as polylines of its points.
+Strokes PathsOf(const std::vector<int16_t>& pen)
+{
+    Strokes strokes;
+    Polyline line;
+    for (size_t k = 0; k + 1 < pen.size() && !(pen[k] == -1 && pen[k + 1] == -1); k += 2) {
+        if (pen[k] < 0) {
+            if (!line.empty())
+                strokes.push_back(line);
+            line.clear();
+            continue;
+        }
+        line.emplace_back(pen[k], pen[k + 1]);
+    }
+    if (!line.empty())
+        strokes.push_back(line);
+    return strokes;
+}
+
+} // namespace
+
+std::vector<int16_t> RewrittenOnFrame(const std::vector<int16_t>& pen, double scale,
+                                      FramePlace place, int width, int height)
+{
+    Strokes strokes = PathsOf(pen);
+    double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
+    for (const Polyline& line : strokes) {
+        for (const auto& [x, y] : line) {
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
+        }
+    }
+    const double margin = width / 60.0;
+    const double halfWidth = (maxX - minX) * scale / 2, halfHeight = (maxY - minY) * scale / 2;
+    double centreX = width / 2.0, centreY = height / 2.0;
+    if (place == FramePlace::TopLeft) {
+        centreX = margin + halfWidth;
+        centreY = margin + halfHeight;
+    } else if (place == FramePlace::BottomRight) {
+        centreX = width - margin - halfWidth;
+        centreY = height - margin - halfHeight;
+    }
+    const double middleX = (minX + maxX) / 2, middleY = (minY + maxY) / 2;
+    for (Polyline& line : strokes) {
+        for (auto& [x, y] : line) {
+            x = centreX + (x - middleX) * scale;
+            y = centreY + (y - middleY) * scale;
+        }
+    }
+    return Recorded(strokes, 0, 1);
 }
 
 } // namespace wrenlo

@@ -54,4 +54,19 @@ std::vector<int16_t> PenInputOf(const Strokes& strokes, int frame = 200);
 // axis laid on it, and put back about its own centre.
 std::vector<int16_t> FingerInputOf(const Strokes& strokes, uint64_t seed, bool block = false);
 
+// Where a writing lies on the writing frame: about its middle, or in a corner.
+enum class FramePlace
+{
+    Centre,
+    TopLeft,
+    BottomRight
+};
+
+// The finger's path of recorded pen input drawn again `scale` times as large on a writing frame
+// of `width` x `height` pixels at `place` (a corner's writing a sixtieth of the frame's width in
+// from its edges), recorded as the frame records it: a point whenever the finger has moved 5
+// pixels in x or y from the last one, the release point, (-1, 0) after each stroke, (-1, -1).
+std::vector<int16_t> RewrittenOnFrame(const std::vector<int16_t>& pen, double scale,
+                                      FramePlace place, int width, int height);
+
 } // namespace wrenlo

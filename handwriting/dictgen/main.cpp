@@ -304,9 +304,9 @@ int main(int argc, char** argv)
     TrainingReport report;
     const DictionaryContent content = Train(entries, codes, TrainingOptions{}, report);
     qInfo("dictgen: %d classes, %d training writings, scale %.4f, divisor %d, %.2f%% of training "
-          "writings pruned from their own template",
-          report.classes, report.writings, report.scale, report.divisor,
-          100.0 * report.prunedShare);
+          "writings pruned from their own template, %d look-alike stroke templates shared",
+          report.classes, report.writings, report.scale, report.divisor, 100.0 * report.prunedShare,
+          report.sharedTemplates);
     const std::vector<uint8_t> image = WriteDictionary(content);
     DictionaryLayout layout;
     if (!ValidateDictionary(image.data(), image.size(), layout)) {

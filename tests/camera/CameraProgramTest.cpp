@@ -283,7 +283,11 @@ TEST_F(CameraProgramTest, ASettingsFileThatDoesNotReadIsKeptAndTheWindowSaysSo)
         const QString keptPath = program.filePath(kept.front());
         if (testCase.ini.isEmpty()) {
             EXPECT_TRUE(QFileInfo(keptPath + QStringLiteral("/picture")).isDir());
-            EXPECT_TRUE(notice->text().contains(keptPath)) << notice->text().toStdString();
+            // Named from the device root, not the host folder the root lies in.
+            EXPECT_TRUE(
+                notice->text().contains(QStringLiteral("/Program Files/app/") + kept.front()))
+                << notice->text().toStdString();
+            EXPECT_FALSE(notice->text().contains(m_root.path())) << notice->text().toStdString();
         } else {
             EXPECT_EQ(sondrix::test::readFile(keptPath), testCase.ini);
         }

@@ -218,7 +218,11 @@ TEST_F(CPSystemFuncTest, GnssTimeMovesTheProgramClockOnly)
     // The host clock itself is untouched.
     platform::Clock::setSource({});
     platform::Clock::resetOffset();
-    EXPECT_LE(std::llabs(platform::Clock::nowSecs() - QDateTime::currentSecsSinceEpoch()), 2);
+    const qint64 hostBefore = QDateTime::currentSecsSinceEpoch();
+    const qint64 program = platform::Clock::nowSecs();
+    const qint64 hostAfter = QDateTime::currentSecsSinceEpoch();
+    EXPECT_LE(hostBefore, program);
+    EXPECT_LE(program, hostAfter);
 }
 
 TEST_F(CPSystemFuncTest, RestartEndsTheProgramAndLogsIt)

@@ -198,7 +198,8 @@ TEST(GlobeTest, EightBitTextHelpers)
         int n;
         std::string expected;
     };
-    const std::string twoByte = "\xD6\xD0"; // one GB2312 character
+    const std::string twoByte = "\xD6\xD0";          // one GB2312 character
+    const std::string fourByte = "\x95\x32\x82\x36"; // one four-byte GB18030 character
     const std::vector<Case> cases = {
         {"abcdefgh", 3, "fgh"},
         {"ab", 3, "ab"},
@@ -208,6 +209,10 @@ TEST(GlobeTest, EightBitTextHelpers)
         {"x" + twoByte + twoByte, 4, twoByte + twoByte},
         {"abc", 0, ""},
         {"ab\xD6", 1, "\xD6"}, // a lone lead byte at the end
+        // A GB18030 four-byte character (U+1F600) goes whole too, never leaving its tail.
+        {"a" + fourByte + "b", 4, "b"},
+        {"a" + fourByte + "b", 5, fourByte + "b"},
+        {"a" + fourByte + twoByte, 3, twoByte},
     };
     for (const Case& c : cases) {
         std::string target = "old";

@@ -14,7 +14,10 @@
 #include <QString>
 
 #include <algorithm>
+#include <cstdio>
+#include <initializer_list>
 #include <map>
+#include <string_view>
 #include <vector>
 
 namespace FrequentCharactersTest_cpp {
@@ -164,7 +167,7 @@ const std::map<char16_t, char16_t>& RarerTwins()
 {
     static const std::map<char16_t, char16_t> twins = {
         {u'口', u'囗'}, {u'日', u'曰'}, {u'已', u'巳'}, {u'己', u'巳'}, {u'土', u'士'},
-        {u'未', u'末'}, {u'人', u'入'}, {u'儿', u'八'}, {u'八', u'^'}};
+        {u'未', u'末'}, {u'人', u'入'}, {u'儿', u'八'}, {u'八', u'^'},  {u'由', u'田'}};
     return twins;
 }
 
@@ -232,6 +235,115 @@ TEST_F(FrequentCharacters, CommonestLevelOneCharactersComeFirst)
                 QString(QChar(common)).toStdString() + "/" + QString(QChar(twin)).toStdString();
             EXPECT_EQ(t.takenBy.count(pair), 0u) << family << " " << pair;
         }
+    }
+}
+
+struct Placing
+{
+    int screen; // 1 the small screen, 2 the large one
+    double size;
+    wrenlo::FramePlace place;
+};
+
+std::string Name(const Placing& p)
+{
+    static const char* const places[] = {"centre", "top-left", "bottom-right"};
+    char text[64];
+    std::snprintf(text, sizeof text, "%dx %.2f %s", p.screen, p.size, places[int(p.place)]);
+    return text;
+}
+
+// Every size from half to one and a half times the written one, at the frame's middle and in
+// two of its corners, on both screens.
+std::vector<Placing> Placings(std::initializer_list<double> sizes)
+{
+    std::vector<Placing> out;
+    for (const int screen : {1, 2}) {
+        for (const double size : sizes) {
+            for (const auto place : {wrenlo::FramePlace::Centre, wrenlo::FramePlace::TopLeft,
+                                     wrenlo::FramePlace::BottomRight})
+                out.push_back({screen, size, place});
+        }
+    }
+    return out;
+}
+
+std::vector<int16_t> WrittenAt(const std::vector<int16_t>& pen, const Placing& p)
+{
+    const QSize frame = wrenlo::test::WritingFrame(p.screen);
+    return wrenlo::RewrittenOnFrame(pen, p.size * p.screen, p.place, frame.width(), frame.height());
+}
+
+// The look-alike pairs 口/囗, 日/曰, 土/士, 人/入, 八/人 and 田/由 drawn upright, written larger
+// and smaller and elsewhere on the frame: what comes first must not depend on where or how large
+// a finger wrote. The commoner of each pair comes first; the rarer is offered within the ten
+// (first where its writing tells it apart, the commoner first where the two are equally near).
+TEST_F(FrequentCharacters, LookAlikesAtEverySizeAndPlaceOnBothScreens)
+{
+    const std::map<char16_t, char16_t>& rarerTwin = RarerTwins();
+    std::string misses, mouth;
+    int tried = 0;
+    for (const Placing& p :
+         Placings({0.5, 0.6, 0.7, 0.75, 0.8, 0.9, 1.0, 1.1, 1.2, 1.25, 1.3, 1.4, 1.5})) {
+        for (const wrenlo::test::UprightWriting& w : wrenlo::test::LookAlikes()) {
+            if (std::u16string_view(u"口囗日曰土士人入八田由").find(w.character) ==
+                std::u16string_view::npos)
+                continue;
+            const std::vector<uint16_t> candidates =
+                Candidates(WrittenAt(PenInputEvery6(w.strokes, 1), p));
+            const int rank = RankOf(candidates, w.character);
+            const bool commoner = rarerTwin.count(w.character) > 0;
+            ++tried;
+            if (w.character == u'口' && p.place == wrenlo::FramePlace::Centre)
+                mouth += Name(p) + " " +
+                         Text({candidates.begin(),
+                               candidates.begin() + std::min<size_t>(2, candidates.size())}) +
+                         "; ";
+            if (rank == 1 || (!commoner && rank > 1))
+                continue;
+            misses += QString(QChar(w.character)).toStdString() + " " + Name(p) + ": " +
+                      Text(candidates) + "\n";
+        }
+    }
+    std::cout << "口 about the middle, first two: " << mouth << "\n";
+    EXPECT_EQ(tried, 11 * 78) << "eleven writings at 13 sizes, 3 places, 2 screens";
+    EXPECT_EQ(misses, "") << "written, where, candidates";
+}
+
+// The commonest characters as the generator writes them for a finger, each tenth of the first
+// 500 from the medians and in block style, written again at five sizes and three places on both
+// screens: within ten every time, first nearly every time and never behind a look-alike pair's
+// rarer twin. The benchmark tallies all 500.
+TEST_F(FrequentCharacters, CommonestCharactersAtEverySizeAndPlaceOnBothScreens)
+{
+    std::map<int, int> seen;
+    std::vector<const wrenlo::SimulatedWriting*> writings;
+    for (const wrenlo::SimulatedWriting& w : s_frequent) {
+        if (seen[w.family]++ % 10 == 0 && seen[w.family] <= 500)
+            writings.push_back(&w);
+    }
+    ASSERT_EQ(writings.size(), 100u) << WRENLO_FREQUENT;
+    for (const Placing& p : Placings({0.5, 0.75, 1.0, 1.25, 1.5})) {
+        int first = 0, topTen = 0;
+        std::string takenBy;
+        for (const wrenlo::SimulatedWriting* w : writings) {
+            const std::vector<uint16_t> candidates = Candidates(WrittenAt(w->pen, p));
+            const int rank = RankOf(candidates, w->unicode);
+            first += rank == 1;
+            topTen += rank >= 1;
+            if (rank == 1 || candidates.empty())
+                continue;
+            const std::string pair =
+                QString(QChar(w->unicode)).toStdString() + "/" + Text({candidates[0]});
+            takenBy += pair + " ";
+            const auto twin = RarerTwins().find(char16_t(w->unicode));
+            EXPECT_FALSE(twin != RarerTwins().end() && twin->second == candidates[0])
+                << Name(p) << " " << pair;
+        }
+        std::cout << Name(p) << ": " << writings.size() << " characters, first " << first
+                  << ", within ten " << topTen << "; written/first instead: " << takenBy << "\n";
+        EXPECT_EQ(topTen, int(writings.size())) << Name(p);
+        EXPECT_GE(first * 100, int(writings.size()) * 98) << Name(p);
     }
 }
 

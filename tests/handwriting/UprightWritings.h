@@ -5,6 +5,7 @@
 // dictionary is trained on): straight pieces in frame pixels, about 60 pixels high.
 
 #include <QPoint>
+#include <QSize>
 #include <QString>
 
 #include <cmath>
@@ -14,6 +15,13 @@
 namespace wrenlo::test {
 
 using Polyline = std::vector<QPoint>;
+
+// The writing frame of the input page on the small screen (1) and on the large one (2), where a
+// finger writes twice as large.
+inline QSize WritingFrame(int screen)
+{
+    return screen == 1 ? QSize(234, 225) : QSize(474, 460);
+}
 
 struct UprightWriting
 {
@@ -75,8 +83,38 @@ inline const std::vector<UprightWriting>& LookAlikes()
         {u'儿',
          {{{105, 90}, {105, 125}, {84, 150}}, {{125, 90}, {125, 146}, {150, 146}, {150, 134}}}},
         {u'八', {{{106, 94}, {84, 146}}, {{122, 94}, {150, 146}}}},
+        {u'囗',
+         {{{84, 84}, {84, 156}}, {{84, 84}, {156, 84}, {156, 156}}, {{84, 156}, {156, 156}}}},
+        {u'由',
+         {{{90, 96}, {90, 152}},
+          {{90, 96}, {150, 96}, {150, 152}},
+          {{90, 124}, {150, 124}},
+          {{120, 76}, {120, 152}},
+          {{90, 151}, {150, 151}}}},
+        {u'田',
+         {{{90, 88}, {90, 152}},
+          {{90, 88}, {150, 88}, {150, 152}},
+          {{90, 120}, {150, 120}},
+          {{120, 88}, {120, 152}},
+          {{90, 151}, {150, 151}}}},
     };
     return writings;
+}
+
+// The strokes scaled by `factor` about `about`, moved by `offset`, to whole pixels.
+inline std::vector<Polyline> Scaled(const std::vector<Polyline>& strokes, double factor,
+                                    QPoint about, QPoint offset = QPoint())
+{
+    std::vector<Polyline> out;
+    for (const Polyline& line : strokes) {
+        Polyline scaled;
+        for (const QPoint p : line)
+            scaled.push_back(about + offset +
+                             QPoint(int(std::lround((p.x() - about.x()) * factor)),
+                                    int(std::lround((p.y() - about.y()) * factor))));
+        out.push_back(scaled);
+    }
+    return out;
 }
 
 // One piece-wise straight stroke scaled by `scale` as a finger moves along it on the frame: a

@@ -32,8 +32,12 @@ TEST_F(ClockTest, FixedSourceAndOffsetAfter2038)
 
 TEST_F(ClockTest, HostClockByDefault)
 {
-    const qint64 host = QDateTime::currentSecsSinceEpoch();
-    EXPECT_LE(std::llabs(platform::Clock::nowSecs() - host), 2);
+    // The host's clock read on both sides: the program's reading lies between them.
+    const qint64 hostBefore = QDateTime::currentSecsSinceEpoch();
+    const qint64 program = platform::Clock::nowSecs();
+    const qint64 hostAfter = QDateTime::currentSecsSinceEpoch();
+    EXPECT_LE(hostBefore, program);
+    EXPECT_LE(program, hostAfter);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/SaveFolders.h"
 #include "platform/CutShortSaves.h"
 #include "platform/SaveFile.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/TempDeviceRoot.h"
 
 #include <QDir>
@@ -13,6 +14,10 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
 
 namespace SaveFoldersTest_cpp {
 
@@ -78,6 +83,43 @@ TEST_F(SaveFoldersTest, OnlyFoldersOfTheDeviceOutsideTheProgramsOwnAreNotedAtMos
         ASSERT_TRUE(platform::saveWhole(folders.last() + QStringLiteral("/y.txt"), "y"));
     }
     EXPECT_EQ(platform::notedSaveFolders(), folders.mid(40 - platform::kMaxSaveFolders));
+}
+
+// A folder saved into again counts as the latest: the folder saved into last is forgotten last.
+TEST_F(SaveFoldersTest, TheFolderSavedIntoLastIsForgottenLast)
+{
+    QStringList folders;
+    for (int i = 0; i < platform::kMaxSaveFolders; ++i) {
+        folders << card(QStringLiteral("f%1").arg(i));
+        ASSERT_TRUE(platform::saveWhole(folders.last() + QStringLiteral("/x.txt"), "x"));
+    }
+    const QString often = folders.first();
+    ASSERT_TRUE(platform::saveWhole(often + QStringLiteral("/y.txt"), "y"));
+    const QString latest = card(QStringLiteral("latest"));
+    ASSERT_TRUE(platform::saveWhole(latest + QStringLiteral("/x.txt"), "x"));
+
+    EXPECT_EQ(platform::notedSaveFolders(), folders.mid(2) + QStringList({often, latest}));
+}
+
+// Saves on several threads at once: each folder is noted, none lost to another's write.
+TEST_F(SaveFoldersTest, SavesOnSeveralThreadsAtOnceNoteEveryFolder)
+{
+    constexpr int kThreads = 8;
+    QStringList folders;
+    for (int i = 0; i < kThreads; ++i)
+        folders << card(QStringLiteral("t%1").arg(i));
+    std::vector<std::thread> threads;
+    std::atomic<int> saved{0};
+    for (const QString& folder : folders)
+        threads.emplace_back([folder, &saved] {
+            saved += platform::saveWhole(folder + QStringLiteral("/x.txt"), "x") ? 1 : 0;
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(saved, kThreads);
+    QStringList noted = platform::notedSaveFolders();
+    noted.sort();
+    EXPECT_EQ(noted, folders);
 }
 
 TEST_F(SaveFoldersTest, AStartRemovesTheProgramsTemporariesThereAndNothingElse)

@@ -1,5 +1,6 @@
 #include "tests/projectdb/FatCard.h"
 
+#include "tests/projectdb/CardImage.h"
 #include "tests/projectdb/ProgramRuns.h"
 #include "tests/support/Patience.h"
 
@@ -14,16 +15,6 @@
 namespace sondrix::test {
 
 namespace {
-
-// mkfs.fat is in /usr/sbin, which a user's PATH may lack.
-QString mkfsFat()
-{
-    const QString found = QStandardPaths::findExecutable(QStringLiteral("mkfs.fat"));
-    return found.isEmpty() ? QStandardPaths::findExecutable(
-                                 QStringLiteral("mkfs.fat"),
-                                 {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")})
-                           : found;
-}
 
 bool toolPresent(const char* tool)
 {
@@ -48,22 +39,15 @@ QString FatCard::mountOver(const QString& folder)
 {
     if (!QFileInfo::exists(QStringLiteral("/dev/fuse")))
         return QStringLiteral("/dev/fuse is missing");
-    if (mkfsFat().isEmpty())
-        return QStringLiteral("mkfs.fat is installed by scripts/install-deps");
     for (const char* tool : {"fusefat", "fusermount"})
         if (!toolPresent(tool))
             return QLatin1String(tool) + QStringLiteral(" is installed by scripts/install-deps");
     if (!m_dir.isValid())
         return QStringLiteral("no temporary folder for the image");
     m_image = m_dir.filePath(QStringLiteral("card.img"));
-    int exitCode = runProgram(QStringLiteral("truncate"),
-                              {QStringLiteral("-s"), QStringLiteral("64M"), m_image})
-                       .exitCode;
-    if (exitCode == 0)
-        exitCode =
-            runProgram(mkfsFat(), {QStringLiteral("-F"), QStringLiteral("32"), m_image}).exitCode;
-    if (exitCode != 0)
-        return QStringLiteral("mkfs.fat could not make the image");
+    if (const QString why = makeCardImage(m_image, QStringLiteral("fat"), QStringLiteral("64M"));
+        !why.isEmpty())
+        return why;
     m_folder = QFileInfo(folder).canonicalFilePath();
     return mount();
 }

@@ -8,8 +8,8 @@
 
 namespace sondrix::test {
 
-// A 64 MiB FAT32 image (mkfs.fat) mounted read-write by fusefat over a folder. The folder is
-// unmounted, and fusefat waited for, whatever the test did.
+// A 64 MiB FAT32 image (a fresh card's, CardImage.h) mounted read-write by fusefat over a folder.
+// The folder is unmounted, and fusefat waited for, whatever the test did.
 class FatCard
 {
 public:

@@ -105,13 +105,15 @@ TEST_F(GisStoreTest, HostileNamesAreStoredVerbatim)
     ASSERT_TRUE(layout.GetNameList(READ_POINT, list, "'"));
     EXPECT_EQ(list.size(), 1);
     list.clear();
-    // Typed wildcards are matched as the characters they are.
-    ASSERT_TRUE(layout.GetNameList(READ_POINT, list, "%"));
+    // Typed wildcards act as wildcards: "%" any run of characters, "_" any one character.
+    for (const char* filter : {"%", "_", "%_"}) {
+        ASSERT_TRUE(layout.GetNameList(READ_POINT, list, filter));
+        EXPECT_EQ(list.size(), 4) << filter;
+        list.clear();
+    }
+    ASSERT_TRUE(layout.GetNameList(READ_POINT, list, "o_o"));
     ASSERT_EQ(list.size(), 1);
-    EXPECT_EQ(list.front().name, QStringLiteral("%_"));
-    list.clear();
-    ASSERT_TRUE(layout.GetNameList(READ_POINT, list, "_"));
-    EXPECT_EQ(list.size(), 2); // "...Gis_Data..." and "%_"
+    EXPECT_EQ(list.front().name, QStringLiteral("semi;colon"));
 }
 
 TEST_F(GisStoreTest, NamesAreUniquePerKindAmongFinishedObjects)

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace sondrix::test {
 
 namespace {
@@ -36,6 +38,18 @@ ProgramRun runProgram(const QString& program, const QStringList& arguments,
     return run;
 }
 
+QStringList straceFollowing(const QStringList& options)
+{
+    QStringList following{QStringLiteral("-f"), QStringLiteral("-qq")};
+    const bool signalled = std::any_of(options.cbegin(), options.cend(), [](const QString& option) {
+        return option.startsWith(QLatin1String("inject=")) &&
+               option.contains(QLatin1String(":signal="));
+    });
+    if (!signalled)
+        following << QStringLiteral("--seccomp-bpf");
+    return following + options;
+}
+
 ProgramRun runUnderStrace(const QStringList& options, const QString& program,
                           const QStringList& arguments)
 {
@@ -45,9 +59,7 @@ ProgramRun runUnderStrace(const QStringList& options, const QString& program,
                        environment.value(QStringLiteral("ASAN_OPTIONS")) +
                            QStringLiteral(":detect_leaks=0"));
     return runProgram(QStringLiteral("strace"),
-                      QStringList{QStringLiteral("-f"), QStringLiteral("-qq")} + options +
-                          QStringList{program} + arguments,
-                      environment);
+                      straceFollowing(options) + QStringList{program} + arguments, environment);
 }
 
 ProgramRun runKilledAt(const QString& program, const QString& syscall, int n,

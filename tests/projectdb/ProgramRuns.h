@@ -19,6 +19,13 @@ ProgramRun
 runProgram(const QString& program, const QStringList& arguments,
            const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
 
+// strace's options: it follows the program's threads and children and is quiet, then options.
+// Unless a call is to be answered with a signal, it stops them only at the calls it traces (a
+// seccomp filter), not at each of their calls: on a busy machine each stop waits for the
+// scheduler, and a sanitized program makes many calls. strace sends no injected signal to a
+// program under its filter.
+QStringList straceFollowing(const QStringList& options);
+
 // Runs program under strace (following its threads, quiet), with strace's options.
 ProgramRun runUnderStrace(const QStringList& options, const QString& program,
                           const QStringList& arguments);

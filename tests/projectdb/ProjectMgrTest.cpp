@@ -3,6 +3,7 @@
 #include "tests/projectdb/SqlFixture.h"
 #include "tests/support/CardFiles.h"
 #include "tests/support/OtherProgramLock.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/TempDeviceRoot.h"
 
 #include <QDir>
@@ -241,6 +242,62 @@ TEST_F(ProjectMgrTest, LongNamesAreCutToTheirLast31Bytes)
     ASSERT_NE(manager.GetSinglePro(last29 + "_1"), nullptr);
     EXPECT_TRUE(manager.GetSinglePro(last29 + "_1")->GetIsStoredInSd());
     EXPECT_TRUE(QFile::exists(card + "/" + last29 + "_1/" + last29 + "_1.kzx2"));
+}
+
+// Names of an earlier build longer than 31 bytes keep their last whole characters (one, two or
+// four bytes each) within 31 bytes, never half of one, and only at the first start. The start
+// tells of each rename once folder and file bear the new name and before the row does.
+TEST_F(ProjectMgrTest, LongNamesAreCutAtWholeCharactersOnce)
+{
+    struct Case
+    {
+        QString name; // 33 bytes
+        QString kept;
+    };
+    const Case cases[] = {
+        {QStringLiteral("A北京市海淀区上地信息产业基地测量"),
+         QStringLiteral("京市海淀区上地信息产业基地测量")},
+        {QStringLiteral("A😀BCDEFGHIJKLMNOPQRSTUVWXYZbcd"),
+         QStringLiteral("BCDEFGHIJKLMNOPQRSTUVWXYZbcd")},
+        {QStringLiteral("AB😀CDEFGHIJKLMNOPQRSTUVWXYZbcd"),
+         QStringLiteral("😀CDEFGHIJKLMNOPQRSTUVWXYZbcd")},
+    };
+    {
+        // One earlier run made them all: a start in between would cut those made before it.
+        TestManager earlier;
+        earlier.Init(card, device);
+        for (const Case& c : cases)
+            ASSERT_NE(earlier.CreateProject(c.name, QString(), false), nullptr);
+    }
+    QStringList told;
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        TestManager manager;
+        manager.Init(card, device, [&](const QString& oldName, const QString& newName) {
+            told << oldName + " -> " + newName;
+            const QString file = device + "/" + newName + "/" + newName + ".kzx2";
+            EXPECT_TRUE(QFile::exists(file)) << newName.toStdString();
+            EXPECT_EQ(sqliteOutput(file, "select NAME from Project"), oldName);
+        });
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.kept.toStdString());
+            EXPECT_EQ(manager.GetSinglePro(c.name), nullptr);
+            ASSERT_NE(manager.GetSinglePro(c.kept), nullptr);
+            const QString file = device + "/" + c.kept + "/" + c.kept + ".kzx2";
+            EXPECT_TRUE(QFile::exists(file));
+            EXPECT_EQ(sqliteOutput(file, "select NAME from Project"), c.kept);
+        }
+    }
+    QStringList expected;
+    for (const Case& c : cases)
+        expected << c.name + " -> " + c.kept;
+    told.sort();
+    expected.sort();
+    EXPECT_EQ(told, expected) << "told once each, at the first start";
+    QStringList folders = QDir(device).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& folder : folders)
+        EXPECT_FALSE(folder.contains(QChar::ReplacementCharacter)) << folder.toStdString();
+    EXPECT_EQ(folders.size(), int(std::size(cases)) + 1); // with the default project
 }
 
 TEST_F(ProjectMgrTest, UnsafeNamesChangeNothingOnDisk)

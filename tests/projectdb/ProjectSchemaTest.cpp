@@ -397,7 +397,7 @@ TEST_F(ProjectSchemaTest, NameChecksSearchTheNameIndex)
     const char* const withoutName[] = {
         "select count(*) from Gis_Data where TYPE=1 and state=0 and PROJECT_ID=1",
         "select ID,TYPE,name,Styles from Gis_Data where state=0 and TYPE=1 and PROJECT_ID=1 and "
-        "NAME like ? escape '\\' order by id asc",
+        "NAME like ? order by id asc",
     };
     for (const char* statement : withoutName) {
         const QString plan = sql(QStringLiteral("EXPLAIN QUERY PLAN ") + statement);

@@ -12,6 +12,8 @@
 #include "platform/DevicePaths.h"
 #include "platform/ScreenSize.h"
 #include "tests/common/DeviceFiles.h"
+#include "tracks/TrackMan.h"
+#include "tracks/TrackMangSet.h"
 
 #include <QApplication>
 #include <QDir>
@@ -111,6 +113,7 @@ PageHarness::PageHarness(const HarnessOptions& options)
 {
     EXPECT_EQ(s_current, nullptr) << "one page harness at a time";
     s_current = this;
+    m_trackStoreSettings = std::make_unique<CTrackMangSet>(*CTrackMangSet::Instance());
     m_previousHandler = qInstallMessageHandler(CPDebug::MessageOutput);
     seedDevice(options);
     const QString screen =
@@ -148,6 +151,7 @@ PageHarness::~PageHarness()
             qunsetenv("TZ");
         tzset();
     }
+    *CTrackMangSet::Instance() = *m_trackStoreSettings;
     QCoreApplication::setApplicationName(m_previousApplicationName);
     qInstallMessageHandler(m_previousHandler);
     CPDebug::Close();
@@ -161,6 +165,9 @@ void PageHarness::endProgram()
     delete m_frame;
     m_frame = nullptr;
     g_MainFrm = nullptr;
+    // The track store outlives the frame, as in the program, until the program's end takes it
+    // with the points it still holds; the next harness starts with a store of its own.
+    CTrackMan::ReleaseInstance();
 }
 
 void PageHarness::registerResources(const QSize& screen)
@@ -345,7 +352,9 @@ QImage PageHarness::grab()
 
 QString PageHarness::savePng(const QImage& image, const QString& name) const
 {
-    const QString folder = QStringLiteral(SONDRIX_GRAB_DIR_LITERAL);
+    // SONDRIX_GRAB_DIR puts a run's grabs where a person looks at them.
+    const QString folder =
+        qEnvironmentVariable("SONDRIX_GRAB_DIR", QStringLiteral(SONDRIX_GRAB_DIR_LITERAL));
     QDir().mkpath(folder);
     const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
     EXPECT_TRUE(image.save(path, "PNG")) << path.toStdString();

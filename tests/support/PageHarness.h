@@ -23,6 +23,7 @@
 
 class CPDocument;
 class CPMainFrame;
+class CTrackMangSet;
 class CPMsgDialog;
 class QPushButton;
 
@@ -112,8 +113,9 @@ public:
     // Registers the pages, runs PreInitViews and shows the frame; with a first page, switches
     // to it.
     void start(int firstPage = 101);
-    // Destroys the frame as the program's end does (it saves the settings); the device root
-    // stays for checks until the harness goes.
+    // Destroys the frame and the track store as the program's end does (the frame saves the
+    // settings, the store writes the points it holds); the device root stays for checks until
+    // the harness goes.
     void endProgram();
     // Starts as the program does: the pages and the document, the frame shown on the first page,
     // then the pages kept from the start once the event loop turns.
@@ -184,6 +186,7 @@ private:
     QtMessageHandler m_previousHandler = nullptr;
     QString m_previousApplicationName;
     QStringList m_resourceFiles;
+    std::unique_ptr<CTrackMangSet> m_trackStoreSettings; // as the harness found them
 };
 
 // Pixels of one colour inside a rectangle of the image.

@@ -1,3 +1,4 @@
+#include "tests/support/ClockBracket.h"
 #include "tests/support/ImpossibleCoordinates.h"
 #include "tests/tracks/HarnexTestSupport.h"
 #include "tracks/GPXTransmit.h"
@@ -575,12 +576,16 @@ TEST(Gpx, TrackSaveAndLoadThroughFiles)
     track.AppendPt(makePoint(1, 1.001, 160, 6), true);
     track.SetColor(0x00FF00);
     const std::string path = (dir.path() + "/Walk 1.gpx").toStdString();
+    ClockBracket saving;
     ASSERT_TRUE(track.Save(path));
+    saving.close();
     const QByteArray text = readFile(QString::fromStdString(path));
     EXPECT_TRUE(text.contains("<name>Walk 1</name>"));
-    // The file's time is UTC: it matches the clock's UTC "now" to the minute.
-    const std::string now = FormatGpxTime(CurrentUtcSeconds()).substr(0, 16);
-    EXPECT_TRUE(text.contains(("<time>" + now).c_str())) << text.toStdString();
+    // The file's time is UTC: the clock's UTC second of the save.
+    EXPECT_TRUE(saving.anySecond([&text](qint64 secs) {
+        const std::string time = "<time>" + FormatGpxTime(static_cast<int32_t>(secs)) + "</time>";
+        return text.contains(time.c_str());
+    })) << text.toStdString();
 
     CTrack loaded;
     ASSERT_TRUE(loaded.Load(path));

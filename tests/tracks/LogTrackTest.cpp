@@ -1,3 +1,4 @@
+#include "tests/support/ClockBracket.h"
 #include "tests/support/SmallCard.h"
 #include "tests/tracks/LogFixtures.h"
 #include "tracks/TrackEx.h"
@@ -302,11 +303,21 @@ TEST_F(LogTrackTest, RecentPointsAndClearing)
         records.push_back(makePoint(1, 1, now - age));
     writeLog(logFile(0, records));
     auto log = open();
+    // 60 s back from the second the log reads, however long after the test's it comes.
     TckPtList out{makePoint(9, 9, 1)};
+    ClockBracket asked;
     log->GetTopPtLst(out, 60);
-    ASSERT_EQ(out.size(), 3u);
-    EXPECT_EQ(out[1].lTime, now - 40);
-    EXPECT_EQ(out[2].lTime, now - 10);
+    asked.close();
+    std::vector<int32_t> times;
+    for (const TckPt& point : out)
+        times.push_back(point.lTime);
+    EXPECT_TRUE(asked.anySecond([&](qint64 second) {
+        std::vector<int32_t> expected{1};
+        for (const TckPt& record : records)
+            if (second - record.lTime <= 60)
+                expected.push_back(record.lTime);
+        return times == expected;
+    })) << testing::PrintToString(times);
 
     log->ClearAllSliceTrace();
     EXPECT_TRUE(log->SaveSliceData());

@@ -1,3 +1,4 @@
+#include "tests/support/ClockBracket.h"
 #include "tests/tracks/HarnexTestSupport.h"
 #include "tracks/TrackHelpers.h"
 #include "tracks/TrackSaveStragy.h"
@@ -171,14 +172,27 @@ TEST(SaveStrategies, RecentHeldPoints)
 {
     CTrackTimeStragy strategy(1);
     const int32_t now = CurrentUtcSeconds();
-    for (int32_t age : {40, 20, 10})
+    std::vector<int32_t> held;
+    for (int32_t age : {40, 20, 10}) {
         strategy.PushPt(makePoint(1, 1, now - age));
-    // Held in time order 40, 20, 10 s old; 30 s takes the last two.
+        held.push_back(now - age);
+    }
+    // Held in time order 40, 20, 10 s old; 30 s takes the last two, counted from the second the
+    // strategy reads, however long after the test's it comes.
     TckPtList out{makePoint(9, 9, 1)};
+    ClockBracket asked;
     strategy.GetTopHoldPtLst(out, 30);
-    ASSERT_EQ(out.size(), 3u);
-    EXPECT_EQ(out[1].lTime, now - 20);
-    EXPECT_EQ(out[2].lTime, now - 10);
+    asked.close();
+    std::vector<int32_t> times;
+    for (const TckPt& point : out)
+        times.push_back(point.lTime);
+    EXPECT_TRUE(asked.anySecond([&](qint64 second) {
+        std::vector<int32_t> expected{1};
+        for (const int32_t time : held)
+            if (second - time <= 30)
+                expected.push_back(time);
+        return times == expected;
+    })) << testing::PrintToString(times);
 }
 
 } // namespace StrategyTest_cpp

@@ -16,7 +16,9 @@
 #include "projectdb/CPProjectMgr.h"
 #include "projectdb/KZX2_Global.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QSqlDatabase>
 #include <QtDebug>
 
 #include <cmath>
@@ -29,6 +31,36 @@ CPProject* controllerProject()
     CPDocument* doc = g_MainFrm ? g_MainFrm->GetDoc() : nullptr;
     CPGisRecordCtrl* ctrl = doc ? doc->GetRecordCtrl() : nullptr;
     return ctrl ? ctrl->GetCurrentProject() : nullptr;
+}
+
+// The current project's name into app.ini, saved at once: a kill after a rename still finds it.
+void saveCurProName(CPDocument* doc, const QString& name)
+{
+    if (!doc)
+        return;
+    doc->GetSettings().SetCurProName(name);
+    doc->SaveConfig();
+}
+
+// The project whose folder bears the saved current name while its row still holds the name it
+// had: a rename by the user was killed after app.ini and before the row. It takes the name.
+CPProject* projectRenamedInto(CPProjectMgr& manager, const QString& name)
+{
+    if (name.isEmpty())
+        return nullptr;
+    for (CPProject* project : manager.GetList()) {
+        if (QFileInfo(project->GetDirPath()).fileName() != name)
+            continue;
+        if (project->Load()) {
+            qInfo().noquote() << "project" << project->GetName() << "takes the name" << name
+                              << "of its folder, to which it was being renamed";
+            project->SetName(name);
+            project->UpdateProjectInfo();
+            project->Release();
+        }
+        return project;
+    }
+    return nullptr;
 }
 
 // Degrees to map units (2^23 per degree), truncated toward zero, after the display offset.
@@ -72,7 +104,13 @@ bool CPGisRecordCtrl::Init()
     if (m_doc) {
         const CPAppSettings& settings = m_doc->GetSettings();
         m_projectMgr->Init(platform::resolvePath(settings.GetPrjDbSdPath()),
-                           platform::resolvePath(settings.GetPrjDbNdPath()));
+                           platform::resolvePath(settings.GetPrjDbNdPath()),
+                           // The current project stays current under the name the start
+                           // gives it; app.ini has it before the project's row does.
+                           [doc = m_doc](const QString& oldName, const QString& newName) {
+                               if (doc->GetSettings().GetCurProName() == oldName)
+                                   saveCurProName(doc, newName);
+                           });
     }
     if (!GetAnExistProject())
         return false;
@@ -89,6 +127,8 @@ bool CPGisRecordCtrl::GetAnExistProject()
     ForgetDefaultFeatureIds();
     const QString wanted = m_doc ? m_doc->GetSettings().GetCurProName() : QString();
     CPProject* project = m_projectMgr->GetSinglePro(wanted);
+    if (!project)
+        project = projectRenamedInto(*m_projectMgr, wanted);
     if (!project && m_projectMgr->GetProjectCount() > 0)
         project = m_projectMgr->GetSinglePro(0);
     m_currentProject = project;
@@ -125,10 +165,7 @@ bool CPGisRecordCtrl::SetCurrentProject(const QString& name)
     GetLineRecorder();
     GetPolygonRecorder();
     KindRecordersProjectChanged();
-    if (m_doc) {
-        m_doc->GetSettings().SetCurProName(name);
-        m_doc->SaveConfig();
-    }
+    saveCurProName(m_doc, name);
     UpdateMapLayersWithCurPro();
     ShowCurProjectDataInMap();
     return true;
@@ -184,9 +221,16 @@ bool CPGisRecordCtrl::UpdateCurProName(const QString& name)
         return false;
     if (m_projectMgr && m_projectMgr->GetSinglePro(name))
         return false;
-    const bool renamed = m_currentProject->ReNameProject(name, true);
+    // Folder and file, then app.ini, then the row: a start after a kill between them finds the
+    // project by the old name in its row, or by its folder under the saved name.
+    const bool renamed = m_currentProject->ReNameProject(name, false);
+    if (renamed)
+        saveCurProName(m_doc, name);
+    // Renamed or not, the current project stays open.
+    const QSqlDatabase* db = m_currentProject->GetDabaBase();
+    const bool open = (db && db->isOpen()) || m_currentProject->Load();
     ForgetDefaultFeatureIds();
-    return renamed;
+    return renamed && open && m_currentProject->UpdateProjectInfo();
 }
 
 int CPGisRecordCtrl::GetCurLibID()

@@ -16,6 +16,7 @@
 #include "mapengine/ActivityLine.h"
 #include "mapengine/DispEnv.h"
 #include "mapengine/Gcj02.h"
+#include "platform/ShownPaths.h"
 #include "platform/Text.h"
 #include "projectdb/CPGpsTrack.h"
 #include "tracks/TrackMan.h"
@@ -386,7 +387,7 @@ void CPTrackRecorder::ReportTrackFiles(const std::vector<TrackFileNotice>& notic
     QStringList unreadable;
     QStringList partial;
     for (const TrackFileNotice& notice : notices) {
-        const QString file = platform::fromGb(notice.path);
+        const QString file = platform::shownPath(platform::fromGb(notice.path));
         if (notice.droppedPoints == 0)
             unreadable << file;
         else

@@ -107,22 +107,62 @@ TEST_P(DataListTest, ModeFiveRowsAndSearchAreTheStoresQuery)
     page->searchEdit()->setFocus();
     QTest::keyClicks(page->searchEdit(), QStringLiteral("a"));
     EXPECT_EQ(rowTexts(*page->list()), storeRows(QStringLiteral("NAME like '%a%'")));
+    // A typed "%" stands for any run of characters, a "_" for any one character.
     struct Case
     {
         const char* typed;
         QStringList rows;
     } const cases[] = {
-        {"50%", {"P 50%", "lake 50%"}},
-        {"_", {"b_c"}},
-        {"%", {"P 50%", "lake 50%"}},
+        {"50%", {"P 50%", "P 500", "lake 50%"}},
+        {"_", all},
+        {"b_c", {"b_c", "bxc"}},
+        {"%", all},
         {"nothing", {}},
     };
     for (const Case& c : cases) {
         page->searchEdit()->setText(QString::fromUtf8(c.typed));
         EXPECT_EQ(rowTexts(*page->list()), c.rows) << c.typed;
         EXPECT_EQ(rowTexts(*page->list()),
-                  storeRows(QStringLiteral("instr(NAME, '%1') > 0").arg(c.typed)))
+                  storeRows(QStringLiteral("NAME like '%%1%'").arg(c.typed)))
             << c.typed;
+    }
+    page->searchEdit()->clear();
+    EXPECT_EQ(rowTexts(*page->list()), all);
+}
+
+// Typed as the user types them: the search is the name list's LIKE match, wildcards and ASCII
+// letters of either case included.
+TEST_P(DataListTest, TypedWildcardsWidenTheSearch)
+{
+    addPoint(QStringLiteral("Cab1"));
+    addPoint(QStringLiteral("axb"));
+    addPoint(QStringLiteral("P 50%"));
+    addPoint(QStringLiteral("P 500"));
+    addLine(QStringLiteral("AB2"), Qt::red);
+    addArea(QStringLiteral("a_b"), Qt::green, Qt::black);
+    auto* page = openList<CPDataListFrm>(CPDataListWords::ProjectObjects);
+    ASSERT_NE(page, nullptr);
+    const QStringList all{"Cab1", "axb", "P 50%", "P 500", "AB2", "a_b"};
+    ASSERT_EQ(rowTexts(*page->list()), all);
+    struct Case
+    {
+        const char* typed;
+        QStringList rows;
+    } const cases[] = {
+        {"ab", {"Cab1", "AB2"}},
+        {"a_b", {"axb", "a_b"}},
+        {"_", all},
+        {"%", all},
+        {"50%", {"P 50%", "P 500"}},
+        {"a%b", {"Cab1", "axb", "AB2", "a_b"}},
+        {"%%", all},
+        {"__1", {"Cab1"}},
+    };
+    for (const Case& c : cases) {
+        page->searchEdit()->clear();
+        page->searchEdit()->setFocus();
+        QTest::keyClicks(page->searchEdit(), QString::fromUtf8(c.typed));
+        EXPECT_EQ(rowTexts(*page->list()), c.rows) << c.typed;
     }
     page->searchEdit()->clear();
     EXPECT_EQ(rowTexts(*page->list()), all);

@@ -247,7 +247,7 @@ TEST_P(StartNoticesTest, EachIsSeenWholeForItsTime)
              "travel.ini: TrackRecorder/MoveTime could not be read, so the trip starts again"),
          15000},
         {"track",
-         QStringLiteral("The track file \\My Documents\\Tervalink\\Track\\broken.gpx could "
+         QStringLiteral("The track file /My Documents/Tervalink/Track/broken.gpx could "
                         "not be read and is not listed. The file stays where it is."),
          15000},
         {"map", QStringLiteral("is damaged: only the parts that can be read are drawn."), 5000},
@@ -277,7 +277,7 @@ TEST_P(StartNoticesChineseTest, EachIsChineseAndSeenWholeForItsTime)
         {"travel",
          QStringLiteral("travel.ini：TrackRecorder/MoveTime 无法读取，行程因此重新开始："), 15000},
         {"track",
-         QStringLiteral("轨迹文件 \\My Documents\\Tervalink\\Track\\broken.gpx "
+         QStringLiteral("轨迹文件 /My Documents/Tervalink/Track/broken.gpx "
                         "无法读取，未列入轨迹列表。文件保留在原处。"),
          15000},
         {"map", QStringLiteral("已损坏：只绘制能读取的部分。"), 5000},

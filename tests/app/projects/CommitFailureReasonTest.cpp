@@ -11,6 +11,7 @@
 #include "projectdb/CPGpsPolygon.h"
 #include "projectdb/CPProject.h"
 #include "tests/app/projects/ProjectPagesFixture.h"
+#include "tests/projectdb/ProgramRuns.h"
 #include "tests/support/CardFiles.h"
 #include "tests/support/SmallCard.h"
 
@@ -110,10 +111,10 @@ protected:
         if (straceOptions.isEmpty())
             process.start(helper, arguments);
         else
-            process.start(QStringLiteral("strace"),
-                          QStringList{QStringLiteral("-f"), QStringLiteral("-qq"),
-                                      QStringLiteral("-o"), trace} +
-                              straceOptions + QStringList{helper} + arguments);
+            process.start(
+                QStringLiteral("strace"),
+                straceFollowing(QStringList{QStringLiteral("-o"), trace} + straceOptions) +
+                    QStringList{helper} + arguments);
         process.waitForFinished(-1);
         HelperRun run;
         run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
+#include <QSettings>
 #include <QTest>
 
 namespace CurrentProjectTest_cpp {
@@ -83,6 +84,10 @@ TEST_P(CurrentProjectTest, RenameChecksTheNameAndTheFolder)
         EXPECT_EQ(project->GetName(), QString::fromUtf8(c.nameAfter)) << c.typed;
     }
     EXPECT_TRUE(QFileInfo(project->GetDirPath()).fileName() == QStringLiteral("B"));
+    // Saved at once: killed now, the next start still opens it as the current project.
+    const QSettings ini(harness().root().filePath(QStringLiteral("Program Files/app/app.ini")),
+                        QSettings::IniFormat);
+    EXPECT_EQ(ini.value(QStringLiteral("DataBase/curproname")).toString(), QStringLiteral("B"));
     // A stray folder where the renamed project would go is not taken over.
     QDir(QFileInfo(project->GetDirPath()).absolutePath()).mkdir(QStringLiteral("Stray"));
     user().boxes.clear();

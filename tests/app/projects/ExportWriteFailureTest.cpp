@@ -7,6 +7,7 @@
 
 #include "projectdb/CPProject.h"
 #include "tests/app/projects/ProjectPagesFixture.h"
+#include "tests/projectdb/ProgramRuns.h"
 #include "tests/support/CardFiles.h"
 #include "tests/support/SmallCard.h"
 #include "tests/support/TempDeviceRoot.h"
@@ -71,10 +72,11 @@ HelperRun runHelper(Export kind, const QStringList& arguments, const QStringList
     if (straceOptions.isEmpty()) {
         process.start(helper, arguments);
     } else {
-        process.start(QStringLiteral("strace"),
-                      QStringList{QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"),
-                                  QStringLiteral("/dev/null")} +
-                          straceOptions + QStringList{helper} + arguments);
+        process.start(
+            QStringLiteral("strace"),
+            straceFollowing(QStringList{QStringLiteral("-o"), QStringLiteral("/dev/null")} +
+                            straceOptions) +
+                QStringList{helper} + arguments);
     }
     HelperRun run;
     // No limit of its own: a helper that never ends is ended with the suite by CTest.

@@ -7,8 +7,10 @@
 #include "framework/core/CPMainFrame.h"
 #include "framework/core/CSetCoord.h"
 #include "framework/mapview/record/CPGisRecordCtrl.h"
+#include "framework/widgets/CPInputDialog.h"
 #include "framework/widgets/CPMyLineEdit.h"
 #include "platform/DevicePaths.h"
+#include "platform/Text.h"
 #include "projectdb/CPProject.h"
 #include "projectdb/CPProjectMgr.h"
 #include "projectdb/ListRecords.h"
@@ -16,6 +18,8 @@
 
 #include <QComboBox>
 #include <QDirIterator>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -167,6 +171,48 @@ TEST_P(NewProjectTest, HandedLibraryIndexIsUsedOnceAfterCreation)
     open(186);
     EXPECT_EQ(current->libCombo()->currentText(), QStringLiteral("Roads"));
     EXPECT_EQ(current->handedLibIndex(), -1);
+}
+
+// Types with a keyboard beside the screen into the widget: a key event carrying each character.
+void typeBeside(QWidget* widget, const QString& text)
+{
+    for (const QChar ch : text) {
+        QTest::sendKeyEvent(QTest::Press, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+}
+
+// A name typed on the input page from a keyboard beside the screen stops at the project
+// manager's 31 bytes: the project is created under the name the user saw, which no start cuts.
+TEST_P(NewProjectTest, NameFromAKeyboardBesideTheScreenStopsAt31Bytes)
+{
+    const QString sixteen = QStringLiteral("北京市海淀区上地信息产业基地测量");
+    const QString twentyZhong(20, QChar(0x4E2D));
+    for (const QString& typed : {sixteen, twentyZhong}) {
+        SCOPED_TRACE(typed.toStdString());
+        const QString kept = typed.left(15);
+        auto* page = openAs<CPCreateProFrm>(188);
+        ASSERT_NE(page, nullptr);
+        page->nameEdit()->setFocus(Qt::MouseFocusReason);
+        QTest::mouseClick(page->nameEdit(), Qt::LeftButton, {}, QPoint(5, 5));
+        CPInputDialog* input = frame().GetMyKeyBoard();
+        ASSERT_TRUE(input->isVisible());
+        // The default name is selected: the first key replaces it.
+        typeBeside(input->LineEdit(), typed);
+        EXPECT_EQ(input->LineEdit()->text(), kept);
+        QTest::mouseClick(input->OkButton(), Qt::LeftButton);
+        EXPECT_EQ(page->nameEdit()->text(), kept);
+        QTest::mouseClick(page->createButton(), Qt::LeftButton);
+        EXPECT_TRUE(user().boxes.isEmpty()) << user().boxes.join('|').toStdString();
+
+        CPProject* created = ctrl().GetCurrentProject();
+        ASSERT_NE(created, nullptr);
+        EXPECT_EQ(created->GetName(), kept);
+        EXPECT_EQ(platform::gbLength(created->GetName()), 30);
+        const QString db = created->GetDirPath() + "/" + kept + ".kzx2";
+        EXPECT_EQ(QFileInfo(created->GetDirPath()).fileName(), kept);
+        EXPECT_EQ(sqlite(db, "select NAME from Project"), kept);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothScreens, NewProjectTest,

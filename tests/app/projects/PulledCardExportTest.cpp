@@ -19,6 +19,7 @@
 #include "projectdb/CPProject.h"
 #include "projectdb/CPProjectMgr.h"
 #include "tests/app/projects/ProjectPagesFixture.h"
+#include "tests/projectdb/CardImage.h"
 #include "tests/projectdb/FatCard.h"
 #include "tests/support/CardFiles.h"
 #include "tests/support/ProgramLog.h"
@@ -36,7 +37,9 @@
 #include <functional>
 #include <thread>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include <csignal>
 #include <fcntl.h>
@@ -334,23 +337,12 @@ public:
     // Empty when the image is made and on a loop device, else why not.
     QString make(const QString& image)
     {
-        const QString mkfs =
-            QStandardPaths::findExecutable(QStringLiteral("mkfs.") + QLatin1String(m_type),
-                                           {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
-        if (mkfs.isEmpty() || !toolPresent(QStringLiteral("losetup")))
-            return QStringLiteral("mkfs.%1 and losetup are installed by scripts/install-deps")
-                .arg(QLatin1String(m_type));
+        if (!toolPresent(QStringLiteral("losetup")))
+            return QStringLiteral("losetup is installed by scripts/install-deps");
+        if (const QString why = makeCardImage(image, QLatin1String(m_type), QLatin1String(m_size));
+            !why.isEmpty())
+            return why;
         int exitCode = -1;
-        runTool(QStringLiteral("truncate"), {QStringLiteral("-s"), QLatin1String(m_size), image},
-                &exitCode);
-        if (exitCode == 0)
-            runTool(mkfs,
-                    {QStringLiteral("-q"), // xfs's force is "-f", ext4's "-F"
-                     qstrcmp(m_type, "xfs") == 0 ? QStringLiteral("-f") : QStringLiteral("-F"),
-                     image},
-                    &exitCode);
-        if (exitCode != 0)
-            return QStringLiteral("mkfs.%1 could not make the image").arg(QLatin1String(m_type));
         m_device = runTool(QStringLiteral("losetup"),
                            {QStringLiteral("--find"), QStringLiteral("--show"), image}, &exitCode)
                        .trimmed();
@@ -858,11 +850,12 @@ public:
     bool putIn(const QString& folder)
     {
         m_folder = folder;
-        const QByteArray options = "lowerdir=" + QFile::encodeName(m_layers.filePath("lower")) +
-                                   ",upperdir=" + QFile::encodeName(m_layers.filePath("upper")) +
-                                   ",workdir=" + QFile::encodeName(m_layers.filePath("work"));
+        const QByteArray options = "lowerdir=" + layerOption("lower") +
+                                   ",upperdir=" + layerOption("upper") +
+                                   ",workdir=" + layerOption("work");
         m_in = ::mount("overlay", QFile::encodeName(folder).constData(), "overlay", 0,
                        options.constData()) == 0;
+        m_refused = m_in ? QString() : QString::fromLocal8Bit(std::strerror(errno));
         return m_in;
     }
     bool pullOut()
@@ -870,10 +863,26 @@ public:
         m_in = m_in && ::umount2(QFile::encodeName(m_folder).constData(), MNT_DETACH) != 0;
         return !m_in;
     }
+    // Why the last putIn failed.
+    QString refused() const { return m_refused; }
 
 private:
+    // A layer's folder as the options name it, wherever the run's temporary folder is: a comma
+    // would end the option and a colon a lower layer, unless a backslash escapes it.
+    QByteArray layerOption(const char* layer) const
+    {
+        QByteArray escaped;
+        for (const char c : QFile::encodeName(m_layers.filePath(QLatin1String(layer)))) {
+            if (c == ',' || c == ':' || c == '\\')
+                escaped += '\\';
+            escaped += c;
+        }
+        return escaped;
+    }
+
     QTemporaryDir m_layers;
     QString m_folder;
+    QString m_refused;
     bool m_in = false;
 };
 
@@ -1033,8 +1042,9 @@ protected:
         for (const QString& why : {m_overlay.make(), m_otherOverlay.make()})
             if (!why.isEmpty())
                 return why;
-        return m_overlay.putIn(card()) ? QString()
-                                       : QStringLiteral("the overlay card was not mounted");
+        return m_overlay.putIn(card())
+                   ? QString()
+                   : QStringLiteral("the overlay card was not mounted: ") + m_overlay.refused();
     }
     void takeCardsOut() override
     {
@@ -1137,49 +1147,64 @@ TEST_P(TypeOnlyExt4CardsTest, KilledThenAnExportOnAnotherCardLeavesEachItsOwn)
 
 constexpr int kEveryMove = 200;
 
-INSTANTIATE_TEST_SUITE_P(Ext4, CardPulledAtEachMoveTest,
-                         testing::Values(PullRange{Export::SaveAs, Pull::kCopying, kEveryMove},
-                                         PullRange{Export::Shapefiles, Pull::kCopying, 15}),
-                         rangeName);
-INSTANTIATE_TEST_SUITE_P(Ext4Moves16On, CardPulledAtEachMoveTest,
-                         testing::Values(PullRange{Export::Shapefiles, 16, kEveryMove}), rangeName);
-INSTANTIATE_TEST_SUITE_P(Ext4, MoveKilledBetweenItsLinkAndItsUnlinkTest,
-                         testing::Values(PullRange{Export::SaveAs, 1, kEveryMove},
-                                         PullRange{Export::Shapefiles, 1, 15}),
-                         rangeName);
-INSTANTIATE_TEST_SUITE_P(Ext4Links16On, MoveKilledBetweenItsLinkAndItsUnlinkTest,
-                         testing::Values(PullRange{Export::Shapefiles, 16, kEveryMove}), rangeName);
-INSTANTIATE_TEST_SUITE_P(Fat, FatCardPulledAtEachMoveTest,
-                         testing::Values(PullRange{Export::Shapefiles, Pull::kCopying, 8}),
-                         rangeName);
-INSTANTIATE_TEST_SUITE_P(FatMoves9To19, FatCardPulledAtEachMoveTest,
-                         testing::Values(PullRange{Export::Shapefiles, 9, 19}), rangeName);
-INSTANTIATE_TEST_SUITE_P(FatMoves20On, FatCardPulledAtEachMoveTest,
-                         testing::Values(PullRange{Export::Shapefiles, 20, kEveryMove}), rangeName);
+// Each range a suite of its own, so that the tables run side by side, each far inside CTest's
+// limit on a busy machine. Save As makes 4 moves, the Shapefile export 30; the last range of each
+// reaches to kEveryMove, so that a move added later is still cut.
+#define SONDRIX_RANGE(Name, Table, kind, first, last)                                              \
+    INSTANTIATE_TEST_SUITE_P(Name, Table, testing::Values(PullRange{kind, first, last}), rangeName)
 
-INSTANTIATE_TEST_SUITE_P(Fuse, FuseCardsOfAKindTest,
-                         testing::Values(PullRange{Export::Shapefiles, Pull::kCopying, 12}),
-                         rangeName);
-INSTANTIATE_TEST_SUITE_P(FuseMoves13On, FuseCardsOfAKindTest,
-                         testing::Values(PullRange{Export::Shapefiles, 13, kEveryMove}), rangeName);
-INSTANTIATE_TEST_SUITE_P(Overlay, OverlayCardsOfAKindTest,
-                         testing::Values(PullRange{Export::SaveAs, Pull::kCopying, kEveryMove},
-                                         PullRange{Export::Shapefiles, Pull::kCopying, 12}),
-                         rangeName);
-INSTANTIATE_TEST_SUITE_P(OverlayMoves13On, OverlayCardsOfAKindTest,
-                         testing::Values(PullRange{Export::Shapefiles, 13, kEveryMove}), rangeName);
-INSTANTIATE_TEST_SUITE_P(Xfs, XfsCardsOfAKindTest,
-                         testing::Values(PullRange{Export::SaveAs, Pull::kCopying, kEveryMove},
-                                         PullRange{Export::Shapefiles, Pull::kCopying, 12}),
-                         rangeName);
-INSTANTIATE_TEST_SUITE_P(XfsMoves13On, XfsCardsOfAKindTest,
-                         testing::Values(PullRange{Export::Shapefiles, 13, kEveryMove}), rangeName);
-INSTANTIATE_TEST_SUITE_P(Ext4, TypeOnlyExt4CardsTest,
-                         testing::Values(PullRange{Export::SaveAs, Pull::kCopying, kEveryMove},
-                                         PullRange{Export::Shapefiles, Pull::kCopying, 12}),
-                         rangeName);
-INSTANTIATE_TEST_SUITE_P(Ext4Moves13On, TypeOnlyExt4CardsTest,
-                         testing::Values(PullRange{Export::Shapefiles, 13, kEveryMove}), rangeName);
+// One card pulled at each step, or the export killed between a link and its unlink: three moves
+// a suite.
+#define SONDRIX_STEPS_OF_THE_SHAPEFILE_EXPORT(Card, Table, first)                                  \
+    SONDRIX_RANGE(Card##ShapefilesTo2, Table, Export::Shapefiles, first, 2);                       \
+    SONDRIX_RANGE(Card##Shapefiles3To5, Table, Export::Shapefiles, 3, 5);                          \
+    SONDRIX_RANGE(Card##Shapefiles6To8, Table, Export::Shapefiles, 6, 8);                          \
+    SONDRIX_RANGE(Card##Shapefiles9To11, Table, Export::Shapefiles, 9, 11);                        \
+    SONDRIX_RANGE(Card##Shapefiles12To14, Table, Export::Shapefiles, 12, 14);                      \
+    SONDRIX_RANGE(Card##Shapefiles15To17, Table, Export::Shapefiles, 15, 17);                      \
+    SONDRIX_RANGE(Card##Shapefiles18To20, Table, Export::Shapefiles, 18, 20);                      \
+    SONDRIX_RANGE(Card##Shapefiles21To23, Table, Export::Shapefiles, 21, 23);                      \
+    SONDRIX_RANGE(Card##Shapefiles24To26, Table, Export::Shapefiles, 24, 26);                      \
+    SONDRIX_RANGE(Card##Shapefiles27On, Table, Export::Shapefiles, 27, kEveryMove)
+
+SONDRIX_RANGE(Ext4SaveAsTo1, CardPulledAtEachMoveTest, Export::SaveAs, Pull::kCopying, 1);
+SONDRIX_RANGE(Ext4SaveAs2On, CardPulledAtEachMoveTest, Export::SaveAs, 2, kEveryMove);
+SONDRIX_STEPS_OF_THE_SHAPEFILE_EXPORT(Ext4, CardPulledAtEachMoveTest, Pull::kCopying);
+SONDRIX_STEPS_OF_THE_SHAPEFILE_EXPORT(Fat, FatCardPulledAtEachMoveTest, Pull::kCopying);
+SONDRIX_RANGE(Ext4SaveAs, MoveKilledBetweenItsLinkAndItsUnlinkTest, Export::SaveAs, 1, kEveryMove);
+SONDRIX_STEPS_OF_THE_SHAPEFILE_EXPORT(Ext4, MoveKilledBetweenItsLinkAndItsUnlinkTest, 1);
+
+// Two cards of a kind: each move is cut twice (pulled, killed) and each cut is followed by an
+// export on the other card and three starts, so a suite takes two moves.
+#define SONDRIX_CUTS_OF_SAVE_AS(Card, Table)                                                       \
+    SONDRIX_RANGE(Card##SaveAsTo1, Table, Export::SaveAs, Pull::kCopying, 1);                      \
+    SONDRIX_RANGE(Card##SaveAs2To3, Table, Export::SaveAs, 2, 3);                                  \
+    SONDRIX_RANGE(Card##SaveAs4On, Table, Export::SaveAs, 4, kEveryMove)
+#define SONDRIX_CUTS_OF_THE_SHAPEFILE_EXPORT(Card, Table)                                          \
+    SONDRIX_RANGE(Card##ShapefilesTo1, Table, Export::Shapefiles, Pull::kCopying, 1);              \
+    SONDRIX_RANGE(Card##Shapefiles2To3, Table, Export::Shapefiles, 2, 3);                          \
+    SONDRIX_RANGE(Card##Shapefiles4To5, Table, Export::Shapefiles, 4, 5);                          \
+    SONDRIX_RANGE(Card##Shapefiles6To7, Table, Export::Shapefiles, 6, 7);                          \
+    SONDRIX_RANGE(Card##Shapefiles8To9, Table, Export::Shapefiles, 8, 9);                          \
+    SONDRIX_RANGE(Card##Shapefiles10To11, Table, Export::Shapefiles, 10, 11);                      \
+    SONDRIX_RANGE(Card##Shapefiles12To13, Table, Export::Shapefiles, 12, 13);                      \
+    SONDRIX_RANGE(Card##Shapefiles14To15, Table, Export::Shapefiles, 14, 15);                      \
+    SONDRIX_RANGE(Card##Shapefiles16To17, Table, Export::Shapefiles, 16, 17);                      \
+    SONDRIX_RANGE(Card##Shapefiles18To19, Table, Export::Shapefiles, 18, 19);                      \
+    SONDRIX_RANGE(Card##Shapefiles20To21, Table, Export::Shapefiles, 20, 21);                      \
+    SONDRIX_RANGE(Card##Shapefiles22To23, Table, Export::Shapefiles, 22, 23);                      \
+    SONDRIX_RANGE(Card##Shapefiles24To25, Table, Export::Shapefiles, 24, 25);                      \
+    SONDRIX_RANGE(Card##Shapefiles26To27, Table, Export::Shapefiles, 26, 27);                      \
+    SONDRIX_RANGE(Card##Shapefiles28To29, Table, Export::Shapefiles, 28, 29);                      \
+    SONDRIX_RANGE(Card##Shapefiles30On, Table, Export::Shapefiles, 30, kEveryMove)
+
+SONDRIX_CUTS_OF_THE_SHAPEFILE_EXPORT(Fuse, FuseCardsOfAKindTest);
+SONDRIX_CUTS_OF_SAVE_AS(Overlay, OverlayCardsOfAKindTest);
+SONDRIX_CUTS_OF_THE_SHAPEFILE_EXPORT(Overlay, OverlayCardsOfAKindTest);
+SONDRIX_CUTS_OF_SAVE_AS(Xfs, XfsCardsOfAKindTest);
+SONDRIX_CUTS_OF_THE_SHAPEFILE_EXPORT(Xfs, XfsCardsOfAKindTest);
+SONDRIX_CUTS_OF_SAVE_AS(Ext4, TypeOnlyExt4CardsTest);
+SONDRIX_CUTS_OF_THE_SHAPEFILE_EXPORT(Ext4, TypeOnlyExt4CardsTest);
 
 INSTANTIATE_TEST_SUITE_P(SmallScreen, PulledCardExportTest, testing::Values(QSize(240, 320)),
                          screenName);

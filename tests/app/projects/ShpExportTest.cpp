@@ -118,6 +118,39 @@ int featureCount(const QString& folder)
     return total;
 }
 
+// Counts the passes over pending events from the start of an export to its first rate report:
+// each pass takes one link of a chain of posted calls, and the link it takes posts the next.
+class CatchUpCounter : public QObject
+{
+public:
+    explicit CatchUpCounter(CPProgressListenerForm* page)
+    {
+        connect(page, &CPProgressListenerForm::SaveKzxStart, this,
+                [this](const char*) { postLink(); });
+        connect(page, &CPProgressListenerForm::sendSaveRate, this, [this](int) { m_rated = true; });
+    }
+    int passes() const { return m_passes; }
+
+private:
+    static constexpr int kMostPasses = 10;
+
+    void postLink()
+    {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_rated || m_passes == kMostPasses)
+                    return;
+                ++m_passes;
+                postLink();
+            },
+            Qt::QueuedConnection);
+    }
+
+    int m_passes = 0;
+    bool m_rated = false;
+};
+
 class ShpExportTest : public ProjectPagesTest
 {
 protected:
@@ -210,6 +243,37 @@ TEST_P(ShpExportTest, CountsMatchTheStoredObjects)
     const QString db = project->GetDirPath() + "/A.kzx2";
     EXPECT_EQ(QString::number(featureCount(cardFolder("out/A"))),
               sqlite(db, "select count(*) from gis_data where STATE = 0"));
+}
+
+// Pending events are caught up with before the export starts on the current project page: as
+// the box shows, right after it, and once more before the export. The project list catches up
+// only as the box shows.
+TEST_P(ShpExportTest, OnlyTheCurrentProjectPageCatchesUpBeforeTheExport)
+{
+    makeProject(QStringLiteral("A"), 3);
+    QDir().mkpath(cardFolder("out"));
+    QDir().mkpath(cardFolder("list"));
+    auto* current = openAs<CPCurProSetFrm>(186);
+    ASSERT_NE(current, nullptr);
+    {
+        const CatchUpCounter counter(current);
+        user().files.append({cardFolder("out"), QString()});
+        exportFromCurrent(current);
+        EXPECT_EQ(counter.passes(), 3);
+    }
+    auto* list = openAs<CPProjectListFrm>(187);
+    ASSERT_NE(list, nullptr);
+    const QList<QTreeWidgetItem*> rows = list->tree()->findItems("A", Qt::MatchExactly);
+    ASSERT_EQ(rows.size(), 1);
+    list->tree()->setCurrentItem(rows.first());
+    const CatchUpCounter counter(list);
+    user().files.append({cardFolder("list"), QString()});
+    QTest::mouseClick(list->menuButton(), Qt::LeftButton);
+    emit list->popupMenu()->MenuClicked(1);
+    EXPECT_EQ(counter.passes(), 1);
+    EXPECT_TRUE(user().boxes.isEmpty()) << user().boxes.join('|').toStdString();
+    EXPECT_TRUE(QFileInfo(cardFolder("list/A")).isDir());
+    EXPECT_TRUE(QFileInfo(cardFolder("out/A")).isDir());
 }
 
 // Objects of each kind in the default types beside the recorders' unfinished ones: every
@@ -839,6 +903,54 @@ TEST_P(ShpExportHandwritingTest, AMouthWrittenByHandIsStoredAndExportedAsMouth)
             .match(info);
     ASSERT_TRUE(exported.hasMatch()) << info.toStdString();
     EXPECT_EQ(exported.captured(1).trimmed(), QStringLiteral("P0\u53E3")) << info.toStdString();
+}
+
+// The same point's name written by hand with 口 0.7 times and then 1.3 times the size a finger
+// writes it, about the frame's middle: both are typed as 口, so the project keeps U+53E3 twice and
+// never the look-alike 囗 (U+56D7).
+TEST_P(ShpExportHandwritingTest, MouthsWrittenSmallerAndLargerAreStoredAsMouth)
+{
+    ASSERT_TRUE(toolPresent("sqlite3")) << "sqlite3 is installed by scripts/install-deps";
+    ASSERT_TRUE(QFile::exists(QHandFrame::DictionaryPath()))
+        << qPrintable(QHandFrame::DictionaryPath());
+    harness().registerPage(190, factoryOf(190));
+    harness().document().GetSettings().SetLanguage(0);
+    const int keyboardBefore = g_KeyBoardType;
+    CPProject* project = makeProject(QStringLiteral("Hand"), 1);
+    ASSERT_NE(project, nullptr);
+    const QString db = project->GetDirPath() + "/Hand.kzx2";
+    const QString id = sqlite(db, "select ID from Gis_Data where NAME = 'P0'");
+    ASSERT_FALSE(id.isEmpty());
+
+    CPDataListWords::m_iListMode = CPDataListWords::ProjectObjects;
+    CPDataListWords::m_iSelDataId = id.toInt();
+    auto* data = openAs<CPPointDataFrm>(190);
+    ASSERT_NE(data, nullptr);
+    CPMyLineEdit* name = data->nameEdit();
+    name->setFocus(Qt::MouseFocusReason);
+    QTest::mouseClick(name, Qt::LeftButton, {}, QPoint(5, 5));
+    CPInputDialog* input = frame().GetMyKeyBoard();
+    ASSERT_TRUE(input->isVisible()) << "a tap on the name opens the input page";
+    QHandFrame* hand = chooseHandInput(input);
+    ASSERT_NE(hand, nullptr);
+    const int scale = screen().width() / 240;
+    bool written = true;
+    for (const double size : {0.7, 1.3}) {
+        written =
+            written &&
+            writeByHand(hand, wrenlo::test::Scaled(wrenlo::test::Mouth(), size, QPoint(118, 120)),
+                        scale);
+    }
+    g_KeyBoardType = keyboardBefore;
+    ASSERT_TRUE(written);
+    EXPECT_EQ(input->LineEdit()->text(), QStringLiteral("P0口口"));
+    QTest::mouseClick(input->OkButton(), Qt::LeftButton);
+    EXPECT_EQ(name->text(), QStringLiteral("P0口口"));
+    QTest::mouseClick(data->saveButton(), Qt::LeftButton);
+    waitIdle();
+    EXPECT_TRUE(user().boxes.isEmpty()) << user().boxes.join('|').toStdString();
+    EXPECT_EQ(sqlite(db, "select NAME from Gis_Data where ID = " + id),
+              QStringLiteral("P0\u53E3\u53E3"));
 }
 #endif
 

@@ -86,14 +86,13 @@ enum class There
 const char* const kExitPlain = "Are You Sure To Exit Collection Terminal?";
 const char* const kExitCollecting =
     "The feature being collected stays in its project, paused.\n\nExit Application?";
-// The question's first line is the one the user has always been given; the lines after it say
-// what becomes of the feature.
-const char* const kChanging = "Changing project will cancel all collectting!\n"
-                              "The feature being collected stays in this project, paused.\n\n"
+// The questions say what becomes of the feature, and nothing that does not happen.
+const char* const kChanging = "The feature being collected stays in this project, paused.\n\n"
                               "Change project?";
-const char* const kCreating = "Creating new project will cancel all collectting!\n"
-                              "The feature being collected stays in this project, paused.\n\n"
+const char* const kCreating = "The feature being collected stays in this project, paused.\n\n"
                               "Create the new project?";
+const char* const kChangingZh = "正在采集的要素将暂停并保留在本项目中。\n\n确定切换项目吗？";
+const char* const kCreatingZh = "正在采集的要素将暂停并保留在本项目中。\n\n确定新建项目吗？";
 const char* const kDeleteAsk = "Delete feature library will delete the associated data "
                                "acquisition, are you sure you want to delete?";
 const char* const kDeleteRefused = "Recording,Can not delete lib!";
@@ -180,13 +179,14 @@ CPGpsInfo fixAt(int step)
 
 using Cell = std::tuple<Entry, Held, There>;
 
-class UnsavedFeatureTest : public testing::TestWithParam<Cell>
+// Projects "B" and "A" with the library "Roads", "A" current, on a screen of that size.
+class ProjectsWithRoads : public testing::Test
 {
 protected:
-    void SetUp() override
+    void StartOn(QSize screen)
     {
         HarnessOptions options;
-        options.screen = QSize(240, 320);
+        options.screen = screen;
         m_harness = std::make_unique<PageHarness>(options);
         m_harness->registerPage(101, [] { return new CPMainPage(); });
         m_harness->registerPage(104, [] { return new CPLnRecorderFrm(); });
@@ -561,6 +561,12 @@ protected:
     int m_areaId = 0;
 };
 
+class UnsavedFeatureTest : public ProjectsWithRoads, public testing::WithParamInterface<Cell>
+{
+protected:
+    void SetUp() override { StartOn(QSize(240, 320)); }
+};
+
 TEST_P(UnsavedFeatureTest, AsksAndKeepsWhatTheUserDidNotDrop)
 {
     ASSERT_TRUE(toolPresent(QStringLiteral("sqlite3")));
@@ -708,6 +714,53 @@ INSTANTIATE_TEST_SUITE_P(PagesAfterTheSwitch, UnsavedFeatureTest,
                                           testing::Values(Held::PausedLineAndArea),
                                           testing::Values(There::RecordsOnPages)),
                          cellName);
+
+class LeavingQuestionsTest : public ProjectsWithRoads, public testing::WithParamInterface<QSize>
+{
+protected:
+    void SetUp() override { StartOn(GetParam()); }
+};
+
+// Leaving a project that holds a paused line, each question says whole what happens, in each
+// language: the feature stays there, paused; nothing is cancelled. Answered Cancel, nothing
+// changes.
+TEST_P(LeavingQuestionsTest, SayWhatHappensInBothLanguages)
+{
+    struct Language
+    {
+        LanguageType type;
+        const char* name;
+        const char* cancel;
+        const char* changing;
+        const char* creating;
+    };
+    const Language languages[] = {{LanguageEnglish, "en", "Cancel", kChanging, kCreating},
+                                  {LanguageChinese, "zh", "取消", kChangingZh, kCreatingZh}};
+    ASSERT_NE(Hold(Held::PausedLine), nullptr);
+    for (const Language& language : languages) {
+        SCOPED_TRACE(language.name);
+        doc().setLanguageType(language.type);
+        m_user->boxes.clear();
+        m_user->answers = {QString::fromUtf8(language.cancel), QString::fromUtf8(language.cancel)};
+        int shown = 0;
+        m_user->onBox = [&](CPMsgDialog*) {
+            m_harness->savePng(m_harness->grab(), QStringLiteral("leaving-question-%1-%2-%3")
+                                                      .arg(QLatin1String(language.name))
+                                                      .arg(GetParam().width())
+                                                      .arg(++shown));
+        };
+        Enter(Entry::SwitchProjectCancelled);
+        Enter(Entry::NewProjectCancelled);
+        EXPECT_EQ(m_user->boxes, QStringList({QString::fromUtf8(language.changing),
+                                              QString::fromUtf8(language.creating)}));
+        EXPECT_EQ(currentProjectName(), QStringLiteral("A"));
+        EXPECT_TRUE(ctrl().GetLineRecorder()->IsRecording());
+    }
+    m_user->onBox = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(BothScreens, LeavingQuestionsTest,
+                         testing::Values(QSize(240, 320), QSize(480, 640)), screenName);
 
 } // namespace
 

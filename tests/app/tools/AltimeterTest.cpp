@@ -479,7 +479,10 @@ TEST_P(AltimeterTest, ARecordThatDoesNotOpenIsKeptAndThePageSaysSo)
                 << text.toStdString();
             ASSERT_EQ(aside.size(), 1);
             const QString asidePath = platform::programFolder() + u'/' + aside.front();
-            EXPECT_TRUE(text.contains(asidePath)) << text.toStdString();
+            // Named from the device root, not the host folder the root lies in.
+            EXPECT_TRUE(text.contains(QStringLiteral("/Program Files/app/") + aside.front()))
+                << text.toStdString();
+            EXPECT_FALSE(text.contains(harness->root().path())) << text.toStdString();
             if (state == State::Damaged)
                 EXPECT_EQ(readFile(asidePath), damaged);
             else

@@ -12,6 +12,7 @@
 #include "framework/widgets/CPfrmPopupMenu.h"
 #include "gnss/CGPSMan.h"
 #include "tests/app/tools/ToolsTestSupport.h"
+#include "tests/support/ClockBracket.h"
 #include "tests/support/PageHarness.h"
 
 #include <QListWidget>
@@ -20,12 +21,15 @@
 #include <QTest>
 #include <QtEndian>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace CompassPageTest_cpp {
 
 using sondrix::test::chooseInfoRow;
+using sondrix::test::ClockBracket;
 using sondrix::test::HarnessOptions;
+using sondrix::test::infoTextsWithin;
 using sondrix::test::PageHarness;
 
 namespace {
@@ -109,6 +113,8 @@ protected:
 TEST_P(CompassPageTest, HeadingTurnsTheDialAndTheNeedleFollowsTheBearing)
 {
     pollHeading(90);
+    // The panels read the clock while the page shows and at each step; the check reads it later.
+    ClockBracket read;
     CPfrmCompass* page = open();
     ASSERT_NE(page, nullptr);
     ASSERT_FALSE(harness->document().GetGpsMain()->IsValidGpsData()) << "no fix";
@@ -122,11 +128,15 @@ TEST_P(CompassPageTest, HeadingTurnsTheDialAndTheNeedleFollowsTheBearing)
     EXPECT_DOUBLE_EQ(dial->CourseAngle(), -90.0) << "no navigation: the needle on the dial's north";
     EXPECT_DOUBLE_EQ(dial->TravelAngle(), 0.0) << "the travel mark straight up";
     EXPECT_TRUE(page->animationTimer().isActive()) << "each step starts the next";
+    QStringList shown;
+    for (int i = 0; i < CPfrmCompass::kPanelCount; ++i)
+        shown << page->infoPanel(i)->GetValue();
+    read.close();
     for (int i = 0; i < CPfrmCompass::kPanelCount; ++i) {
         CPMapInfoWidget* panel = page->infoPanel(i);
         EXPECT_EQ(panel->GetTitle(), panel->GetCurrentDataString()) << i;
-        EXPECT_EQ(panel->GetValue(),
-                  harness->document().GetInfo(static_cast<CPInfoType>(panel->GetCurrentType())))
+        const auto type = static_cast<CPInfoType>(panel->GetCurrentType());
+        EXPECT_THAT(infoTextsWithin(harness->document(), type, read), testing::Contains(shown[i]))
             << i;
     }
     ASSERT_TRUE(PageHarness::waitFor([&] { return dial->shownCompassAngle() == -90.0; }));

@@ -1,12 +1,14 @@
 #include "tests/app/tools/ToolsTestSupport.h"
 
+#include "framework/core/CPDocument.h"
 #include "framework/core/CPMainFrame.h"
+#include "framework/mapview/record/CPRlTimeParamCalc.h"
 #include "framework/widgets/CPFileDialog.h"
 #include "framework/widgets/CPMapInfoWidget.h"
 #include "framework/widgets/CPMsgDialog.h"
+#include "tests/support/ClockBracket.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QListWidget>
@@ -32,6 +34,8 @@ void BoxAnswers::poll()
             continue;
         m_last = box;
         m_texts << box->Text();
+        if (onBox)
+            onBox(box);
         if (m_answers.isEmpty()) {
             ++m_unexpected;
             QMetaObject::invokeMethod(box, "OnCloseButton", Qt::QueuedConnection);
@@ -75,10 +79,28 @@ void FileDialogDriver::poll()
             dialog->findChild<QPushButton*>(QStringLiteral("btnExit"))->click();
             return;
         }
-        auto* box = dialog->findChild<QComboBox*>(QStringLiteral("dirBox"));
-        box->addItem(m_folder);
-        box->setCurrentIndex(box->count() - 1);
+        dialog->dealWithDirBox(m_folder);
         dialog->findChild<QPushButton*>(QStringLiteral("btnExec"))->click();
+        return;
+    }
+}
+
+FileDialogUser::FileDialogUser(std::function<void(CPFileDialog*)> steps) : m_steps(std::move(steps))
+{
+    m_timer.setInterval(10);
+    QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
+    m_timer.start();
+}
+
+void FileDialogUser::poll()
+{
+    for (QWidget* widget : QApplication::allWidgets()) {
+        auto* dialog = qobject_cast<CPFileDialog*>(widget);
+        if (!dialog || !dialog->isVisible())
+            continue;
+        m_timer.stop();
+        m_ran = true;
+        m_steps(dialog);
         return;
     }
 }
@@ -97,6 +119,18 @@ void chooseInfoRow(CPMapInfoWidget* panel, int row)
     QListWidget* list = panel->typeList();
     list->setCurrentRow(row);
     QTest::keyClick(list, Qt::Key_Return);
+}
+
+QStringList infoTextsWithin(CPDocument& doc, CPInfoType type, const ClockBracket& bracket)
+{
+    switch (type) {
+    case InfoCurrentTime:
+        return bracket.localTexts(QStringLiteral("    hh:mm:ss"));
+    case InfoCurrentDate:
+        return bracket.localTexts(QStringLiteral("  dd.MM.yyyy"));
+    default:
+        return {doc.GetInfo(type)};
+    }
 }
 
 } // namespace sondrix::test

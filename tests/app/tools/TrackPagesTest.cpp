@@ -7,9 +7,11 @@
 #include "framework/core/CPMainFrame.h"
 #include "framework/core/frameGlobal.h"
 #include "framework/mapview/record/CPGisRecordCtrl.h"
+#include "framework/widgets/CPFileDialog.h"
 #include "framework/widgets/CPInputDialog.h"
 #include "framework/widgets/CPMyLineEdit.h"
 #include "framework/widgets/CPfrmPopupMenu.h"
+#include "framework/widgets/LeftElidedComboBox.h"
 #include "platform/Text.h"
 #include "tests/app/tools/ToolsTestSupport.h"
 #include "tests/support/FileOpens.h"
@@ -42,6 +44,7 @@ namespace TrackPagesTest_cpp {
 
 using sondrix::test::BoxAnswers;
 using sondrix::test::FileDialogDriver;
+using sondrix::test::FileDialogUser;
 using sondrix::test::FileOpens;
 using sondrix::test::HarnessOptions;
 using sondrix::test::PageHarness;
@@ -633,6 +636,127 @@ TEST_P(TrackPagesTest, AnExportThatCannotBeWrittenSaysWhy)
                                          QDir::NoDotAndDotDot),
                   before);
     }
+}
+
+// Whether shown is whole, or whole but for a start given up to an ellipsis.
+bool isWholeOrItsEnd(const QString& shown, const QString& whole)
+{
+    if (shown == whole)
+        return true;
+    const QString ellipsis(QChar(0x2026));
+    return shown.startsWith(ellipsis) && shown.size() > 1 &&
+           whole.endsWith(shown.mid(ellipsis.size()));
+}
+
+// Whether shown ends in the whole of the folder's own name.
+bool showsName(const QString& shown, const QString& name)
+{
+    return shown.endsWith(QLatin1Char('/') + name) || shown == QString(QChar(0x2026)) + name;
+}
+
+// Taps an entry of the file dialog's list as a finger does.
+void tapEntry(CPFileDialog* dialog, const QString& name)
+{
+    auto* list = dialog->findChild<QListWidget*>();
+    const QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << name.toStdString();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(found.first()).center());
+    QCoreApplication::processEvents();
+}
+
+// What the user sees of the folder a track goes to, in both languages: the file dialog's folder
+// box and its "Save As:" line name it from the device root, never the host folder the root lies
+// in, and keep the chosen folder's own name in view; the export's message names the file so.
+TEST_P(TrackPagesTest, TheFileDialogAndTheExportMessageShowTheDevicesOwnPath)
+{
+    ASSERT_NE(storeTrack(QStringLiteral("Walk")), nullptr);
+    const QString card = harness->root().path() + QStringLiteral("/Storage Card");
+    const QString outer = QStringLiteral("Exports for the year 2026");
+    const QString inner = QStringLiteral("North field 北区");
+    ASSERT_TRUE(QDir().mkpath(card + QLatin1Char('/') + outer + QLatin1Char('/') + inner));
+    const QString shownFolder = QStringLiteral("/Storage Card/") + outer + QLatin1Char('/') + inner;
+    const QString written =
+        card + QLatin1Char('/') + outer + QLatin1Char('/') + inner + QStringLiteral("/Walk.gpx");
+    struct Session
+    {
+        LanguageType language;
+        const char* tag;
+        QString saveAs;
+        QString exported;
+    };
+    const Session sessions[] = {
+        {LanguageEnglish, "en", QStringLiteral("Save As:"), QStringLiteral("Track export to\n")},
+        {LanguageChinese, "zh", QStringLiteral("另存为:"), QStringLiteral("航迹导出到\n")},
+    };
+    CPTrackDataFrm* page = openData(1, QStringLiteral("Walk"));
+    ASSERT_NE(page, nullptr);
+    for (const Session& session : sessions) {
+        SCOPED_TRACE(session.tag);
+        harness->document().setLanguageType(session.language);
+        QFile::remove(written);
+        const QString grabTag = QLatin1String(session.tag) + QLatin1Char('-') + sizeTag();
+        QStringList items;
+        QString current;
+        QString boxShows;
+        bool boxElides = false;
+        int boxWidth = 0;
+        int boxTextWidth = 0;
+        QString label;
+        int labelWidth = 0;
+        int labelTextWidth = 0;
+        bool labelInside = false;
+        FileDialogUser user([&](CPFileDialog* dialog) {
+            tapEntry(dialog, outer);
+            tapEntry(dialog, inner);
+            auto* box = dialog->findChild<QComboBox*>(QStringLiteral("dirBox"));
+            for (int i = 0; i < box->count(); ++i)
+                items << box->itemText(i);
+            current = box->currentText();
+            const auto* eliding = qobject_cast<LeftElidedComboBox*>(box);
+            boxElides = eliding != nullptr;
+            boxShows = eliding ? eliding->shownText() : current;
+            boxWidth = box->width();
+            boxTextWidth = box->fontMetrics().horizontalAdvance(boxShows);
+            const QLabel* line = dialog->findChild<QLabel*>();
+            label = line->text();
+            labelWidth = line->contentsRect().width();
+            labelTextWidth = line->fontMetrics().horizontalAdvance(label);
+            labelInside = dialog->rect().contains(line->geometry());
+            harness->savePng(harness->grab(), QStringLiteral("path-file-dialog-") + grabTag);
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("btnExec")),
+                              Qt::LeftButton);
+        });
+        BoxAnswers boxes(harness->frame(), {QString()});
+        boxes.onBox = [&](CPMsgDialog*) {
+            harness->savePng(harness->grab(), QStringLiteral("path-track-export-") + grabTag);
+        };
+        // The page's menu, then its "Save As" entry (the third), as a finger presses them.
+        QTest::mouseClick(page->menuButton(), Qt::LeftButton);
+        QListWidget* entries = page->popupMenu()->menuList();
+        ASSERT_GT(entries->count(), 2);
+        QTest::mouseClick(entries->viewport(), Qt::LeftButton, {},
+                          entries->visualItemRect(entries->item(2)).center());
+        ASSERT_TRUE(PageHarness::waitFor([&] { return !boxes.texts().isEmpty(); }));
+        ASSERT_TRUE(user.ran());
+
+        EXPECT_EQ(items, QStringList({QStringLiteral("/Storage Card"), shownFolder}));
+        EXPECT_EQ(current, shownFolder);
+        EXPECT_TRUE(boxElides) << "the folder box gives up the start of a long path, not its end";
+        EXPECT_TRUE(isWholeOrItsEnd(boxShows, shownFolder)) << boxShows.toStdString();
+        EXPECT_TRUE(showsName(boxShows, inner)) << boxShows.toStdString();
+        EXPECT_LT(boxTextWidth, boxWidth) << boxShows.toStdString();
+        EXPECT_TRUE(label.startsWith(session.saveAs)) << label.toStdString();
+        EXPECT_TRUE(isWholeOrItsEnd(label.mid(session.saveAs.size()), shownFolder))
+            << label.toStdString();
+        EXPECT_TRUE(showsName(label, inner)) << label.toStdString();
+        EXPECT_LE(labelTextWidth, labelWidth) << label.toStdString();
+        EXPECT_TRUE(labelInside);
+        EXPECT_EQ(boxes.texts(),
+                  QStringList{session.exported + shownFolder + QStringLiteral("/Walk.gpx")});
+        EXPECT_TRUE(QFileInfo::exists(written));
+    }
+    harness->document().setLanguageType(LanguageEnglish);
 }
 
 TEST_P(TrackPagesTest, ATrackInInternalMemoryExports)

@@ -252,7 +252,12 @@ protected:
                 ASSERT_EQ(kept.size(), 1);
                 const QString keptPath = QFileInfo(path).dir().filePath(kept.front());
                 if (label->text().contains(QStringLiteral(".bad"))) {
-                    EXPECT_TRUE(label->text().contains(keptPath)) << label->text().toStdString();
+                    // Named from the device root, not the host folder the root lies in.
+                    const QString shown =
+                        QLatin1Char('/') + QDir(harness->root().path()).relativeFilePath(keptPath);
+                    EXPECT_TRUE(label->text().contains(shown)) << label->text().toStdString();
+                    EXPECT_FALSE(label->text().contains(harness->root().path()))
+                        << label->text().toStdString();
                 }
                 if (before.isEmpty())
                     EXPECT_TRUE(QFileInfo(keptPath).isDir()) << "the folder in its place is kept";
@@ -372,9 +377,8 @@ TEST_F(DamagedMapOrLibraryTest, EachSaysSoAndNothingIsLost)
                  lockedBy(path, Kind::Database);
                  return readFile(path);
              },
-             QStringLiteral(
-                 "The feature library \\My Documents\\Tervalink\\Lib\\Lib.dat is locked by "
-                 "another program."),
+             QStringLiteral("The feature library /My Documents/Tervalink/Lib/Lib.dat is locked by "
+                            "another program."),
              QString()},
             // A reader ignores another program's lock on the map: it opens as usual.
             {"map.img locked by another program",
@@ -474,26 +478,23 @@ TEST_F(DamagedTrackFileTest, EachSaysSoAndNothingIsLost)
             // Track files that do not read are not listed; the start names them and they stay.
             {"a track file that is an entity bomb",
              trackFile(QStringLiteral("bomb.gpx"), entityBomb()),
-             QStringLiteral(
-                 "The track file \\My Documents\\Tervalink\\Track\\bomb.gpx could not be "
-                 "read and is not listed. The file stays where it is."),
+             QStringLiteral("The track file /My Documents/Tervalink/Track/bomb.gpx could not be "
+                            "read and is not listed. The file stays where it is."),
              QString(), [](PageHarness&) { return CTrackMan::Instance()->GetCnt() == 0; }},
             {"a track file nested 2000 elements deep",
              trackFile(QStringLiteral("deep.gpx"), deepTrack()),
-             QStringLiteral(
-                 "The track file \\My Documents\\Tervalink\\Track\\deep.gpx could not be "
-                 "read"),
+             QStringLiteral("The track file /My Documents/Tervalink/Track/deep.gpx could not be "
+                            "read"),
              QString(), [](PageHarness&) { return CTrackMan::Instance()->GetCnt() == 0; }},
             {"a track file with control characters",
              trackFile(QStringLiteral("control.gpx"), controlCharacterTrack()),
-             QStringLiteral(
-                 "The track file \\My Documents\\Tervalink\\Track\\control.gpx could not "
-                 "be read"),
+             QStringLiteral("The track file /My Documents/Tervalink/Track/control.gpx could not "
+                            "be read"),
              QString(), [](PageHarness&) { return CTrackMan::Instance()->GetCnt() == 0; }},
             // A track whose points are partly no place on the globe is listed without them.
             {"a track file with impossible coordinates",
              trackFile(QStringLiteral("walk.gpx"), sondrix::test::impossibleCoordinatesGpx()),
-             QStringLiteral("The track file \\My Documents\\Tervalink\\Track\\walk.gpx: %1 points "
+             QStringLiteral("The track file /My Documents/Tervalink/Track/walk.gpx: %1 points "
                             "without a possible latitude and longitude left out.")
                  .arg(sondrix::test::kImpossibleCount),
              QString(), [](PageHarness&) { return listedWithSoundPoint("walk"); }},
@@ -688,7 +689,7 @@ TEST(DamagedFilesTest, ManyDamagedTrackFilesMakeAShortNotice)
     harness.start();
     const QLabel* label = harness.frame().LaterLabel();
     ASSERT_NE(label, nullptr);
-    const QString track = QStringLiteral("\\My Documents\\Tervalink\\Track\\");
+    const QString track = QStringLiteral("/My Documents/Tervalink/Track/");
     const QString expected =
         QStringLiteral("450 track files could not be read and are not listed. The files stay "
                        "where they are:\n%1bad000.gpx\n%1bad001.gpx\n%1bad002.gpx\nand 447 more.\n"
@@ -747,6 +748,7 @@ TEST(DamagedFilesChineseTest, EachStartNoticeIsChinese)
     };
     std::unique_ptr<sondrix::test::OtherProgramLock> lock;
     const QString library = QStringLiteral("\\My Documents\\Tervalink\\Lib\\Lib.dat");
+    const QString shownLibrary = QStringLiteral("/My Documents/Tervalink/Lib/Lib.dat");
     const Case cases[] = {
         {"app.ini unreadable",
          [](PageHarness& h) {
@@ -773,14 +775,14 @@ TEST(DamagedFilesChineseTest, EachStartNoticeIsChinese)
              writeBytes(platform::resolvePath(QStringLiteral("\\storage card\\map.img")),
                         noise(65536));
          },
-         QStringLiteral("地图 \\Storage Card\\map.img 无法打开：文件已损坏或无法读取。")},
+         QStringLiteral("地图 /Storage Card/map.img 无法打开：文件已损坏或无法读取。")},
         {"Lib.dat damaged",
          [](PageHarness&) {
              writeBytes(
                  platform::resolvePath(QStringLiteral("\\My Documents\\Tervalink\\Lib\\Lib.dat")),
                  noise(8192));
          },
-         QStringLiteral("要素库 %1 ").arg(library)},
+         QStringLiteral("要素库 %1 ").arg(shownLibrary)},
         {"Lib.dat locked by another program",
          [&](PageHarness&) {
              const QString path = platform::resolvePath(library);
@@ -789,7 +791,7 @@ TEST(DamagedFilesChineseTest, EachStartNoticeIsChinese)
                  path, sondrix::test::OtherProgramLock::Kind::Database);
              EXPECT_TRUE(lock->held());
          },
-         QStringLiteral("要素库 %1 正被其他程序锁定。").arg(library)},
+         QStringLiteral("要素库 %1 正被其他程序锁定。").arg(shownLibrary)},
     };
     const QRegularExpression english(QStringLiteral("\\b(could|the|is|are|not)\\b"),
                                      QRegularExpression::CaseInsensitiveOption);

@@ -130,9 +130,12 @@ TEST_F(FileDialogTest, UpStopsAtTheCardAndTheFolderBoxKeepsTwoItems)
         for (int i = 0; i < dirBox(dialog)->count(); ++i)
             boxAtCard << dirBox(dialog)->itemText(i);
     });
-    EXPECT_EQ(boxAfterEntering, QStringList({card, card + QStringLiteral("/sub1/sub2/sub3")}));
+    // The box names folders from the device root; the folders themselves are the host's.
+    EXPECT_EQ(boxAfterEntering, QStringList({QStringLiteral("/Storage Card"),
+                                             QStringLiteral("/Storage Card/sub1/sub2/sub3")}));
     EXPECT_EQ(afterUp, card + QStringLiteral("/sub1/sub2"));
-    EXPECT_EQ(boxAtCard, QStringList({card, card}));
+    EXPECT_EQ(boxAtCard,
+              QStringList({QStringLiteral("/Storage Card"), QStringLiteral("/Storage Card")}));
     EXPECT_EQ(dialog.getCurrentDir(), card);
 }
 
@@ -154,7 +157,25 @@ TEST_F(FileDialogTest, SaveModeListsFoldersOnlyAndAcceptsTheCurrentFolder)
     EXPECT_EQ(result, 1);
     EXPECT_EQ(shown, QStringList{QStringLiteral("sub1")});
     EXPECT_EQ(dialog.getCurrentDir(), card + QStringLiteral("/sub1"));
-    EXPECT_EQ(label, QStringLiteral("Save As:") + card + QStringLiteral("/sub1"));
+    EXPECT_EQ(label, QStringLiteral("Save As:/Storage Card/sub1"));
+}
+
+// Picking the card's item of the folder box goes back to the card: the item shows the device's
+// path and carries the folder.
+TEST_F(FileDialogTest, PickingTheCardInTheFolderBoxGoesBackToIt)
+{
+    CPFileDialog dialog;
+    dialog.setAcceptMode(CPFileDialog::Save);
+    QStringList shown;
+    run(dialog, [&] {
+        tap(dialog, QStringLiteral("sub1"));
+        tap(dialog, QStringLiteral("sub2"));
+        dirBox(dialog)->setCurrentIndex(0);
+        shown = names(dialog);
+    });
+    EXPECT_EQ(dialog.getCurrentDir(), card);
+    EXPECT_EQ(shown, QStringList{QStringLiteral("sub1")});
+    EXPECT_EQ(dialog.findChild<QLabel*>()->text(), QStringLiteral("Save As:/Storage Card"));
 }
 
 TEST_F(FileDialogTest, ExecStaysDisabledOnAFolderAndCancelAfterAFileGivesFalse)

@@ -308,6 +308,52 @@ TEST(HandwritingTest, MouthWrittenOnTheInputPageIsTypedAsMouth)
     }
 }
 
+// 口 as the report wrote it, 0.7 and 1.3 times as large about the frame's middle and 1.15 times
+// as large in the frame's top left corner (as 70 x 70 pixels there), on both screens: typed as
+// 口 each time, never as the enclosure radical 囗, and Done puts U+53E3 in the field.
+TEST(HandwritingTest, MouthWrittenSmallerLargerOrInACornerIsTypedAsMouth)
+{
+    ASSERT_TRUE(QFile::exists(QHandFrame::DictionaryPath()))
+        << qPrintable(QHandFrame::DictionaryPath());
+    struct Writing
+    {
+        double size;
+        QPoint offset;
+    };
+    const QPoint middle(118, 120);
+    const Writing writings[] = {{0.7, {}}, {1.3, {}}, {1.15, {-76, -78}}};
+    for (const QSize screen : {QSize(240, 320), QSize(480, 640)}) {
+        const int scale = screen.width() / 240;
+        InputPageFixture f(screen, 0);
+        f.tapField();
+        f.input()->LineEdit()->clear();
+        QHandFrame* frame = sondrix::test::chooseHandInput(f.input());
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->size(), wrenlo::test::WritingFrame(scale))
+            << "the frame the recogniser's tables of sizes and places write on";
+        for (const Writing& w : writings) {
+            SCOPED_TRACE(QStringLiteral("%1x%2, size %3")
+                             .arg(screen.width())
+                             .arg(screen.height())
+                             .arg(w.size)
+                             .toStdString());
+            const std::vector<wrenlo::test::Polyline> strokes =
+                wrenlo::test::Scaled(wrenlo::test::Mouth(), w.size, middle, w.offset);
+            for (const wrenlo::test::Polyline& line : strokes) {
+                for (const QPoint p : line)
+                    ASSERT_TRUE(frame->rect().contains(p * scale)) << p.x() << "," << p.y();
+            }
+            f.input()->LineEdit()->clear();
+            ASSERT_TRUE(sondrix::test::writeByHand(frame, strokes, scale));
+            EXPECT_EQ(f.input()->LineEdit()->text(), QStringLiteral("口"));
+            EXPECT_EQ(f.keyboard()->Key(0)->text(), QStringLiteral("口"));
+        }
+        QTest::mouseClick(f.input()->OkButton(), Qt::LeftButton);
+        ASSERT_EQ(f.field->text().size(), 1);
+        EXPECT_EQ(f.field->text().at(0).unicode(), 0x53E3);
+    }
+}
+
 // The real recogniser on writings of its own generated set, written on the frame.
 TEST(HandwritingTest, RealRecogniserFindsWrittenCharacters)
 {

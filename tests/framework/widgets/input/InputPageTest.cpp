@@ -6,9 +6,13 @@
 #include "framework/widgets/CPTitleBar.h"
 #include "framework/widgets/CPTitleItem.h"
 #include "framework/widgets/CPfrmPopupMenu.h"
+#include "platform/Text.h"
 #include "tests/support/ChineseChild.h"
 
+#include <QClipboard>
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -16,6 +20,9 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
 
 namespace InputPageTest_cpp {
 
@@ -310,6 +317,95 @@ TEST(InputPageTest, LengthCountsDeviceBytes)
     f.tapField();
     EXPECT_EQ(f.input()->LineEdit()->text(), QString(15, QChar(0x4E2D)))
         << "a handed text is cut to the byte limit";
+}
+
+// Types with a keyboard beside the screen into the widget: a key event carrying each character,
+// as a desktop's keyboard or its input method sends it.
+void typeBeside(QWidget* widget, const QString& text)
+{
+    for (const QChar ch : text) {
+        QTest::sendKeyEvent(QTest::Press, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+}
+
+void commitFromInputMethod(QWidget* widget, const QString& text)
+{
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QApplication::sendEvent(widget, &commit);
+}
+
+// However the text comes into the line, the field's 31 bytes hold (two a Chinese character,
+// four a four-byte one such as U+1F600): keys of a keyboard beside the screen stop at the last
+// character that fits, a paste or an input method's text that would pass the limit is refused
+// whole, as the on-screen keys refuse theirs. Done hands the field what the line kept.
+TEST(InputPageTest, EveryWayOfTypingKeepsTheByteLimit)
+{
+    const QString twentyZhong(20, QChar(0x4E2D));
+    const QString sixteen = QStringLiteral("北京市海淀区上地信息产业基地测量");
+    const QString emoji = QStringLiteral("😀");
+    const QString letters29(29, QLatin1Char('a'));
+    const QString letters27(27, QLatin1Char('a'));
+    struct Case
+    {
+        const char* what;
+        std::function<void(CPInputDialog*)> type;
+        QString kept;
+    };
+    const Case cases[] = {
+        {"keys into the line", [&](CPInputDialog* in) { typeBeside(in->LineEdit(), twentyZhong); },
+         twentyZhong.left(15)},
+        {"keys while an on-screen key has the focus",
+         [&](CPInputDialog* in) {
+             QWidget* key = in->KeyBoard()->Key(0);
+             key->setFocusPolicy(Qt::StrongFocus);
+             key->setFocus(Qt::OtherFocusReason);
+             typeBeside(key, sixteen);
+         },
+         sixteen.left(15)},
+        {"a paste",
+         [&](CPInputDialog* in) {
+             typeBeside(in->LineEdit(), QStringLiteral("ab"));
+             QGuiApplication::clipboard()->setText(sixteen);
+             QTest::keyClick(in->LineEdit(), Qt::Key_V, Qt::ControlModifier);
+         },
+         QStringLiteral("ab")},
+        {"an input method's text",
+         [&](CPInputDialog* in) { commitFromInputMethod(in->LineEdit(), twentyZhong); }, QString()},
+        {"a four-byte character over the limit",
+         [&](CPInputDialog* in) {
+             commitFromInputMethod(in->LineEdit(), letters29);
+             commitFromInputMethod(in->LineEdit(), emoji);
+         },
+         letters29},
+        {"a four-byte character at the limit",
+         [&](CPInputDialog* in) {
+             commitFromInputMethod(in->LineEdit(), letters27);
+             commitFromInputMethod(in->LineEdit(), emoji);
+         },
+         letters27 + emoji},
+    };
+    for (const QSize screen : {QSize(240, 320), QSize(480, 640)}) {
+        InputPageFixture f(screen, 0);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(screen.width()) + " " + c.what);
+            f.field->clear();
+            f.tapField();
+            ASSERT_TRUE(f.input()->isVisible());
+            c.type(f.input());
+            EXPECT_EQ(f.input()->LineEdit()->text(), c.kept);
+            QTest::mouseClick(f.input()->OkButton(), Qt::LeftButton);
+            EXPECT_EQ(f.field->text(), c.kept);
+            EXPECT_LE(platform::gbLength(f.field->text()), 31);
+        }
+        // Typed straight into the field, not through the page, the field keeps the same limit.
+        f.field->clear();
+        f.field->setFocus(Qt::OtherFocusReason);
+        typeBeside(f.field, twentyZhong);
+        EXPECT_FALSE(f.input()->isVisible());
+        EXPECT_EQ(f.field->text(), twentyZhong.left(15));
+    }
 }
 
 TEST(InputPageTest, HandwritingCandidateReplacesTheCharacterBeforeTheCursor)
