@@ -1,16 +1,17 @@
 #include "platform/VolumeIds.h"
 
 #include <QCryptographicHash>
+#include <QDebug>
 #include <QFile>
 #include <QList>
 
 #include <blkid/blkid.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
 
 namespace platform {
@@ -87,29 +88,72 @@ bool findMount(quint64 mountId, bool byId, dev_t device, Mount& found)
     return any;
 }
 
+// The few calls of libblkid that probe a device, loaded with it at the first probe: a program
+// that never asks for a card's id does not load it.
+struct Blkid
+{
+    decltype(&blkid_new_probe_from_filename) newProbe = nullptr;
+    decltype(&blkid_probe_enable_superblocks) enableSuperblocks = nullptr;
+    decltype(&blkid_probe_set_superblocks_flags) setSuperblocksFlags = nullptr;
+    decltype(&blkid_do_safeprobe) safeProbe = nullptr;
+    decltype(&blkid_probe_lookup_value) lookupValue = nullptr;
+    decltype(&blkid_free_probe) freeProbe = nullptr;
+
+    bool complete() const
+    {
+        return newProbe && enableSuperblocks && setSuperblocksFlags && safeProbe && lookupValue &&
+               freeProbe;
+    }
+};
+
+template <typename Function>
+void resolve(void* library, const char* name, Function& function)
+{
+    function = reinterpret_cast<Function>(::dlsym(library, name));
+}
+
+// Null when the library cannot be loaded; it stays loaded until the process ends.
+const Blkid* blkid()
+{
+    static const Blkid* const loaded = []() -> const Blkid* {
+        void* library = ::dlopen("libblkid.so.1", RTLD_NOW | RTLD_LOCAL);
+        if (!library) {
+            qWarning().noquote() << "libblkid could not be loaded:"
+                                 << QString::fromLocal8Bit(::dlerror());
+            return nullptr;
+        }
+        static Blkid calls;
+        resolve(library, "blkid_new_probe_from_filename", calls.newProbe);
+        resolve(library, "blkid_probe_enable_superblocks", calls.enableSuperblocks);
+        resolve(library, "blkid_probe_set_superblocks_flags", calls.setSuperblocksFlags);
+        resolve(library, "blkid_do_safeprobe", calls.safeProbe);
+        resolve(library, "blkid_probe_lookup_value", calls.lookupValue);
+        resolve(library, "blkid_free_probe", calls.freeProbe);
+        return calls.complete() ? &calls : nullptr;
+    }();
+    return loaded;
+}
+
+// What the device says now. Never what libblkid's cache recorded for that device name when
+// someone could read it: another card may be in it since. A device this user cannot open has
+// no id here.
 QByteArray probedId(const QByteArray& device)
 {
+    const Blkid* calls = blkid();
+    if (!calls)
+        return QByteArray();
+    const blkid_probe probe = calls->newProbe(device.constData());
+    if (!probe)
+        return QByteArray();
     QByteArray id;
-    if (blkid_probe probe = blkid_new_probe_from_filename(device.constData())) {
-        blkid_probe_enable_superblocks(probe, 1);
-        blkid_probe_set_superblocks_flags(probe, BLKID_SUBLKS_UUID);
-        const char* value = nullptr;
-        size_t length = 0;
-        if (blkid_do_safeprobe(probe) == 0 &&
-            blkid_probe_lookup_value(probe, "UUID", &value, &length) == 0 && value)
-            id = QByteArray(value);
-        blkid_free_probe(probe);
-        return id;
-    }
-    // Not readable by this user: what the system's cache knows of it.
-    blkid_cache cache = nullptr;
-    if (blkid_get_cache(&cache, nullptr) != 0)
-        return id;
-    if (char* value = blkid_get_tag_value(cache, "UUID", device.constData())) {
+    calls->enableSuperblocks(probe, 1);
+    calls->setSuperblocksFlags(probe, BLKID_SUBLKS_UUID);
+    const char* value = nullptr;
+    size_t length = 0;
+    if (calls->safeProbe(probe) == 0 && calls->lookupValue(probe, "UUID", &value, &length) == 0 &&
+        value)
         id = QByteArray(value);
-        std::free(value);
-    }
-    blkid_put_cache(cache);
+    calls->freeProbe(probe);
     return id;
 }
 

@@ -334,13 +334,14 @@ bool rollBack(const StagingRecord& record, const QString& staging, const QString
     return everythingPutBack(setAside) && whole;
 }
 
-// What a StagedFolder of this version noted: its own leftovers and nothing else. The set-aside
+// What a StagedFolder of this version noted (noted, as the notes hold it; record, in its folder):
+// its own leftovers and nothing else. The set-aside
 // folder goes only with a complete export at the target: the older one put back whole, or the
 // newer one, which the target holds (this commit's or, endedByLater, a later one's). movedInto:
 // the folder its entries went into (whereMovedIn). movedInWhole: the target holds every entry
 // it moved in (holdsEveryMovedEntry of the record there), asked only where it decides.
-bool recoverRecord(StagingRecord record, const QString& movedInto, bool endedByLater,
-                   const std::function<bool()>& movedInWhole)
+bool recoverRecord(StagingRecord record, const StagingRecord& noted, const QString& movedInto,
+                   bool endedByLater, const std::function<bool()>& movedInWhole)
 {
     const QString base = QFileInfo(record.target).absolutePath();
     record.target = movedInto;
@@ -360,6 +361,14 @@ bool recoverRecord(StagingRecord record, const QString& movedInto, bool endedByL
         finishHalfMoves(record, staging, setAside);
         if (!rollBack(record, staging, setAside))
             return false;
+    }
+    // Nothing of it is undone any more: noted before its folders go, so that a kill meanwhile
+    // leaves a note that ends at the next start, not one that waits for folders gone for good.
+    if (!noted.moved.isEmpty() && !noted.complete) {
+        StagingRecord undone = noted;
+        undone.moved.clear();
+        undone.madeFolders.clear();
+        StagingJournal::note(undone);
     }
     bool whole = true;
     for (const QString& leftover : {setAside, staging}) {
@@ -535,10 +544,10 @@ bool isWithinTheDevice(const StagingRecord& record, const QString& identity,
            StagingJournal::isWithinTheDevice(identity, identities);
 }
 
-// A note in its folder (inItsFolder), whose target's identity is identity, acted on as its fate
-// says: ended, nothing of it is undone and only its own folders go.
-bool recover(const StagingRecord& record, const QString& identity, bool ended,
-             const std::function<bool()>& movedInWhole,
+// A note in its folder (inItsFolder; noted, as the notes hold it), whose target's identity is
+// identity, acted on as its fate says: ended, nothing of it is undone and only its own folders go.
+bool recover(const StagingRecord& record, const StagingRecord& noted, const QString& identity,
+             bool ended, const std::function<bool()>& movedInWhole,
              StagingJournal::TargetIdentities& identities)
 {
     if (!StagingJournal::isExportTarget(record.target, identities)) {
@@ -554,7 +563,7 @@ bool recover(const StagingRecord& record, const QString& identity, bool ended,
     }
     const QString movedInto = whereMovedIn(record, identity);
     return record.earlierVersion ? recoverEarlierVersion(record.target, movedInto, ended)
-                                 : recoverRecord(record, movedInto, ended, movedInWhole);
+                                 : recoverRecord(record, noted, movedInto, ended, movedInWhole);
 }
 
 // One line for every note a pass keeps for its card, however many: each target once.
@@ -562,8 +571,8 @@ void logKept(const QStringList& targets)
 {
     if (targets.isEmpty())
         return;
-    const QString why = QStringLiteral(": the card it was written for is not known to be there (a "
-                                       "card that is out, or another in its place); ");
+    const QString why = QStringLiteral(": its own folders are not beside its target here (the card "
+                                       "it was written for is out, or another is in its place); ");
     if (targets.size() == 1) {
         qWarning().noquote() << "Not acting yet on the note for"
                              << targets.first() + why + QStringLiteral("the note is kept");
@@ -578,78 +587,6 @@ void logKept(const QStringList& targets)
     qWarning().noquote() << "Not acting yet on" << targets.size() << "notes, for"
                          << named + why + QStringLiteral("the notes are kept");
 }
-
-// The notes of a pass (a start, an export into a target, a completion) and what it sees of their
-// targets now: each target's identity at once, the rest of a note's sight at its turn, and what
-// each note moved in read at most once.
-class NotesSeen
-{
-public:
-    NotesSeen(const QVector<StagingRecord>& records, StagingJournal::TargetIdentities& identities,
-              StagingJournal::Pass pass)
-        : m_records(records), m_identities(identities), m_pass(pass), m_sights(records.size()),
-          m_looked(records.size(), false)
-    {
-        const QStringList targets = identities.of(records);
-        for (qsizetype i = 0; i < records.size(); ++i)
-            m_sights[i].identity = targets.at(i);
-    }
-
-    const QString& identity(qsizetype i) const { return m_sights.at(i).identity; }
-    void ranHere(qsizetype i) { m_sights[i].ranHere = true; }
-    // The note in its folder (inItsFolder); its target's identity is there.
-    StagingRecord inFolder(qsizetype i) { return inItsFolder(m_records.at(i), m_identities); }
-
-    StagingJournal::Fate fate(qsizetype i)
-    {
-        look(i);
-        return StagingJournal::fateOf(
-            i, m_records, m_sights, [this](qsizetype later) { return movedInWhole(later); },
-            m_pass);
-    }
-
-    // The target of note i holds every entry it moved in.
-    bool movedInWhole(qsizetype i)
-    {
-        const auto known = m_whole.constFind(i);
-        if (known != m_whole.cend())
-            return *known;
-        StagingRecord record = inFolder(i);
-        record.target = whereMovedIn(record, identity(i));
-        const bool whole = !record.moved.isEmpty() && holdsEveryMovedEntry(record);
-        m_whole.insert(i, whole);
-        return whole;
-    }
-
-private:
-    void look(qsizetype i)
-    {
-        StagingJournal::Sight& sight = m_sights[i];
-        if (m_looked.at(i) || sight.identity.isEmpty())
-            return;
-        m_looked[i] = true;
-        const StagingRecord record = inFolder(i);
-        const QString base = QFileInfo(record.target).absolutePath();
-        sight.folderThere = QFileInfo::exists(base);
-        sight.targetThere = isRealFolder(sight.identity);
-        if (!m_volumes.contains(base))
-            m_volumes.insert(base, StagingJournal::volumeOf(base));
-        sight.volume = m_volumes.value(base);
-        const auto made = [&](const QString& name) {
-            return !name.isEmpty() && isRealFolder(base + QLatin1Char('/') + name);
-        };
-        sight.ownFoldersThere = made(record.staging) || made(record.setAside);
-    }
-
-    const QVector<StagingRecord>& m_records;
-    StagingJournal::TargetIdentities& m_identities;
-    const StagingJournal::Pass m_pass;
-    QVector<StagingJournal::Sight> m_sights;
-    QVector<bool> m_looked;
-    // Each folder's file system looked at once.
-    QHash<QString, QByteArray> m_volumes;
-    QHash<qsizetype, bool> m_whole;
-};
 
 // The target's name as a leftover of that role names it: ".<name>.<role>-XXXXXX".
 QString spelledTarget(const QString& leftover, const char* role)
@@ -682,6 +619,94 @@ QVector<StagingRecord> earlierVersionLeftovers(const QString& target, const QStr
     }
     return records;
 }
+
+// An earlier version's note names no folders: a staging folder of the program's form beside its
+// target that no other note names is what its run left there.
+bool hasUnnamedStagingFolder(const QString& target, const QStringList& named)
+{
+    const QHash<QString, QString> staged =
+        leftoversOf(QFileInfo(target).absolutePath(), rolePrefix(target, "part"));
+    for (auto part = staged.cbegin(); part != staged.cend(); ++part) {
+        if (!named.contains(part.key()) && isRealFolder(part.value()))
+            return true;
+    }
+    return false;
+}
+
+// The notes of a pass (a start, an export into a target, a completion) and what it sees of their
+// targets now: each target's identity at once, the rest of a note's sight at its turn (and of the
+// later notes for its target), and what each note moved in read at most once.
+class NotesSeen
+{
+public:
+    NotesSeen(const QVector<StagingRecord>& records, StagingJournal::TargetIdentities& identities)
+        : m_records(records), m_identities(identities), m_sights(records.size()),
+          m_looked(records.size(), false), m_named(namedSuffixes(records))
+    {
+        const QStringList targets = identities.of(records);
+        for (qsizetype i = 0; i < records.size(); ++i)
+            m_sights[i].identity = targets.at(i);
+    }
+
+    const QString& identity(qsizetype i) const { return m_sights.at(i).identity; }
+    void ranHere(qsizetype i) { m_sights[i].ranHere = true; }
+    // The note in its folder (inItsFolder); its target's identity is there.
+    StagingRecord inFolder(qsizetype i) { return inItsFolder(m_records.at(i), m_identities); }
+
+    // Looked at before any note of the pass is acted on, newest first: what a later note left
+    // beside the target is seen as it was before that note's own folders go.
+    StagingJournal::Fate fate(qsizetype i)
+    {
+        look(i);
+        for (qsizetype later = i + 1; later < m_records.size(); ++later) {
+            if (identity(later) == identity(i))
+                look(later);
+        }
+        return StagingJournal::fateOf(i, m_records, m_sights,
+                                      [this](qsizetype later) { return movedInWhole(later); });
+    }
+
+    // The target of note i holds every entry it moved in.
+    bool movedInWhole(qsizetype i)
+    {
+        const auto known = m_whole.constFind(i);
+        if (known != m_whole.cend())
+            return *known;
+        StagingRecord record = inFolder(i);
+        record.target = whereMovedIn(record, identity(i));
+        const bool whole = !record.moved.isEmpty() && holdsEveryMovedEntry(record);
+        m_whole.insert(i, whole);
+        return whole;
+    }
+
+private:
+    void look(qsizetype i)
+    {
+        StagingJournal::Sight& sight = m_sights[i];
+        if (m_looked.at(i) || sight.identity.isEmpty())
+            return;
+        m_looked[i] = true;
+        const StagingRecord record = inFolder(i);
+        sight.folderThere = QFileInfo::exists(QFileInfo(record.target).absolutePath());
+        if (record.earlierVersion) {
+            sight.ownFoldersThere = hasUnnamedStagingFolder(record.target, m_named);
+            return;
+        }
+        const QString base = QFileInfo(record.target).absolutePath();
+        const auto made = [&](const QString& name) {
+            return !name.isEmpty() && isRealFolder(base + QLatin1Char('/') + name);
+        };
+        sight.ownFoldersThere = made(record.staging) || made(record.setAside);
+    }
+
+    const QVector<StagingRecord>& m_records;
+    StagingJournal::TargetIdentities& m_identities;
+    QVector<StagingJournal::Sight> m_sights;
+    QVector<bool> m_looked;
+    // The six characters of the folders the notes name.
+    const QStringList m_named;
+    QHash<qsizetype, bool> m_whole;
+};
 
 } // namespace
 
@@ -856,7 +881,7 @@ void StagedFolder::recoverNotedTargets()
     for (const QString& line : unread)
         qWarning().noquote() << "Not acting on" << line;
     StagingJournal::TargetIdentities identities;
-    NotesSeen seen(records, identities, StagingJournal::Pass::Start);
+    NotesSeen seen(records, identities);
     QVector<bool> stays(records.size(), false);
     QStringList kept;
     // Newest first: a later commit cut short is undone before an older one is looked at.
@@ -881,7 +906,7 @@ void StagedFolder::recoverNotedTargets()
                                  << ": a link or outside the device's folders";
         } else {
             stays[i] = !recover(
-                record, seen.identity(i), fate == StagingJournal::Fate::End,
+                record, records.at(i), seen.identity(i), fate == StagingJournal::Fate::End,
                 [&] { return seen.movedInWhole(i); }, identities);
         }
     }
@@ -908,7 +933,7 @@ bool StagedFolder::recoverLeftovers(const QString& target,
 {
     const QString identity = identities.of(target);
     const QVector<StagingRecord> records = StagingJournal::read();
-    NotesSeen seen(records, identities, StagingJournal::Pass::Export);
+    NotesSeen seen(records, identities);
     QVector<bool> stays(records.size(), true);
     QStringList kept;
     bool whole = true;
@@ -922,7 +947,7 @@ bool StagedFolder::recoverLeftovers(const QString& target,
             kept << record.target; // the folder on this card is another than the note's
         else
             stays[i] = !recover(
-                record, identity, fate == StagingJournal::Fate::End,
+                record, records.at(i), identity, fate == StagingJournal::Fate::End,
                 [&] { return seen.movedInWhole(i); }, identities);
         whole = whole && !stays.at(i);
     }
@@ -964,11 +989,16 @@ bool StagedFolder::moveWholeIfMissing(bool& moved)
     return true;
 }
 
+// One for the target, or one whose target has no identity now: it may lead here once its links
+// are mended.
 bool StagedFolder::hasOlderRecords()
 {
     const QVector<StagingRecord> records = StagingJournal::read();
     return std::any_of(records.cbegin(), records.cend(), [&](const StagingRecord& record) {
-        return !record.sameAs(m_record) && m_identities.of(record.target) == m_target;
+        if (record.sameAs(m_record))
+            return false;
+        const QString identity = m_identities.of(record.target);
+        return identity.isEmpty() || identity == m_target;
     });
 }
 
@@ -994,13 +1024,14 @@ void StagedFolder::notesFull()
     m_refusal = ExportRefusal::Reason::NotNoted;
 }
 
-// The commit is noted complete, which ends every older note for the target. One write of the
-// notes says so in each of them, so that their leftovers can go now.
+// The commit is noted complete, which ends every older note for the target whose folders stand
+// beside it here (fateOf). One write of the notes says so in each of them, so that their
+// leftovers can go now.
+//
+// The completion keeps what it moved in: a start that finds the target holding all of it, on a
+// card where an older note's folders stand, ends that note instead of putting anything back.
 void StagedFolder::endOlderRecords()
 {
-    const bool planned = !m_record.moved.isEmpty() || !m_record.madeFolders.isEmpty();
-    m_record.moved.clear();
-    m_record.madeFolders.clear();
     if (!StagingJournal::available())
         return;
     const QVector<StagingRecord> records = StagingJournal::read();
@@ -1014,7 +1045,7 @@ void StagedFolder::endOlderRecords()
         decided << m_record;
     else
         decided[ownIndex] = m_record;
-    NotesSeen seen(decided, m_identities, StagingJournal::Pass::Export);
+    NotesSeen seen(decided, m_identities);
     seen.ranHere(ownIndex);
     QStringList named;
     for (const StagingRecord& record : records)
@@ -1043,7 +1074,7 @@ void StagedFolder::endOlderRecords()
             written << *record;
         }
     }
-    if ((own == records.cend() || !planned) && ended.isEmpty())
+    if (ended.isEmpty())
         return;
     if (!StagingJournal::write(written)) {
         qWarning().noquote() << "The older notes for" << m_target

@@ -18,15 +18,14 @@
 // everything in, or else puts back what a cut-short commit set aside and takes out what it moved
 // in, wherever the entry standing there is still the one it moved (known by what it holds). What
 // could not be put back keeps its set-aside folder, until the older contents are whole again or
-// a later commit into the target completes on the same card: that one ends every older note for
-// the target written there, so that no start undoes what it moved in, and takes the program's own
-// hidden folders beside the target that no readable note names (a note cut short). Nothing else
-// that was not noted is touched. Each note names the file system the target's folder lay on, by
-// the id its volume carries: a start that finds another there (the card taken out, another card
-// in its place) keeps the note without acting on it, for the start the card is back. Where the
-// file system carries no id (FUSE, overlay), only the note's own folders beside the target tell
-// its card, and no export on another card of that kind ends it (StagingJournal::fateOf decides
-// each note's fate).
+// a later commit into the target completes where that folder stands: that one ends every older
+// note for the target whose folders stand there, so that no start undoes what it moved in, and
+// takes the program's own hidden folders beside the target that no readable note names (a note
+// cut short). Nothing else that was not noted is touched. A note is acted on only where its own
+// hidden folders stand beside its target, whatever card this is taken for: elsewhere (the card
+// taken out, another card in its place, a byte copy made before the commit) a start keeps it
+// without touching the target, for the start that finds those folders
+// (StagingJournal::fateOf decides each note's fate).
 //
 // What cannot be noted is not done: without room for its note in the program's folder there is
 // no staging folder, and a commit whose completion cannot be noted is undone at once. Each note

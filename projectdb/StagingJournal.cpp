@@ -173,10 +173,12 @@ bool hasVolume(const QByteArray& volume)
     return !volume.isEmpty() && !volume.endsWith(':');
 }
 
-// A commit moved, or set aside, something of the target; an earlier build's note may have.
+// A commit noted entries it moves in, which may have to be undone; an earlier build's note may
+// have. A note whose entries were cleared is one a start or a later export ended: only its
+// folders are left to go.
 bool commitBegun(const StagingRecord& record)
 {
-    return record.earlierVersion || !record.setAside.isEmpty() || !record.moved.isEmpty();
+    return record.earlierVersion || !record.moved.isEmpty();
 }
 
 // "<type>:<volume>" or "<type>:", in lower-case hex (volumeOf).
@@ -293,6 +295,59 @@ bool fillTemporary(int fd, const QString& temporary, const QByteArray& text, qin
 QByteArray encoded(const QString& path)
 {
     return QFile::encodeName(path);
+}
+
+// What stands at a path of the journal's: a file of the program's is a regular file, and
+// anything else there (a link, a FIFO, a device, a folder) is none of its own: it is never read,
+// written through, replaced nor waited on.
+enum class Entry
+{
+    Missing,
+    Regular,
+    Foreign,
+};
+
+Entry entryAt(const QString& path)
+{
+    struct stat info = {};
+    // Nothing that can be looked at: no file of the program's to read, nothing to set aside.
+    if (::lstat(encoded(path).constData(), &info) != 0)
+        return Entry::Missing;
+    return S_ISREG(info.st_mode) ? Entry::Regular : Entry::Foreign;
+}
+
+void logForeign(const QString& path, const char* left)
+{
+    qWarning().noquote() << path << "is no regular file (a link, a FIFO, a device or a folder);"
+                         << left;
+}
+
+// The regular file at path opened for reading, without following a link or waiting for a FIFO
+// (one put there since it was looked at); -1 for anything else.
+int openRegular(const QString& path)
+{
+    const int fd =
+        ::open(encoded(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat info = {};
+    if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Up to limit bytes of the regular file at path from its start, or up to the first line break
+// with firstLine; empty for anything else.
+QByteArray readRegular(const QString& path, qint64 limit, bool firstLine = false)
+{
+    QFile file;
+    const int fd = openRegular(path);
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
+        return QByteArray();
+    }
+    return firstLine ? file.readLine(limit) : file.read(limit);
 }
 
 // The file made without a name gets path, or, where a file stands there, a temporary name beside
@@ -801,14 +856,16 @@ bool isWithinTheDevice(const QString& path, TargetIdentities& identities)
 QVector<StagingRecord> read(QStringList* unread)
 {
     const QString path = journalPath();
-    if (QFileInfo(path).isSymLink()) {
-        qWarning().noquote() << path << "is a link; it is not read";
+    switch (entryAt(path)) {
+    case Entry::Missing:
         return {};
+    case Entry::Foreign:
+        logForeign(path, "it is not read");
+        return {};
+    case Entry::Regular:
+        break;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return parse(file.read(kMaxJournalBytes), unread);
+    return parse(readRegular(path, kMaxJournalBytes), unread);
 }
 
 bool write(const QVector<StagingRecord>& records)
@@ -816,13 +873,14 @@ bool write(const QVector<StagingRecord>& records)
     if (!available())
         return false;
     const QString path = journalPath();
-    // A rename over it would replace the link, which is not this program's.
-    if (QFileInfo(path).isSymLink()) {
-        qWarning().noquote() << path << "is a link; nothing is written through it";
+    const Entry entry = entryAt(path);
+    // A rename over it, or its removal, would take what is not this program's.
+    if (entry == Entry::Foreign) {
+        logForeign(path, "nothing is written in its place");
         return false;
     }
     if (records.isEmpty())
-        return !QFileInfo::exists(path) || QFile::remove(path);
+        return entry == Entry::Missing || QFile::remove(path);
     if (replaceFile(path, format(records), roomForCompletions(records)))
         return true;
     qWarning().noquote() << "Could not note the staging folders in" << path;
@@ -838,14 +896,9 @@ void removeCutShortWrites()
         QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QFileInfo& entry : entries) {
         // Only a write that names itself in its first line: a file of that name may be the user's.
-        if (entry.isSymLink() || !isTemporaryName(entry.fileName()))
+        if (!isTemporaryName(entry.fileName()) || entryAt(entry.filePath()) != Entry::Regular)
             continue;
-        QFile file(entry.filePath());
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray first = file.readLine(kMaxHeaderBytes);
-        file.close();
-        if (first != headerNaming(entry.fileName()))
+        if (readRegular(entry.filePath(), kMaxHeaderBytes, true) != headerNaming(entry.fileName()))
             continue;
         qInfo().noquote() << "Removing" << entry.filePath() + QLatin1Char(',')
                           << "a write of the export notes that a kill cut short";
@@ -870,8 +923,13 @@ bool markComplete(const StagingRecord& record)
     if (!available())
         return false;
     const QString path = journalPath();
+    if (entryAt(path) == Entry::Foreign) {
+        logForeign(path, "nothing is written in its place");
+        return false;
+    }
+    // Not waiting for a FIFO put there since; appendLine writes only into a regular file.
     const int fd = ::open(QFile::encodeName(path).constData(),
-                          O_RDWR | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0666);
+                          O_RDWR | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
     const bool marked = fd >= 0 && appendLine(fd, completionLine(record));
     if (fd >= 0)
         ::close(fd);
@@ -902,7 +960,7 @@ void keepEndingRecords(const QVector<StagingRecord>& records, TargetIdentities& 
     // Targets and cards whose newest completion stays, newest first.
     QSet<QPair<QString, QByteArray>> ending;
     for (qsizetype i = records.size() - 1; i >= 0; --i) {
-        if (!records.at(i).complete || targets.at(i).isEmpty())
+        if (!records.at(i).complete || records.at(i).moved.isEmpty() || targets.at(i).isEmpty())
             continue;
         const QPair<QString, QByteArray> card{targets.at(i), records.at(i).volume};
         if (stays.at(i)) {
@@ -968,17 +1026,6 @@ QByteArray volumeOf(const QString& folder)
     return volume;
 }
 
-Card cardOf(const QByteArray& noted, const QByteArray& now)
-{
-    if (noted.isEmpty())
-        return Card::Same;
-    if (now.isEmpty() || noted.left(noted.indexOf(':')) != now.left(now.indexOf(':')))
-        return Card::Other;
-    if (hasVolume(noted) && hasVolume(now))
-        return noted == now ? Card::Same : Card::Other;
-    return Card::Unknown;
-}
-
 bool provablySameCard(const QByteArray& one, const QByteArray& other)
 {
     if (one.isEmpty() || other.isEmpty())
@@ -987,27 +1034,24 @@ bool provablySameCard(const QByteArray& one, const QByteArray& other)
 }
 
 Fate fateOf(qsizetype index, const QVector<StagingRecord>& notes, const QVector<Sight>& sights,
-            const std::function<bool(qsizetype)>& movedInWhole, Pass pass)
+            const std::function<bool(qsizetype)>& movedInWhole)
 {
     const StagingRecord& note = notes.at(index);
     const Sight& now = sights.at(index);
-    if (now.identity.isEmpty() || !now.folderThere)
+    if (now.identity.isEmpty())
         return Fate::Keep;
-    const Card card = cardOf(note.volume, now.volume);
-    if (card == Card::Other)
+    if (note.complete || !commitBegun(note))
+        return now.folderThere ? Fate::End : Fate::Keep;
+    // Whatever id the card there carries: a byte copy carries the same.
+    if (!now.ownFoldersThere)
         return Fate::Keep;
-    const bool nothingLeft = note.complete || !commitBegun(note);
-    // Where neither card carries a volume, a folder of that name is no sign of its card.
-    if (card == Card::Unknown && !now.ownFoldersThere)
-        return nothingLeft && now.targetThere && pass == Pass::Start ? Fate::End : Fate::Keep;
-    if (nothingLeft)
-        return Fate::End;
     for (qsizetype i = index + 1; i < notes.size(); ++i) {
         const StagingRecord& later = notes.at(i);
-        if (later.earlierVersion || sights.at(i).identity != now.identity ||
-            !(sights.at(i).ranHere || provablySameCard(note.volume, later.volume)))
+        const Sight& seen = sights.at(i);
+        if (later.earlierVersion || seen.identity != now.identity)
             continue;
-        if (later.complete || (!later.moved.isEmpty() && movedInWhole(i)))
+        if (seen.ranHere || (later.complete && seen.ownFoldersThere) ||
+            (!later.moved.isEmpty() && movedInWhole(i)))
             return Fate::End;
     }
     return Fate::Act;

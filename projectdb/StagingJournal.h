@@ -44,8 +44,10 @@ struct StagingRecord
 };
 
 // "staging.lst" in the program's folder: one record a line, after a first line that names the
-// file as each write made it (a temporary name beside the notes until its rename). A link there
-// is neither read nor written through; lines that are no record of this program are dropped.
+// file as each write made it (a temporary name beside the notes until its rename). Only a regular
+// file there is read: a link, a FIFO or a device in its place is left as it is, with a line in
+// the log, never followed, replaced nor waited on. Lines that are no record of this program are
+// dropped.
 namespace StagingJournal {
 
 // ".<name>.<role>-", the start of the name of a staging ("part") or set-aside ("old") folder.
@@ -149,71 +151,66 @@ bool note(const StagingRecord& record);
 // ends.
 void forget(const StagingRecord& record, TargetIdentities& identities);
 // Sets stays for each complete record that would go but may still end an older note that stays
-// for its target: one written provably on the same card (keptOnItsCard). Of those, only the
-// newest completion for each target and card stays, so that nothing grows while a note waits
-// for a card that may never come back. While an older record stays whose target has no identity
-// now (a link in a circle), the newest completion of each target on its card stays too: that
-// note may lead to it once the link is mended.
+// for its target: the target holding every entry it moved in is what ends that note, so only a
+// completion that noted its entries, written provably on the same card (provablySameCard),
+// stays. Of those, only the newest completion for each target and card stays, so that nothing
+// grows while a note waits for a card that may never come back. While an older record stays
+// whose target has no identity now (a link in a circle), the newest completion of each target on
+// its card stays too: that note may lead to it once the link is mended.
 void keepEndingRecords(const QVector<StagingRecord>& records, TargetIdentities& identities,
                        QVector<bool>& stays);
 
 // The file system folder lies on, as a note keeps it: "<type>:<volume>", the volume as the
 // file system itself carries it across a remount (an ext4 or btrfs UUID, a FAT serial, the UUID
-// or serial libblkid reads from the device of an exFAT, xfs, f2fs or NTFS card), or "<type>:"
-// where it carries none that can be had (a FUSE or overlay card, a network folder, a FAT serial
-// of 0). Empty when folder cannot be looked at.
+// or serial read now from the device of an exFAT, xfs, f2fs or NTFS card), or "<type>:" where
+// it carries none that can be had (a FUSE or overlay card, a network folder, a FAT serial of 0,
+// a device this user cannot read). Empty when folder cannot be looked at. Only an export asks:
+// the note keeps it for the builds that read it.
 QByteArray volumeOf(const QString& folder);
 
-// How a note's card, as it noted it (volumeOf), stands to the card found there now.
-enum class Card
-{
-    Same,    // the same volume; or a note of an earlier build, which says nothing of it
-    Other,   // another type, another volume, or nothing there to look at
-    Unknown, // of the same type, but one of them carries no volume: only what it holds can tell
-};
-Card cardOf(const QByteArray& noted, const QByteArray& now);
-// Two notes were provably written on the same card: the same volume, or an earlier build's
-// note, taken as written there as before.
+// Two notes were provably written on the same card: the same volume, or an earlier build's note,
+// which names none. It decides only which completions are kept, never what a note does.
 bool provablySameCard(const QByteArray& one, const QByteArray& other);
 
 // What a start, an export into the same target or the completion of one does with a note.
 enum class Fate
 {
-    Keep, // its card is not there, or not known to be: the note waits for it
+    Keep, // its own folders are not beside its target here: the note waits for the card that
+          // holds them
     Act,  // its commit was cut short on the card there: the older contents go back, then its
           // own folders go, and the note
-    End,  // nothing of it is undone: its own folders beside the target go, and the note
+    End,  // nothing of it is undone: its own folders beside the target go, where they stand, and
+          // the note
 };
 
 // What a pass sees now of one note's target.
 struct Sight
 {
-    QString identity;             // of the note's target (TargetIdentities); empty: none now
-    bool folderThere = false;     // the folder the target lies in
-    bool targetThere = false;     // the target itself
-    QByteArray volume;            // volumeOf the folder the target lies in
-    bool ownFoldersThere = false; // the note's staging or set-aside folder beside the target
+    QString identity;         // of the note's target (TargetIdentities); empty: none now
+    bool folderThere = false; // the folder the target lies in: a card is in
+    // The note's staging or set-aside folder beside the target; for an earlier version's note,
+    // which names none, a staging folder of the program's form that no other note names.
+    bool ownFoldersThere = false;
     // The note of the export this process has just completed, on the card there now.
     bool ranHere = false;
 };
 
-// The fate of notes[index], from what the notes beside it say and what its card holds now
-// (sights, one for each note). movedInWhole(i): the target holds every entry notes[i] noted
+// The fate of notes[index], from what the notes beside it say and what the card there holds
+// now (sights, one for each note). movedInWhole(i): the target holds every entry notes[i] noted
 // moving in; asked only where it decides, at most once a note.
 //
-// A note is acted on only on its own card: the same volume, or, on a card that carries none, one
-// where its own hidden folders stand. A later commit into the same target, complete or holding
-// all it moved in, ends it (nothing is undone) only where it provably ran on that card: the same
-// volume, or this process's export with the note's folders beside it. A note with nothing left
-// to act on (no commit begun, or its commit complete) on a card that carries no volume ends at a
-// start where its target folder is there; an export there does not end it on that guess.
-enum class Pass
-{
-    Start,
-    Export, // an export into the note's target, before it writes or once it is complete
-};
+// A note decides by what the card holds, never by the id a card carries: a byte copy of a card
+// carries the same, and a card in the same slot may be taken for one that was there. A note
+// whose commit began and did not complete is acted on only where its own hidden folders stand
+// beside its target, its run's mark on the card it ran on (and on a byte copy of it made since);
+// elsewhere it is kept, and nothing of the target is touched. A note with nothing left to undo
+// (no commit begun, or its commit complete) ends on whatever card is in, and only its own
+// folders go, where they stand; with no card in it waits, so that its folders go with the card. A
+// later commit into the same target ends a cut-short note (nothing is undone) where the target
+// holds every entry that commit moved in, where it is this process's export, or where it is
+// complete and its own folders stand there too.
 Fate fateOf(qsizetype index, const QVector<StagingRecord>& notes, const QVector<Sight>& sights,
-            const std::function<bool(qsizetype)>& movedInWhole, Pass pass);
+            const std::function<bool(qsizetype)>& movedInWhole);
 
 // What tells the entry at path apart from any other written there later, by what it holds: for
 // a file its size and a 128-bit hash of its bytes; for a folder the same of every entry under

@@ -146,36 +146,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QVector<StagingRecord> again = StagingJournal::parse(StagingJournal::format(records));
     if (again.size() != records.size())
         std::abort();
-    using StagingJournal::Card;
     using StagingJournal::Fate;
     QVector<StagingJournal::Sight> sights(records.size());
     for (qsizetype i = 0; i < records.size(); ++i) {
-        // The file system a note names is kept as read, and is the one it names.
-        const QByteArray& volume = records.at(i).volume;
-        if (again.at(i).volume != volume || StagingJournal::cardOf(volume, volume) == Card::Other ||
-            (!volume.isEmpty() && StagingJournal::cardOf(volume, QByteArray()) != Card::Other))
+        // The file system a note names is kept as read.
+        if (again.at(i).volume != records.at(i).volume)
             std::abort();
         sights[i].identity = records.at(i).target;
         sights[i].folderThere = true;
-        sights[i].targetThere = i % 2 == 0;
         sights[i].ownFoldersThere = i % 3 == 0;
     }
-    // Every note's fate with another card in its place: one of another volume is never acted on
-    // nor ended, and a card that carries none is acted on only where the note's folders stand.
+    // Every note's fate, whatever card it names: one whose commit began and did not complete is
+    // acted on only where its folders stand, and one with nothing left to undo always ends.
     for (qsizetype i = 0; i < records.size(); ++i) {
-        const QByteArray& volume = records.at(i).volume;
-        if (volume.isEmpty())
-            continue;
-        sights[i].volume = volume.endsWith(':') ? volume : volume + 'f';
-        const Fate fate = StagingJournal::fateOf(
-            i, records, sights, [](qsizetype) { return true; }, StagingJournal::Pass::Start);
-        const bool nothingLeft = records.at(i).complete || (records.at(i).setAside.isEmpty() &&
-                                                            records.at(i).moved.isEmpty());
-        if ((!volume.endsWith(':') && fate != Fate::Keep) ||
-            (fate == Fate::Act && !sights.at(i).ownFoldersThere) ||
-            (fate == Fate::End && !sights.at(i).ownFoldersThere && !nothingLeft))
+        const Fate fate =
+            StagingJournal::fateOf(i, records, sights, [](qsizetype) { return true; });
+        const StagingRecord& record = records.at(i);
+        const bool nothingLeft =
+            record.complete || (!record.earlierVersion && record.moved.isEmpty());
+        if ((fate == Fate::Act && !sights.at(i).ownFoldersThere) ||
+            (fate == Fate::Keep && (nothingLeft || sights.at(i).ownFoldersThere)) ||
+            (fate == Fate::End && !nothingLeft && !sights.at(i).ownFoldersThere))
             std::abort();
-        sights[i].volume.clear();
     }
     if (tree.isEmpty())
         return 0;
@@ -188,7 +180,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     workOutTargets(path, records);
     // The tree's own file system is the one a note written there names.
     const QByteArray volume = StagingJournal::volumeOf(path);
-    if (volume.isEmpty() || StagingJournal::cardOf(volume, volume) == StagingJournal::Card::Other)
+    if (volume.isEmpty() || !volume.contains(':'))
         std::abort();
     return 0;
 }

@@ -101,8 +101,6 @@ TEST(CardVolume, OfAnXfsCardIsTheUuidItsDeviceCarries)
     ASSERT_FALSE(uuid.isEmpty());
     EXPECT_EQ(volume, "58465342:" + uuid.toLatin1().toLower().replace("-", ""));
     EXPECT_NE(StagingJournal::volumeOf(other), volume);
-    EXPECT_EQ(StagingJournal::cardOf(volume, StagingJournal::volumeOf(other)),
-              StagingJournal::Card::Other);
     // Below the card's root too, and the same once it is put back.
     ASSERT_TRUE(QDir().mkpath(card + QStringLiteral("/Out")));
     EXPECT_EQ(StagingJournal::volumeOf(card + QStringLiteral("/Out")), volume);

@@ -283,7 +283,11 @@ protected:
         if (GetParam().onFat) {
             ASSERT_TRUE(m_fat.remount());
         }
-        EXPECT_EQ(journalFiles(), QStringList());
+        // On a disk that tells cases apart the note's folders are not beside the folder it now
+        // names: it waits for them.
+        EXPECT_EQ(journalFiles(), GetParam().sameFolder
+                                      ? QStringList()
+                                      : QStringList{QStringLiteral("staging.lst")});
         if (GetParam().sameFolder) {
             EXPECT_EQ(differences(kept("A"), m_demo), QString());
             EXPECT_EQ(layersOf(m_demo + QStringLiteral("/Survey.kzx2")),
@@ -370,7 +374,12 @@ TEST_P(ExportIntoAFolderWrittenAnotherWay, AnEarlierNoteNamingTheFolderAnotherWa
         EXPECT_EQ(layersOf(m_demo + QStringLiteral("/Survey.kzx2")),
                   layersOf(kept("C/Survey.kzx2")))
             << where;
-        EXPECT_EQ(journalFiles(), QStringList()) << where;
+        // On a disk that tells cases apart the note's folders are not beside the folder it now
+        // names: it waits for them.
+        EXPECT_EQ(journalFiles(), GetParam().sameFolder
+                                      ? QStringList()
+                                      : QStringList{QStringLiteral("staging.lst")})
+            << where;
         if (GetParam().sameFolder)
             EXPECT_EQ(hiddenEntries(m_card), QStringList()) << where;
         else

@@ -278,11 +278,15 @@ TEST(NotesForACardThatIsOut, AreKeptWithOneShortLineAStart)
     constexpr int kNotes = 200;
     for (int i = 0; i < kNotes; ++i) {
         const QString target = root.filePath(QStringLiteral("Storage Card/out %1/A").arg(i));
-        notes += QStringLiteral(R"({"target":"%1","staging":".A.part-a%2","volume":"ef53:1a2b"})")
-                     .arg(target)
-                     .arg(i, 5, 10, QLatin1Char('0'))
-                     .toUtf8() +
-                 '\n';
+        // Each commit begun: one that never began would end at the first start.
+        notes +=
+            QStringLiteral(R"({"target":"%1","staging":".A.part-a%2","setAside":".A.old-a%2",)"
+                           R"("moved":[{"path":"A.kzx2","replaces":true,"identity":"c:3:00"}],)"
+                           R"("volume":"ef53:1a2b"})")
+                .arg(target)
+                .arg(i, 5, 10, QLatin1Char('0'))
+                .toUtf8() +
+            '\n';
     }
     sondrix::test::writeBytes(journalPath(), notes);
     ASSERT_EQ(StagingJournal::read().size(), kNotes);

@@ -125,8 +125,9 @@ TEST_P(AStartAfterAWriteOfTheNotesCutShort, RemovesItsOwnFileAloneAndLogsIt)
         QStringLiteral("Debug: Removing %1, a write of the export notes that a kill cut short")
             .arg(m_folder + QLatin1Char('/') + cutShort.first())))
         << log.text().toStdString();
-    // The earlier note named nothing: the notes are gone, the user's files stay as they were.
-    EXPECT_EQ(notesFiles(), users);
+    // Nothing of the earlier note's form stands beside its target: it waits for the card that
+    // holds it; the user's files stay as they were.
+    EXPECT_EQ(notesFiles(), QStringList{QStringLiteral("staging.lst")} + users);
     EXPECT_EQ(readFile(inFolder("staging.lst.backup")), earlierNote);
     EXPECT_EQ(readFile(inFolder("staging.lst.2024ab")), kUsers);
     EXPECT_EQ(readFile(inFolder("staging.lst.Abcdef")), kUsers);

@@ -507,6 +507,9 @@ struct Pull
     static constexpr int kCopying = -1;
     static constexpr int kFlushing = 0;
     int commitMove = kFlushing;
+
+    // Before its first move the commit has noted nothing it moves in.
+    static bool commitBegunAt(int step) { return step > kFlushing; }
 };
 
 // Project "A" exported (in a process of its own) into "Out" on an ext4 card, the older export;
@@ -676,15 +679,29 @@ protected:
         return true;
     }
 
-    // The starts after the pull: the card out, another card in, the card back.
-    void expectStartsToWaitForTheCard(const std::string& where)
+    // Whether the cut left a note with something to undo: its commit began and was not marked
+    // complete (pulled at its last move, the export goes on to mark it).
+    bool noteLeftToUndo(int step) const
+    {
+        if (!Pull::commitBegunAt(step))
+            return false;
+        QFile notes(platform::programFolder() + QStringLiteral("/staging.lst"));
+        return !(notes.open(QIODevice::ReadOnly) && notes.readAll().contains("\"complete\":true"));
+    }
+
+    // The starts after the pull: the card out, another card in, the card back. A note with
+    // nothing to undo ends wherever it is read: the card's own hidden folders may stay, until the
+    // next complete export into "Out" on that card.
+    void expectStartsToWaitForTheCard(const std::string& where, bool leftToUndo)
     {
         const QString waiting = QStringLiteral("Not acting yet on the note for %1").arg(out());
         {
             const LogSince log;
             CPProjectMgr::RecoverInterruptedExports();
-            EXPECT_TRUE(log.contains(waiting)) << where << " (card out)\n"
-                                               << log.text().toStdString();
+            if (leftToUndo) {
+                EXPECT_TRUE(log.contains(waiting)) << where << " (card out)\n"
+                                                   << log.text().toStdString();
+            }
             EXPECT_EQ(QDir(card()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
                                              QDir::NoDotAndDotDot),
                       QStringList())
@@ -695,8 +712,8 @@ protected:
             const Contents before = contentsOf(card());
             const LogSince log;
             CPProjectMgr::RecoverInterruptedExports();
-            EXPECT_TRUE(log.contains(waiting)) << where << " (another card)\n"
-                                               << log.text().toStdString();
+            EXPECT_EQ(log.contains(waiting), leftToUndo) << where << " (another card)\n"
+                                                         << log.text().toStdString();
             EXPECT_TRUE(contentsOf(card()) == before) << where << " (another card)";
             takeOtherCardOut();
         }
@@ -708,10 +725,15 @@ protected:
             << where << ": " << after.entries.join(' ').toStdString() << "\n"
             << log.text().toStdString();
         EXPECT_EQ(layerThatDoesNotOpen(out()), QString()) << where;
-        EXPECT_EQ(hiddenEntries(card()), QStringList()) << where << "\n"
-                                                        << log.text().toStdString();
         EXPECT_FALSE(QFileInfo::exists(platform::programFolder() + QStringLiteral("/staging.lst")))
             << where;
+        if (!leftToUndo) {
+            ASSERT_EQ(runExport(out()), 0) << where;
+            EXPECT_EQ(hiddenEntries(card()), QStringList()) << where << " (an export after)";
+            return;
+        }
+        EXPECT_EQ(hiddenEntries(card()), QStringList()) << where << "\n"
+                                                        << log.text().toStdString();
         EXPECT_TRUE(log.contains(QStringLiteral("Removing %1/.Out.").arg(card())))
             << where << "\n"
             << log.text().toStdString();
@@ -738,7 +760,7 @@ protected:
                                                           << m_output.right(3000).toStdString();
                 break;
             }
-            expectStartsToWaitForTheCard(stepName(step));
+            expectStartsToWaitForTheCard(stepName(step), noteLeftToUndo(step));
         }
         std::printf("pulled at steps %d to %d\n", range.first, step - 1);
     }
@@ -940,7 +962,9 @@ protected:
         return killed && pullCard();
     }
 
-    void expectXWholeAndYUntouched(const std::string& where)
+    // A note with nothing to undo ends wherever it is read: X's own hidden folders may stay until
+    // X's next complete export into "Out".
+    void expectXWholeAndYUntouched(const std::string& where, bool leftToUndo)
     {
         expectTheNotes(where);
         forgetTheVolumes();
@@ -948,14 +972,20 @@ protected:
         {
             const LogSince log;
             CPProjectMgr::RecoverInterruptedExports();
-            EXPECT_TRUE(log.contains(waiting)) << where << " (X out)\n" << log.text().toStdString();
+            if (leftToUndo) {
+                EXPECT_TRUE(log.contains(waiting)) << where << " (X out)\n"
+                                                   << log.text().toStdString();
+            }
         }
         ASSERT_TRUE(putOtherCardIn()) << where;
         emptyCard();
         {
+            const Contents before = contentsOf(card());
             const LogSince log;
             CPProjectMgr::RecoverInterruptedExports();
-            EXPECT_TRUE(log.contains(waiting)) << where << " (Y in)\n" << log.text().toStdString();
+            EXPECT_EQ(log.contains(waiting), leftToUndo) << where << " (Y in)\n"
+                                                         << log.text().toStdString();
+            EXPECT_TRUE(contentsOf(card()) == before) << where << " (Y in)";
         }
         ASSERT_EQ(runExport(out()), 0) << where;
         forgetTheVolumes();
@@ -970,11 +1000,17 @@ protected:
                 << where << ": " << after.entries.join(' ').toStdString() << "\n"
                 << log.text().toStdString();
             EXPECT_EQ(layerThatDoesNotOpen(out()), QString()) << where;
-            EXPECT_EQ(hiddenEntries(card()), QStringList()) << where << "\n"
-                                                            << log.text().toStdString();
+            if (leftToUndo) {
+                EXPECT_EQ(hiddenEntries(card()), QStringList()) << where << "\n"
+                                                                << log.text().toStdString();
+            }
             EXPECT_FALSE(
                 QFileInfo::exists(platform::programFolder() + QStringLiteral("/staging.lst")))
                 << where;
+        }
+        if (!leftToUndo) {
+            ASSERT_EQ(runExport(out()), 0) << where;
+            EXPECT_EQ(hiddenEntries(card()), QStringList()) << where << " (an export after)";
         }
         ASSERT_TRUE(pullCard()) << where;
         ASSERT_TRUE(putOtherCardBack()) << where;
@@ -997,7 +1033,7 @@ protected:
                 // The export went on to its end: the card is still in.
                 break;
             }
-            expectXWholeAndYUntouched(where);
+            expectXWholeAndYUntouched(where, noteLeftToUndo(step));
         }
         std::printf("cut at steps %d to %d\n", first, step - 1);
     }

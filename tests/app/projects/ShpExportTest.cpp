@@ -1070,8 +1070,15 @@ TEST(ShpExportAtStart, OnlyWhatTheNotesNameIsTouched)
 
     harness.start();
     EXPECT_EQ(hashFiles(out), before);
-    EXPECT_FALSE(QFileInfo::exists(
-        harness.root().filePath(QStringLiteral("Program Files/app/staging.lst"))));
+    // The earliest form's note, with nothing of its form beside its target, waits for its card;
+    // the rest are gone.
+    QStringList kept =
+        QString::fromUtf8(
+            readFile(harness.root().filePath(QStringLiteral("Program Files/app/staging.lst"))))
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    kept.removeIf(
+        [](const QString& line) { return line.startsWith(QLatin1String("{\"writtenAs\"")); });
+    EXPECT_EQ(kept, QStringList{target});
 }
 
 } // namespace

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+namespace sondrix::test {
+
+// A program of the system's: in the administrator's folders too, which a user's PATH may lack.
+// Empty when it is not installed.
+QString tool(const char* name);
+
+// One card slot: images of a file system put into the same loop device in turn, each mounted
+// over the card's folder while it is in. Taken out (unmounted, the device let go) on destruction.
+class CardSlot
+{
+public:
+    explicit CardSlot(QString folder);
+    ~CardSlot();
+    CardSlot(const CardSlot&) = delete;
+    CardSlot& operator=(const CardSlot&) = delete;
+
+    // Empty when image holds an empty file system of type ("xfs", "ext4"), else why not.
+    static QString format(const QString& image, const QString& type);
+    // Empty when image is in the slot's device and mounted, else why not. The device is the same
+    // each time, unless another program took it while the slot was empty.
+    QString putIn(const QString& image, const QString& type);
+    void takeOut();
+    const QString& device() const { return m_device; }
+
+private:
+    QString m_folder;
+    QString m_device;
+    bool m_attached = false;
+    bool m_in = false;
+};
+
+} // namespace sondrix::test
