@@ -415,9 +415,7 @@ protected:
     enum class Left
     {
         Older,
-        Newer,
-        // The older before the last move, the newer at the one call after it.
-        OlderThenNewer
+        Newer
     };
 
     // The project's export killed at every step-th call of syscall from first to last, each run
@@ -432,14 +430,8 @@ protected:
         killAtEveryCall(syscall, counts, afterRun, first, last, step);
         const std::string range =
             syscall.toStdString() + " " + std::to_string(first) + ".." + std::to_string(last);
-        if (expected == Left::OlderThenNewer) {
-            EXPECT_GT(counts.older, 0) << range;
-            // The newer at the one call after the last move: in the range the export ends in.
-            EXPECT_EQ(counts.newer, counts.ended ? 1 : 0) << range;
-        } else {
-            EXPECT_GT(expected == Left::Older ? counts.older : counts.newer, 0) << range;
-            EXPECT_EQ(expected == Left::Older ? counts.newer : counts.older, 0) << range;
-        }
+        EXPECT_GT(expected == Left::Older ? counts.older : counts.newer, 0) << range;
+        EXPECT_EQ(expected == Left::Older ? counts.newer : counts.older, 0) << range;
         std::printf("shapefile export killed at %d of its calls of %s from call %d\n",
                     counts.older + counts.newer, syscall.toUtf8().constData(), first);
     }
@@ -498,9 +490,10 @@ protected:
 };
 
 // Killed at each move of its commit (renameat2), all of which come before the last file is in,
-// the export leaves exactly the older export; at each write of its notes (rename), the older,
-// but at the write that says the commit is complete, the newer; killed while it clears up after
-// the commit (rmdir), exactly the newer. Each system call is a suite of its own, so the tables
+// the export leaves exactly the older export; at each rename (each file finished in its staging
+// folder, each write of its notes), the older: all come before the first move, and the commit's
+// completion is appended to the notes without one; killed while it clears up after the commit
+// (rmdir), exactly the newer. Each system call is a suite of its own, so the tables
 // run side by side, each within its own time limit.
 class ShpExportKilledAtEveryMove : public ShpExportKillTable
 {};
@@ -562,9 +555,9 @@ TEST_P(ShpExportKilledAtEveryMoveWithItsStagingFolderGone, LeavesExactlyTheOlder
                           [this] { removeStagingFolders(); });
 }
 
-TEST_P(ShpExportKilledAtEveryNoteWrite, LeavesTheOlderExportUntilTheCommitIsComplete)
+TEST_P(ShpExportKilledAtEveryNoteWrite, LeavesExactlyTheOlderExport)
 {
-    expectEveryKillLeaves(QStringLiteral("rename"), Left::OlderThenNewer);
+    expectEveryKillLeaves(QStringLiteral("rename"), Left::Older);
 }
 
 TEST_P(ShpExportKilledWhileClearingUp, LeavesExactlyTheNewerExport)
