@@ -1040,7 +1040,8 @@ protected:
 };
 
 // FUSE cards (fusefat). Save As is left out: fusefat loses what a folder held when the folder is
-// renamed, and its commit moves folders.
+// renamed, and its commit moves folders. Every step of a FUSE card waits on fusefat at each call,
+// so the pulls and the kills are tables of their own, a step a suite.
 class FuseCardsOfAKindTest : public OtherCardOfTheKindTest
 {
 protected:
@@ -1060,12 +1061,17 @@ protected:
     FatCard m_otherFat;
 };
 
-TEST_P(FuseCardsOfAKindTest, PulledThenAnExportOnAnotherCardLeavesEachItsOwn)
+class FuseCardsOfAKindPulledTest : public FuseCardsOfAKindTest
+{};
+class FuseCardsOfAKindKilledTest : public FuseCardsOfAKindTest
+{};
+
+TEST_P(FuseCardsOfAKindPulledTest, ThenAnExportOnAnotherCardLeavesEachItsOwn)
 {
     cutAtEveryStep(Cut::Pull);
 }
 
-TEST_P(FuseCardsOfAKindTest, KilledThenAnExportOnAnotherCardLeavesEachItsOwn)
+TEST_P(FuseCardsOfAKindKilledTest, ThenAnExportOnAnotherCardLeavesEachItsOwn)
 {
     cutAtEveryStep(Cut::Kill);
 }
@@ -1234,7 +1240,47 @@ SONDRIX_STEPS_OF_THE_SHAPEFILE_EXPORT(Ext4, MoveKilledBetweenItsLinkAndItsUnlink
     SONDRIX_RANGE(Card##Shapefiles28To29, Table, Export::Shapefiles, 28, 29);                      \
     SONDRIX_RANGE(Card##Shapefiles30On, Table, Export::Shapefiles, 30, kEveryMove)
 
-SONDRIX_CUTS_OF_THE_SHAPEFILE_EXPORT(Fuse, FuseCardsOfAKindTest);
+// One step of the Shapefile export a suite, from its first move.
+#define SONDRIX_STEP(Card, Table, n)                                                               \
+    SONDRIX_RANGE(Card##Shapefiles##n, Table, Export::Shapefiles, n, n)
+#define SONDRIX_EACH_MOVE_OF_THE_SHAPEFILE_EXPORT(Card, Table)                                     \
+    SONDRIX_STEP(Card, Table, 1);                                                                  \
+    SONDRIX_STEP(Card, Table, 2);                                                                  \
+    SONDRIX_STEP(Card, Table, 3);                                                                  \
+    SONDRIX_STEP(Card, Table, 4);                                                                  \
+    SONDRIX_STEP(Card, Table, 5);                                                                  \
+    SONDRIX_STEP(Card, Table, 6);                                                                  \
+    SONDRIX_STEP(Card, Table, 7);                                                                  \
+    SONDRIX_STEP(Card, Table, 8);                                                                  \
+    SONDRIX_STEP(Card, Table, 9);                                                                  \
+    SONDRIX_STEP(Card, Table, 10);                                                                 \
+    SONDRIX_STEP(Card, Table, 11);                                                                 \
+    SONDRIX_STEP(Card, Table, 12);                                                                 \
+    SONDRIX_STEP(Card, Table, 13);                                                                 \
+    SONDRIX_STEP(Card, Table, 14);                                                                 \
+    SONDRIX_STEP(Card, Table, 15);                                                                 \
+    SONDRIX_STEP(Card, Table, 16);                                                                 \
+    SONDRIX_STEP(Card, Table, 17);                                                                 \
+    SONDRIX_STEP(Card, Table, 18);                                                                 \
+    SONDRIX_STEP(Card, Table, 19);                                                                 \
+    SONDRIX_STEP(Card, Table, 20);                                                                 \
+    SONDRIX_STEP(Card, Table, 21);                                                                 \
+    SONDRIX_STEP(Card, Table, 22);                                                                 \
+    SONDRIX_STEP(Card, Table, 23);                                                                 \
+    SONDRIX_STEP(Card, Table, 24);                                                                 \
+    SONDRIX_STEP(Card, Table, 25);                                                                 \
+    SONDRIX_STEP(Card, Table, 26);                                                                 \
+    SONDRIX_STEP(Card, Table, 27);                                                                 \
+    SONDRIX_STEP(Card, Table, 28);                                                                 \
+    SONDRIX_STEP(Card, Table, 29);                                                                 \
+    SONDRIX_RANGE(Card##Shapefiles30On, Table, Export::Shapefiles, 30, kEveryMove)
+
+SONDRIX_RANGE(FuseShapefilesCopying, FuseCardsOfAKindPulledTest, Export::Shapefiles, Pull::kCopying,
+              Pull::kCopying);
+SONDRIX_RANGE(FuseShapefilesFlushing, FuseCardsOfAKindPulledTest, Export::Shapefiles,
+              Pull::kFlushing, Pull::kFlushing);
+SONDRIX_EACH_MOVE_OF_THE_SHAPEFILE_EXPORT(Fuse, FuseCardsOfAKindPulledTest);
+SONDRIX_EACH_MOVE_OF_THE_SHAPEFILE_EXPORT(Fuse, FuseCardsOfAKindKilledTest);
 SONDRIX_CUTS_OF_SAVE_AS(Overlay, OverlayCardsOfAKindTest);
 SONDRIX_CUTS_OF_THE_SHAPEFILE_EXPORT(Overlay, OverlayCardsOfAKindTest);
 SONDRIX_CUTS_OF_SAVE_AS(Xfs, XfsCardsOfAKindTest);
