@@ -230,6 +230,26 @@ int ProjectPages::makeDatabaseLib(const QString& name, const QStringList& pointT
     return id;
 }
 
+void ProjectPages::addLibraryWithAPoint(CPProject* project, const QString& name,
+                                        const QString& type)
+{
+    makeDatabaseLib(name, {type});
+    QVector<FeatureLibList> libs{harness().document().GetFeatureLibMgr().GetAllFeatureLib().last()};
+    ASSERT_TRUE(project->ImportLib(libs));
+    int libId = 0;
+    ASSERT_TRUE(project->GetLibMgr().GetLibIdByName(libId, name));
+    const QVector<int> types = project->GetLibMgr().getFeaturesIdFromLibId(libId, nullptr);
+    ASSERT_EQ(types.size(), 1);
+    CPGpsPoint point;
+    point.m_name = QStringLiteral("N1");
+    point.m_projectId = project->GetID();
+    point.m_libId = libId;
+    point.m_featureTypeId = types.first();
+    point.m_pos.dLon = 114.01;
+    point.m_pos.dLat = 30.01;
+    ASSERT_TRUE(project->InsertPoint(point, true));
+}
+
 QString ProjectPages::cardFolder(const QString& relative)
 {
     const QString card = harness().root().filePath(QStringLiteral("Storage Card"));

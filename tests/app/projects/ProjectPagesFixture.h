@@ -94,6 +94,9 @@ protected:
     CPProject* makeProject(const QString& name, int points = 0);
     // A library with one point feature type in the library database; its id.
     int makeDatabaseLib(const QString& name, const QStringList& pointTypes);
+    // A library (name) with one point feature type (type) imported into project, and a point
+    // "N1" of that type stored: a layer an earlier export of the project lacks.
+    void addLibraryWithAPoint(CPProject* project, const QString& name, const QString& type);
     QString cardFolder(const QString& relative = QString());
 
     // On the current project's page: taps the menu button, then the menu's entry.

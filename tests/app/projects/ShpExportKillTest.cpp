@@ -254,22 +254,8 @@ protected:
         ASSERT_FALSE(m_older.hashes.isEmpty());
         ASSERT_EQ(layerThatDoesNotOpen(cardFolder("out/A")), QString());
 
-        makeDatabaseLib(library, {type});
-        QVector<FeatureLibList> libs{
-            harness().document().GetFeatureLibMgr().GetAllFeatureLib().last()};
-        ASSERT_TRUE(m_project->ImportLib(libs));
-        int libId = 0;
-        ASSERT_TRUE(m_project->GetLibMgr().GetLibIdByName(libId, library));
-        const QVector<int> types = m_project->GetLibMgr().getFeaturesIdFromLibId(libId, nullptr);
-        ASSERT_EQ(types.size(), 1);
-        CPGpsPoint point;
-        point.m_name = QStringLiteral("N1");
-        point.m_projectId = m_project->GetID();
-        point.m_libId = libId;
-        point.m_featureTypeId = types.first();
-        point.m_pos.dLon = 114.01;
-        point.m_pos.dLat = 30.01;
-        ASSERT_TRUE(m_project->InsertPoint(point, true));
+        addLibraryWithAPoint(m_project, library, type);
+        ASSERT_FALSE(HasFatalFailure());
 
         exportThroughThePage(QStringLiteral("ref"));
         m_newer = contentsOf(cardFolder("ref/A"));

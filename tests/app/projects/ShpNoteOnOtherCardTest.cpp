@@ -94,28 +94,6 @@ protected:
                               arguments.first(), arguments.mid(1));
     }
 
-    // A library with a point of its type, added to the project: a layer the older export lacks.
-    void addALibrary()
-    {
-        const QString library = QStringLiteral("新 New");
-        makeDatabaseLib(library, {QStringLiteral("地块 Parcel N")});
-        QVector<FeatureLibList> libs{
-            harness().document().GetFeatureLibMgr().GetAllFeatureLib().last()};
-        ASSERT_TRUE(m_project->ImportLib(libs));
-        int libId = 0;
-        ASSERT_TRUE(m_project->GetLibMgr().GetLibIdByName(libId, library));
-        const QVector<int> types = m_project->GetLibMgr().getFeaturesIdFromLibId(libId, nullptr);
-        ASSERT_EQ(types.size(), 1);
-        CPGpsPoint point;
-        point.m_name = QStringLiteral("N1");
-        point.m_projectId = m_project->GetID();
-        point.m_libId = libId;
-        point.m_featureTypeId = types.first();
-        point.m_pos.dLon = 114.01;
-        point.m_pos.dLat = 30.01;
-        ASSERT_TRUE(m_project->InsertPoint(point, true));
-    }
-
     QTemporaryDir m_images;
     std::unique_ptr<CardSlot> m_slot;
     CPProject* m_project = nullptr;
@@ -140,7 +118,8 @@ TEST_P(ShpNoteOnOtherCard, LeavesItUntouchedAndPutsItsOwnCardRight)
         runProgram(QStringLiteral("cp"), {QStringLiteral("--sparse=always"), x, copy}).exitCode, 0);
 
     // The copy's own export, complete: the library the older export lacked.
-    addALibrary();
+    addLibraryWithAPoint(m_project, QStringLiteral("新 New"), QStringLiteral("地块 Parcel N"));
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(m_slot->putIn(copy, type), QString());
     ASSERT_EQ(exportInto("out").exitCode, 0);
     const FolderHashes copysExport = hashFiles(cardFolder("out/A"));
