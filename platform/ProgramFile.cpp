@@ -62,6 +62,11 @@ bool isFreeForTheProgram(const QByteArray& native, const QString& path)
 
 } // namespace
 
+bool claimProgramFile(const QString& path)
+{
+    return isFreeForTheProgram(QFile::encodeName(path), path);
+}
+
 QByteArray readProgramFile(const QString& path, qint64 maxBytes)
 {
     const QByteArray native = QFile::encodeName(path);

@@ -11,6 +11,10 @@
 // and what a person put there stays as it was.
 namespace platform {
 
+// True when path names the program's regular file or nothing: anything else there is set aside
+// first. False, logged, when it could not be: nothing is to be read or written there then.
+bool claimProgramFile(const QString& path);
+
 // At most maxBytes of the file at path; empty when there is none or it cannot be read.
 QByteArray readProgramFile(const QString& path, qint64 maxBytes);
 

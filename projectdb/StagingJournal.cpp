@@ -3,6 +3,7 @@
 #include "platform/DevicePaths.h"
 #include "platform/FileDescriptor.h"
 #include "platform/FileNames.h"
+#include "platform/ProgramFile.h"
 #include "platform/StorageCards.h"
 #include "platform/VolumeIds.h"
 
@@ -297,29 +298,12 @@ QByteArray encoded(const QString& path)
     return QFile::encodeName(path);
 }
 
-// What stands at a path of the journal's: a file of the program's is a regular file, and
-// anything else there (a link, a FIFO, a device, a folder) is none of its own: it is never read,
-// written through, replaced nor waited on.
-enum class Entry
-{
-    Missing,
-    Regular,
-    Foreign,
-};
-
-Entry entryAt(const QString& path)
+// A file of the program's is a regular file; anything else under its name (a link, a FIFO, a
+// device, a folder) is never read, written through, replaced nor waited on.
+bool isRegularFile(const QString& path)
 {
     struct stat info = {};
-    // Nothing that can be looked at: no file of the program's to read, nothing to set aside.
-    if (::lstat(encoded(path).constData(), &info) != 0)
-        return Entry::Missing;
-    return S_ISREG(info.st_mode) ? Entry::Regular : Entry::Foreign;
-}
-
-void logForeign(const QString& path, const char* left)
-{
-    qWarning().noquote() << path << "is no regular file (a link, a FIFO, a device or a folder);"
-                         << left;
+    return ::lstat(encoded(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 // The regular file at path opened for reading, without following a link or waiting for a FIFO
@@ -856,15 +840,9 @@ bool isWithinTheDevice(const QString& path, TargetIdentities& identities)
 QVector<StagingRecord> read(QStringList* unread)
 {
     const QString path = journalPath();
-    switch (entryAt(path)) {
-    case Entry::Missing:
+    // What is not the program's own goes aside, so that the notes go on being kept.
+    if (!platform::claimProgramFile(path) || !isRegularFile(path))
         return {};
-    case Entry::Foreign:
-        logForeign(path, "it is not read");
-        return {};
-    case Entry::Regular:
-        break;
-    }
     return parse(readRegular(path, kMaxJournalBytes), unread);
 }
 
@@ -873,14 +851,11 @@ bool write(const QVector<StagingRecord>& records)
     if (!available())
         return false;
     const QString path = journalPath();
-    const Entry entry = entryAt(path);
-    // A rename over it, or its removal, would take what is not this program's.
-    if (entry == Entry::Foreign) {
-        logForeign(path, "nothing is written in its place");
+    // A rename over it, or its removal, would take what is not this program's: it goes aside.
+    if (!platform::claimProgramFile(path))
         return false;
-    }
     if (records.isEmpty())
-        return entry == Entry::Missing || QFile::remove(path);
+        return !isRegularFile(path) || QFile::remove(path);
     if (replaceFile(path, format(records), roomForCompletions(records)))
         return true;
     qWarning().noquote() << "Could not note the staging folders in" << path;
@@ -896,7 +871,7 @@ void removeCutShortWrites()
         QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QFileInfo& entry : entries) {
         // Only a write that names itself in its first line: a file of that name may be the user's.
-        if (!isTemporaryName(entry.fileName()) || entryAt(entry.filePath()) != Entry::Regular)
+        if (!isTemporaryName(entry.fileName()) || !isRegularFile(entry.filePath()))
             continue;
         if (readRegular(entry.filePath(), kMaxHeaderBytes, true) != headerNaming(entry.fileName()))
             continue;
@@ -923,10 +898,8 @@ bool markComplete(const StagingRecord& record)
     if (!available())
         return false;
     const QString path = journalPath();
-    if (entryAt(path) == Entry::Foreign) {
-        logForeign(path, "nothing is written in its place");
+    if (!platform::claimProgramFile(path))
         return false;
-    }
     // Not waiting for a FIFO put there since; appendLine writes only into a regular file.
     const int fd = ::open(QFile::encodeName(path).constData(),
                           O_RDWR | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);

@@ -45,9 +45,9 @@ struct StagingRecord
 
 // "staging.lst" in the program's folder: one record a line, after a first line that names the
 // file as each write made it (a temporary name beside the notes until its rename). Only a regular
-// file there is read: a link, a FIFO or a device in its place is left as it is, with a line in
-// the log, never followed, replaced nor waited on. Lines that are no record of this program are
-// dropped.
+// file there is read: a link, a FIFO, a device or a folder in its place is never followed,
+// replaced nor waited on, but set aside whole with a line in the log (platform/ProgramFile.h),
+// and the notes start anew. Lines that are no record of this program are dropped.
 namespace StagingJournal {
 
 // ".<name>.<role>-", the start of the name of a staging ("part") or set-aside ("old") folder.

@@ -1,8 +1,9 @@
 // Something else than a regular file where the export notes are kept: a FIFO, a device, a link
 // to a file outside the program's folder or to nowhere, in place of "staging.lst" or of a write of
 // it that a kill left ("staging.lst." and six letters). A start and an export each end (neither
-// waits for a writer of the FIFO), what stands there stays as it was, and nothing is written
-// where a link leads; the log names the notes' file that is set aside.
+// waits for a writer of the FIFO) and the export is noted and made; nothing is written where a
+// link leads. What stands in place of the notes is set aside whole, and the log says where; a
+// write's name is not the program's until its first line says so, and what stands there stays.
 
 #include "platform/DevicePaths.h"
 #include "tests/projectdb/ProgramRuns.h"
@@ -49,7 +50,7 @@ struct Case
     const char* name;
     Kind kind;
     const char* entry; // in the program's folder
-    bool exportNoted;  // the export can note itself: the notes' file is not the entry
+    bool setAside;     // the entry stands in place of the notes' file
 };
 
 void PrintTo(const Case& c, std::ostream* out)
@@ -118,27 +119,29 @@ protected:
     std::string m_before;
 };
 
-TEST_P(ForeignNotesFile, IsSetAsideAndNeitherAStartNorAnExportWaits)
+TEST_P(ForeignNotesFile, NeitherAStartNorAnExportWaitsOrWritesThroughIt)
 {
     const ProgramRun start = helper({QStringLiteral("recover"), m_root.path()});
     EXPECT_EQ(start.exitCode, 0) << start.output.toStdString();
     const QString target = m_card + QStringLiteral("/Out");
     const ProgramRun exported = helper({QStringLiteral("export"), m_root.path(), m_project,
                                         QStringLiteral("Survey.kzx2"), target});
-    EXPECT_EQ(exported.exitCode, GetParam().exportNoted ? 0 : 1) << exported.output.toStdString();
-    EXPECT_EQ(QFileInfo::exists(target + QStringLiteral("/Survey.kzx2")), GetParam().exportNoted);
+    EXPECT_EQ(exported.exitCode, 0) << exported.output.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(target + QStringLiteral("/Survey.kzx2")));
     const ProgramRun again = helper({QStringLiteral("recover"), m_root.path()});
     EXPECT_EQ(again.exitCode, 0) << again.output.toStdString();
 
-    EXPECT_EQ(described(m_entry), m_before);
+    const QString aside = m_entry + QStringLiteral(".set-aside-1");
+    EXPECT_EQ(described(GetParam().setAside ? aside : m_entry), m_before);
+    // The completed export's notes went with it.
+    EXPECT_EQ(described(m_program + QStringLiteral("/staging.lst")),
+              GetParam().setAside ? "nothing" : m_before);
     EXPECT_EQ(readFile(m_outside), QByteArray("a file of the user's\n"));
     EXPECT_FALSE(QFileInfo::exists(m_root.filePath(QStringLiteral("nowhere"))));
     EXPECT_EQ(sondrix::test::hiddenEntries(m_card), QStringList());
-    if (!GetParam().exportNoted) {
-        const QString log = QString::fromUtf8(readFile(m_program + QStringLiteral("/log.txt")));
-        EXPECT_TRUE(log.contains(m_entry + QStringLiteral(" is no regular file")))
-            << log.toStdString();
-    }
+    const QString log = QString::fromUtf8(readFile(m_program + QStringLiteral("/log.txt")));
+    EXPECT_EQ(log.contains(QStringLiteral("set aside as ") + aside), GetParam().setAside)
+        << log.toStdString();
 }
 
 std::string caseName(const testing::TestParamInfo<Case>& info)
@@ -148,13 +151,13 @@ std::string caseName(const testing::TestParamInfo<Case>& info)
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(NotesFile, ForeignNotesFile, testing::Values(
-    Case{"AFifo", Kind::Fifo, "staging.lst", false},
-    Case{"ADevice", Kind::Device, "staging.lst", false},
-    Case{"ALinkToAFile", Kind::LinkToAFile, "staging.lst", false},
-    Case{"ALinkToNowhere", Kind::LinkToNowhere, "staging.lst", false}), caseName);
+    Case{"AFifo", Kind::Fifo, "staging.lst", true},
+    Case{"ADevice", Kind::Device, "staging.lst", true},
+    Case{"ALinkToAFile", Kind::LinkToAFile, "staging.lst", true},
+    Case{"ALinkToNowhere", Kind::LinkToNowhere, "staging.lst", true}), caseName);
 INSTANTIATE_TEST_SUITE_P(NotesWriteCutShort, ForeignNotesFile, testing::Values(
-    Case{"AFifo", Kind::Fifo, "staging.lst.abcdef", true},
-    Case{"ALinkToAFile", Kind::LinkToAFile, "staging.lst.abcdef", true}), caseName);
+    Case{"AFifo", Kind::Fifo, "staging.lst.abcdef", false},
+    Case{"ALinkToAFile", Kind::LinkToAFile, "staging.lst.abcdef", false}), caseName);
 // clang-format on
 
 } // namespace
