@@ -134,8 +134,7 @@ TEST_P(ForeignNotesFile, NeitherAStartNorAnExportWaitsOrWritesThroughIt)
     const QString aside = m_entry + QStringLiteral(".set-aside-1");
     EXPECT_EQ(described(GetParam().setAside ? aside : m_entry), m_before);
     // The completed export's notes went with it.
-    EXPECT_EQ(described(m_program + QStringLiteral("/staging.lst")),
-              GetParam().setAside ? "nothing" : m_before);
+    EXPECT_EQ(described(m_program + QStringLiteral("/staging.lst")), "nothing");
     EXPECT_EQ(readFile(m_outside), QByteArray("a file of the user's\n"));
     EXPECT_FALSE(QFileInfo::exists(m_root.filePath(QStringLiteral("nowhere"))));
     EXPECT_EQ(sondrix::test::hiddenEntries(m_card), QStringList());
