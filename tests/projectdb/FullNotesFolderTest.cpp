@@ -487,21 +487,32 @@ protected:
         writeBytes(journalPath(), notesOfOtherExports(target, padding));
     }
 
-    // Lines an earlier version noted for other exports beside target, of bytes in all; a start
-    // finds nothing of theirs and drops them.
+    // Notes of other exports beside target whose commits never began, of bytes in all: a start
+    // ends them, and nothing of them is on the card.
     static QByteArray notesOfOtherExports(const QString& target, qint64 bytes)
     {
-        const QByteArray prefix = QFile::encodeName(QFileInfo(target).path()) + "/older-";
-        const qint64 longest = prefix.size() + kLongestPaddingName + 1;
-        const qint64 lines = (bytes + longest - 1) / longest;
+        const qint64 lines = (bytes + kLongestPaddingLine - 1) / kLongestPaddingLine;
         QByteArray notes;
-        for (qint64 i = 0; i < lines; ++i) {
-            const QByteArray start = prefix + QByteArray::number(i) + '-';
-            const qint64 length = bytes / lines + (i < bytes % lines ? 1 : 0);
-            notes += start + QByteArray(length - start.size() - 1, 'x') + '\n';
-        }
+        for (qint64 i = 0; i < lines; ++i)
+            notes += noteNeverBegun(target, i, bytes / lines + (i < bytes % lines ? 1 : 0));
         EXPECT_EQ(notes.size(), bytes);
         return notes;
+    }
+
+    // The note of an export into "older-<i>-x…x" beside target that noted its staging folder
+    // and no more, of length bytes with its line break. The name stands in the target and in
+    // its staging folder's name; a space after the brace makes up an odd byte.
+    static QByteArray noteNeverBegun(const QString& target, qint64 i, qint64 length)
+    {
+        const QByteArray folder = QFile::encodeName(QFileInfo(target).path());
+        const QByteArray name = "older-" + QByteArray::number(i) + '-';
+        const auto line = [&](const QByteArray& padding, const char* brace) {
+            return QByteArray(brace) + "\"target\":\"" + folder + '/' + name + padding +
+                   "\",\"staging\":\"." + name + padding + ".part-abcdef\"}\n";
+        };
+        const qint64 missing = length - line(QByteArray(), "{").size();
+        EXPECT_GE(missing, 0) << "a line of " << length << " bytes is too short for a note";
+        return line(QByteArray(missing / 2, 'x'), missing % 2 ? "{ " : "{");
     }
 
     static Injected fillOnceThePlanIsNoted()
@@ -526,7 +537,7 @@ protected:
     }
 
     static constexpr qint64 kLearningPadding = 1000;
-    static constexpr qint64 kLongestPaddingName = 200;
+    static constexpr qint64 kLongestPaddingLine = 400;
     qint64 m_planBytes = 0;
 };
 
