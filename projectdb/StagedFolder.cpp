@@ -47,6 +47,8 @@ public:
 
     bool isValid() const { return !m_path.isEmpty(); }
     const QString& path() const { return m_path; }
+    // Left where it is, for the start that acts on the commit's note.
+    void keep() { m_path.clear(); }
 
 private:
     QString m_base;
@@ -364,11 +366,13 @@ bool recoverRecord(StagingRecord record, const StagingRecord& noted, const QStri
     }
     // Nothing of it is undone any more: noted before its folders go, so that a kill meanwhile
     // leaves a note that ends at the next start, not one that waits for folders gone for good.
+    // Where it cannot be written (a full program folder), the folders stay with the note.
     if (!noted.moved.isEmpty() && !noted.complete) {
         StagingRecord undone = noted;
         undone.moved.clear();
         undone.madeFolders.clear();
-        StagingJournal::note(undone);
+        if (!StagingJournal::note(undone))
+            return false;
     }
     bool whole = true;
     for (const QString& leftover : {setAside, staging}) {
@@ -742,6 +746,8 @@ StagedFolder::StagedFolder(const QString& target)
 StagedFolder::~StagedFolder()
 {
     if (isValid()) {
+        if (m_leftForTheStart)
+            return; // noted with its folders, for the next start
         // Gone but moved in whole, it went with its card, and so did its set-aside folder after
         // a complete commit: still there for the start that finds the card back.
         const bool gone = !present(path());
@@ -1166,7 +1172,7 @@ bool StagedFolder::commit()
         return false;
     }
     // Entries the new ones replace wait here until all are in place; they go with this folder.
-    const SetAsideFolder replaced(m_base, makeSetAsideFolder());
+    SetAsideFolder replaced(m_base, makeSetAsideFolder());
     if (!replaced.isValid()) {
         failureOf(errno, "%1 could not be written: %2", targetName);
         return false;
@@ -1179,13 +1185,15 @@ bool StagedFolder::commit()
             qWarning().noquote() << "Could not move" << name << "into" << m_target << ":"
                                  << QString::fromLocal8Bit(std::strerror(error))
                                  << "; nothing was changed";
-            undo(done);
+            if (!noteUndone(undo(done)))
+                replaced.keep();
             failureOf(error, "%1 could not be replaced: %2", name);
             return false;
         }
     }
     if (!recordCompletion()) {
-        undo(done);
+        if (!noteUndone(undo(done)))
+            replaced.keep();
         return false;
     }
     return true;
@@ -1213,10 +1221,27 @@ bool StagedFolder::replaceEntry(const QString& name, const QString& replaced, QV
     return true;
 }
 
-void StagedFolder::undo(const QVector<Move>& done)
+bool StagedFolder::undo(const QVector<Move>& done)
 {
+    bool whole = true;
     for (auto step = done.crbegin(); step != done.crend(); ++step)
-        move(step->to, step->from);
+        whole = move(step->to, step->from) && whole;
+    return whole;
+}
+
+bool StagedFolder::noteUndone(bool undone)
+{
+    StagingRecord ended = m_record;
+    ended.moved.clear();
+    ended.madeFolders.clear();
+    if (undone && (!StagingJournal::available() || StagingJournal::note(ended))) {
+        m_record = ended;
+        return true;
+    }
+    qWarning().noquote() << "The commit into" << m_target
+                         << "was undone; its folders stay beside it for the next start";
+    m_leftForTheStart = true;
+    return false;
 }
 
 bool StagedFolder::commitFiles(QString& failure)
@@ -1250,7 +1275,7 @@ bool StagedFolder::commitFiles(QString& failure)
         failure = failureOf(errno, "%1 could not be written: %2", name);
         return false;
     }
-    const SetAsideFolder replaced(m_base, makeSetAsideFolder());
+    SetAsideFolder replaced(m_base, makeSetAsideFolder());
     if (!replaced.isValid()) {
         failure = failureOf(errno, "%1 could not be written: %2", name);
         return false;
@@ -1261,14 +1286,16 @@ bool StagedFolder::commitFiles(QString& failure)
         if (!placeFile(file, replaced.path(), done, madeFolders, failure)) {
             qWarning().noquote() << "Could not move" << file << "into" << m_target
                                  << "; nothing was changed:" << failure;
-            undo(done);
+            if (!noteUndone(undo(done)))
+                replaced.keep();
             removeMadeFolders(madeFolders);
             return false;
         }
     }
     if (!recordCompletion()) {
         failure = this->failure();
-        undo(done);
+        if (!noteUndone(undo(done)))
+            replaced.keep();
         removeMadeFolders(madeFolders);
         return false;
     }

@@ -102,7 +102,12 @@ private:
     bool replaceEntry(const QString& name, const QString& replaced, QVector<Move>& done);
     bool placeFile(const QString& relative, const QString& replaced, QVector<Move>& done,
                    QStringList& madeFolders, QString& failure);
-    static void undo(const QVector<Move>& done);
+    // Moves each entry back where it was; false when one could not be.
+    static bool undo(const QVector<Move>& done);
+    // After an undo (undone: every entry is back), the note says nothing is left to undo before
+    // the folders go, so that a start ends it wherever it is read. False when the undo or that
+    // write failed: the folders then stay with the note, for the next start to act on it.
+    bool noteUndone(bool undone);
 
     // The targets' identities of this export, each worked out once.
     StagingJournal::TargetIdentities m_identities;
@@ -112,6 +117,8 @@ private:
     // Folders made on the way to the target, outermost first; removed again when still empty.
     QStringList m_madeOnTheWay;
     ExportRefusal::Reason m_refusal = ExportRefusal::Reason::None;
+    // The commit was undone and its note could not say so: its folders stay.
+    bool m_leftForTheStart = false;
     // Why a commit failed where no reason above is known (explain), for the user and the log.
     QString m_failed;
     QString m_failedLogged;

@@ -500,19 +500,24 @@ protected:
     }
 
     // The note of an export into "older-<i>-x…x" beside target that noted its staging folder
-    // and no more, of length bytes with its line break. The name stands in the target and in
-    // its staging folder's name; a space after the brace makes up an odd byte.
+    // and no more, as the notes write it, of length bytes with its line break. The name stands
+    // in the target and in its staging folder's name; the type-only volume of a card makes up an
+    // odd byte.
     static QByteArray noteNeverBegun(const QString& target, qint64 i, qint64 length)
     {
-        const QByteArray folder = QFile::encodeName(QFileInfo(target).path());
-        const QByteArray name = "older-" + QByteArray::number(i) + '-';
-        const auto line = [&](const QByteArray& padding, const char* brace) {
-            return QByteArray(brace) + "\"target\":\"" + folder + '/' + name + padding +
-                   "\",\"staging\":\"." + name + padding + ".part-abcdef\"}\n";
+        const auto note = [&](qint64 padding, bool volume) {
+            const QString name = QStringLiteral("older-%1-").arg(i) + QString(padding, u'x');
+            StagingRecord record;
+            record.target = QFileInfo(target).path() + QLatin1Char('/') + name;
+            record.staging = QLatin1Char('.') + name + QStringLiteral(".part-abcdef");
+            if (volume)
+                record.volume = "ef53:";
+            return StagingJournal::format({record});
         };
-        const qint64 missing = length - line(QByteArray(), "{").size();
+        const bool volume = (length - note(0, false).size()) % 2 != 0;
+        const qint64 missing = length - note(0, volume).size();
         EXPECT_GE(missing, 0) << "a line of " << length << " bytes is too short for a note";
-        return line(QByteArray(missing / 2, 'x'), missing % 2 ? "{ " : "{");
+        return note(missing / 2, volume);
     }
 
     static Injected fillOnceThePlanIsNoted()
@@ -579,10 +584,16 @@ TEST_F(TheCompletionOfACommit, WithNoRoomKeptIsUndoneAtOnce)
     EXPECT_EQ(exported.exitCode, 1) << exported.output.toStdString();
     EXPECT_TRUE(exported.output.contains(QLatin1String(kToldNothingExported)))
         << exported.output.toStdString();
-    // Undone before the export returned: the older export, nothing beside it, and the plan alone
-    // in the notes, no part of the completion.
+    // Undone before the export returned: the older export, and the plan alone in the notes, no
+    // part of the completion. The notes cannot say that nothing is left to undo, so the commit's
+    // own folders stay beside the target with them: the start that can write ends the note by
+    // them, not one that waits for them for ever.
     expectHolds("older", m_out, "after the export");
-    EXPECT_EQ(leftoversBeside(m_out), QStringList());
+    const QStringList left = leftoversBeside(m_out);
+    ASSERT_EQ(left.size(), 2) << left.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(left.at(0).startsWith(QLatin1String(".Survey.old-")) &&
+                left.at(1).startsWith(QLatin1String(".Survey.part-")))
+        << left.join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(readFile(journalPath()).size(), m_planBytes);
 
     expectEveryStartKeeps("older");
