@@ -27,6 +27,7 @@ CardSlot::CardSlot(QString folder) : m_folder(std::move(folder)) {}
 CardSlot::~CardSlot()
 {
     takeOut();
+    letGoOfTheDevice();
 }
 
 QString CardSlot::format(const QString& image, const QString& type)
@@ -45,21 +46,28 @@ QString CardSlot::format(const QString& image, const QString& type)
 
 QString CardSlot::putIn(const QString& image, const QString& type)
 {
-    // The device of the slot, or, where another program took it meanwhile, another.
-    ProgramRun loop;
-    if (!m_device.isEmpty())
-        loop = runProgram(QStringLiteral("losetup"), {m_device, image});
-    if (loop.exitCode != 0) {
-        loop = runProgram(QStringLiteral("losetup"),
-                          {QStringLiteral("--find"), QStringLiteral("--show"), image});
-        m_device = loop.output.trimmed();
+    if (image != m_image)
+        letGoOfTheDevice();
+    if (!m_attached) {
+        // The device of the slot, at once after the last card let go of it; or, where another
+        // program took it all the same, another.
+        ProgramRun loop;
+        if (!m_device.isEmpty())
+            loop = runProgram(QStringLiteral("losetup"), {m_device, image});
+        if (loop.exitCode != 0) {
+            loop = runProgram(QStringLiteral("losetup"),
+                              {QStringLiteral("--find"), QStringLiteral("--show"), image});
+            m_device = loop.output.trimmed();
+        }
+        if (loop.exitCode != 0 || !m_device.startsWith(QStringLiteral("/dev/"))) {
+            m_device.clear();
+            return QStringLiteral(
+                       "no loop device: the tests need the administrator's capability: ") +
+                   loop.output;
+        }
+        m_attached = true;
+        m_image = image;
     }
-    if (loop.exitCode != 0 || !m_device.startsWith(QStringLiteral("/dev/"))) {
-        m_device.clear();
-        return QStringLiteral("no loop device: the tests need the administrator's capability: ") +
-               loop.output;
-    }
-    m_attached = true;
     // A byte copy carries the UUID of the card it copies, which xfs refuses while it remembers
     // that card's mount.
     const char* options = type == QLatin1String("xfs") ? "nouuid" : nullptr;
@@ -85,9 +93,15 @@ void CardSlot::takeOut()
         m_in =
             ::umount2(folder.constData(), 0) != 0 && ::umount2(folder.constData(), MNT_DETACH) != 0;
     }
+}
+
+void CardSlot::letGoOfTheDevice()
+{
     if (m_attached && !m_in)
         m_attached =
             runProgram(QStringLiteral("losetup"), {QStringLiteral("-d"), m_device}).exitCode != 0;
+    if (!m_attached)
+        m_image.clear();
 }
 
 } // namespace sondrix::test

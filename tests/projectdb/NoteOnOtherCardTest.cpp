@@ -271,7 +271,7 @@ TEST_P(NoteOnOtherCard, LeavesItUntouchedAndPutsItsOwnCardRight)
             // Only where the other card is in the device libblkid's cache names X for.
             if (m_slot->device() != xsDevice)
                 GTEST_SKIP() << "another program took " << xsDevice.toStdString()
-                             << " while the slot was empty";
+                             << " between two cards";
             handOver();
             // What the user's libblkid says of the card in the device: X's id, remembered.
             const ProgramRun remembered = run(
