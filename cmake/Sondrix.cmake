@@ -128,29 +128,36 @@ function(sondrix_fuzzer name)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
 endfunction()
 
-# sondrix_bench_test(<target> [FILTER regex] [ENVIRONMENT var=value...] [FIXTURES name...])
+# sondrix_bench_test(<target> [PART name] [FILTER regex] [ENVIRONMENT var=value...]
+#                    [FIXTURES name...])
 # CI's run of a benchmark program (label bench): every case FILTER selects (its smallest input)
 # for one iteration (SONDRIX_BENCH_ONCE, bench/support/Scale.h), failing on a case that reports an
 # error or on a filter that selects nothing (cmake/RunBench.cmake). FIXTURES names the tests that
-# make its inputs. Without the tests there is nothing to register.
+# make its inputs. A program whose cases take long is run as parts, each a test of its own
+# (Bench.<target>.<part>), so that they run side by side. Without the tests there is nothing to
+# register.
 function(sondrix_bench_test target)
-    cmake_parse_arguments(ARG "" "FILTER" "ENVIRONMENT;FIXTURES" ${ARGN})
+    cmake_parse_arguments(ARG "" "FILTER;PART" "ENVIRONMENT;FIXTURES" ${ARGN})
     if(NOT SONDRIX_BUILD_TESTS)
         return()
     endif()
     if(NOT ARG_FILTER)
         set(ARG_FILTER ".")
     endif()
-    add_test(NAME Bench.${target}
+    set(name ${target})
+    if(ARG_PART)
+        string(APPEND name .${ARG_PART})
+    endif()
+    add_test(NAME Bench.${name}
         COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${target}> "-DFILTER=${ARG_FILTER}"
-                -DREPORT=${CMAKE_CURRENT_BINARY_DIR}/${target}-report.json
+                -DREPORT=${CMAKE_CURRENT_BINARY_DIR}/${name}-report.json
                 -P ${PROJECT_SOURCE_DIR}/cmake/RunBench.cmake)
     set(environment QT_QPA_PLATFORM=offscreen SONDRIX_BENCH_ONCE=1 ${ARG_ENVIRONMENT})
-    set_tests_properties(Bench.${target} PROPERTIES
+    set_tests_properties(Bench.${name} PROPERTIES
         LABELS bench
         TIMEOUT 600
         ENVIRONMENT "${environment}")
     if(ARG_FIXTURES)
-        set_tests_properties(Bench.${target} PROPERTIES FIXTURES_REQUIRED "${ARG_FIXTURES}")
+        set_tests_properties(Bench.${name} PROPERTIES FIXTURES_REQUIRED "${ARG_FIXTURES}")
     endif()
 endfunction()

@@ -234,21 +234,21 @@ TEST_P(TrackQuitTest, HeldPointsReachTheLogAndShowAfterARestart)
     EXPECT_EQ(lineOf(shown, QStringLiteral("end")), shownTime(lastFix));
 }
 
-// Each end a suite of its own, so they run side by side: each waits for its walk in real time.
-INSTANTIATE_TEST_SUITE_P(PowerButton, TrackQuitTest,
-                         testing::Values(QuitCase{"power", "240x320"},
-                                         QuitCase{"power", "480x640"}),
-                         [](const testing::TestParamInfo<QuitCase>& info) {
-                             return std::string("s") + info.param.screen;
-                         });
+std::string screenOf(const testing::TestParamInfo<QuitCase>& info)
+{
+    return std::string("s") + info.param.screen;
+}
+
+// Each end and screen a suite of its own, so they run side by side: each waits for its walk in
+// real time.
+INSTANTIATE_TEST_SUITE_P(PowerButton, TrackQuitTest, testing::Values(QuitCase{"power", "240x320"}),
+                         screenOf);
+INSTANTIATE_TEST_SUITE_P(PowerButtonLarge, TrackQuitTest,
+                         testing::Values(QuitCase{"power", "480x640"}), screenOf);
 INSTANTIATE_TEST_SUITE_P(Sigterm, TrackQuitTest, testing::Values(QuitCase{"sigterm", "480x640"}),
-                         [](const testing::TestParamInfo<QuitCase>& info) {
-                             return std::string("s") + info.param.screen;
-                         });
+                         screenOf);
 INSTANTIATE_TEST_SUITE_P(WindowClosed, TrackQuitTest, testing::Values(QuitCase{"close", "240x320"}),
-                         [](const testing::TestParamInfo<QuitCase>& info) {
-                             return std::string("s") + info.param.screen;
-                         });
+                         screenOf);
 
 } // namespace
 
