@@ -1,6 +1,10 @@
 #include "tests/projectdb/CardSlot.h"
 
 #include "tests/projectdb/ProgramRuns.h"
+#include "tests/support/Patience.h"
+
+#include <QDeadlineTimer>
+#include <QThread>
 
 #include <QFile>
 #include <QStandardPaths>
@@ -14,6 +18,16 @@
 #include <unistd.h>
 
 namespace sondrix::test {
+
+namespace {
+
+// No other program has put an image into the loop device (it may still be open).
+bool isUnbound(const QString& device)
+{
+    return runProgram(QStringLiteral("losetup"), {device}).exitCode != 0;
+}
+
+} // namespace
 
 QString tool(const char* name)
 {
@@ -53,7 +67,7 @@ QString CardSlot::putIn(const QString& image, const QString& type)
         // program took it all the same, another.
         ProgramRun loop;
         if (!m_device.isEmpty())
-            loop = runProgram(QStringLiteral("losetup"), {m_device, image});
+            loop = attachToTheSlotsDevice(image);
         if (loop.exitCode != 0) {
             loop = runProgram(QStringLiteral("losetup"),
                               {QStringLiteral("--find"), QStringLiteral("--show"), image});
@@ -93,6 +107,18 @@ void CardSlot::takeOut()
         m_in =
             ::umount2(folder.constData(), 0) != 0 && ::umount2(folder.constData(), MNT_DETACH) != 0;
     }
+}
+
+ProgramRun CardSlot::attachToTheSlotsDevice(const QString& image) const
+{
+    // Let go of, the device may still be open a moment (udev looks at what was in it).
+    const QDeadlineTimer patience(kPatienceMs);
+    ProgramRun loop = runProgram(QStringLiteral("losetup"), {m_device, image});
+    while (loop.exitCode != 0 && !patience.hasExpired() && isUnbound(m_device)) {
+        QThread::msleep(20);
+        loop = runProgram(QStringLiteral("losetup"), {m_device, image});
+    }
+    return loop;
 }
 
 void CardSlot::letGoOfTheDevice()

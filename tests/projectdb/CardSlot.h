@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/projectdb/ProgramRuns.h"
+
 #include <QString>
 
 namespace sondrix::test {
@@ -30,6 +32,7 @@ public:
     const QString& device() const { return m_device; }
 
 private:
+    ProgramRun attachToTheSlotsDevice(const QString& image) const;
     void letGoOfTheDevice();
 
     QString m_folder;

@@ -977,17 +977,18 @@ TEST_P(ShpExportHandwritingTest, MouthsWrittenSmallerAndLargerAreStoredAsMouth)
 }
 #endif
 
-// The notes of killed exports kept as a link to a file elsewhere: nothing is written through
-// the link, so the export, which could not be undone after a kill, does not start and says why;
-// the start does not read what the link leads to.
-TEST_P(ShpExportAfterAKillTest, AJournalThatIsALinkIsNeitherReadNorWrittenThrough)
+// The notes of killed exports kept as a link to a file elsewhere: the link is no file of the
+// program's. It is set aside whole, nothing is written through it nor read where it leads, and
+// the export is noted anew and made; a start leaves a folder of the user's alone.
+TEST_P(ShpExportAfterAKillTest, AJournalThatIsALinkIsSetAsideNeitherReadNorWrittenThrough)
 {
     QTemporaryDir outside;
     ASSERT_TRUE(outside.isValid());
+    const QString theirsPath = outside.filePath(QStringLiteral("theirs.lst"));
     const QByteArray theirs = cardFolder("out/A").toUtf8() + "\nnot ours\n";
-    writeBytes(outside.filePath(QStringLiteral("theirs.lst")), theirs);
+    writeBytes(theirsPath, theirs);
     const QString journal = platform::programFolder() + QStringLiteral("/staging.lst");
-    ASSERT_TRUE(QFile::link(outside.filePath(QStringLiteral("theirs.lst")), journal));
+    ASSERT_TRUE(QFile::link(theirsPath, journal));
 
     makeProject(QStringLiteral("A"), 3);
     QDir().mkpath(cardFolder("out"));
@@ -996,19 +997,22 @@ TEST_P(ShpExportAfterAKillTest, AJournalThatIsALinkIsNeitherReadNorWrittenThroug
     user().files.append({cardFolder("out"), QString()});
     exportFromCurrent(page);
     ASSERT_NE(page->progressBox(), nullptr);
-    EXPECT_TRUE(page->progressBox()->findChild<QLabel*>()->text().startsWith(
-        QStringLiteral("Export Failed!\nNothing was exported: the export could not be noted")))
-        << page->progressBox()->findChild<QLabel*>()->text().toStdString();
+    EXPECT_EQ(page->progressBox()->findChild<QLabel*>()->text(), QStringLiteral("Export Sucessed"));
     QTest::mouseClick(boxButton(page), Qt::LeftButton);
     EXPECT_TRUE(PageHarness::waitFor([&] { return page->progressBox() == nullptr; }));
     EXPECT_EQ(
         QDir(cardFolder("out")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-        QStringList());
+        QStringList{QStringLiteral("A")});
+    EXPECT_EQ(layerThatDoesNotOpen(cardFolder("out/A")), QString());
+    const QString aside = journal + QStringLiteral(".set-aside-1");
+    EXPECT_EQ(QFileInfo(aside).symLinkTarget(), theirsPath);
+    EXPECT_FALSE(QFileInfo::exists(journal));
+
     const QString userFolder = cardFolder("out/.A.part-backup");
     writeBytes(userFolder + QStringLiteral("/mine.txt"), "the user's");
     CPProjectMgr::RecoverInterruptedExports();
-    EXPECT_EQ(readFile(outside.filePath(QStringLiteral("theirs.lst"))), theirs);
-    EXPECT_TRUE(QFileInfo(journal).isSymLink());
+    EXPECT_EQ(readFile(theirsPath), theirs);
+    EXPECT_EQ(QFileInfo(aside).symLinkTarget(), theirsPath);
     EXPECT_EQ(readFile(userFolder + QStringLiteral("/mine.txt")), "the user's");
 }
 
