@@ -218,30 +218,30 @@ protected:
         QHandFrame* hand = nullptr;
     };
 
-    NameByHand openNameByHand()
+    // Point P0 of a new project "Hand" on its data page, its name tapped and the input page
+    // switched to handwriting with the trained dictionary.
+    void openNameByHand(NameByHand& opened)
     {
-        NameByHand opened;
+        ASSERT_TRUE(QFile::exists(QHandFrame::DictionaryPath()))
+            << qPrintable(QHandFrame::DictionaryPath());
         harness().registerPage(190, factoryOf(190));
         harness().document().GetSettings().SetLanguage(0);
         CPProject* project = makeProject(QStringLiteral("Hand"), 1);
-        if (!project)
-            return opened;
+        ASSERT_NE(project, nullptr);
         opened.db = project->GetDirPath() + "/Hand.kzx2";
         opened.id = sqlite(opened.db, "select ID from Gis_Data where NAME = 'P0'");
-        if (opened.id.isEmpty())
-            return opened;
+        ASSERT_FALSE(opened.id.isEmpty());
         CPDataListWords::m_iListMode = CPDataListWords::ProjectObjects;
         CPDataListWords::m_iSelDataId = opened.id.toInt();
         opened.data = openAs<CPPointDataFrm>(190);
-        if (!opened.data)
-            return opened;
+        ASSERT_NE(opened.data, nullptr);
         opened.name = opened.data->nameEdit();
         opened.name->setFocus(Qt::MouseFocusReason);
         QTest::mouseClick(opened.name, Qt::LeftButton, {}, QPoint(5, 5));
         opened.input = frame().GetMyKeyBoard();
-        if (opened.input->isVisible())
-            opened.hand = chooseHandInput(opened.input);
-        return opened;
+        ASSERT_TRUE(opened.input->isVisible()) << "a tap on the name opens the input page";
+        opened.hand = chooseHandInput(opened.input);
+        ASSERT_NE(opened.hand, nullptr);
     }
 };
 
@@ -886,20 +886,10 @@ TEST_P(ShpExportHandwritingTest, AMouthWrittenByHandIsStoredAndExportedAsMouth)
 {
     ASSERT_TRUE(toolPresent("ogrinfo")) << "ogrinfo is installed by scripts/install-deps";
     ASSERT_TRUE(toolPresent("sqlite3")) << "sqlite3 is installed by scripts/install-deps";
-    ASSERT_TRUE(QFile::exists(QHandFrame::DictionaryPath()))
-        << qPrintable(QHandFrame::DictionaryPath());
     const int keyboardBefore = g_KeyBoardType;
-    const NameByHand opened = openNameByHand();
-    ASSERT_FALSE(opened.id.isEmpty());
-    ASSERT_NE(opened.data, nullptr);
-    ASSERT_TRUE(opened.input->isVisible()) << "a tap on the name opens the input page";
-    ASSERT_NE(opened.hand, nullptr);
-    const QString& db = opened.db;
-    const QString& id = opened.id;
-    CPPointDataFrm* data = opened.data;
-    CPMyLineEdit* name = opened.name;
-    CPInputDialog* input = opened.input;
-    QHandFrame* hand = opened.hand;
+    NameByHand opened;
+    ASSERT_NO_FATAL_FAILURE(openNameByHand(opened));
+    const auto& [db, id, data, name, input, hand] = opened;
     const bool written = writeByHand(hand, wrenlo::test::Mouth(), screen().width() / 240);
     g_KeyBoardType = keyboardBefore;
     ASSERT_TRUE(written);
@@ -942,20 +932,10 @@ TEST_P(ShpExportHandwritingTest, AMouthWrittenByHandIsStoredAndExportedAsMouth)
 TEST_P(ShpExportHandwritingTest, MouthsWrittenSmallerAndLargerAreStoredAsMouth)
 {
     ASSERT_TRUE(toolPresent("sqlite3")) << "sqlite3 is installed by scripts/install-deps";
-    ASSERT_TRUE(QFile::exists(QHandFrame::DictionaryPath()))
-        << qPrintable(QHandFrame::DictionaryPath());
     const int keyboardBefore = g_KeyBoardType;
-    const NameByHand opened = openNameByHand();
-    ASSERT_FALSE(opened.id.isEmpty());
-    ASSERT_NE(opened.data, nullptr);
-    ASSERT_TRUE(opened.input->isVisible()) << "a tap on the name opens the input page";
-    ASSERT_NE(opened.hand, nullptr);
-    const QString& db = opened.db;
-    const QString& id = opened.id;
-    CPPointDataFrm* data = opened.data;
-    CPMyLineEdit* name = opened.name;
-    CPInputDialog* input = opened.input;
-    QHandFrame* hand = opened.hand;
+    NameByHand opened;
+    ASSERT_NO_FATAL_FAILURE(openNameByHand(opened));
+    const auto& [db, id, data, name, input, hand] = opened;
     const int scale = screen().width() / 240;
     bool written = true;
     for (const double size : {0.7, 1.3}) {
