@@ -841,7 +841,7 @@ QVector<StagingRecord> read(QStringList* unread)
 {
     const QString path = journalPath();
     // What is not the program's own goes aside, so that the notes go on being kept.
-    if (!platform::claimProgramFile(path) || !isRegularFile(path))
+    if (!platform::claimProgramFile(path))
         return {};
     return parse(readRegular(path, kMaxJournalBytes), unread);
 }
